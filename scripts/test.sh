@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the whole suite and runs it inside a fresh network namespace.
+#   build/asan  everything, with AddressSanitizer and UndefinedBehaviorSanitizer
+#   build/tsan  the projector link library and its tests, with ThreadSanitizer
+#   build/fuzz  libFuzzer targets over the library's reply checkers (clang)
+# Exits non-zero when any build step or test fails.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+
+if [ "${1:-}" = "--inside-namespace" ]; then
+  # Fresh network namespace: only loopback, brought up here. A private mount of
+  # /run/netns keeps the test namespaces out of the host's view.
+  ip link set lo up
+  mkdir -p /run/netns
+  mount -t tmpfs -o mode=0755 tmpfs /run/netns
+  jobs=$(nproc)
+  status=0
+  for tree in build/asan build/tsan build/fuzz; do
+    echo "=== ctest $tree"
+    if ! ctest --test-dir "$tree" --output-on-failure -j "$jobs" --timeout 600; then
+      status=1
+    fi
+  done
+  exit $status
+fi
+
+./scripts/setup.sh
+
+jobs=$(nproc)
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTA_SANITIZE=ON
+cmake --build build/asan -j "$jobs"
+
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTA_TSAN=ON -DVANTA_LIBRARY_ONLY=ON
+cmake --build build/tsan -j "$jobs"
+
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTA_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+cmake --build build/fuzz -j "$jobs"
+
+if [ "$(id -u)" -eq 0 ]; then
+  exec unshare --net --mount --propagation private "$0" --inside-namespace
+else
+  exec unshare --user --map-root-user --net --mount --propagation private "$0" --inside-namespace
+fi
