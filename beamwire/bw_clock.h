@@ -3,9 +3,8 @@
 // in the product.
 #pragma once
 
+#include "bw_seam.h"
 #include "platform/clock.h"
-
-#define BEAMWIRE_SEAM __attribute__((visibility("default")))
 
 namespace beamwire {
 

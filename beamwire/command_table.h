@@ -1,0 +1,54 @@
+// The projector command table and the small lookups built on the command numbers.
+//
+// Every command the library sends comes from CmdTable and every reply is judged by
+// chkCmdLX (exported in beamwire.h). Half 0 of each row is the one in use; half 1
+// is empty throughout (cmdSet 1 sends an empty command and checks nothing).
+#pragma once
+
+#include "beamwire.h"
+#include "bw_seam.h"
+
+#include <array>
+#include <cstdint>
+
+namespace beamwire {
+
+struct CmdTableHalf {
+    char command[BW_CMD_FIELD];
+    char reply[BW_CMD_FIELD]; // expected reply; empty where the reply is decoded instead
+};
+
+struct CmdTableRow {
+    CmdTableHalf half[2];
+};
+
+using CommandTable = std::array<CmdTableRow, BW_CMD_ROWS>;
+
+BEAMWIRE_SEAM extern const CommandTable CmdTable;
+
+// Command text and expected reply of a kind's row, half cmdSet; the empty text
+// for a kind or half outside the table.
+BEAMWIRE_SEAM const char* commandText(int32_t cmdSet, int32_t kind);
+BEAMWIRE_SEAM const char* expectedReply(int32_t cmdSet, int32_t kind);
+
+// Terminal masks used whenever the terminal list cannot be read: with them every
+// input command is allowed. Element 0 is left as it is.
+inline constexpr std::array<int32_t, BW_TERMINAL_CATEGORIES> kDefaultTerminals{0, 3, 3, 3, 0, 1};
+
+BEAMWIRE_SEAM void setDefaultTerminals(int32_t (&terminals)[BW_TERMINAL_CATEGORIES]);
+// Same for run-list entry entryIndex; an index outside the run list does nothing.
+BEAMWIRE_SEAM void setDefaultTerminals(int32_t entryIndex);
+
+// Whether the terminal an input command (kinds 6 to 12) switches to is present
+// in the masks. Kinds that switch to no terminal are always allowed.
+BEAMWIRE_SEAM bool terminalPresent(int32_t kind, const int32_t (&terminals)[BW_TERMINAL_CATEGORIES]);
+
+// Status query that reads back what a command sets: power 0-2 -> 2, mute 3-5 -> 5,
+// input 6-13 -> 13; result 0. Only for cmdSet 0; anything else -1, queryKind untouched.
+BEAMWIRE_SEAM int32_t statusQueryKind(int32_t cmdSet, int32_t kind, int32_t* queryKind);
+
+// Terminal-list reply decoder (kind 14): fills all six masks (defaults on a bad
+// reply). 0, or -1 on a bad reply.
+BEAMWIRE_SEAM int32_t decodeTerminalList(const char* reply, int32_t (&terminals)[BW_TERMINAL_CATEGORIES]);
+
+} // namespace beamwire
