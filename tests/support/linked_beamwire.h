@@ -1,0 +1,18 @@
+// Fills the console's export table from the Beamwire library the test links,
+// so console code under test calls the real library.
+#pragma once
+
+#include "console/core/beamwire_api.h"
+
+namespace testsupport {
+
+inline vanta::BeamwireApi linkedBeamwireApi()
+{
+    vanta::BeamwireApi api;
+#define VANTA_BEAMWIRE_FILL(name) api.name = &::name;
+    VANTA_BEAMWIRE_EXPORTS(VANTA_BEAMWIRE_FILL)
+#undef VANTA_BEAMWIRE_FILL
+    return api;
+}
+
+} // namespace testsupport
