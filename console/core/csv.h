@@ -1,0 +1,88 @@
+// The line format shared by the console's data files, and the one safe way of
+// replacing such a file.
+//
+// Written field: double quote, the text with each double quote doubled,
+// double quote. Lines are written with CR LF; readers accept CR LF, LF and CR.
+// A field never holds a tab, CR or LF: a tab anywhere in a line separates
+// fields on reading.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace vanta {
+
+inline constexpr const char* kScratchFile = "./tmp.csv";
+inline constexpr const char* kProjSettingFile = "./ProjSetting.csv";
+inline constexpr const char* kScheSettingFile = "./ScheSetting.csv";
+inline constexpr const char* kCrLf = "\r\n";
+
+// Longest line SplitCsvLine takes, in characters.
+inline constexpr std::size_t kMaxCsvLineChars = 32767;
+
+// Thrown by SplitCsvLine for a line longer than kMaxCsvLineChars; readers
+// treat it like any other unreadable file.
+class CsvLineTooLong : public std::length_error {
+public:
+    CsvLineTooLong() : std::length_error("CSV line too long") {}
+};
+
+// One field in written form.
+std::string AddCsvQuote(std::string_view text);
+
+// One line (without its line end) split into fields. Commas outside quotes
+// and every tab separate fields; an empty line gives no field at all; a
+// malformed line (a closing quote followed by anything but a comma or a
+// second quote) gives one field holding the whole line unchanged.
+std::vector<std::string> SplitCsvLine(std::string_view line);
+
+// Joins fields, each in written form, with commas.
+std::string JoinCsvFields(const std::vector<std::string>& fields);
+
+// Splits a whole file's text into lines: CR LF, LF and CR each end a line; a
+// line end at the very end of the text does not start another line.
+std::vector<std::string> SplitTextLines(std::string_view text);
+
+// The lines of a file; nullopt when it cannot be opened or read.
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
+
+bool FileExists(const std::string& path);
+
+// Number of lines of `path`; -1 as soon as the count reaches `limit`; 0 when
+// the file does not exist. A file that cannot be read shows the error message
+// and gives 0.
+int GetCsvLineCount(int limit, const std::string& path);
+
+// True when field `col` of a line equals `value` exactly, or when the file has
+// more than `maxRows` lines. The search ends at the first empty line. A
+// missing file gives false; an unreadable file or a line without field `col`
+// shows the error message and gives false.
+bool ChkCsvDuplicate(int col, const std::string& value, int maxRows, const std::string& path);
+
+// Field 4 (group) of line `row` (from 0) of ./ProjSetting.csv: false when
+// found, true when not. A line without field 4 shows the error message.
+bool GetProjGroupName(int row, std::string& group);
+
+// Replaces the data file `path` with `lines` (each written with CR LF):
+// removes a stale scratch file, creates `scratch` exclusively (never through
+// a symlink), writes and fsyncs it and renames it over `path`. The new file
+// keeps the permission bits of the file it replaces (`newFileMode` when there
+// was none). On failure the data file is left as it was and false is
+// returned; nothing is shown.
+bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& lines,
+                      const std::string& scratch = kScratchFile, mode_t newFileMode = 0644);
+
+// Rewrite of an existing data file: reads its lines, lets `edit` change, drop
+// or add lines, and replaces the file as above. False (file unchanged) when it
+// cannot be read or replaced; exceptions from `edit` propagate with the file
+// unchanged.
+bool RewriteFileLines(const std::string& path,
+                      const std::function<void(std::vector<std::string>& lines)>& edit,
+                      const std::string& scratch = kScratchFile);
+
+} // namespace vanta

@@ -1,0 +1,98 @@
+// The window side as the console core sees it. Core logic (operation frame,
+// input checks, error message window, file helpers) never touches a widget:
+// it reaches the message box and the main window's controls through these two
+// small interfaces, which the Qt layer fills in at start-up. Until then (and in
+// tests that install nothing) a quiet stand-in answers, so core code never
+// has to check for a missing window.
+#pragma once
+
+#include <string>
+
+namespace vanta {
+
+// Message box styles, as the system box takes them: the button set in the low
+// three bits, the icon kind in bits 4 to 6.
+inline constexpr int kMbOk = 0;
+inline constexpr int kMbOkCancel = 1;
+inline constexpr int kMbAbortRetryIgnore = 2;
+inline constexpr int kMbYesNoCancel = 3;
+inline constexpr int kMbYesNo = 4;
+inline constexpr int kMbRetryCancel = 5;
+inline constexpr int kMbButtonMask = 0x7;
+inline constexpr int kMbIconCritical = 16;
+inline constexpr int kMbIconQuestion = 32;
+inline constexpr int kMbIconExclamation = 48;
+inline constexpr int kMbIconInformation = 64;
+inline constexpr int kMbIconMask = 0x70;
+
+// Ids of the pressed button, as a message box returns them.
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+inline constexpr int kIdAbort = 3;
+inline constexpr int kIdRetry = 4;
+inline constexpr int kIdIgnore = 5;
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
+
+// The application's own title, used when a box is shown with an empty title.
+inline constexpr const char* kAppTitle = "Lumerix Vanta+";
+
+// The localized message box (captions from the LangKind caption table).
+class MessageBoxService {
+public:
+    virtual ~MessageBoxService() = default;
+    // Shows a modal box and returns the id of the pressed button (1 to 7).
+    // An empty title means the application title.
+    virtual int showMessageBox(const std::string& prompt, int style, const std::string& title) = 0;
+};
+
+// The main window's controls that core logic drives.
+class MainWindowLink {
+public:
+    virtual ~MainWindowLink() = default;
+
+    // Mouse pointer: the hourglass while an operation runs.
+    virtual void setBusyPointer(bool busy) = 0;
+    virtual bool busyPointer() const = 0;
+
+    // The refresh-cycle timer TimerCycle and the main window's countdown
+    // CntCycle (Main.GetCntCycle / Main.SetCntCycle).
+    virtual void setCycleTimerEnabled(bool enabled) = 0;
+    virtual void setCycleTimerInterval(int milliseconds) = 0;
+    virtual int cycleCountdown() const = 0;
+    virtual void setCycleCountdown(int count) = 0;
+
+    // The Exit button (disabled while a refresh runs).
+    virtual void setExitEnabled(bool enabled) = 0;
+
+    // The status bar's text.
+    virtual void setStatusText(const std::string& text) = 0;
+
+    // Lets queued window events run (clicks and ticks that came in during
+    // the work; they find the console busy and do nothing).
+    virtual void processPendingEvents() = 0;
+
+    // Item `index` of the group filter CmbGroup as currently shown; empty
+    // when there is no such item.
+    virtual std::string groupFilterItem(int index) const = 0;
+
+    // Appends text to the error message window TxtRetInfo and puts the caret
+    // at its end. The operator's clipboard is not touched.
+    virtual void appendErrorWindowText(const std::string& text) = 0;
+};
+
+// Installs the implementations (nullptr puts the quiet stand-in back). The
+// caller keeps ownership; install before use, remove before destruction.
+void setMessageBoxService(MessageBoxService* service);
+void setMainWindowLink(MainWindowLink* link);
+
+// The installed implementations, or the quiet stand-ins: the stand-in message
+// box answers with the first button of the style (OK, Abort, Yes or Retry),
+// the stand-in window remembers nothing and returns empty values.
+MessageBoxService& messageBoxes();
+MainWindowLink& mainWindow();
+
+// Shorthand for the most common call.
+int showMessageBox(const std::string& prompt, int style, const std::string& title);
+
+} // namespace vanta
