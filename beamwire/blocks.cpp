@@ -43,6 +43,15 @@ void storeText(char (&to)[N], const char* from)
     std::memcpy(to, from, textLength(from, N - 1));
 }
 
+// The set exports copy a caller's whole block in.
+template <typename Block>
+int32_t copyIn(Block& own, const Block* from)
+{
+    if (from)
+        own = *from;
+    return 0;
+}
+
 int32_t clampCount(int32_t count)
 {
     return std::clamp<int32_t>(count, 0, BW_MAX_DEVICES);
@@ -120,9 +129,7 @@ extern "C" {
 
 BEAMWIRE_API int32_t setDataXportInfo(const XportInfo* info)
 {
-    if (info)
-        g_blocks.devices = *info;
-    return 0;
+    return beamwire::copyIn(g_blocks.devices, info);
 }
 
 BEAMWIRE_API int32_t getDataXportInfo(XportInfo* info)
@@ -140,9 +147,7 @@ BEAMWIRE_API int32_t getDataXportInfo(XportInfo* info)
 
 BEAMWIRE_API int32_t setDataIssueList(const IssueList* list)
 {
-    if (list)
-        g_blocks.runList = *list;
-    return 0;
+    return beamwire::copyIn(g_blocks.runList, list);
 }
 
 BEAMWIRE_API int32_t getDataIssueList(IssueList* list)
@@ -169,9 +174,7 @@ BEAMWIRE_API int32_t getDataIssueList(IssueList* list)
 
 BEAMWIRE_API int32_t setLampLifeStatus(const LampLifeStatus* status)
 {
-    if (status)
-        g_blocks.lamp = *status;
-    return 0;
+    return beamwire::copyIn(g_blocks.lamp, status);
 }
 
 BEAMWIRE_API int32_t getLampLifeStatus(LampLifeStatus* status)

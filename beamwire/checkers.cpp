@@ -40,6 +40,18 @@ int32_t matchOne(const char* reply, const std::array<const char*, N>& texts, int
     return other;
 }
 
+// Power and mute rows come in threes: two set commands that decode to 0 and 1,
+// then the query whose reply is decoded against the two state texts.
+int32_t setPairOrQuery(int32_t kind, int32_t first, const char* reply, const std::array<const char*, 2>& states,
+                       int32_t other)
+{
+    if (kind == first || kind == first + 1)
+        return kind - first;
+    if (kind == first + 2)
+        return matchOne(orEmpty(reply), states, other);
+    return -1;
+}
+
 int32_t hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -150,31 +162,13 @@ extern "C" {
 BEAMWIRE_API int32_t chkCmdPowerStateLX(int32_t kind, const char* reply)
 {
     static constexpr std::array<const char*, 2> states{"00vP0\r", "00vP1\r"};
-    switch (kind) {
-    case CMD_POWER_OFF:
-        return 0;
-    case CMD_POWER_ON:
-        return 1;
-    case CMD_POWER_STATUS:
-        return beamwire::matchOne(beamwire::orEmpty(reply), states, 5);
-    default:
-        return -1;
-    }
+    return beamwire::setPairOrQuery(kind, CMD_POWER_OFF, reply, states, 5);
 }
 
 BEAMWIRE_API int32_t chkCmdMuteStateLX(int32_t kind, const char* reply)
 {
     static constexpr std::array<const char*, 2> states{"00MUTE1\r", "00MUTE0\r"};
-    switch (kind) {
-    case CMD_MUTE_ON:
-        return 0;
-    case CMD_MUTE_OFF:
-        return 1;
-    case CMD_MUTE_STATUS:
-        return beamwire::matchOne(beamwire::orEmpty(reply), states, 2);
-    default:
-        return -1;
-    }
+    return beamwire::setPairOrQuery(kind, CMD_MUTE_ON, reply, states, 2);
 }
 
 BEAMWIRE_API int32_t chkCmdInputStateLX(int32_t kind, const char* reply)
@@ -246,43 +240,19 @@ BEAMWIRE_API int32_t chkCmdLX(int32_t kind, const char* expected, const char* re
         return ST_FAILED;
     }
 
-    switch (kind) {
-    case CMD_POWER_OFF:
-    case CMD_POWER_ON:
-    case CMD_MUTE_ON:
-    case CMD_MUTE_OFF:
-    case CMD_INPUT_COMPUTER1:
-    case CMD_INPUT_COMPUTER2:
-    case CMD_INPUT_VIDEO:
-    case CMD_INPUT_SVIDEO:
-    case CMD_INPUT_DIGITAL1:
-    case CMD_INPUT_DIGITAL2:
-    case CMD_INPUT_NETWORK:
-        if (!beamwire::startsWith(reply, expected))
-            return -1;
-        break;
-    default:
-        break;
-    }
+    // Commands whose reply is their own echo must echo before they are decoded.
+    const bool echoed = kind == CMD_POWER_OFF || kind == CMD_POWER_ON || kind == CMD_MUTE_ON ||
+                        kind == CMD_MUTE_OFF || (kind >= CMD_INPUT_COMPUTER1 && kind <= CMD_INPUT_NETWORK);
+    if (echoed && !beamwire::startsWith(reply, expected))
+        return -1;
 
-    switch (kind) {
-    case CMD_POWER_OFF:
-    case CMD_POWER_ON:
-    case CMD_POWER_STATUS:
+    if (kind >= CMD_POWER_OFF && kind <= CMD_POWER_STATUS)
         return chkCmdPowerStateLX(kind, reply);
-    case CMD_MUTE_ON:
-    case CMD_MUTE_OFF:
-    case CMD_MUTE_STATUS:
+    if (kind >= CMD_MUTE_ON && kind <= CMD_MUTE_STATUS)
         return chkCmdMuteStateLX(kind, reply);
-    case CMD_INPUT_COMPUTER1:
-    case CMD_INPUT_COMPUTER2:
-    case CMD_INPUT_VIDEO:
-    case CMD_INPUT_SVIDEO:
-    case CMD_INPUT_DIGITAL1:
-    case CMD_INPUT_DIGITAL2:
-    case CMD_INPUT_NETWORK:
-    case CMD_INPUT_STATUS:
+    if (kind >= CMD_INPUT_COMPUTER1 && kind <= CMD_INPUT_STATUS)
         return chkCmdInputStateLX(kind, reply);
+    switch (kind) {
     case CMD_TERMINAL_LIST:
         return beamwire::terminalListForEntry(reply, entryIndex);
     case CMD_LAMP_TIME:
