@@ -1,5 +1,10 @@
 #include "smtp_client.h"
 
+#include "beamwire_api.h"
+#include "core_clock.h"
+#include "settings.h"
+#include "ui_services.h"
+
 #include "platform/codepage.h"
 
 #include <algorithm>
@@ -20,7 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kSmtpPort = "25";
-constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kEndOfData = "\r\n.\r\n";
 // The pause after the recipient commands: replies to further recipients come
 // in meanwhile and are not looked at.
@@ -123,10 +128,10 @@ bool wellFormedLines(std::string_view text, bool justOne)
 {
     std::size_t lines = 0;
     while (!text.empty()) {
-        const auto end = text.find(kCrLf);
+        const auto end = text.find(kLineEnd);
         if (end == std::string_view::npos || !isLineOf(text.substr(0, end)))
             return false;
-        text.remove_prefix(end + kCrLf.size());
+        text.remove_prefix(end + kLineEnd.size());
         ++lines;
     }
     return lines == 1 || (!justOne && lines > 1);
@@ -182,10 +187,32 @@ std::string toMailJis(std::string_view utf8)
     return platform::sjisToJis(sjis);
 }
 
+namespace {
+
+clsComSMTP::Options consoleOptions()
+{
+    clsComSMTP::Options o;
+    o.timeoutSeconds = settings().MailSendTimeout;
+    o.clock = &clock();
+    o.pumpEvents = [] { mainWindow().processPendingEvents(); };
+    o.timezone = [] {
+        std::array<char, BW_TIMEZONE_FIELD> zone{};
+        if (beamwireApi().GetTimezoneStr)
+            beamwireApi().GetTimezoneStr(zone.data());
+        zone.back() = '\0';
+        return std::string(zone.data());
+    };
+    return o;
+}
+
+} // namespace
+
+clsComSMTP::clsComSMTP() : clsComSMTP(consoleOptions()) {}
+
 clsComSMTP::clsComSMTP(Options options) : options_(std::move(options))
 {
     if (!options_.clock)
-        options_.clock = &platform::systemClock();
+        options_.clock = &clock();
 }
 
 clsComSMTP::~clsComSMTP()
@@ -237,7 +264,7 @@ bool clsComSMTP::connectUntil(const std::string& server, Deadline deadline)
         if (errno != EINPROGRESS)
             return false;
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return false;
@@ -272,7 +299,7 @@ bool clsComSMTP::sendText(std::string_view bytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return false;
@@ -298,24 +325,20 @@ void clsComSMTP::receiveAvailable(std::chrono::milliseconds wait)
     }
     if (n < 0)
         return;
-    // Each arrival replaces the text, except that a piece too short to hold a
-    // reply code is kept and continued, so a reply split by the network is
-    // still read whole.
-    const bool partialCode = ReplyText.size() < 3 && ReplyText.find('\n') == std::string::npos;
-    if (!partialCode)
-        ReplyText.clear();
-    ReplyText.append(buf.data(), static_cast<std::size_t>(n));
-}
-
-void clsComSMTP::discardPendingReplies()
-{
-    // Replies to further recipients that came in during the pause are not
-    // looked at; dropping them here keeps them from running together with
-    // the reply to "data".
-    std::array<char, 4096> buf;
-    while (::recv(sock_, buf.data(), buf.size(), MSG_DONTWAIT) > 0) {
-    }
-    ReplyText.clear();
+    // Each arrival replaces the reply text with the latest reply line it
+    // completes. The network may split a reply or run several together (the
+    // replies to further recipients with the reply to "data"); going by whole
+    // lines reads the most recent reply either way.
+    received_.append(buf.data(), static_cast<std::size_t>(n));
+    const auto lastEnd = received_.rfind('\n');
+    if (lastEnd == std::string::npos)
+        return;
+    std::string complete = received_.substr(0, lastEnd);
+    received_.erase(0, lastEnd + 1);
+    if (!complete.empty() && complete.back() == '\r')
+        complete.pop_back();
+    const auto lineStart = complete.rfind('\n');
+    ReplyText = lineStart == std::string::npos ? complete : complete.substr(lineStart + 1);
 }
 
 int clsComSMTP::WaitReply(std::string_view code)
@@ -326,18 +349,15 @@ int clsComSMTP::WaitReply(std::string_view code)
 int clsComSMTP::WaitReplyUntil(std::string_view code, Deadline deadline)
 {
     for (;;) {
-        const bool partialCode = ReplyText.size() < 3 && ReplyText.find('\n') == std::string::npos;
-        if (!partialCode) {
-            const bool match = ReplyText.compare(0, 3, code) == 0;
-            ReplyText.clear();
-            if (match)
-                return 0;
-        }
+        const bool match = ReplyText.size() >= code.size() && ReplyText.compare(0, code.size(), code) == 0;
+        ReplyText.clear();
+        if (match)
+            return 0;
         if (options_.pumpEvents)
             options_.pumpEvents();
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         // A server that hung up can send nothing more.
-        if (left.count() <= 0 || (peerClosed_ && ReplyText.empty())) {
+        if (left.count() <= 0 || peerClosed_) {
             ReplyText.clear();
             return -1;
         }
@@ -376,6 +396,7 @@ int clsComSMTP::SendEmail(const std::string& server, const std::string& senderNa
 
     const Deadline greetingDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(options_.timeoutSeconds);
     ReplyText.clear();
+    received_.clear();
     if (!connectUntil(server, greetingDeadline) || WaitReplyUntil("220", greetingDeadline) != 0)
         return fail();
     if (!sendText("HELO " + server + "\r\n") || WaitReply("250") != 0)
@@ -385,7 +406,6 @@ int clsComSMTP::SendEmail(const std::string& server, const std::string& senderNa
     if (!sendText(rcptCommands) || WaitReply("250") != 0)
         return fail();
     options_.clock->sleepFor(kAfterRecipientsPause);
-    discardPendingReplies();
     if (!sendText("data\r\n") || WaitReply("354") != 0)
         return fail();
     if (!sendText(toMailJis(header)))

@@ -67,15 +67,16 @@ private:
     bool connectUntil(const std::string& server, Deadline deadline);
     bool sendText(std::string_view bytes);
     void receiveAvailable(std::chrono::milliseconds wait);
-    void discardPendingReplies();
     void closeControl();
     std::string dateText();
 
     Options options_;
     int sock_ = -1;
     bool peerClosed_ = false;
-    // The last chunk the server sent, emptied by each look of WaitReply.
+    // The server's latest reply line, emptied by each look of WaitReply.
     std::string ReplyText;
+    // Received bytes of a reply line not yet complete.
+    std::string received_;
 };
 
 } // namespace vanta
