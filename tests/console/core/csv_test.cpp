@@ -1,7 +1,7 @@
 #include "console/core/csv.h"
 #include "console/core/settings.h"
 
-#include "support/fake_ui.h"
+#include "cwd_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -98,36 +98,10 @@ TEST(Csv, SplitTextLinesAcceptsEveryLineEnd)
 
 // ---- Files ------------------------------------------------------------------
 
-// Each test runs in a fresh working directory, since the data files and the
-// scratch file are relative to it.
-class CsvFiles : public ::testing::Test {
+class CsvFiles : public testsupport::TempCwdTest {
 protected:
-    void SetUp() override
-    {
-        old_ = fs::current_path();
-        char tmpl[] = "/tmp/vanta-csv-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
-        vanta::settings() = vanta::Settings{};
-    }
-    void TearDown() override
-    {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
-
-    static void write(const std::string& path, const std::string& text)
-    {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    static std::string read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static void write(const std::string& path, const std::string& text) { writeFile(path, text); }
+    static std::string read(const std::string& path) { return readFile(path); }
     static std::string lines(int n, const std::string& prefix = "\"x\",")
     {
         std::string text;
@@ -135,10 +109,6 @@ protected:
             text += prefix + "\"" + std::to_string(i) + "\"\r\n";
         return text;
     }
-
-    testsupport::FakeUi ui;
-    fs::path old_;
-    fs::path dir_;
 };
 
 TEST_F(CsvFiles, GetCsvLineCount)

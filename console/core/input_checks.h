@@ -1,0 +1,38 @@
+// Checks of the values the operator types into the settings dialogs. Each
+// Chk* applies its rules in order; at the first rule that fails it shows that
+// rule's message box (title "Settings" unless stated) and returns true
+// (invalid). A valid text gives false without a message.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vanta {
+
+// Kinds of ChkIpAddress.
+enum IpCheckKind : int { IP_KIND_ADDRESS = 0, IP_KIND_SUBNET = 1, IP_KIND_GATEWAY = 2 };
+
+bool ChkGroupName(const std::string& name);
+bool ChkProjectorName(const std::string& name);
+bool ChkMacAddress(const std::string& mac);
+bool ChkIpAddress(const std::string& address, int kind, bool rangeFlag);
+bool ChkPassword(const std::string& password);
+bool ChkMailAddress(const std::string& address);
+bool ChkMailServer(const std::string& server);
+
+// Every character is printable ASCII other than \ ^ ` ~ (empty passes).
+bool ChkValidChar(std::string_view text);
+// Not empty and only "0" to "9".
+bool IsNumString(std::string_view text);
+// At least one character of the on-screen message set.
+bool HasAllowedChar(std::string_view text);
+
+// Half-width: as many CP932 bytes as characters (every double-byte character
+// fails; half-width katakana passes; a text CP932 cannot carry fails).
+bool IsHalfWidth(std::string_view text);
+// Holds a half-width katakana letter U+FF71 to U+FF9D.
+bool HasHalfWidthKatakana(std::string_view text);
+// Number of characters (code points) of a UTF-8 text.
+std::size_t CharCount(std::string_view text);
+
+} // namespace vanta
