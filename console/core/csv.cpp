@@ -2,9 +2,12 @@
 
 #include "console/core/texts.h"
 
+#include "platform/unique_fd.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
+#include <stdexcept>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,106 +136,48 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path)
 
 int GetCsvLineCount(int limit, const std::string& path)
 {
-    if (!FileExists(path))
-        return 0;
-    const auto lines = ReadTextLines(path);
-    if (!lines) {
-        showErrorSettings();
-        return 0;
-    }
-    int count = 0;
-    for (std::size_t i = 0; i < lines->size(); ++i) {
-        ++count;
-        if (count == limit)
-            return -1;
-    }
-    return count;
+    return ScanDataFile(path, 0, 0, [&](const std::vector<std::string>& lines) {
+        int count = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (++count == limit)
+                return -1;
+        }
+        return count;
+    });
 }
 
 bool ChkCsvDuplicate(int col, const std::string& value, int maxRows, const std::string& path)
 {
-    if (!FileExists(path))
-        return false;
-    try {
-        const auto lines = ReadTextLines(path);
-        if (!lines) {
-            showErrorSettings();
-            return false;
-        }
+    return ScanDataFile(path, false, false, [&](const std::vector<std::string>& lines) {
         int count = 0;
-        for (const std::string& line : *lines) {
+        for (const std::string& line : lines) {
             if (++count > maxRows)
                 return true; // longer than the table it feeds
             if (line.empty())
                 return false;
             const auto fields = SplitCsvLine(line);
-            if (col < 0 || static_cast<std::size_t>(col) >= fields.size()) {
-                showErrorSettings();
-                return false;
-            }
+            if (col < 0 || static_cast<std::size_t>(col) >= fields.size())
+                throw std::out_of_range("field");
             if (fields[static_cast<std::size_t>(col)] == value)
                 return true;
         }
         return false;
-    } catch (const std::exception&) {
-        showErrorSettings();
-        return false;
-    }
+    });
 }
 
 bool GetProjGroupName(int row, std::string& group)
 {
     // Lines beyond index 200 are not looked at (the table has 201 rows).
     constexpr std::size_t kLastLineIndex = 200;
-    if (!FileExists(kProjSettingFile))
-        return true;
-    try {
-        const auto lines = ReadTextLines(kProjSettingFile);
-        if (!lines) {
-            showErrorSettings();
+    return ScanDataFile(kProjSettingFile, true, true, [&](const std::vector<std::string>& lines) {
+        if (row < 0 || static_cast<std::size_t>(row) >= lines.size() || static_cast<std::size_t>(row) > kLastLineIndex)
             return true;
-        }
-        for (std::size_t index = 0; index < lines->size() && index <= kLastLineIndex; ++index) {
-            if (static_cast<int>(index) != row)
-                continue;
-            const auto fields = SplitCsvLine((*lines)[index]);
-            if (fields.size() < 5) {
-                showErrorSettings();
-                return true;
-            }
-            group = fields[4];
-            return false;
-        }
-        return true;
-    } catch (const std::exception&) {
-        showErrorSettings();
-        return true;
-    }
+        group = SplitCsvLine(lines[static_cast<std::size_t>(row)]).at(4);
+        return false;
+    });
 }
 
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
 
 bool writeAll(int fd, const std::string& data)
 {
@@ -274,7 +219,7 @@ bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& l
     if (::stat(path.c_str(), &st) == 0)
         mode = st.st_mode & 07777;
 
-    Fd fd(::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    platform::UniqueFd fd(::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd.get() < 0)
         return false;
 
@@ -291,7 +236,7 @@ bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& l
     }
 
     // Make the new name itself durable; the data is already safe either way.
-    Fd dir(::open(parentDir(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    platform::UniqueFd dir(::open(parentDir(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         ::fsync(dir.get());
     return true;

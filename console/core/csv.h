@@ -53,6 +53,30 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
 
 bool FileExists(const std::string& path);
 
+// Shows the general error message ("エラーが発生しました" / "Error", title
+// "Settings"); declared in texts.h, repeated here for the readers below.
+void showErrorSettings();
+
+// The reading frame of the console's data-file readers: a missing file gives
+// `missing`; otherwise `scan` gets the file's lines, and a file that cannot be
+// read or any exception from `scan` (a line too long, a field that is not
+// there: throw std::out_of_range or use .at()) shows the general error message
+// and gives `onError`.
+template <class T, class Scan>
+T ScanDataFile(const std::string& path, T missing, T onError, Scan&& scan)
+{
+    if (!FileExists(path))
+        return missing;
+    try {
+        const auto lines = ReadTextLines(path);
+        if (lines)
+            return scan(*lines);
+    } catch (const std::exception&) {
+    }
+    showErrorSettings();
+    return onError;
+}
+
 // Number of lines of `path`; -1 as soon as the count reaches `limit`; 0 when
 // the file does not exist. A file that cannot be read shows the error message
 // and gives 0.

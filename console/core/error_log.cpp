@@ -112,36 +112,20 @@ void MakeLogMessage(int cmdKind, const std::string& name, int msgKind, std::stri
 
 bool GetProjNameMac(std::int32_t row, std::string& name, std::string& mac)
 {
-    if (!FileExists(kProjSettingFile))
-        return true;
-    try {
-        const auto lines = ReadTextLines(kProjSettingFile);
-        if (!lines) {
-            showErrorSettings();
-            return true;
-        }
-        for (std::size_t index = 0; index < lines->size(); ++index) {
-            if (index + 1 > static_cast<std::size_t>(kMaxProjectors))
-                return true;
-            const std::string& line = (*lines)[index];
-            if (line.empty())
+    return ScanDataFile(kProjSettingFile, true, true, [&](const std::vector<std::string>& lines) {
+        // The search ends at the first empty line and after 200 lines.
+        for (std::size_t index = 0; index < lines.size() && index < static_cast<std::size_t>(kMaxProjectors); ++index) {
+            if (lines[index].empty())
                 return true;
             if (static_cast<std::int64_t>(index) == row) {
-                const auto fields = SplitCsvLine(line);
-                if (fields.size() < 2) {
-                    showErrorSettings();
-                    return true;
-                }
-                name = fields[0];
-                mac = fields[1];
+                const auto fields = SplitCsvLine(lines[index]);
+                name = fields.at(0);
+                mac = fields.at(1);
                 return false;
             }
         }
         return true;
-    } catch (const std::exception&) {
-        showErrorSettings();
-        return true;
-    }
+    });
 }
 
 void GetLogReplaceLine(int& lineNo)
