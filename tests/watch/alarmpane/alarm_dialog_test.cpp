@@ -1,0 +1,158 @@
+#include "list_folder.h"
+#include "watch/alarmpane/alarm_dialog.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+using alarmpane::AlarmDialog;
+using namespace std::chrono_literals;
+
+class AlarmDialogTest : public ::testing::Test {
+protected:
+
+    static QString labelText(const AlarmDialog& dialog, const char* name)
+    {
+        const auto* label = dialog.findChild<QLabel*>(name);
+        return label != nullptr ? label->text() : QString();
+    }
+    static QTreeWidget* list(const AlarmDialog& dialog) { return dialog.findChild<QTreeWidget*>("list"); }
+    static QMessageBox* notDeletedBox(const AlarmDialog& dialog)
+    {
+        return dialog.findChild<QMessageBox*>("notDeleted");
+    }
+
+    ListFolder folder_;
+};
+
+struct LanguageCase {
+    const char* langText;
+    const char* message;
+    const char* macColumn;
+    const char* nameColumn;
+};
+
+TEST_F(AlarmDialogTest, TextsAndColumnsInBothLanguages)
+{
+    const LanguageCase cases[] = {
+        {"0", "以下のプロジェクターは、盗難されているかもしれません。", "MACアドレス", "プロジェクター名"},
+        {"00", "以下のプロジェクターは、盗難されているかもしれません。", "MACアドレス", "プロジェクター名"},
+        {"1", "There is a possibility of the following projectors theft.", "MAC Address", "Projector Name"},
+        {"", "There is a possibility of the following projectors theft.", "MAC Address", "Projector Name"},
+    };
+    for (const auto& c : cases) {
+        ListFolder::write(kListName, "");
+        AlarmDialog dialog({kListName, c.langText});
+        EXPECT_EQ(dialog.windowTitle(), "Alarmpane");
+        EXPECT_EQ(labelText(dialog, "message"), QString::fromUtf8(c.message)) << c.langText;
+        QTreeWidget* view = list(dialog);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->columnCount(), 2);
+        EXPECT_EQ(view->headerItem()->text(0), QString::fromUtf8(c.macColumn)) << c.langText;
+        EXPECT_EQ(view->headerItem()->text(1), QString::fromUtf8(c.nameColumn)) << c.langText;
+        EXPECT_EQ(view->columnWidth(0), 120);
+        EXPECT_EQ(view->columnWidth(1), 420);
+    }
+}
+
+TEST_F(AlarmDialogTest, ListsTheRowsAndRemovesTheFile)
+{
+    ListFolder::write(kListName, "\"00:11:22:33:44:55\",\"Hall \"\"A\"\"\"\r\n\"66:77:88:99:AA:BB\",\"会議室\"\r\n");
+    AlarmDialog dialog({kListName, "1"});
+    QTreeWidget* view = list(dialog);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->topLevelItemCount(), 2);
+    EXPECT_EQ(view->topLevelItem(0)->text(0), "00:11:22:33:44:55");
+    EXPECT_EQ(view->topLevelItem(0)->text(1), "Hall \"A\"");
+    EXPECT_EQ(view->topLevelItem(1)->text(1), QString::fromUtf8("会議室"));
+    EXPECT_FALSE(fs::exists(kListName));
+    EXPECT_TRUE(dialog.listRemoved());
+    EXPECT_EQ(notDeletedBox(dialog), nullptr);
+    EXPECT_TRUE(dialog.closeTimerActive());
+    // The date and time of opening, "yyyy/MM/dd HH:mm:ss".
+    EXPECT_EQ(labelText(dialog, "dateTime").size(), 19);
+}
+
+TEST_F(AlarmDialogTest, PathArgumentIsRefusedButTheWindowStillClosesByItself)
+{
+    fs::create_directory("sub");
+    const std::string inSub = std::string("sub/") + kListName;
+    ListFolder::write(inSub, "\"m\",\"n\"\r\n");
+    AlarmDialog dialog({inSub, "1"});
+    EXPECT_EQ(list(dialog)->topLevelItemCount(), 0);
+    EXPECT_TRUE(fs::exists(inSub));
+    EXPECT_FALSE(dialog.listRemoved());
+    EXPECT_TRUE(dialog.closeTimerActive());
+
+    dialog.show();
+    QMessageBox* box = notDeletedBox(dialog);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->isVisible(); }, 2000));
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->text(), "The list file could not be deleted.");
+}
+
+TEST_F(AlarmDialogTest, TimerClosesTheWindow)
+{
+    // Once with its list file, once without: the timer runs either way.
+    for (const bool withFile : {true, false}) {
+        if (withFile)
+            ListFolder::write(kListName, "\"m\",\"n\"\r\n");
+        AlarmDialog dialog({withFile ? kListName : "", "1"}, 50ms);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 5000)) << withFile;
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+}
+
+TEST_F(AlarmDialogTest, OkEscAndCloseBoxCloseTheWindow)
+{
+    struct Way {
+        const char* name;
+        std::function<void(AlarmDialog&)> close;
+        int result;
+    };
+    const Way ways[] = {
+        {"OK", [](AlarmDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>("ok"), Qt::LeftButton); },
+         QDialog::Accepted},
+        {"Enter", [](AlarmDialog& d) { QTest::keyClick(&d, Qt::Key_Return); }, QDialog::Accepted},
+        {"Esc", [](AlarmDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, QDialog::Rejected},
+        {"close box", [](AlarmDialog& d) { d.close(); }, QDialog::Rejected},
+    };
+    for (const auto& way : ways) {
+        ListFolder::write(kListName, "");
+        AlarmDialog dialog({kListName, "1"});
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        way.close(dialog);
+        EXPECT_FALSE(dialog.isVisible()) << way.name;
+        EXPECT_EQ(dialog.result(), way.result) << way.name;
+    }
+}
+
+TEST_F(AlarmDialogTest, StaysOnTopWithoutMinimizeOrMaximize)
+{
+    AlarmDialog dialog({"", "1"});
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(dialog.findChild<QPushButton*>("ok")->isDefault());
+    EXPECT_EQ(list(dialog)->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_FALSE(list(dialog)->header()->sectionsClickable());
+}
+
+} // namespace
