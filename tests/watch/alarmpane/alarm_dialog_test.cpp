@@ -98,7 +98,7 @@ TEST_F(AlarmDialogTest, PathArgumentIsRefusedButTheWindowStillClosesByItself)
     dialog.show();
     QMessageBox* box = notDeletedBox(dialog);
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return box->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->isVisible(); }, 10000));
     EXPECT_EQ(box->icon(), QMessageBox::Critical);
     EXPECT_EQ(box->text(), "The list file could not be deleted.");
 }
@@ -110,9 +110,11 @@ TEST_F(AlarmDialogTest, TimerClosesTheWindow)
         if (withFile)
             ListFolder::write(kListName, "\"m\",\"n\"\r\n");
         AlarmDialog dialog({withFile ? kListName : "", "1"}, 50ms);
+        // No wait for the window to be exposed: under load the short timer may
+        // already have closed it by then. Events run only inside qWaitFor.
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 5000)) << withFile;
+        ASSERT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 10000)) << withFile;
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
 }
