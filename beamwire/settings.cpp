@@ -1,0 +1,209 @@
+// The settings reader and the library's small utilities: settings rows read
+// from "Lumerix Vanta+.ini", the two start-up values of the console, the mail
+// time-zone text and two text-to-number conversions.
+#include "beamwire.h"
+#include "settings.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The library's own settings table: nine keys in the order of GetIniData's
+// index, then an empty key that ends the table. Values start empty and keep
+// the text of the last file that held their key.
+std::array<IniItem, BW_INI_ROWS + 1> makeSettingsTable()
+{
+    constexpr std::array<const char*, BW_INI_ROWS> keys = {
+        "CmdKind",         "SearchTime",      "ProjCmp",
+        "LangKind",        "ReloadCycle",     "MailSendTimeout",
+        "ConfirmExist",    "FirewallSetting", "SettingMode"};
+    std::array<IniItem, BW_INI_ROWS + 1> table{};
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        std::snprintf(table[i].key, sizeof table[i].key, "%s", keys[i]);
+    return table;
+}
+
+std::array<IniItem, BW_INI_ROWS + 1> g_settings = makeSettingsTable();
+std::mutex g_settingsMutex;
+
+// The console's SearchTime default, so a probe before setIniInfo still waits a
+// sensible time.
+std::atomic<int32_t> g_probeTimeoutSec{2};
+std::atomic<int32_t> g_language{0};
+
+// A line is read with room for 1024 bytes: a longer one comes in pieces of at
+// most this many characters, each treated as a line of its own.
+constexpr std::size_t kLinePiece = 1023;
+
+// Splits the file's bytes into lines. CR LF, LF and CR all end a line; only
+// the line end is dropped, so a last line without one keeps every character.
+template <typename Fn>
+void forEachLine(std::string_view text, Fn&& fn)
+{
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        const bool hasEnd = end != std::string_view::npos;
+        if (!hasEnd)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        while (line.size() > kLinePiece) {
+            fn(line.substr(0, kLinePiece));
+            line.remove_prefix(kLinePiece);
+        }
+        fn(line);
+        if (!hasEnd)
+            break;
+        pos = end + 1;
+        if (text[end] == '\r' && pos < text.size() && text[pos] == '\n')
+            ++pos;
+    }
+}
+
+// The next run of characters between "=" delimiters, as strtok would give it:
+// leading "=" are skipped; empty when nothing is left.
+std::string_view nextToken(std::string_view& rest)
+{
+    const std::size_t start = rest.find_first_not_of('=');
+    if (start == std::string_view::npos) {
+        rest = {};
+        return {};
+    }
+    rest.remove_prefix(start);
+    const std::size_t end = std::min(rest.find('='), rest.size());
+    std::string_view token = rest.substr(0, end);
+    rest.remove_prefix(end);
+    return token;
+}
+
+void applyLine(std::string_view line, IniItem* table)
+{
+    line = line.substr(0, std::min(line.find('#'), line.size()));
+    std::string_view rest = line;
+    const std::string_view key = nextToken(rest);
+    if (key.empty())
+        return;
+    const std::string_view value = nextToken(rest);
+    for (IniItem* row = table; row->key[0] != '\0'; ++row) {
+        const std::string_view rowKey(row->key, strnlen(row->key, sizeof row->key));
+        if (rowKey != key)
+            continue;
+        // A value longer than the field holds keeps its first 255 characters.
+        const std::size_t n = std::min(value.size(), sizeof row->value - 1);
+        std::memcpy(row->value, value.data(), n);
+        row->value[n] = '\0';
+        return;
+    }
+}
+
+} // namespace
+
+namespace beamwire {
+
+int32_t probeTimeoutSec()
+{
+    return g_probeTimeoutSec.load();
+}
+
+int32_t displayLanguage()
+{
+    return g_language.load();
+}
+
+} // namespace beamwire
+
+extern "C" {
+
+BEAMWIRE_API int32_t loadFileData(const char* path, IniItem* table)
+{
+    std::ifstream file;
+    if (path)
+        file.open(path, std::ios::binary);
+    if (!path || !file.is_open()) {
+        std::fputs("ファイルOPENエラー\n", stdout);
+        std::fflush(stdout);
+        return -1;
+    }
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (table)
+        forEachLine(text, [table](std::string_view line) { applyLine(line, table); });
+    return 0;
+}
+
+BEAMWIRE_API int32_t GetIniData(int32_t index, const char* path, IniItem* out)
+{
+    if (index < 0 || index >= BW_INI_ROWS)
+        return -1;
+    std::lock_guard lock(g_settingsMutex);
+    const int32_t result = loadFileData(path, g_settings.data());
+    if (result == 0 && out)
+        *out = g_settings[static_cast<std::size_t>(index)];
+    return result;
+}
+
+BEAMWIRE_API int32_t setIniInfo(int32_t language, int32_t probeTimeoutSec)
+{
+    g_language.store(language);
+    g_probeTimeoutSec.store(probeTimeoutSec);
+    return 0;
+}
+
+BEAMWIRE_API int32_t GetTimezoneStr(char* out)
+{
+    // The offset in force now, daylight saving included, as the mail Date
+    // header wants it: east of UTC is "+".
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    long offsetSec = 0;
+    if (localtime_r(&now, &local))
+        offsetSec = local.tm_gmtoff;
+    const long minutes = (offsetSec < 0 ? -offsetSec : offsetSec) / 60;
+    std::array<char, BW_TIMEZONE_FIELD> text{};
+    std::snprintf(text.data(), text.size(), "%c%02ld%02ld", offsetSec < 0 && minutes != 0 ? '-' : '+',
+                  minutes / 60 % 100, minutes % 60);
+    if (out)
+        std::memcpy(out, text.data(), text.size());
+    return 0;
+}
+
+BEAMWIRE_API uint32_t cngIpStrToInt(const char* text)
+{
+    return text ? inet_addr(text) : INADDR_NONE;
+}
+
+BEAMWIRE_API int32_t ToDec(const char* hex)
+{
+    uint32_t value = 0;
+    for (const char* p = hex ? hex : ""; *p; ++p) {
+        uint32_t digit = 0;
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<uint32_t>(c - '0');
+        } else if (c >= 'a' && c <= 'f') {
+            digit = static_cast<uint32_t>(c - 'a' + 10);
+        } else if (c >= 'A' && c <= 'F') {
+            digit = static_cast<uint32_t>(c - 'A' + 10);
+        } else {
+            std::fputs("無効な文字です。\n", stdout);
+            std::fflush(stdout);
+            return -1;
+        }
+        value = value * 16u + digit;
+    }
+    return static_cast<int32_t>(value);
+}
+
+} // extern "C"

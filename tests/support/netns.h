@@ -1,0 +1,145 @@
+// Network namespaces for tests that broadcast or need a LAN. Every namespace
+// here is made fresh by the test, so a broadcast can only reach the
+// interfaces the test itself created, never a real network.
+//
+// Needs root (or a user namespace that maps it) and a writable /run/netns, as
+// the test command provides; a test that cannot have them skips.
+#pragma once
+
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+inline bool runQuiet(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Names of the interfaces the calling thread sees (up or down).
+inline std::set<std::string> interfaceNames()
+{
+    std::set<std::string> names;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return names;
+    for (const ifaddrs* it = list; it; it = it->ifa_next)
+        names.insert(it->ifa_name);
+    freeifaddrs(list);
+    return names;
+}
+
+// Moves the calling thread into a network namespace until it goes out of
+// scope. Sockets made meanwhile stay in that namespace.
+class NetnsEntry {
+public:
+    explicit NetnsEntry(const std::string& path)
+    {
+        saved_ = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+        const int target = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        entered_ = saved_ >= 0 && target >= 0 && ::setns(target, CLONE_NEWNET) == 0;
+        if (target >= 0)
+            ::close(target);
+    }
+    ~NetnsEntry()
+    {
+        if (entered_ && ::setns(saved_, CLONE_NEWNET) != 0)
+            std::abort(); // a test thread left in a foreign namespace would mislead every later test
+        if (saved_ >= 0)
+            ::close(saved_);
+    }
+    NetnsEntry(const NetnsEntry&) = delete;
+    NetnsEntry& operator=(const NetnsEntry&) = delete;
+    bool ok() const { return entered_; }
+
+private:
+    int saved_ = -1;
+    bool entered_ = false;
+};
+
+// A named network namespace made for one test and removed afterwards. It
+// starts with only its loopback interface, down.
+class TestNetns {
+public:
+    static std::unique_ptr<TestNetns> create()
+    {
+        static std::atomic<int> counter{0};
+        std::string name = "bwt" + std::to_string(::getpid()) + "x" + std::to_string(counter++);
+        if (!runQuiet("ip netns add " + name))
+            return nullptr;
+        return std::unique_ptr<TestNetns>(new TestNetns(std::move(name)));
+    }
+    ~TestNetns() { runQuiet("ip netns del " + name_); }
+    TestNetns(const TestNetns&) = delete;
+    TestNetns& operator=(const TestNetns&) = delete;
+
+    const std::string& name() const { return name_; }
+    std::string path() const { return "/run/netns/" + name_; }
+    // Runs `ip <args>` inside the namespace.
+    bool ip(const std::string& args) const { return runQuiet("ip -n " + name_ + " " + args); }
+
+    // Waits up to three seconds until the interface's state is UP.
+    bool waitOperUp(const std::string& interface) const
+    {
+        for (int i = 0; i < 150; ++i) {
+            if (runQuiet("ip -n " + name_ + " -o link show " + interface + " | grep -q 'state UP'"))
+                return true;
+            ::usleep(20 * 1000);
+        }
+        return false;
+    }
+
+private:
+    explicit TestNetns(std::string name) : name_(std::move(name)) {}
+    std::string name_;
+};
+
+// Two fresh namespaces joined by a veth pair: "host" (the console's side,
+// address hostAddress on interface lanHost, loopback down so the LAN is its
+// only interface) and "field" (the projectors' side, holding every address of
+// fieldAddresses on interface lanField).
+class VethLan {
+public:
+    static std::unique_ptr<VethLan> create(const std::string& hostAddress,
+                                           const std::vector<std::string>& fieldAddresses,
+                                           int prefix = 24)
+    {
+        auto lan = std::unique_ptr<VethLan>(new VethLan);
+        lan->host_ = TestNetns::create();
+        lan->field_ = TestNetns::create();
+        if (!lan->host_ || !lan->field_)
+            return nullptr;
+        const std::string suffix = "/" + std::to_string(prefix);
+        bool ok = lan->host_->ip("link add lanHost type veth peer name lanField netns " +
+                                 lan->field_->name()) &&
+                  lan->host_->ip("addr add " + hostAddress + suffix + " dev lanHost") &&
+                  lan->host_->ip("link set lanHost up") && lan->field_->ip("link set lo up");
+        for (const std::string& address : fieldAddresses)
+            ok = ok && lan->field_->ip("addr add " + address + suffix + " dev lanField");
+        ok = ok && lan->field_->ip("link set lanField up");
+        // Traffic flows only once the kernel has marked both ends up, which it
+        // does a moment after the links are set up.
+        ok = ok && lan->host_->waitOperUp("lanHost") && lan->field_->waitOperUp("lanField");
+        return ok ? std::move(lan) : nullptr;
+    }
+
+    const TestNetns& host() const { return *host_; }
+    const TestNetns& field() const { return *field_; }
+
+private:
+    VethLan() = default;
+    std::unique_ptr<TestNetns> host_;
+    std::unique_ptr<TestNetns> field_;
+};
+
+} // namespace testsupport
