@@ -3,6 +3,7 @@
 // ISET/ISAK writes them.
 #include "newsystem.h"
 
+#include "blocks.h"
 #include "bw_clock.h"
 #include "udp.h"
 
@@ -214,6 +215,12 @@ BEAMWIRE_API int32_t chkNewSystemProjector(int32_t timeoutSec, const char* ipTex
             return 1;
     }
     return result;
+}
+
+BEAMWIRE_API int32_t chkNewSystemProjectorAll(int32_t timeoutSec)
+{
+    LibraryBlocks& b = blocks();
+    return probeNewSystem(b.devices, b.runList, timeoutSec);
 }
 
 BEAMWIRE_API int32_t getNewIpInfo(int32_t timeoutSec, const char* ipText, char* maskText,

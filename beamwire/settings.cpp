@@ -103,7 +103,7 @@ void applyLine(std::string_view line, IniItem* table)
             continue;
         // A value longer than the field holds keeps its first 255 characters.
         const std::size_t n = std::min(value.size(), sizeof row->value - 1);
-        std::memcpy(row->value, value.data(), n);
+        value.copy(row->value, n);
         row->value[n] = '\0';
         return;
     }

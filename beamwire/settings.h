@@ -2,7 +2,7 @@
 // the other parts of the library to read.
 #pragma once
 
-#include "bw_clock.h"
+#include "bw_seam.h"
 
 #include <cstdint>
 

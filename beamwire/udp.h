@@ -6,7 +6,7 @@
 // All of it runs on the caller's thread and keeps nothing between calls.
 #pragma once
 
-#include "bw_clock.h"
+#include "bw_seam.h"
 
 #include <netinet/in.h>
 
