@@ -3,7 +3,8 @@
 // sending, the receive wait with its idle time-out, and the small conversions
 // (host-bit counts, MAC text, sender text).
 //
-// All of it runs on the caller's thread and keeps nothing between calls.
+// All of it runs on the caller's thread and keeps nothing between calls. The
+// functions carry BEAMWIRE_SEAM so that the tests can drive them directly.
 #pragma once
 
 #include "bw_seam.h"
@@ -35,7 +36,7 @@ inline constexpr const char* kDiagIpGet = "IP取得時ソケット作成失敗";
 inline constexpr const char* kDiagXport = "XPORT検索時ソケット作成失敗";
 
 // Writes one diagnostic line to standard output.
-void diagnostic(const char* text);
+BEAMWIRE_SEAM void diagnostic(const char* text);
 
 // The IPv4 addresses of the local interfaces that are up, in the order the
 // system lists them, at most kMaxInterfaces; read anew on every call.
@@ -44,13 +45,13 @@ void diagnostic(const char* text);
 BEAMWIRE_SEAM std::optional<std::vector<in_addr>> listInterfaces();
 
 // 255.255.255.255, port 30718.
-sockaddr_in broadcastDestination();
+BEAMWIRE_SEAM sockaddr_in broadcastDestination();
 // inet_addr(ipText), port 30718 (a text that is no address gives the all-ones
 // address, as the platform's conversion does).
-sockaddr_in destinationOf(const char* ipText);
+BEAMWIRE_SEAM sockaddr_in destinationOf(const char* ipText);
 
 // One UDP socket with SO_BROADCAST set; closed when it goes out of scope.
-class Socket {
+class BEAMWIRE_SEAM Socket {
 public:
     Socket() = default;
     explicit Socket(int fd) : fd_(fd) {}
@@ -77,13 +78,13 @@ private:
 
 // A datagram socket with SO_BROADCAST set. When it cannot be made, writes the
 // diagnostic line (when given) and gives nullopt.
-std::optional<Socket> openSocket(const char* diagnosticText);
+BEAMWIRE_SEAM std::optional<Socket> openSocket(const char* diagnosticText);
 
 // The broadcast socket of one interface: bound to the interface's address.
-std::optional<Socket> openBroadcastSocket(in_addr iface, const char* diagnosticText);
+BEAMWIRE_SEAM std::optional<Socket> openBroadcastSocket(in_addr iface, const char* diagnosticText);
 
 // One datagram handed to a receive step.
-struct Datagram {
+struct BEAMWIRE_SEAM Datagram {
     std::span<const uint8_t> bytes; // what fits the step's buffer
     std::size_t length = 0;         // its true length, even when longer
     sockaddr_in from{};
@@ -105,11 +106,11 @@ enum class Step { Continue, Stop };
 // into a buffer of bufferSize bytes (a longer datagram is noticed by its true
 // length) and hands it to the step. The step says whether it is done; every
 // datagram, wanted or not, starts the time-out again.
-WaitEnd receiveLoop(const Socket& socket, int32_t timeoutSec, std::size_t bufferSize,
+BEAMWIRE_SEAM WaitEnd receiveLoop(const Socket& socket, int32_t timeoutSec, std::size_t bufferSize,
                     const std::function<Step(const Datagram&)>& step);
 
 // The sender address of a datagram in dotted decimal, as inet_ntoa gives it.
-std::string senderText(const sockaddr_in& from);
+BEAMWIRE_SEAM std::string senderText(const sockaddr_in& from);
 
 // The number of zero bits among bits 0 to 7 of each of the four mask octets.
 BEAMWIRE_SEAM uint8_t cngMaskToHostBits(int32_t o1, int32_t o2, int32_t o3, int32_t o4);
@@ -120,13 +121,13 @@ BEAMWIRE_SEAM int32_t cngHostBitsToMask(uint8_t hostBits, int32_t& o1, int32_t& 
 // above 32 is taken as 32.
 BEAMWIRE_SEAM std::string maskTextFromHostBits(uint8_t hostBits);
 // Four octets in dotted decimal.
-std::string dottedText(const uint8_t* octets);
+BEAMWIRE_SEAM std::string dottedText(const uint8_t* octets);
 
 // Six MAC bytes as two lower-case hex digits each, joined by "-".
 BEAMWIRE_SEAM std::string macText(const uint8_t* bytes);
 
 // Copies text into a caller's field of fieldSize bytes, cleared first and
 // always terminated.
-void copyToField(char* field, std::size_t fieldSize, const std::string& text);
+BEAMWIRE_SEAM void copyToField(char* field, std::size_t fieldSize, const std::string& text);
 
 } // namespace beamwire::udp

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -61,6 +62,11 @@ struct ReadCase {
     std::string langKind;
     std::string cmdKind;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LoadFileDataTest : public SettingsFile, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -178,6 +184,11 @@ struct ZoneCase {
     const char* tz;
     const char* expected;
 };
+
+void PrintTo(const ZoneCase& c, std::ostream* os)
+{
+    *os << c.tz;
+}
 
 class TimezoneTest : public ::testing::TestWithParam<ZoneCase> {};
 
