@@ -141,7 +141,7 @@ int32_t probeNewSystem(const XportInfo& devices, IssueList& runList, int32_t tim
     int32_t result = -1;
     const int count = std::clamp<int32_t>(devices.count, 0, BW_MAX_DEVICES);
     for (const in_addr iface : *interfaces) {
-        auto broadcast = udp::openBroadcastSocket(iface, udp::kDiagAssign);
+        auto broadcast = udp::openInterfaceSocket(iface, udp::kDiagAssign);
         if (!broadcast)
             return -1;
         if (!broadcast->sendTo(udp::broadcastDestination(), kQnew)) {
@@ -151,10 +151,9 @@ int32_t probeNewSystem(const XportInfo& devices, IssueList& runList, int32_t tim
         rcvANEWAll(*broadcast, timeoutSec, devices, runList);
         broadcast.reset();
 
-        auto unicast = udp::openSocket(udp::kDiagQnew);
+        auto unicast = udp::openInterfaceSocket(iface, udp::kDiagQnew);
         if (!unicast)
             return -1;
-        unicast->bindTo(iface);
         int sent = 0;
         for (int j = 0; j < count; ++j) {
             const std::string_view ip = deviceIp(devices.entries[j]);
@@ -191,7 +190,7 @@ BEAMWIRE_API int32_t chkNewSystemProjector(int32_t timeoutSec, const char* ipTex
     int32_t result = -1;
     for (const in_addr iface : *interfaces) {
         {
-            auto broadcast = udp::openBroadcastSocket(iface, udp::kDiagAssign);
+            auto broadcast = udp::openInterfaceSocket(iface, udp::kDiagAssign);
             if (!broadcast)
                 return -1;
             if (!broadcast->sendTo(udp::broadcastDestination(), kQnew)) {
@@ -202,10 +201,9 @@ BEAMWIRE_API int32_t chkNewSystemProjector(int32_t timeoutSec, const char* ipTex
             if (result == 1)
                 return 1;
         }
-        auto unicast = udp::openSocket(udp::kDiagQnew);
+        auto unicast = udp::openInterfaceSocket(iface, udp::kDiagQnew);
         if (!unicast)
             return -1;
-        unicast->bindTo(iface);
         if (!unicast->sendTo(udp::destinationOf(ipText), kQnew)) {
             result = -1;
             continue;
@@ -233,7 +231,7 @@ BEAMWIRE_API int32_t getNewIpInfo(int32_t timeoutSec, const char* ipText, char* 
     std::optional<Block> block;
     for (const in_addr iface : *interfaces) {
         {
-            auto broadcast = udp::openBroadcastSocket(iface, udp::kDiagIpGet);
+            auto broadcast = udp::openInterfaceSocket(iface, udp::kDiagIpGet);
             if (!broadcast)
                 return -1;
             if (!broadcast->sendTo(udp::broadcastDestination(), kIreq))
@@ -242,10 +240,9 @@ BEAMWIRE_API int32_t getNewIpInfo(int32_t timeoutSec, const char* ipText, char* 
         }
         if (block)
             break;
-        auto unicast = udp::openSocket(udp::kDiagIpGet);
+        auto unicast = udp::openInterfaceSocket(iface, udp::kDiagIpGet);
         if (!unicast)
             return -1;
-        unicast->bindTo(iface);
         if (!unicast->sendTo(udp::destinationOf(ipText), kIreq))
             continue;
         block = rcvIRES(*unicast, timeoutSec, ip);
@@ -292,7 +289,7 @@ BEAMWIRE_API int32_t assignNewIpInfo(int32_t timeoutSec, const char* ipText, con
 
     for (const in_addr iface : *interfaces) {
         {
-            auto broadcast = udp::openBroadcastSocket(iface, udp::kDiagAssign);
+            auto broadcast = udp::openInterfaceSocket(iface, udp::kDiagAssign);
             if (!broadcast)
                 return -1;
             if (!broadcast->sendTo(udp::broadcastDestination(), iset))
@@ -300,10 +297,9 @@ BEAMWIRE_API int32_t assignNewIpInfo(int32_t timeoutSec, const char* ipText, con
             if (rcvISAK(*broadcast, timeoutSec, present.sin_addr.s_addr, next))
                 return 0;
         }
-        auto unicast = udp::openSocket(udp::kDiagAssign);
+        auto unicast = udp::openInterfaceSocket(iface, udp::kDiagAssign);
         if (!unicast)
             return -1;
-        unicast->bindTo(iface);
         if (unicast->sendTo(present, iset) &&
             rcvISAK(*unicast, timeoutSec, present.sin_addr.s_addr, next))
             return 0;

@@ -106,7 +106,7 @@ std::optional<Socket> openSocket(const char* diagnosticText)
     return socket;
 }
 
-std::optional<Socket> openBroadcastSocket(in_addr iface, const char* diagnosticText)
+std::optional<Socket> openInterfaceSocket(in_addr iface, const char* diagnosticText)
 {
     std::optional<Socket> socket = openSocket(diagnosticText);
     if (socket)

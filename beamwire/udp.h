@@ -80,8 +80,9 @@ private:
 // diagnostic line (when given) and gives nullopt.
 BEAMWIRE_SEAM std::optional<Socket> openSocket(const char* diagnosticText);
 
-// The broadcast socket of one interface: bound to the interface's address.
-BEAMWIRE_SEAM std::optional<Socket> openBroadcastSocket(in_addr iface, const char* diagnosticText);
+// A socket bound to one interface's address: the broadcast socket of that
+// interface, and the new-system operations' unicast socket.
+BEAMWIRE_SEAM std::optional<Socket> openInterfaceSocket(in_addr iface, const char* diagnosticText);
 
 // One datagram handed to a receive step.
 struct BEAMWIRE_SEAM Datagram {

@@ -232,18 +232,8 @@ TEST_P(NewSystemTest, ProbeOfSilentAddressGivesZero)
     EXPECT_FALSE(requestsTo(0, false).empty()) << "the direct probe was not sent";
 }
 
-struct FaultCase {
-    const char* name;
-    UdpFault fault;
-    int32_t expected;
-};
-
-void PrintTo(const FaultCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class AnswerFaultTest : public ::testing::TestWithParam<FaultCase> {
+// One fresh namespace with only loopback, for the cases that need no LAN.
+class LoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -256,6 +246,19 @@ protected:
     }
     std::unique_ptr<LoopbackField> field_;
 };
+
+struct FaultCase {
+    const char* name;
+    UdpFault fault;
+    int32_t expected;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AnswerFaultTest : public LoopbackTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(AnswerFaultTest, ProbeJudgesAnswer)
 {
@@ -360,19 +363,7 @@ void PrintTo(const IresCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class IresTest : public ::testing::TestWithParam<IresCase> {
-protected:
-    void SetUp() override
-    {
-        field_ = std::make_unique<LoopbackField>();
-        const std::string why = field_->prepare();
-        if (!why.empty())
-            GTEST_SKIP() << why;
-        for (const std::string& name : testsupport::interfaceNames())
-            ASSERT_EQ(name, "lo") << "unexpected interface: not broadcasting";
-    }
-    std::unique_ptr<LoopbackField> field_;
-};
+class IresTest : public LoopbackTest, public ::testing::WithParamInterface<IresCase> {};
 
 TEST_P(IresTest, FieldsDecoded)
 {
@@ -405,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "10.0.0.1", 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(IresTest, WrongLengthOrSilenceLeavesOutputs)
+TEST_F(LoopbackTest, IresOfWrongLengthOrSilenceLeavesOutputs)
 {
     UdpProjector longReply = projector("127.0.0.2");
     longReply.fault = UdpFault::LongReply;
@@ -424,7 +415,7 @@ TEST_F(IresTest, WrongLengthOrSilenceLeavesOutputs)
 }
 
 // assignNewIpInfo: the ISET bytes and which acknowledgement counts.
-class IsetTest : public IresTest {};
+class IsetTest : public LoopbackTest {};
 
 int32_t assign(const char* ip, const char* octet4, const char* mac6)
 {
