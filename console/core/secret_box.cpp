@@ -112,8 +112,7 @@ SecretBox::SecretBox(std::filesystem::path keyFile) : keyFile_(std::move(keyFile
 
 SecretBox::~SecretBox()
 {
-    if (!key_.empty())
-        OPENSSL_cleanse(key_.data(), key_.size());
+    forgetKey();
 }
 
 bool SecretBox::isProtected(std::string_view field)
@@ -121,16 +120,27 @@ bool SecretBox::isProtected(std::string_view field)
     return field.size() > kLongestPassword && field.substr(0, kProtectedMark.size()) == kProtectedMark;
 }
 
-bool SecretBox::keyAvailable()
+SecretBox::KeyState SecretBox::keyState()
 {
-    return loadKey(true);
+    KeyState state = loadKey(false);
+    forgetKey();
+    return state;
 }
 
-bool SecretBox::loadKey(bool create)
+void SecretBox::forgetKey()
 {
-    if (key_.size() == kKeyBytes)
-        return true;
+    if (!key_.empty())
+        OPENSSL_cleanse(key_.data(), key_.size());
+    key_.clear();
+}
 
+SecretBox::KeyState SecretBox::loadKey(bool create)
+{
+    // The key is read anew for every use and wiped afterwards: it stays in
+    // memory only for the moment it is needed, and a key file made or
+    // replaced meanwhile (another working directory, another process) is
+    // always the one used.
+    forgetKey();
     std::array<unsigned char, kKeyBytes> buf{};
     for (int attempt = 0; attempt < 2; ++attempt) {
         Fd fd(::open(keyFile_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
@@ -140,47 +150,53 @@ bool SecretBox::loadKey(bool create)
             // replace it, so passwords sealed with the real key are not lost.
             if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)
                 || st.st_size != static_cast<off_t>(kKeyBytes) || !readExactly(fd.get(), buf.data(), buf.size()))
-                return false;
+                return KeyState::Damaged;
             key_.assign(buf.begin(), buf.end());
             OPENSSL_cleanse(buf.data(), buf.size());
-            return true;
+            return KeyState::Ready;
         }
-        if (errno != ENOENT || !create)
-            return false;
+        if (errno != ENOENT)
+            return KeyState::Damaged;
+        if (!create)
+            return KeyState::Missing;
 
         // Make the key in a scratch file and link it into place: a reader
         // never sees a half-written key, and when another process made one
         // first, its key wins and is read on the next attempt.
         if (RAND_bytes(buf.data(), static_cast<int>(buf.size())) != 1)
-            return false;
+            return KeyState::Damaged;
         auto scratch = keyFile_;
         scratch += "." + std::to_string(::getpid()) + ".tmp";
         ::unlink(scratch.c_str());
         {
             Fd out(::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
             if (!out.valid())
-                return false;
+                return KeyState::Damaged;
             const bool written = writeAll(out.get(), buf.data(), buf.size()) && ::fsync(out.get()) == 0;
             OPENSSL_cleanse(buf.data(), buf.size());
             if (!written) {
                 ::unlink(scratch.c_str());
-                return false;
+                return KeyState::Damaged;
             }
         }
         const int linked = ::link(scratch.c_str(), keyFile_.c_str());
         const int linkErr = errno;
         ::unlink(scratch.c_str());
         if (linked != 0 && linkErr != EEXIST)
-            return false;
+            return KeyState::Damaged;
         syncDirectoryOf(keyFile_);
     }
-    return false;
+    return KeyState::Damaged;
 }
 
 std::optional<std::string> SecretBox::protect(std::string_view clear)
 {
-    if (!loadKey(true))
+    if (loadKey(true) != KeyState::Ready)
         return std::nullopt;
+    struct Forget {
+        SecretBox* box;
+        ~Forget() { box->forgetKey(); }
+    } forget{this};
 
     std::vector<unsigned char> sealed(kNonceBytes + clear.size() + kTagBytes);
     unsigned char* nonce = sealed.data();
@@ -209,8 +225,12 @@ std::optional<std::string> SecretBox::unprotect(std::string_view field)
 {
     if (!isProtected(field))
         return std::string(field);
-    if (!loadKey(false))
+    if (loadKey(false) != KeyState::Ready)
         return std::nullopt;
+    struct Forget {
+        SecretBox* box;
+        ~Forget() { box->forgetKey(); }
+    } forget{this};
 
     auto sealed = base64Decode(field.substr(kProtectedMark.size()));
     if (!sealed || sealed->size() < kNonceBytes + kTagBytes)

@@ -42,17 +42,23 @@ public:
     // key, or a damaged or altered field.
     std::optional<std::string> unprotect(std::string_view field);
 
-    // Whether the key is at hand (reading or making it now if needed).
-    bool keyAvailable();
+    enum class KeyState {
+        Ready,   // the key file holds a key
+        Missing, // there is no key file (it is made by the next protect)
+        Damaged, // a key file exists but cannot be read or is not a key
+    };
+    // The state of the key file, without making one.
+    KeyState keyState();
 
 private:
-    bool loadKey(bool create);
+    KeyState loadKey(bool create);
+    void forgetKey();
 
     std::filesystem::path keyFile_;
     std::vector<unsigned char> key_;
 };
 
-// The box for the working directory's key file ("./secret.key").
+// The box for the key file of the current working directory ("./secret.key").
 SecretBox& secretBox();
 
 } // namespace vanta

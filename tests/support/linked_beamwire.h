@@ -4,6 +4,12 @@
 
 #include "console/core/beamwire_api.h"
 
+// Weak references: an export the library does not provide (yet) stays null in
+// the table instead of failing the link of every console test.
+#define VANTA_BEAMWIRE_WEAK(name) extern "C" __attribute__((weak)) decltype(::name) name;
+VANTA_BEAMWIRE_EXPORTS(VANTA_BEAMWIRE_WEAK)
+#undef VANTA_BEAMWIRE_WEAK
+
 namespace testsupport {
 
 inline vanta::BeamwireApi linkedBeamwireApi()
