@@ -1,0 +1,130 @@
+// One simulated projector on the TCP command port: 3007 for an old-system
+// projector, 63007 for a new-system one (key challenge "$AK\r", confirmation
+// "<hash>$AF\r", and the hash in front of every later command).
+//
+// It answers from its ProjectorState, records every byte it receives, and can be
+// told to misbehave for chosen requests (silence, refusal, other bytes, a reply in
+// two parts, a late reply, a closed or reset connection). Tests run it in-process
+// on an address of 127.0.0.0/8; the command-line front starts a few by hand.
+#pragma once
+
+#include "projsim/projector_state.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace projsim {
+
+inline constexpr uint16_t kOldSystemPort = 3007;
+inline constexpr uint16_t kNewSystemPort = 63007;
+
+enum class FaultKind {
+    Silence, // read the request, answer nothing, keep the connection
+    Refuse,  // answer the request without its CR, then ":" + letter + CR
+    Reply,   // answer `bytes` instead of the normal answer (garbage, "PRV=ERRA\r", another state)
+    Split,   // the normal answer in two sends, the first `splitAt` bytes, then the rest `delay` later
+    Late,    // the normal answer after `delay`
+    Close,   // close the connection without answering
+    Reset,   // reset the connection (RST) without answering
+};
+
+struct Fault {
+    FaultKind kind = FaultKind::Silence;
+    std::string match;  // request it applies to (hash removed, CR included); empty: any request
+    int times = 1;      // how many matching requests it takes; 0: all of them
+    char letter = 'N';  // Refuse
+    std::string bytes;  // Reply
+    std::chrono::milliseconds delay{0}; // Split, Late
+    std::size_t splitAt = 1;            // Split
+};
+
+class TcpProjector {
+public:
+    struct Options {
+        std::string address; // dotted IPv4 of 127.0.0.0/8; empty: a free one is chosen
+        bool newSystem = false;
+        uint16_t port = 0;   // 0: 3007, or 63007 for a new-system projector
+    };
+
+    explicit TcpProjector(Options options);
+    ~TcpProjector();
+    TcpProjector(const TcpProjector&) = delete;
+    TcpProjector& operator=(const TcpProjector&) = delete;
+
+    // Binds and starts listening; false (with a reason) when that fails.
+    bool start(std::string* error = nullptr);
+    void stop();
+
+    const std::string& address() const { return options_.address; }
+    uint16_t port() const { return options_.port; }
+    bool newSystem() const { return options_.newSystem; }
+
+    ProjectorState state() const;
+    void editState(const std::function<void(ProjectorState&)>& edit);
+
+    // Faults are taken in the order added: a request uses the first fault that
+    // matches it and still has uses left.
+    void addFault(const Fault& fault);
+    void clearFaults();
+
+    // Called on the connection's thread with every request (hash removed) before
+    // it is answered. Tests move a fake clock from here.
+    void setRequestHook(std::function<void(const std::string&)> hook);
+
+    std::string received() const;              // every byte of every connection
+    std::vector<std::string> requests() const; // each request as received, hash included
+    std::vector<std::string> commands() const; // each request with the hash removed
+    int connections() const;                   // connections accepted so far
+    int maxOpenConnections() const;            // most connections open at one time
+    void clearRecords();
+
+    // Waits (real time) until `count` requests have been seen; false on time-out.
+    bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
+
+private:
+    struct Connection;
+
+    void acceptLoop();
+    void serve(int fd);
+    bool pauseUnlessStopped(std::chrono::milliseconds delay);
+    // Answer for one request, or the fault that replaces it.
+    std::string handle(const std::string& request, bool& authenticated, Fault& fault,
+                       bool& faulted);
+
+    Options options_;
+    int listenFd_ = -1;
+    int wakeFd_ = -1;
+    bool running_ = false;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    bool stopping_ = false;
+    ProjectorState state_;
+    std::deque<Fault> faults_;
+    std::function<void(const std::string&)> hook_;
+    std::string received_;
+    std::vector<std::string> requests_;
+    std::vector<std::string> commands_;
+    int connections_ = 0;
+    int open_ = 0;
+    int maxOpen_ = 0;
+    std::vector<int> openFds_;
+
+    std::thread acceptThread_;
+    std::vector<std::thread> connectionThreads_;
+};
+
+// A random dotted address of 127.0.0.0/8 (never 127.0.0.x), so that tests running
+// side by side rarely pick the same one. The caller binds it; a clash shows as a
+// failed bind, and the caller picks again.
+std::string pickLoopbackAddress();
+
+} // namespace projsim
