@@ -190,7 +190,15 @@ BEAMWIRE_API int32_t setDataOvertextCmd(const char* text, int32_t index)
         return 0;
     beamwire::OvertextLine& line = g_blocks.overtextLines[index];
     line.fill('\0');
-    std::memcpy(line.data(), text, ::strnlen(text, BW_OVERTEXT_LINE_MAX));
+    // A line ends at its first CR (kept: it ends the projector command), or before
+    // an LF or NUL. Operator text after it could otherwise reach the projector as
+    // a second command on an authenticated connection.
+    size_t length = 0;
+    while (length < BW_OVERTEXT_LINE_MAX && text[length] != '\0' && text[length] != '\n') {
+        if (text[length++] == '\r')
+            break;
+    }
+    std::memcpy(line.data(), text, length);
     g_blocks.overtextLastLine = index;
     return 0;
 }
