@@ -211,6 +211,12 @@ bool TcpProjector::waitForRequests(std::size_t count, std::chrono::milliseconds 
     return changed_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
 }
 
+bool TcpProjector::waitForConnections(int count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return connections_ >= count; });
+}
+
 bool TcpProjector::pauseUnlessStopped(std::chrono::milliseconds delay)
 {
     std::unique_lock lock(mutex_);
@@ -241,6 +247,7 @@ void TcpProjector::acceptLoop()
         maxOpen_ = std::max(maxOpen_, open_);
         openFds_.push_back(fd);
         connectionThreads_.emplace_back([this, fd] { serve(fd); });
+        changed_.notify_all();
     }
 }
 

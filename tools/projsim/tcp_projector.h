@@ -44,6 +44,45 @@ struct Fault {
     std::string bytes;  // Reply
     std::chrono::milliseconds delay{0}; // Split, Late
     std::size_t splitAt = 1;            // Split
+
+    static Fault silence(std::string match, int times = 1) { return make(FaultKind::Silence, std::move(match), times); }
+    static Fault refuse(std::string match, char letter = 'N', int times = 1)
+    {
+        Fault f = make(FaultKind::Refuse, std::move(match), times);
+        f.letter = letter;
+        return f;
+    }
+    static Fault reply(std::string match, std::string bytes, int times = 1)
+    {
+        Fault f = make(FaultKind::Reply, std::move(match), times);
+        f.bytes = std::move(bytes);
+        return f;
+    }
+    static Fault split(std::string match, std::size_t at, std::chrono::milliseconds delay)
+    {
+        Fault f = make(FaultKind::Split, std::move(match), 1);
+        f.splitAt = at;
+        f.delay = delay;
+        return f;
+    }
+    static Fault late(std::string match, std::chrono::milliseconds delay)
+    {
+        Fault f = make(FaultKind::Late, std::move(match), 1);
+        f.delay = delay;
+        return f;
+    }
+    static Fault close(std::string match) { return make(FaultKind::Close, std::move(match), 1); }
+    static Fault reset(std::string match) { return make(FaultKind::Reset, std::move(match), 1); }
+
+private:
+    static Fault make(FaultKind kind, std::string match, int times)
+    {
+        Fault f;
+        f.kind = kind;
+        f.match = std::move(match);
+        f.times = times;
+        return f;
+    }
 };
 
 class TcpProjector {
@@ -88,6 +127,8 @@ public:
 
     // Waits (real time) until `count` requests have been seen; false on time-out.
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
+    // Waits (real time) until `count` connections have been accepted.
+    bool waitForConnections(int count, std::chrono::milliseconds timeout) const;
 
 private:
     struct Connection;

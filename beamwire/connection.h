@@ -1,0 +1,42 @@
+// One worker's TCP connection to its projector: connect with the 15 s time-out,
+// one send and one receive per exchange, and the MD5 password challenge of a
+// new-system projector. The exports cmdSend and cmdRecv are declared in
+// beamwire.h.
+#pragma once
+
+#include "beamwire.h"
+#include "bw_seam.h"
+#include "worker.h"
+
+#include <cstdint>
+
+namespace beamwire {
+
+inline constexpr uint16_t kOldSystemPort = 3007;
+inline constexpr uint16_t kNewSystemPort = 63007;
+inline constexpr int kConnectTimeoutMs = 15000;
+
+// Connects to device deviceIndex on 63007 when entry entryIndex is a new-system
+// projector, else on 3007. A connected blocking socket, or -1 (with the
+// diagnostic line) when the connection cannot be made within 15 s.
+BEAMWIRE_SEAM int ClientThrd(int32_t deviceIndex, int32_t entryIndex);
+
+// Shuts both directions down and closes the socket.
+BEAMWIRE_SEAM void closeConnection(int sock);
+
+// cmdSend, then cmdRecv with the kind's expected reply and the entry's answer
+// field. -12 when the send fails, else cmdRecv's result. The refusal kind starts
+// at 0 on every call.
+BEAMWIRE_SEAM int32_t sendRecvCmd(int32_t cmdSet, int32_t kind, int32_t entryIndex, int sock,
+                                  int32_t timeoutSec, int32_t* refusal, int32_t lineIndex);
+
+// The password challenge of a new-system projector on a fresh connection: key
+// request, hash of key + password, confirmation. 0 accepted, else the failing
+// step's result; the slot's authTries, keyFailed and refusedNow record how it went.
+BEAMWIRE_SEAM int32_t authProjector(WorkerSlot& slot, int sock);
+
+// Builds the entry's authentication hash from the key in its answer field and the
+// password of its row; the answer field is cleared. Always 0.
+BEAMWIRE_SEAM int32_t makeAuthHash(int32_t entryIndex);
+
+} // namespace beamwire

@@ -1,0 +1,520 @@
+// The TCP connection, the single send and receive of an exchange, and the
+// password challenge, against the projector simulator. A few cases here wait in
+// real time, because the connect and receive time-outs are kernel waits.
+#include "wire_fixture.h"
+
+#include "command_table.h"
+#include "connection.h"
+
+#include <sched.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+extern char** environ;
+
+namespace wiretest {
+namespace {
+
+using projsim::Fault;
+using namespace std::chrono_literals;
+
+// Cases print as their names rather than as bytes.
+template <class Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// ---- Password challenge ----------------------------------------------------
+
+class ChallengeTest : public WireTest {
+protected:
+    // Connects to entry 0 and runs the challenge; the connection stays open for
+    // the test to use.
+    int32_t challenge(beamwire::WorkerSlot& slot)
+    {
+        slot.entryIndex = 0;
+        slot.xportIndex = 0;
+        sock_ = beamwire::ClientThrd(0, 0);
+        EXPECT_GE(sock_, 0);
+        return beamwire::authProjector(slot, sock_);
+    }
+
+    void TearDown() override
+    {
+        beamwire::closeConnection(sock_);
+        WireTest::TearDown();
+    }
+
+    int sock_ = -1;
+};
+
+TEST_F(ChallengeTest, AcceptedHashPrefixesEveryLaterCommand)
+{
+    projsim::TcpProjector& p = addProjector(true, "Secret-32");
+    beamwire::WorkerSlot slot;
+    slot.authTries = 1;
+    ASSERT_EQ(challenge(slot), 0);
+    EXPECT_EQ(slot.authTries, 1);
+    EXPECT_EQ(slot.keyFailed, 0);
+
+    const std::string hash = hashOf(0);
+    EXPECT_EQ(std::string(beamwire::blocks().passwords[0].authHash), hash);
+    // the key is gone from the entry once the hash is made
+    EXPECT_EQ(std::string(entry(0).answer, sizeof entry(0).answer), std::string(10, '\0'));
+
+    EXPECT_EQ(beamwire::sendRecvCmd(0, CMD_POWER_STATUS, 0, sock_, 10, nullptr, 0), 0);
+    EXPECT_EQ(p.received(), "$AK\r" + hash + "$AF\r" + hash + "00vP\r");
+}
+
+TEST_F(ChallengeTest, RefusedPasswordIsEmptiedAndCounted)
+{
+    addProjector(true, "right");
+    storePassword(0, "wrong");
+    beamwire::WorkerSlot slot;
+    slot.authTries = 1;
+    EXPECT_EQ(challenge(slot), ST_FAILED); // "PRV=ERRA\r"
+    EXPECT_EQ(slot.authTries, -1);
+    EXPECT_EQ(slot.refusedNow, 1);
+    EXPECT_EQ(slot.keyFailed, 0);
+    EXPECT_EQ(beamwire::blocks().passwords[0].password[0], '\0');
+    EXPECT_EQ(entry(0).status, ST_FAILED);
+}
+
+TEST_F(ChallengeTest, EachFurtherRefusalCountsOneMore)
+{
+    addProjector(true, "right");
+    for (int32_t tries : {-1, -2, -3}) {
+        storePassword(0, "wrong");
+        beamwire::WorkerSlot slot;
+        slot.authTries = tries;
+        EXPECT_NE(challenge(slot), 0);
+        EXPECT_EQ(slot.authTries, tries - 1);
+        beamwire::closeConnection(sock_);
+        sock_ = -1;
+    }
+}
+
+TEST_F(ChallengeTest, WrongConfirmationReplyIsARefusal)
+{
+    projsim::TcpProjector& p = addProjector(true, "pw");
+    p.addFault(Fault::reply("$AF\r", "$AX\r"));
+    beamwire::WorkerSlot slot;
+    slot.authTries = 1;
+    EXPECT_EQ(challenge(slot), -1);
+    EXPECT_EQ(slot.authTries, -1);
+    EXPECT_EQ(beamwire::blocks().passwords[0].password[0], '\0');
+}
+
+struct KeyReplyCase {
+    const char* name;
+    Fault fault;
+};
+
+class KeyReplyTest : public ChallengeTest, public ::testing::WithParamInterface<KeyReplyCase> {};
+
+TEST_P(KeyReplyTest, KeyNotObtainedSendsNoConfirmation)
+{
+    projsim::TcpProjector& p = addProjector(true, "pw");
+    p.addFault(GetParam().fault);
+    beamwire::WorkerSlot slot;
+    slot.authTries = 1;
+    EXPECT_NE(challenge(slot), 0);
+    EXPECT_EQ(slot.keyFailed, -1);
+    EXPECT_EQ(entry(0).status, ST_FAILED);
+    EXPECT_EQ(p.received(), "$AK\r");
+    EXPECT_STREQ(beamwire::blocks().passwords[0].password, "pw");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, KeyReplyTest,
+    ::testing::Values(KeyReplyCase{"ThirteenCharacters", Fault::reply("$AK\r", "$AKK3y9Ab7QX\r")},
+                      KeyReplyCase{"ElevenCharacters", Fault::reply("$AK\r", "$AKK3y9Ab7\r")},
+                      KeyReplyCase{"ConnectionClosed", Fault::close("$AK\r")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChallengeTest, PasswordOfAnotherProjectorIsNeverUsed)
+{
+    // Device 1 has no row of its own; row 0 belongs to another projector.
+    addProjector(true, "pw");
+    projsim::TcpProjector& p = addProjector(true, "");
+    std::memset(&beamwire::blocks().passwords[1], 0, sizeof(PasswordData));
+    beamwire::WorkerSlot slot;
+    slot.authTries = 1;
+    slot.entryIndex = 1;
+    sock_ = beamwire::ClientThrd(1, 1);
+    ASSERT_GE(sock_, 0);
+    EXPECT_NE(beamwire::authProjector(slot, sock_), 0);
+    const std::string confirm = p.requests().at(1);
+    EXPECT_EQ(confirm, "$AF\r"); // no hash at all rather than another row's
+    EXPECT_STREQ(beamwire::blocks().passwords[0].password, "pw");
+    EXPECT_STREQ(beamwire::blocks().passwords[0].authHash, "");
+}
+
+// Real time: the confirmation waits 6 s.
+TEST_F(ChallengeTest, UnansweredConfirmationKeepsThePassword)
+{
+    projsim::TcpProjector& p = addProjector(true, "pw");
+    p.addFault(Fault::silence("$AF\r"));
+    beamwire::WorkerSlot slot;
+    slot.authTries = 1;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(challenge(slot), -3);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 5900ms);
+    EXPECT_EQ(slot.authTries, 1);
+    EXPECT_EQ(slot.refusedNow, 0);
+    EXPECT_EQ(entry(0).status, ST_FAILED);
+    EXPECT_STREQ(beamwire::blocks().passwords[0].password, "pw");
+}
+
+// ---- Exchange ------------------------------------------------------------------
+
+TEST_F(WireTest, OldSystemCommandsGoWithoutHashAndKeyRequestAlwaysWithout)
+{
+    projsim::TcpProjector& p = addProjector(false);
+    beamwire::blocks().passwords[0].authHash[0] = 'A'; // must not be sent to an old projector
+    const int sock = beamwire::ClientThrd(0, 0);
+    ASSERT_GE(sock, 0);
+    EXPECT_EQ(cmdSend(0, CMD_POWER_STATUS, sock, 0, 0), 5);
+    EXPECT_EQ(cmdSend(0, CMD_AUTH_KEY, sock, 0, 0), 4);
+    ASSERT_TRUE(p.waitForRequests(2, 5s));
+    EXPECT_EQ(p.received(), "00vP\r$AK\r");
+    beamwire::closeConnection(sock);
+}
+
+TEST_F(WireTest, UndeterminedSystemKindSendsOnlyTheKeyRequest)
+{
+    projsim::TcpProjector& p = addProjector(false);
+    const int sock = beamwire::ClientThrd(0, 0);
+    ASSERT_GE(sock, 0);
+    entry(0).newSystem = -1;
+    EXPECT_EQ(cmdSend(0, CMD_POWER_STATUS, sock, 0, 0), -1);
+    EXPECT_EQ(beamwire::sendRecvCmd(0, CMD_POWER_STATUS, 0, sock, 10, nullptr, 0), ST_SENDRECV_ERROR);
+    EXPECT_EQ(cmdSend(0, CMD_AUTH_KEY, sock, 0, 0), 4);
+    ASSERT_TRUE(p.waitForRequests(1, 5s));
+    EXPECT_EQ(p.received(), "$AK\r");
+    beamwire::closeConnection(sock);
+}
+
+TEST_F(WireTest, OvertextLineIsHashThenAmpersandThenLine)
+{
+    projsim::TcpProjector& p = addProjector(true, "pw");
+    std::snprintf(beamwire::blocks().passwords[0].authHash, BW_AUTH_HASH_FIELD, "%s",
+                  std::string(32, 'F').c_str());
+    setDataOvertextCmd("HELLO WORLD\r", 4);
+    const int sock = beamwire::ClientThrd(0, 0);
+    ASSERT_GE(sock, 0);
+    EXPECT_EQ(cmdSend(0, CMD_OVERTEXT, sock, 0, 4), 32 + 3 + 12);
+    ASSERT_TRUE(p.waitForRequests(1, 5s));
+    EXPECT_EQ(p.received(), std::string(32, 'F') + "00&HELLO WORLD\r");
+    beamwire::closeConnection(sock);
+}
+
+TEST_F(WireTest, FailedSendIsASendReceiveError)
+{
+    addProjector(false);
+    int32_t refusal = 99;
+    EXPECT_EQ(beamwire::sendRecvCmd(0, CMD_POWER_STATUS, 0, -1, 10, &refusal, 0), ST_SENDRECV_ERROR);
+    EXPECT_EQ(refusal, REFUSAL_NONE);
+}
+
+struct TerminalFailureCase {
+    const char* name;
+    Fault fault;
+};
+
+class TerminalListFailureTest : public WireTest,
+                                public ::testing::WithParamInterface<TerminalFailureCase> {};
+
+TEST_P(TerminalListFailureTest, LeavesTheDefaultMasks)
+{
+    projsim::TcpProjector& p = addProjector(true, "pw");
+    p.addFault(GetParam().fault);
+    for (int32_t& t : entry(0).terminals)
+        t = 0;
+    runWorker(0, CMD_TERMINAL_LIST, ISSUE_MODE_COMMAND);
+    EXPECT_EQ(std::vector<int32_t>(entry(0).terminals, entry(0).terminals + 6),
+              (std::vector<int32_t>{0, 3, 3, 3, 0, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, TerminalListFailureTest,
+    ::testing::Values(TerminalFailureCase{"Refused", Fault::refuse("00xS\r", 'N')},
+                      // diagnosed and asked once more, unreadable both times
+                      TerminalFailureCase{"Garbage", Fault::reply("00xS\r", "00xS 61\r", 0)},
+                      TerminalFailureCase{"PasswordRefused", Fault::reply("00xS\r", "PRV=ERRA\r")},
+                      TerminalFailureCase{"ChallengeRefused", Fault::reply("$AF\r", "PRV=ERRA\r")},
+                      TerminalFailureCase{"ConnectionReset", Fault::reset("00xS\r")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WireTest, TerminalListSendFailureLeavesTheDefaultMasks)
+{
+    addProjector(false);
+    for (int32_t& t : entry(0).terminals)
+        t = 0;
+    EXPECT_EQ(beamwire::sendRecvCmd(0, CMD_TERMINAL_LIST, 0, -1, 10, nullptr, 0), ST_SENDRECV_ERROR);
+    EXPECT_EQ(std::vector<int32_t>(entry(0).terminals, entry(0).terminals + 6),
+              (std::vector<int32_t>{0, 3, 3, 3, 0, 1}));
+}
+
+// Real time: a terminal list that is never answered (6 s with time-out 1).
+TEST_F(WireTest, TerminalListTimeOutLeavesTheDefaultMasks)
+{
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    addDevice("127.0.0.1", 0);
+    for (int32_t& t : entry(0).terminals)
+        t = 0;
+    int32_t refusal = 0;
+    EXPECT_EQ(cmdRecv(0, CMD_TERMINAL_LIST, fds[0], "", entry(0).answer, 1, 0, &refusal, 0), -3);
+    EXPECT_EQ(refusal, REFUSAL_NO_REPLY);
+    EXPECT_EQ(std::vector<int32_t>(entry(0).terminals, entry(0).terminals + 6),
+              (std::vector<int32_t>{0, 3, 3, 3, 0, 1}));
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
+
+// Real time: a power query waits 10 s for its reply.
+struct LateReplyCase {
+    const char* name;
+    std::chrono::milliseconds delay;
+    int32_t result;
+};
+
+class LateReplyTest : public WireTest, public ::testing::WithParamInterface<LateReplyCase> {};
+
+TEST_P(LateReplyTest, PowerQueryWaitsTenSeconds)
+{
+    const auto& c = GetParam();
+    projsim::TcpProjector& p = addProjector(false);
+    p.editState([](projsim::ProjectorState& s) { s.power = 1; });
+    p.addFault(Fault::late("00vP\r", c.delay));
+    const int sock = beamwire::ClientThrd(0, 0);
+    ASSERT_GE(sock, 0);
+    int32_t refusal = 0;
+    EXPECT_EQ(beamwire::sendRecvCmd(0, CMD_POWER_STATUS, 0, sock, 10, &refusal, 0), c.result);
+    EXPECT_EQ(refusal, c.result == -3 ? REFUSAL_NO_REPLY : REFUSAL_NONE);
+    beamwire::closeConnection(sock);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealTime, LateReplyTest,
+                         ::testing::Values(LateReplyCase{"After9s", 9000ms, 1},
+                                           LateReplyCase{"After11s", 11000ms, -3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WireTest, ClosedPeerIsNoReplyAndFailedSendIsReported)
+{
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    addDevice("127.0.0.1", 0);
+    // A closed peer makes the socket readable at once; the empty receive is no
+    // reply at all, not an empty one to judge.
+    ::close(fds[1]);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(cmdRecv(0, CMD_POWER_ON, fds[0], "00!\r", entry(0).answer, 10, 0, nullptr, 0), -1);
+    const int bad = ::dup(fds[0]);
+    ::close(bad);
+    EXPECT_EQ(cmdSend(0, CMD_POWER_ON, bad, 0, 0), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "コマンド送信エラー\n");
+    ::close(fds[0]);
+}
+
+// ---- Connection ----------------------------------------------------------------
+
+TEST_F(WireTest, ConnectsToThePortOfTheSystemKind)
+{
+    projsim::TcpProjector& oldOne = addProjector(false);
+    projsim::TcpProjector& newOne = addProjector(true, "pw");
+    EXPECT_EQ(oldOne.port(), 3007);
+    EXPECT_EQ(newOne.port(), 63007);
+    for (int i = 0; i < 2; ++i) {
+        const int sock = beamwire::ClientThrd(i, i);
+        EXPECT_GE(sock, 0);
+        beamwire::closeConnection(sock);
+    }
+    EXPECT_TRUE(oldOne.waitForConnections(1, 5s));
+    EXPECT_TRUE(newOne.waitForConnections(1, 5s));
+
+    // The same address as an old-system projector: nothing listens on 3007 there.
+    entry(1).newSystem = 0;
+    EXPECT_EQ(beamwire::ClientThrd(1, 1), -1);
+}
+
+TEST_F(WireTest, ConnectionFailureIsRecordedInTheEntry)
+{
+    projsim::TcpProjector& p = addProjector(false);
+    p.stop();
+    entry(0).terminals[1] = 0;
+    testing::internal::CaptureStdout();
+    runWorker(0, CMD_TERMINAL_LIST, ISSUE_MODE_COMMAND);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(entry(0).status, ST_CONNECT_FAILED);
+    EXPECT_EQ(entry(0).terminals[1], 3);
+    EXPECT_EQ(out.rfind("ClientThrd():connect error. IP=" + p.address() + " Port=3007 Error state=", 0), 0u)
+        << out;
+}
+
+// Path of the ip tool (the suite runs as root, whose PATH may lack sbin).
+std::string ipTool()
+{
+    for (const char* path : {"/usr/sbin/ip", "/sbin/ip", "/usr/bin/ip", "/bin/ip"}) {
+        if (::access(path, X_OK) == 0)
+            return path;
+    }
+    return "ip";
+}
+
+// Runs a program and waits for it; its exit status.
+int run(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs body on a thread of its own in a fresh network namespace (loopback up,
+// then the given ip commands), so that listeners on every address or extra
+// interfaces touch nothing else. False when the namespace cannot be made.
+bool inPrivateNetwork(const std::vector<std::vector<std::string>>& ipCommands,
+                      const std::function<void()>& body)
+{
+    bool isolated = false;
+    std::thread thread([&] {
+        if (::unshare(CLONE_NEWNET) != 0)
+            return;
+        const std::string ip = ipTool();
+        if (run({ip, "link", "set", "lo", "up"}) != 0)
+            return;
+        for (auto command : ipCommands) {
+            command.insert(command.begin(), ip);
+            if (run(command) != 0)
+                return;
+        }
+        isolated = true;
+        body();
+    });
+    thread.join();
+    return isolated;
+}
+
+class SpecialAddressTest : public WireTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SpecialAddressTest, IsAConnectionFailure)
+{
+    addDevice(GetParam(), 0);
+    std::string out;
+    int connections = -1;
+    int32_t client = 0;
+    const bool isolated = inPrivateNetwork({}, [&] {
+        // A listener on every address would take a connect to 0.0.0.0 as one to
+        // this machine.
+        projsim::TcpProjector any({"0.0.0.0", false, 0});
+        if (!any.start())
+            return;
+        testing::internal::CaptureStdout();
+        client = beamwire::ClientThrd(0, 0);
+        out = testing::internal::GetCapturedStdout();
+        any.stop();
+        connections = any.connections();
+    });
+    if (!isolated)
+        GTEST_SKIP() << "needs a network namespace of its own (run as root, as the suite does)";
+    EXPECT_EQ(client, -1);
+    EXPECT_EQ(connections, 0);
+    EXPECT_NE(out.find(std::string("ClientThrd():connect error. IP=") + GetParam() + " Port=3007"),
+              std::string::npos)
+        << out;
+
+    setDataOvertextCmd("X\r", 0);
+    runWorker(0, CMD_OVERTEXT, ISSUE_MODE_OVERTEXT);
+    int32_t number = 0, result = 0;
+    getDataOvertextResult(&number, &result, 0);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(entry(0).status, ST_CONNECT_FAILED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, SpecialAddressTest,
+                         ::testing::Values("0.0.0.0", "255.255.255.255"),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "Any" : "Broadcast");
+                         });
+
+// Real time (15 s). A projector that never answers the connection request: the
+// SYNs leave on a veth pair towards a hardware address nobody has, so they are
+// dropped and never answered (a late accept() would not delay a Linux connect).
+TEST_F(WireTest, UnansweredConnectGivesUpAfterFifteenSeconds)
+{
+    addDevice("10.253.0.7", 0);
+    int32_t client = 0;
+    std::chrono::steady_clock::duration took{};
+    const bool isolated = inPrivateNetwork(
+        {{"link", "add", "bwdrop0", "type", "veth", "peer", "name", "bwdrop1"},
+         {"link", "set", "bwdrop0", "up"},
+         {"link", "set", "bwdrop1", "up"},
+         {"addr", "add", "10.253.0.1/24", "dev", "bwdrop0"},
+         {"neigh", "add", "10.253.0.7", "lladdr", "02:00:00:00:00:01", "dev", "bwdrop0", "nud",
+          "permanent"}},
+        [&] {
+            const auto start = std::chrono::steady_clock::now();
+            client = beamwire::ClientThrd(0, 0);
+            took = std::chrono::steady_clock::now() - start;
+        });
+    if (!isolated)
+        GTEST_SKIP() << "needs a network namespace of its own (run as root, as the suite does)";
+    EXPECT_EQ(client, -1);
+    EXPECT_GE(took, 14900ms);
+    EXPECT_LT(took, 20s);
+}
+
+// ---- Overtext line store -------------------------------------------------------
+
+struct LineCase {
+    const char* name;
+    std::string text;
+    std::string stored;
+};
+
+class OvertextLineTest : public ::testing::TestWithParam<LineCase> {
+protected:
+    void SetUp() override { beamwire::resetBlocksForTesting(); }
+    void TearDown() override { beamwire::resetBlocksForTesting(); }
+};
+
+TEST_P(OvertextLineTest, StoresUpToTheFirstLineEnd)
+{
+    const auto& c = GetParam();
+    auto& line = beamwire::blocks().overtextLines[2];
+    line.fill('Z');
+    setDataOvertextCmd(c.text.c_str(), 2);
+    EXPECT_EQ(std::string(line.data()), c.stored);
+    EXPECT_EQ(line.back(), '\0');
+    EXPECT_EQ(beamwire::blocks().overtextLastLine, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, OvertextLineTest,
+    ::testing::Values(LineCase{"Plain", "HELLO\r", "HELLO\r"},
+                      LineCase{"SecondCommandCut", "HI\r00!\r", "HI\r"},
+                      LineCase{"LineFeedEnds", "HI\n00!\r", "HI"},
+                      LineCase{"CrLf", "HI\r\n", "HI\r"},
+                      LineCase{"Full35", std::string(34, 'a') + "\r", std::string(34, 'a') + "\r"},
+                      LineCase{"Forty", std::string(40, 'b'), std::string(35, 'b')},
+                      LineCase{"Empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace wiretest
