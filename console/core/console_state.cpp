@@ -102,6 +102,23 @@ int GetLampChkListIndex(int group, int row)
     return -1;
 }
 
+void DelProjInfoRow(int row)
+{
+    if (row < 0 || row >= kMaxProjectors)
+        return;
+    ConsoleState& s = state();
+    for (int r = row; r + 1 < kMaxProjectors; ++r) {
+        const auto to = static_cast<std::size_t>(r);
+        s.ProjInfoTbl[to] = s.ProjInfoTbl[to + 1];
+        s.PrevStateBak[to] = s.PrevStateBak[to + 1];
+        s.CurStateBak[to] = s.CurStateBak[to + 1];
+    }
+    const auto last = static_cast<std::size_t>(kMaxProjectors - 1);
+    s.ProjInfoTbl[last] = ProjInfo{ProjState::startValue(), ProjState::startValue()};
+    s.PrevStateBak[last] = ProjState::startValue();
+    s.CurStateBak[last] = ProjState::startValue();
+}
+
 void DelLampChkInfo(int row)
 {
     for (int group = 0; group < kLampChkGroups; ++group) {

@@ -153,6 +153,11 @@ void RotateLampChkList(int group);
 void RotateLampChkSlot(int group, int slot);
 // Slot of the cur block whose number equals `row`, or -1.
 int GetLampChkListIndex(int group, int row);
+// A projector deleted from row `row`: the ProjInfoTbl, PrevStateBak and
+// CurStateBak records of the following projector rows move up by one and the
+// freed last projector row gets the start-up values (the spare record 200 is
+// left alone).
+void DelProjInfoRow(int row);
 // Removes a deleted projector's row from all four groups and renumbers the
 // higher rows.
 void DelLampChkInfo(int row);

@@ -185,6 +185,23 @@ TEST_F(ConsoleStateTest, DelLampChkInfoClearsRowAndRenumbersHigherRows)
     EXPECT_EQ(vanta::GetLampChkListIndex(vanta::LAMP_CHK_MUTE, 2), -1);
 }
 
+TEST_F(ConsoleStateTest, DelProjInfoRowMovesFollowingRowsUp)
+{
+    auto& s = vanta::state();
+    s.ProjInfoTbl[4].cur.power = 1;
+    s.ProjInfoTbl[5].cur.lampTime = "012345";
+    s.CurStateBak[5].mute = 0;
+    s.ProjInfoTbl[199].cur.input = 3;
+    vanta::DelProjInfoRow(4);
+    EXPECT_EQ(s.ProjInfoTbl[4].cur.lampTime, "012345");
+    EXPECT_EQ(s.CurStateBak[4].mute, 0);
+    EXPECT_EQ(s.ProjInfoTbl[198].cur.input, 3);
+    EXPECT_EQ(s.ProjInfoTbl[199].cur, vanta::ProjState::startValue());
+    EXPECT_EQ(s.ProjInfoTbl[200].cur, vanta::ProjState{});
+    vanta::DelProjInfoRow(200); // not a projector row: nothing happens
+    EXPECT_EQ(s.ProjInfoTbl[4].cur.lampTime, "012345");
+}
+
 // ---- Last status ----------------------------------------------------------
 
 void setDevice(int index, const char* mac)
