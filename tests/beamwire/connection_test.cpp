@@ -5,18 +5,13 @@
 
 #include "command_table.h"
 #include "connection.h"
+#include "support/private_net.h"
 
-#include <sched.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <functional>
 #include <thread>
-
-extern char** environ;
 
 namespace wiretest {
 namespace {
@@ -361,56 +356,6 @@ TEST_F(WireTest, ConnectionFailureIsRecordedInTheEntry)
         << out;
 }
 
-// Path of the ip tool (the suite runs as root, whose PATH may lack sbin).
-std::string ipTool()
-{
-    for (const char* path : {"/usr/sbin/ip", "/sbin/ip", "/usr/bin/ip", "/bin/ip"}) {
-        if (::access(path, X_OK) == 0)
-            return path;
-    }
-    return "ip";
-}
-
-// Runs a program and waits for it; its exit status.
-int run(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Runs body on a thread of its own in a fresh network namespace (loopback up,
-// then the given ip commands), so that listeners on every address or extra
-// interfaces touch nothing else. False when the namespace cannot be made.
-bool inPrivateNetwork(const std::vector<std::vector<std::string>>& ipCommands,
-                      const std::function<void()>& body)
-{
-    bool isolated = false;
-    std::thread thread([&] {
-        if (::unshare(CLONE_NEWNET) != 0)
-            return;
-        const std::string ip = ipTool();
-        if (run({ip, "link", "set", "lo", "up"}) != 0)
-            return;
-        for (auto command : ipCommands) {
-            command.insert(command.begin(), ip);
-            if (run(command) != 0)
-                return;
-        }
-        isolated = true;
-        body();
-    });
-    thread.join();
-    return isolated;
-}
-
 class SpecialAddressTest : public WireTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(SpecialAddressTest, IsAConnectionFailure)
@@ -419,7 +364,7 @@ TEST_P(SpecialAddressTest, IsAConnectionFailure)
     std::string out;
     int connections = -1;
     int32_t client = 0;
-    const bool isolated = inPrivateNetwork({}, [&] {
+    const bool isolated = testsupport::runInPrivateNetwork([&] {
         // A listener on every address would take a connect to 0.0.0.0 as one to
         // this machine.
         projsim::TcpProjector any({"0.0.0.0", false, 0});
@@ -454,25 +399,20 @@ INSTANTIATE_TEST_SUITE_P(Addresses, SpecialAddressTest,
                          });
 
 // Real time (15 s). A projector that never answers the connection request: the
-// SYNs leave on a veth pair towards a hardware address nobody has, so they are
-// dropped and never answered (a late accept() would not delay a Linux connect).
+// SYNs leave on a veth pair whose far end drops them (a late accept() would not
+// delay a Linux connect).
 TEST_F(WireTest, UnansweredConnectGivesUpAfterFifteenSeconds)
 {
     addDevice("10.253.0.7", 0);
     int32_t client = 0;
     std::chrono::steady_clock::duration took{};
-    const bool isolated = inPrivateNetwork(
-        {{"link", "add", "bwdrop0", "type", "veth", "peer", "name", "bwdrop1"},
-         {"link", "set", "bwdrop0", "up"},
-         {"link", "set", "bwdrop1", "up"},
-         {"addr", "add", "10.253.0.1/24", "dev", "bwdrop0"},
-         {"neigh", "add", "10.253.0.7", "lladdr", "02:00:00:00:00:01", "dev", "bwdrop0", "nud",
-          "permanent"}},
-        [&] {
-            const auto start = std::chrono::steady_clock::now();
-            client = beamwire::ClientThrd(0, 0);
-            took = std::chrono::steady_clock::now() - start;
-        });
+    const bool isolated = testsupport::runInPrivateNetwork([&] {
+        if (!testsupport::addSilentNetwork("bwdrop0", "10.253.0.1/24"))
+            return;
+        const auto start = std::chrono::steady_clock::now();
+        client = beamwire::ClientThrd(0, 0);
+        took = std::chrono::steady_clock::now() - start;
+    });
     if (!isolated)
         GTEST_SKIP() << "needs a network namespace of its own (run as root, as the suite does)";
     EXPECT_EQ(client, -1);

@@ -1,12 +1,15 @@
 // Starts a few simulated projectors by hand, for trying the console or the
 // library against something that answers. Addresses must lie in 127.0.0.0/8.
 //
-//   projsim old:127.0.0.2 new:127.0.0.3:secret
+//   projsim [--udp] old:127.0.0.2 new:127.0.0.3:secret
 //
 // Each argument is one projector: "old:ADDRESS" listens on TCP 3007,
-// "new:ADDRESS:PASSWORD" on TCP 63007 with the key challenge. Every request is
-// printed as it arrives. Ctrl+C ends the simulator.
+// "new:ADDRESS:PASSWORD" on TCP 63007 with the key challenge. With --udp the
+// projectors also answer on UDP 30718 (new-system projectors answer the
+// new-system probe "QNEW"). Every TCP request is printed as it arrives. Ctrl+C
+// ends the simulator. Run it inside a network namespace of its own.
 #include "projsim/tcp_projector.h"
+#include "projsim/udp_responder.h"
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -50,7 +53,7 @@ std::string printable(const std::string& bytes)
 
 int usage()
 {
-    std::cerr << "usage: projsim old:ADDRESS | new:ADDRESS:PASSWORD ...\n"
+    std::cerr << "usage: projsim [--udp] old:ADDRESS | new:ADDRESS:PASSWORD ...\n"
                  "  ADDRESS is an IPv4 address of 127.0.0.0/8\n";
     return 2;
 }
@@ -62,8 +65,13 @@ int main(int argc, char** argv)
     if (argc < 2)
         return usage();
     std::vector<std::unique_ptr<projsim::TcpProjector>> projectors;
+    bool udp = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--udp") {
+            udp = true;
+            continue;
+        }
         projsim::TcpProjector::Options options;
         std::string password;
         if (arg.rfind("old:", 0) == 0) {
@@ -97,13 +105,34 @@ int main(int argc, char** argv)
                   << " projector on " << label << std::endl;
         projectors.push_back(std::move(projector));
     }
-    // The UDP side of a projector (discovery and the new-system probe) joins here
-    // once it exists: start its responder for the same address beside the TCP one.
+    if (projectors.empty())
+        return usage();
+
+    std::unique_ptr<projsim::UdpResponder> responder;
+    if (udp) {
+        std::vector<projsim::UdpProjector> udpProjectors;
+        for (std::size_t i = 0; i < projectors.size(); ++i) {
+            projsim::UdpProjector u;
+            u.address = projectors[i]->address();
+            u.newSystem = projectors[i]->newSystem();
+            u.mac = {0x00, 0x11, 0x22, 0x33, 0x44, static_cast<uint8_t>(i)};
+            udpProjectors.push_back(u);
+        }
+        responder = std::make_unique<projsim::UdpResponder>(std::move(udpProjectors));
+        const std::string error = responder->start();
+        if (!error.empty()) {
+            std::cerr << "projsim: " << error << "\n";
+            return 1;
+        }
+        std::cout << "projsim: answering UDP 30718" << std::endl;
+    }
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     while (!g_stop)
         ::pause();
+    if (responder)
+        responder->stop();
     for (auto& p : projectors)
         p->stop();
     return 0;
