@@ -1,5 +1,7 @@
 #include "secret_box.h"
 
+#include "platform/unique_fd.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -25,22 +27,6 @@ struct CipherCtxFree {
 };
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
 
 std::string base64Encode(const std::vector<unsigned char>& bytes)
 {
@@ -101,7 +87,7 @@ bool writeAll(int fd, const unsigned char* buf, std::size_t size)
 void syncDirectoryOf(const std::filesystem::path& file)
 {
     const auto dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    platform::UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.valid())
         ::fsync(fd.get());
 }
@@ -143,7 +129,7 @@ SecretBox::KeyState SecretBox::loadKey(bool create)
     forgetKey();
     std::array<unsigned char, kKeyBytes> buf{};
     for (int attempt = 0; attempt < 2; ++attempt) {
-        Fd fd(::open(keyFile_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        platform::UniqueFd fd(::open(keyFile_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (fd.valid()) {
             struct stat st {};
             // A key file of any other size is damaged: refuse it rather than
@@ -169,7 +155,7 @@ SecretBox::KeyState SecretBox::loadKey(bool create)
         scratch += "." + std::to_string(::getpid()) + ".tmp";
         ::unlink(scratch.c_str());
         {
-            Fd out(::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            platform::UniqueFd out(::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
             if (!out.valid())
                 return KeyState::Damaged;
             const bool written = writeAll(out.get(), buf.data(), buf.size()) && ::fsync(out.get()) == 0;

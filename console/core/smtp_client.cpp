@@ -233,9 +233,8 @@ std::string clsComSMTP::dateText()
 
 void clsComSMTP::closeControl()
 {
-    if (sock_ >= 0) {
-        ::close(sock_);
-        sock_ = -1;
+    if (sock_.valid()) {
+        sock_.reset();
         controlInUse = false;
     }
 }
@@ -252,15 +251,15 @@ bool clsComSMTP::connectUntil(const std::string& server, Deadline deadline)
     std::memcpy(&addr, found->ai_addr, sizeof addr);
     ::freeaddrinfo(found);
 
-    sock_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (sock_ < 0)
+    sock_.reset(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!sock_.valid())
         return false;
     controlInUse = true;
     peerClosed_ = false;
 
     // A connect that cannot complete is bounded by the reply time-out: the
     // greeting must arrive within it anyway.
-    if (::connect(sock_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+    if (::connect(sock_.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
         if (errno != EINPROGRESS)
             return false;
         for (;;) {
@@ -268,7 +267,7 @@ bool clsComSMTP::connectUntil(const std::string& server, Deadline deadline)
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return false;
-            pollfd pfd{sock_, POLLOUT, 0};
+            pollfd pfd{sock_.get(), POLLOUT, 0};
             const int ready = ::poll(&pfd, 1, static_cast<int>(std::min(left, std::chrono::milliseconds(kPollSlice)).count()));
             if (ready < 0 && errno != EINTR)
                 return false;
@@ -279,7 +278,7 @@ bool clsComSMTP::connectUntil(const std::string& server, Deadline deadline)
         }
         int err = 0;
         socklen_t len = sizeof err;
-        if (::getsockopt(sock_, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0)
+        if (::getsockopt(sock_.get(), SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0)
             return false;
     }
     return true;
@@ -291,7 +290,7 @@ bool clsComSMTP::sendText(std::string_view bytes)
     // time-out to take them in.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options_.timeoutSeconds);
     while (!bytes.empty()) {
-        const ssize_t n = ::send(sock_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        const ssize_t n = ::send(sock_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
             continue;
@@ -303,7 +302,7 @@ bool clsComSMTP::sendText(std::string_view bytes)
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return false;
-            pollfd pfd{sock_, POLLOUT, 0};
+            pollfd pfd{sock_.get(), POLLOUT, 0};
             ::poll(&pfd, 1, static_cast<int>(left.count()));
             continue;
         }
@@ -314,11 +313,11 @@ bool clsComSMTP::sendText(std::string_view bytes)
 
 void clsComSMTP::receiveAvailable(std::chrono::milliseconds wait)
 {
-    pollfd pfd{sock_, POLLIN, 0};
+    pollfd pfd{sock_.get(), POLLIN, 0};
     if (peerClosed_ || ::poll(&pfd, 1, static_cast<int>(wait.count())) <= 0)
         return;
     std::array<char, 4096> buf;
-    const ssize_t n = ::recv(sock_, buf.data(), buf.size(), 0);
+    const ssize_t n = ::recv(sock_.get(), buf.data(), buf.size(), 0);
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
         peerClosed_ = true;
         return;
@@ -374,7 +373,7 @@ int clsComSMTP::SendEmail(const std::string& server, const std::string& senderNa
         return -1;
     if (rcptCommands.empty() || toLine.empty())
         return 0;
-    if (controlInUse || sock_ >= 0)
+    if (controlInUse || sock_.valid())
         return -1;
     // No field may carry a line break or other control character into a
     // command or header line.

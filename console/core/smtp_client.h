@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/unique_fd.h"
 
 #include <chrono>
 #include <functional>
@@ -71,7 +72,7 @@ private:
     std::string dateText();
 
     Options options_;
-    int sock_ = -1;
+    platform::UniqueFd sock_;
     bool peerClosed_ = false;
     // The server's latest reply line, emptied by each look of WaitReply.
     std::string ReplyText;

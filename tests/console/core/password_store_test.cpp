@@ -6,6 +6,7 @@
 #include "console/core/secret_box.h"
 #include "console/core/settings.h"
 #include "console/core/ui_services.h"
+#include "cwd_fixture.h"
 #include "support/linked_beamwire.h"
 
 #include <gtest/gtest.h>
@@ -37,27 +38,20 @@ std::string projLine(const std::string& mac)
     return "\"Proj\",\"" + mac + "\",\"192.168.0.10\",\"\",\"\",\"0\",\"0\",\"1\"\r\n";
 }
 
-class PasswordStoreTest : public ::testing::Test {
+class PasswordStoreTest : public testsupport::TempCwdTest {
 protected:
     void SetUp() override
     {
-        std::string tmpl = (fs::temp_directory_path() / "passwords.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        oldDir_ = fs::current_path();
-        fs::current_path(dir_);
+        TempCwdTest::SetUp();
         beamwireApi() = testsupport::linkedBeamwireApi();
-        resetConsoleState();
         clearLibraryRows();
     }
 
     void TearDown() override
     {
         setPasswordPromptLink(nullptr);
-        setMessageBoxService(nullptr);
-        fs::current_path(oldDir_);
-        fs::remove_all(dir_);
         clearLibraryRows();
+        TempCwdTest::TearDown();
     }
 
     // What the library does after every run.
@@ -67,18 +61,8 @@ protected:
             getPasswordData("", "", row);
     }
 
-    static void write(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
-
-    static std::string read(const std::string& name)
-    {
-        std::ifstream in(name, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
+    static void write(const std::string& name, const std::string& bytes) { writeFile(name, bytes); }
+    static std::string read(const std::string& name) { return readFile(name); }
 
     static void registerProjectors(const std::vector<std::string>& macs)
     {
@@ -112,8 +96,6 @@ protected:
         return st.st_mode & 0777;
     }
 
-    fs::path dir_;
-    fs::path oldDir_;
 };
 
 TEST_F(PasswordStoreTest, MissingPasswordFileIsMadeEmptyAndPrivate)
@@ -320,25 +302,8 @@ TEST_F(PasswordStoreTest, WithoutAWindowThePromptCountsAsClosed)
     EXPECT_EQ(fnAskPassword(0, 0), -1);
 }
 
-class RecordingBox final : public MessageBoxService {
-public:
-    int showMessageBox(const std::string& prompt, int style, const std::string& title) override
-    {
-        shown.push_back({prompt, style, title});
-        return kIdOk;
-    }
-    struct Shown {
-        std::string prompt;
-        int style;
-        std::string title;
-    };
-    std::vector<Shown> shown;
-};
-
 TEST_F(PasswordStoreTest, AuthErrorShowsTheCodesMessage)
 {
-    RecordingBox box;
-    setMessageBoxService(&box);
     const struct {
         int lang;
         int code;
@@ -353,19 +318,18 @@ TEST_F(PasswordStoreTest, AuthErrorShowsTheCodesMessage)
         {0, -1, nullptr},
     };
     for (const auto& c : cases) {
-        box.shown.clear();
+        ui.boxes.clear();
         settings().LangKind = static_cast<std::int16_t>(c.lang);
         fnAuthError(c.code);
         if (!c.text) {
-            EXPECT_TRUE(box.shown.empty()) << c.code;
+            EXPECT_TRUE(ui.boxes.empty()) << c.code;
             continue;
         }
-        ASSERT_EQ(box.shown.size(), 1u);
-        EXPECT_EQ(box.shown[0].prompt, c.text);
-        EXPECT_EQ(box.shown[0].style, kMbOk);
-        EXPECT_EQ(box.shown[0].title, "Lumerix Vanta+");
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].prompt, c.text);
+        EXPECT_EQ(ui.boxes[0].style, kMbOk);
+        EXPECT_EQ(ui.boxes[0].title, "Lumerix Vanta+");
     }
-    settings().LangKind = 1;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "console/core/secret_box.h"
+#include "cwd_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +13,9 @@ using vanta::kProtectedMark;
 
 namespace fs = std::filesystem;
 
-class SecretBoxTest : public ::testing::Test {
+class SecretBoxTest : public testsupport::TempCwdTest {
 protected:
-    void SetUp() override
-    {
-        std::string tmpl = (fs::temp_directory_path() / "secretbox.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        keyFile_ = dir_ / "secret.key";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path dir_;
-    fs::path keyFile_;
+    fs::path keyFile_ = "secret.key";
 };
 
 TEST_F(SecretBoxTest, RoundTripMakesAPrivateKeyOnce)
@@ -79,7 +70,7 @@ TEST_F(SecretBoxTest, AlteredFieldOrOtherKeyIsRefused)
     EXPECT_FALSE(box.unprotect(altered));
     EXPECT_FALSE(box.unprotect(std::string(kProtectedMark) + std::string(40, '!')));
 
-    SecretBox other(dir_ / "other.key");
+    SecretBox other("other.key");
     ASSERT_TRUE(other.protect("x"));
     EXPECT_FALSE(other.unprotect(sealed));
 }
