@@ -43,6 +43,18 @@ void storeText(char (&to)[N], const char* from)
     std::memcpy(to, from, textLength(from, N - 1));
 }
 
+// The same, but a field that already holds exactly that text is not written at
+// all. The console hands a row over again while a run's workers look up their
+// own rows by MAC; rewriting an unchanged MAC would race with those readers.
+template <size_t N>
+void updateText(char (&to)[N], const char* from)
+{
+    char field[N];
+    storeText(field, from);
+    if (std::memcmp(to, field, N) != 0)
+        std::memcpy(to, field, N);
+}
+
 // The set exports copy a caller's whole block in.
 template <typename Block>
 int32_t copyIn(Block& own, const Block* from)
@@ -230,7 +242,7 @@ BEAMWIRE_API int32_t getPasswordData(const char* mac, const char* password, int3
     if (!beamwire::inRange(row, BW_PASSWORD_ROWS))
         return 0;
     PasswordData& own = g_blocks.passwords[row];
-    beamwire::storeText(own.mac, mac);
+    beamwire::updateText(own.mac, mac);
     beamwire::storeText(own.password, password);
     return 0;
 }
