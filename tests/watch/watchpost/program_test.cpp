@@ -1,0 +1,113 @@
+// The Watchpost program itself, each test alone in a pid and network
+// namespace: it keeps to one instance, detaches from its terminal without
+// forking, and ends by itself once no console runs.
+#include "platform/process.h"
+
+#include "support/isolation.h"
+#include "watch_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace watchtest;
+using namespace std::chrono_literals;
+
+class WatchpostProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!testsupport::insideIsolation())
+            return;
+        dir_ = makeScratchFolder("vanta-program");
+        fs::copy_file(VANTA_WATCHPOST_PROGRAM, dir_ / "Watchpost");
+        fs::copy_file("/bin/sleep", dir_ / "Lumerix Vanta+");
+    }
+    void TearDown() override
+    {
+        if (!testsupport::insideIsolation())
+            return;
+        for (auto* p : {&first_, &second_, &console_}) {
+            if (*p) {
+                (*p)->terminate();
+                (*p)->wait();
+            }
+        }
+        fs::remove_all(dir_);
+    }
+
+    std::optional<platform::Process> startWatchpost()
+    {
+        return platform::Process::start(dir_ / "Watchpost", {}, {dir_, false});
+    }
+
+    static bool endsWithin(platform::Process& p, std::chrono::milliseconds limit)
+    {
+        return eventually([&] { return !p.running(); }, limit);
+    }
+
+    fs::path dir_;
+    std::optional<platform::Process> console_;
+    std::optional<platform::Process> first_;
+    std::optional<platform::Process> second_;
+};
+
+TEST_F(WatchpostProgram, SecondInstanceEndsAtOnceAndTheFirstEndsWithTheConsole)
+{
+    if (testsupport::runIsolated())
+        return;
+    console_ = platform::Process::start(dir_ / "Lumerix Vanta+", {"600"});
+    ASSERT_TRUE(console_);
+    ASSERT_TRUE(eventually([] { return platform::findProcessesByName("Lumerix Vanta+").size() == 1; }));
+
+    first_ = startWatchpost();
+    ASSERT_TRUE(first_);
+    ASSERT_TRUE(eventually([&] { return fs::exists(dir_ / "UniqueName.lock"); }));
+    // Detached without a fork: the started process is the watch itself, now
+    // leading its own session, its standard streams on /dev/null.
+    ASSERT_TRUE(eventually([&] {
+        return ::getsid(first_->pid()) == first_->pid()
+            && fs::read_symlink("/proc/" + std::to_string(first_->pid()) + "/fd/1") == "/dev/null";
+    }));
+    EXPECT_TRUE(first_->running());
+
+    std::vector<fs::path> filesBefore;
+    for (const auto& e : fs::directory_iterator(dir_))
+        filesBefore.push_back(e.path());
+    second_ = startWatchpost();
+    ASSERT_TRUE(second_);
+    EXPECT_TRUE(endsWithin(*second_, 3s)) << "a second Watchpost must end at once";
+    EXPECT_EQ(second_->wait(), 0);
+    std::vector<fs::path> filesAfter;
+    for (const auto& e : fs::directory_iterator(dir_))
+        filesAfter.push_back(e.path());
+    std::sort(filesBefore.begin(), filesBefore.end());
+    std::sort(filesAfter.begin(), filesAfter.end());
+    EXPECT_EQ(filesBefore, filesAfter);
+    EXPECT_TRUE(first_->running());
+
+    console_->terminate();
+    console_->wait();
+    console_.reset();
+    EXPECT_TRUE(endsWithin(*first_, 10s)) << "Watchpost must end once the console is gone";
+    EXPECT_EQ(first_->wait(), 0);
+
+    // The lock went with it: a new Watchpost (without console) starts and ends.
+    second_ = startWatchpost();
+    ASSERT_TRUE(second_);
+    EXPECT_TRUE(endsWithin(*second_, 5s));
+}
+
+TEST_F(WatchpostProgram, WithoutAConsoleItEndsAtOnce)
+{
+    if (testsupport::runIsolated())
+        return;
+    writeFile(dir_ / "ProjSetting.csv", "\"P\",\"00-11-22-33-44-01\",\"127.0.0.1\",\"\",\"\",\"1\",\"0\",\"1\"\r\n");
+    first_ = startWatchpost();
+    ASSERT_TRUE(first_);
+    EXPECT_TRUE(endsWithin(*first_, 15s));
+    EXPECT_EQ(first_->wait(), 0);
+    EXPECT_TRUE(filesStartingWith(dir_, "ManageFile").empty());
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+// Shared pieces of the Watchpost tests: a scratch program folder, the
+// stand-in Alarmpane, reading back what the stand-ins recorded.
+#pragma once
+
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace watchtest {
+
+namespace fs = std::filesystem;
+
+inline std::string readFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void writeFile(const fs::path& file, const std::string& bytes)
+{
+    const fs::path scratch = file.string() + ".new";
+    std::ofstream(scratch, std::ios::binary) << bytes;
+    fs::rename(scratch, file); // readers never see half a file
+}
+
+// Waits (real time, bounded) until `predicate` holds.
+template <typename F>
+bool eventually(F predicate, std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (predicate())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return predicate();
+}
+
+inline fs::path makeScratchFolder(const std::string& stem)
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = stem + "-" + std::to_string(::getpid()) + "-" + info->name();
+    for (char& c : name) {
+        if (c == '/')
+            c = '_';
+    }
+    const fs::path dir = fs::temp_directory_path() / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Files in `dir` whose names start with `prefix`, sorted by name.
+inline std::vector<fs::path> filesStartingWith(const fs::path& dir, const std::string& prefix)
+{
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// What every stand-in Alarmpane recorded, one text per start.
+inline std::vector<std::string> standinRecords(const fs::path& dir)
+{
+    std::vector<std::string> records;
+    for (const auto& file : filesStartingWith(dir, "standin-")) {
+        if (file.extension() == ".log")
+            records.push_back(readFile(file));
+    }
+    return records;
+}
+
+inline void installStandin(const fs::path& dir, const std::string& name)
+{
+    fs::copy_file(VANTA_ALARMPANE_STANDIN, dir / name, fs::copy_options::overwrite_existing);
+}
+
+} // namespace watchtest

@@ -1,0 +1,151 @@
+#include "watch/watchpost/settings.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace watchpost {
+namespace {
+
+struct KeyRule {
+    const char* key;
+    long minimum;
+    long maximum;
+    const char* fallback;
+};
+
+constexpr std::array<KeyRule, kIniKeyCount> kKeyRules{{
+    {"CmdKind", 0, 0, "0"},
+    {"SearchTime", 1, 1, "1"},
+    {"ProjCmp", 0, 2, "2"},
+    {"LangKind", 0, 1, "1"},
+    {"ReloadCycle", 1, 60, "10"},
+    {"MailSendTimeout", 1, 60, "10"},
+    {"ConfirmExist", 10, 600, "10"},
+}};
+
+// Splits the file into lines at CR LF, LF or CR; only the line end is
+// removed, so a last line without one keeps all its characters.
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    bool any = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            lines.push_back(std::move(line));
+            line.clear();
+            any = false;
+            continue;
+        }
+        line.push_back(c);
+        any = true;
+    }
+    if (any)
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+// Tokens separated by runs of "=", as a tokenizer splits them.
+std::vector<std::string> tokens(const std::string& line)
+{
+    std::vector<std::string> result;
+    std::size_t pos = 0;
+    while (result.size() < 2) {
+        pos = line.find_first_not_of('=', pos);
+        if (pos == std::string::npos)
+            break;
+        const std::size_t end = line.find('=', pos);
+        result.push_back(line.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        if (end == std::string::npos)
+            break;
+        pos = end;
+    }
+    return result;
+}
+
+bool inRange(const std::string& digits, long minimum, long maximum)
+{
+    long value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return error == std::errc() && end == digits.data() + digits.size() && value >= minimum && value <= maximum;
+}
+
+int numberOf(const IniItem& item, int fallback)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(item.value.data(), item.value.data() + item.value.size(), value);
+    return error == std::errc() && end == item.value.data() + item.value.size() ? value : fallback;
+}
+
+} // namespace
+
+IniKeyTable::IniKeyTable()
+{
+    for (int i = 0; i < kIniKeyCount; ++i)
+        rows[static_cast<std::size_t>(i)].key = kKeyRules[static_cast<std::size_t>(i)].key;
+}
+
+int IniKeyTable::loadFileData(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open())
+        return -1;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::string line : splitLines(text)) {
+        if (const auto hash = line.find('#'); hash != std::string::npos)
+            line.resize(hash);
+        const auto parts = tokens(line);
+        if (parts.empty())
+            continue;
+        for (auto& row : rows) {
+            if (row.key.empty())
+                break;
+            if (row.key != parts[0])
+                continue;
+            row.value = parts.size() > 1 ? parts[1].substr(0, kIniValueMax) : std::string();
+            break;
+        }
+    }
+    return 0;
+}
+
+int GetIniData(IniKeyTable& table, int index, const std::filesystem::path& file, IniItem& out)
+{
+    const int read = table.loadFileData(file);
+    if (index < 0 || index > kIniKeyCount)
+        return read;
+    out = table.rows[static_cast<std::size_t>(index)];
+    if (index == kIniKeyCount)
+        return read;
+    const KeyRule& rule = kKeyRules[static_cast<std::size_t>(index)];
+    if (read == 0) {
+        if (out.value.find_first_not_of("0123456789") != std::string::npos)
+            out.value = rule.fallback;
+        else if (!out.value.empty() && !inRange(out.value, rule.minimum, rule.maximum))
+            out.value = rule.fallback;
+    }
+    if (out.value.empty())
+        out.value = rule.fallback;
+    return read;
+}
+
+WatchSettings readWatchSettings(const std::filesystem::path& iniFile)
+{
+    WatchSettings settings;
+    IniKeyTable table;
+    for (int k = 0; k < kIniKeyCount; ++k)
+        GetIniData(table, k, iniFile, settings.iniRows[static_cast<std::size_t>(k)]);
+    // Every value is now decimal digits within its range, "010" or "00" too:
+    // they are read as numbers, so "00" is Japanese like "0".
+    settings.langKind = numberOf(settings.iniRows[3], 1);
+    settings.mailSendTimeout = numberOf(settings.iniRows[5], 10);
+    settings.confirmExist = numberOf(settings.iniRows[6], 10);
+    return settings;
+}
+
+} // namespace watchpost

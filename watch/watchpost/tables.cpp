@@ -1,0 +1,32 @@
+#include "watch/watchpost/tables.h"
+
+#include "watch/common/csv_field.h"
+
+namespace watchpost {
+
+void loadCsvFiles(const std::filesystem::path& folder, WatchTables& tables)
+{
+    for (auto& row : tables.projSettingTable)
+        row.fill(std::string());
+    tables.mailSettingTable.fill(std::string());
+
+    const auto mail = watch::readCsvRows(folder / "MailSetting.csv", kMailFields, 1);
+    if (!mail.rows.empty()) {
+        for (std::size_t f = 0; f < kMailFields; ++f)
+            tables.mailSettingTable[f] = mail.rows[0][f];
+    }
+    const auto projectors = watch::readCsvRows(folder / "ProjSetting.csv", kProjFields, kProjRows);
+    for (std::size_t r = 0; r < projectors.rows.size() && r < kProjRows; ++r) {
+        for (std::size_t f = 0; f < kProjFields; ++f)
+            tables.projSettingTable[r][f] = projectors.rows[r][f];
+    }
+}
+
+bool isWatched(const ProjRow& row) { return row[kProjTheftFlag] == "1"; }
+
+std::string macKey(const std::string& macField)
+{
+    return std::string(watch::cutToCp932Width(macField, 17));
+}
+
+} // namespace watchpost

@@ -1,0 +1,52 @@
+// The console's data files as Watchpost reads them: the registered projectors
+// (ProjSetting.csv) and the mail settings (MailSetting.csv), refilled before
+// every watch cycle.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace watchpost {
+
+inline constexpr std::size_t kProjRows = 200;
+inline constexpr std::size_t kProjFields = 8;
+inline constexpr std::size_t kMailFields = 6;
+
+// Fields of a projector row.
+enum ProjField : std::size_t {
+    kProjName = 0,
+    kProjMac = 1,
+    kProjIp = 2,
+    kProjGroup = 4,
+    kProjMailFlag = 5,
+    kProjTheftFlag = 7,
+};
+
+// Fields of the mail settings row.
+enum MailField : std::size_t {
+    kMailServer = 0,
+    kMailSender = 1,
+    kMailSubject = 2,
+    kMailFirstRecipient = 3, // then 4 and 5
+};
+
+using ProjRow = std::array<std::string, kProjFields>;
+
+struct WatchTables {
+    std::array<ProjRow, kProjRows> projSettingTable;
+    std::array<std::string, kMailFields> mailSettingTable;
+};
+
+// Empties both tables and reads MailSetting.csv (first line) and
+// ProjSetting.csv (200 lines at most) from `folder`. A missing file leaves its
+// table empty.
+void loadCsvFiles(const std::filesystem::path& folder, WatchTables& tables);
+
+// The one rule of which projectors the watch looks after: theft check "1".
+bool isWatched(const ProjRow& row);
+
+// The MAC address as the theft table keys it: its first 17 characters.
+std::string macKey(const std::string& macField);
+
+} // namespace watchpost

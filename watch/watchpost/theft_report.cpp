@@ -1,0 +1,115 @@
+#include "watch/watchpost/theft_report.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace watchpost {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool writeAll(int fd, const std::string& data)
+{
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string makeTimeStamp(const platform::WallTime& local)
+{
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%d%02d%02d%02d%02d%02d", local.year, local.month, local.day,
+                  local.hour, local.minute, local.second);
+    return text.data();
+}
+
+std::string quoteCsvField(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::size_t countAlarmpaneProcs(const std::string& alarmpaneName)
+{
+    return platform::findProcessesByName(alarmpaneName).size();
+}
+
+void TheftReporter::reapFinished()
+{
+    std::erase_if(alarmpanes_, [](platform::Process& p) { return !p.running(); });
+}
+
+int TheftReporter::reportLostProjectors(TheftTable& table)
+{
+    reapFinished();
+    if (countAlarmpaneProcs(context_.alarmpaneName) >= kMaxAlarmpanes)
+        return -1;
+
+    int fd = -1;
+    std::string fileName;
+    std::vector<std::size_t> written;
+    bool writeFailed = false;
+    for (std::size_t i = 0; i < kTheftScanRows; ++i) {
+        const TheftEntry& entry = table.rows[i];
+        if (!entry.inUse() || entry.reported != 0)
+            continue;
+        if (fd < 0) {
+            fileName = "ManageFile" + makeTimeStamp(context_.clock->localNow()) + ".csv";
+            // A new file of our own: never appended to a list another
+            // Alarmpane may be reading, never through a symlink.
+            fd = ::open((context_.folder / fileName).c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (fd < 0) {
+                context_.clock->sleepFor(10ms);
+                continue; // this entry waits for the next report
+            }
+        }
+        if (!writeAll(fd, quoteCsvField(entry.mac) + "," + quoteCsvField(entry.name) + "\r\n")) {
+            writeFailed = true;
+            break;
+        }
+        written.push_back(i);
+    }
+    if (fd < 0)
+        return -1;
+    const std::filesystem::path listFile = context_.folder / fileName;
+    if (::close(fd) != 0 || writeFailed || written.empty()) {
+        ::unlink(listFile.c_str());
+        return -1;
+    }
+
+    platform::StartOptions options;
+    options.workingDirectory = context_.folder;
+    auto alarmpane = platform::Process::start(context_.alarmpaneProgram,
+                                              {fileName, std::to_string(context_.langKind == 0 ? 0 : 1)}, options);
+    if (!alarmpane) {
+        // Nobody will read the list: drop it and keep its entries for later.
+        ::unlink(listFile.c_str());
+        return -1;
+    }
+    alarmpanes_.push_back(std::move(*alarmpane));
+    for (const std::size_t i : written)
+        table.rows[i].reported = 1;
+    return 0;
+}
+
+} // namespace watchpost
