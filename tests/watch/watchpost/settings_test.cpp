@@ -41,6 +41,8 @@ struct SettingsCase {
     int confirmExist;
 };
 
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
+
 const SettingsCase kSettingsCases[] = {
     {"Missing", nullptr, {"0", "1", "2", "1", "10", "10", "10"}, 1, 10, 10},
     {"AllGood", "CmdKind=0\r\nSearchTime=1\r\nProjCmp=1\r\nLangKind=0\r\nReloadCycle=60\r\nMailSendTimeout=60\r\n"
