@@ -277,9 +277,10 @@ private:
         return true;
     }
 
-    // Tests slots 0 to 9 in order, waiting up to 1 ms on each busy one (less
-    // when a worker ends meanwhile), until one is free; it is then taken. -1
-    // when every slot is parked.
+    // Tests slots 0 to 9 in order and takes the first free one. When none is
+    // free it waits up to 1 ms (less when a worker ends meanwhile) and tests
+    // them again, so a slot is reused as soon as its worker has ended. -1 when
+    // every slot is parked.
     int takeFreeSlot()
     {
         WorkerEnded& ended = workerEnded();
@@ -293,10 +294,10 @@ private:
                     return s;
                 }
                 anyRunning = anyRunning || state == kSlotTaken;
-                ended.waitNewer(seen, kSlotPoll);
             }
             if (!anyRunning)
                 return -1;
+            ended.waitNewer(seen, kSlotPoll);
         }
     }
 
