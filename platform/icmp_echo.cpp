@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,37 @@ bool payloadMatches(const std::uint8_t* data, std::size_t length, std::span<cons
     return length == payload.size() && (payload.empty() || std::memcmp(data, payload.data(), length) == 0);
 }
 
+// Sends the request, then hands every readable event of the socket to
+// `onReadable` until it gives a result or the time is up.
+template <typename OnReadable>
+EchoResult sendAndAwait(int fd, const std::vector<std::uint8_t>& packet, in_addr address,
+                        std::chrono::milliseconds timeout, OnReadable onReadable)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + timeout;
+    const EchoResult sent = sendRequest(fd, packet, address);
+    if (sent.status != EchoStatus::Timeout)
+        return sent;
+    for (;;) {
+        pollfd pfd{fd, POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, remainingMs(deadline));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            return localError();
+        if (ready == 0)
+            return EchoResult{EchoStatus::Timeout, 0, 0, {}};
+        if (std::optional<EchoResult> result = onReadable(pfd.revents)) {
+            if (result->status == EchoStatus::Reply)
+                result->roundTrip = std::chrono::duration_cast<std::chrono::microseconds>(
+                    std::chrono::steady_clock::now() - start);
+            return *result;
+        }
+    }
+}
+
+EchoResult replyResult() { return EchoResult{EchoStatus::Reply, 0, 0, {}}; }
+
 // Datagram socket: the kernel fills in the identifier (our socket's port) and
 // the checksum, and hands us only replies that carry our identifier; errors
 // reported by routers arrive on the error queue.
@@ -140,25 +172,9 @@ EchoResult echoOverDatagram(in_addr address, std::span<const std::uint8_t> paylo
     ::setsockopt(fd.get(), IPPROTO_IP, IP_RECVERR, &on, sizeof on);
 
     const std::uint16_t sequence = nextSequence();
-    const auto packet = buildRequest(0, sequence, payload, false);
-    const auto start = std::chrono::steady_clock::now();
-    const auto deadline = start + timeout;
-    EchoResult sent = sendRequest(fd.get(), packet, address);
-    if (sent.status != EchoStatus::Timeout)
-        return sent;
-
     std::vector<std::uint8_t> buffer(kReceiveBufferSize);
-    for (;;) {
-        pollfd pfd{fd.get(), POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, remainingMs(deadline));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready < 0)
-            return localError();
-        if (ready == 0)
-            return EchoResult{EchoStatus::Timeout, 0, 0, {}};
-
-        if (pfd.revents & POLLERR) {
+    auto onReadable = [&](short revents) -> std::optional<EchoResult> {
+        if (revents & POLLERR) {
             std::array<char, 512> control{};
             sockaddr_in offender{};
             iovec iov{buffer.data(), buffer.size()};
@@ -170,39 +186,34 @@ EchoResult echoOverDatagram(in_addr address, std::span<const std::uint8_t> paylo
             msg.msg_control = control.data();
             msg.msg_controllen = control.size();
             const ssize_t n = ::recvmsg(fd.get(), &msg, MSG_ERRQUEUE | MSG_DONTWAIT);
-            if (n >= 0) {
-                for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c != nullptr; c = CMSG_NXTHDR(&msg, c)) {
-                    if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR)
-                        continue;
-                    sock_extended_err err{};
-                    std::memcpy(&err, CMSG_DATA(c), sizeof err);
-                    // The queued data is our own request; check it is this one.
-                    if (err.ee_origin == SO_EE_ORIGIN_ICMP && n >= static_cast<ssize_t>(kIcmpHeaderSize)
-                        && read16(buffer.data() + 6) == sequence) {
-                        return EchoResult{EchoStatus::Unreachable, err.ee_type, err.ee_code, {}};
-                    }
-                }
+            if (n < 0)
+                return std::nullopt;
+            for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c != nullptr; c = CMSG_NXTHDR(&msg, c)) {
+                if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR)
+                    continue;
+                sock_extended_err err{};
+                std::memcpy(&err, CMSG_DATA(c), sizeof err);
+                // The queued data is our own request; check it is this one.
+                if (err.ee_origin == SO_EE_ORIGIN_ICMP && n >= static_cast<ssize_t>(kIcmpHeaderSize)
+                    && read16(buffer.data() + 6) == sequence)
+                    return EchoResult{EchoStatus::Unreachable, err.ee_type, err.ee_code, {}};
             }
-            continue;
+            return std::nullopt;
         }
-
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
         const ssize_t n = ::recvfrom(fd.get(), buffer.data(), buffer.size(), MSG_DONTWAIT,
                                      reinterpret_cast<sockaddr*>(&from), &fromLength);
-        if (n < 0)
-            continue; // EAGAIN, or an error already reported through the queue
-        if (static_cast<std::size_t>(n) < kIcmpHeaderSize || from.sin_addr.s_addr != address.s_addr)
-            continue;
+        // n < 0: nothing after all, or an error already told through the queue.
+        if (n < static_cast<ssize_t>(kIcmpHeaderSize) || from.sin_addr.s_addr != address.s_addr)
+            return std::nullopt;
         const std::uint8_t* icmp = buffer.data();
-        if (icmp[0] != kEchoReply || read16(icmp + 6) != sequence)
-            continue;
-        if (!payloadMatches(icmp + kIcmpHeaderSize, static_cast<std::size_t>(n) - kIcmpHeaderSize, payload))
-            continue;
-        return EchoResult{EchoStatus::Reply, 0, 0,
-                          std::chrono::duration_cast<std::chrono::microseconds>(
-                              std::chrono::steady_clock::now() - start)};
-    }
+        if (icmp[0] != kEchoReply || read16(icmp + 6) != sequence
+            || !payloadMatches(icmp + kIcmpHeaderSize, static_cast<std::size_t>(n) - kIcmpHeaderSize, payload))
+            return std::nullopt;
+        return replyResult();
+    };
+    return sendAndAwait(fd.get(), buildRequest(0, sequence, payload, false), address, timeout, onReadable);
 }
 
 // Raw socket: we see every ICMP message the host receives, including, on
@@ -217,65 +228,47 @@ EchoResult echoOverRaw(in_addr address, std::span<const std::uint8_t> payload,
     const std::uint16_t sequence = nextSequence();
     static std::atomic<std::uint16_t> idCounter{0};
     const auto id = static_cast<std::uint16_t>((static_cast<unsigned>(::getpid()) * 31u) ^ (++idCounter << 4));
-    const auto packet = buildRequest(id, sequence, payload, true);
-    const auto start = std::chrono::steady_clock::now();
-    const auto deadline = start + timeout;
-    EchoResult sent = sendRequest(fd.get(), packet, address);
-    if (sent.status != EchoStatus::Timeout)
-        return sent;
-
     std::vector<std::uint8_t> buffer(kReceiveBufferSize);
-    for (;;) {
-        pollfd pfd{fd.get(), POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, remainingMs(deadline));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready < 0)
-            return localError();
-        if (ready == 0)
-            return EchoResult{EchoStatus::Timeout, 0, 0, {}};
-
+    auto onReadable = [&](short) -> std::optional<EchoResult> {
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
         const ssize_t n = ::recvfrom(fd.get(), buffer.data(), buffer.size(), MSG_DONTWAIT,
                                      reinterpret_cast<sockaddr*>(&from), &fromLength);
         if (n <= 0)
-            continue;
+            return std::nullopt;
         const auto length = static_cast<std::size_t>(n);
         const std::size_t ipHeader = static_cast<std::size_t>(buffer[0] & 0x0F) * 4;
         if (ipHeader < 20 || length < ipHeader + kIcmpHeaderSize)
-            continue;
+            return std::nullopt;
         const std::uint8_t* icmp = buffer.data() + ipHeader;
         const std::size_t icmpLength = length - ipHeader;
 
         if (icmp[0] == kEchoReply) {
-            if (from.sin_addr.s_addr != address.s_addr || read16(icmp + 4) != id || read16(icmp + 6) != sequence)
-                continue;
-            if (!payloadMatches(icmp + kIcmpHeaderSize, icmpLength - kIcmpHeaderSize, payload))
-                continue;
-            return EchoResult{EchoStatus::Reply, 0, 0,
-                              std::chrono::duration_cast<std::chrono::microseconds>(
-                                  std::chrono::steady_clock::now() - start)};
+            if (from.sin_addr.s_addr != address.s_addr || read16(icmp + 4) != id || read16(icmp + 6) != sequence
+                || !payloadMatches(icmp + kIcmpHeaderSize, icmpLength - kIcmpHeaderSize, payload))
+                return std::nullopt;
+            return replyResult();
         }
         if (icmp[0] == kDestUnreachable || icmp[0] == kTimeExceeded) {
             // The report quotes our IP header and the first 8 bytes of our request.
             const std::uint8_t* inner = icmp + kIcmpHeaderSize;
             const std::size_t innerLength = icmpLength - kIcmpHeaderSize;
             if (innerLength < 20)
-                continue;
+                return std::nullopt;
             const std::size_t innerHeader = static_cast<std::size_t>(inner[0] & 0x0F) * 4;
             if (innerHeader < 20 || innerLength < innerHeader + kIcmpHeaderSize || inner[9] != IPPROTO_ICMP)
-                continue;
+                return std::nullopt;
             in_addr innerDestination{};
             std::memcpy(&innerDestination, inner + 16, sizeof innerDestination);
             const std::uint8_t* quoted = inner + innerHeader;
             if (innerDestination.s_addr != address.s_addr || quoted[0] != kEchoRequest
                 || read16(quoted + 4) != id || read16(quoted + 6) != sequence)
-                continue;
+                return std::nullopt;
             return EchoResult{EchoStatus::Unreachable, icmp[0], icmp[1], {}};
         }
-        // Anything else (our own request on loopback, other traffic): ignore.
-    }
+        return std::nullopt; // our own request on loopback, or other traffic
+    };
+    return sendAndAwait(fd.get(), buildRequest(id, sequence, payload, true), address, timeout, onReadable);
 }
 
 } // namespace

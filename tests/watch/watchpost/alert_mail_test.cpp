@@ -2,33 +2,16 @@
 
 #include "smtp_sink.h"
 #include "support/fake_clock.h"
+#include "watch_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
 
 namespace {
 
 using namespace std::chrono_literals;
+using watchtest::jis;
 
-// ISO-2022-JP as the system's converter writes it: the expected bytes never
-// come from the code under test.
-std::string jis(const std::string& utf8)
-{
-    iconv_t cd = iconv_open("ISO-2022-JP", "UTF-8");
-    std::string in = utf8;
-    std::string out(in.size() * 4 + 16, '\0');
-    char* src = in.data();
-    std::size_t srcLeft = in.size();
-    char* dst = out.data();
-    std::size_t dstLeft = out.size();
-    const std::size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
-    iconv_close(cd);
-    EXPECT_NE(rc, static_cast<std::size_t>(-1)) << utf8;
-    out.resize(out.size() - dstLeft);
-    return out;
-}
 
 platform::WallTime christmas()
 {

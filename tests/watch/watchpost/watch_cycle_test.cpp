@@ -13,7 +13,6 @@
 
 #include <condition_variable>
 #include <csignal>
-#include <iconv.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 
@@ -82,21 +81,6 @@ private:
     platform::WallTime wall_{2006, 12, 25, 1, 14, 30, 5};
 };
 
-std::string jis(const std::string& utf8)
-{
-    iconv_t cd = iconv_open("ISO-2022-JP", "UTF-8");
-    std::string in = utf8;
-    std::string out(in.size() * 4 + 16, '\0');
-    char* src = in.data();
-    std::size_t srcLeft = in.size();
-    char* dst = out.data();
-    std::size_t dstLeft = out.size();
-    iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
-    iconv_close(cd);
-    out.resize(out.size() - dstLeft);
-    return out;
-}
 
 std::string projLine(const std::string& name, const std::string& mac, const std::string& ip,
                      const std::string& group, const std::string& mail, const std::string& theft)

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include <iconv.h>
 #include <unistd.h>
 
 namespace watchtest {
@@ -47,6 +48,25 @@ bool eventually(F predicate, std::chrono::milliseconds limit = std::chrono::seco
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return predicate();
+}
+
+// ISO-2022-JP as the system's converter writes it: expected mail bytes never
+// come from the code under test.
+inline std::string jis(const std::string& utf8)
+{
+    iconv_t cd = iconv_open("ISO-2022-JP", "UTF-8");
+    std::string in = utf8;
+    std::string out(in.size() * 4 + 16, '\0');
+    char* src = in.data();
+    std::size_t srcLeft = in.size();
+    char* dst = out.data();
+    std::size_t dstLeft = out.size();
+    const std::size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+    iconv_close(cd);
+    EXPECT_NE(rc, static_cast<std::size_t>(-1)) << utf8;
+    out.resize(out.size() - dstLeft);
+    return out;
 }
 
 inline fs::path makeScratchFolder(const std::string& stem)
