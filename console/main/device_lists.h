@@ -1,0 +1,45 @@
+// The builders of the run blocks: every registered projector, one group, or
+// the rows selected in the list become the device list (XportInfo) and the
+// command run list (IssueList) of the next run. Entry i of the run list always
+// describes device i, both counts agree, and number = file row + 1.
+//
+// Every builder empties both lists before it looks at the projector file, so
+// a missing or unreadable file can never leave an earlier build in place for
+// the run that follows.
+#pragma once
+
+#include "beamwire.h"
+
+#include <string>
+#include <vector>
+
+namespace vanta {
+struct GroupScheInfo;
+}
+
+namespace mainwin {
+
+// Device count 0, run list count/next/busy 0, mode `mode`; every entry's
+// texts blank and numbers 0.
+void clearRunBlocks(XportInfo& xport, IssueList& issues, int mode);
+
+// Entry j of both lists from a projector line (fields 1 MAC, 2 IP) and its
+// file row; the entry's status is preset from LastStatusTbl (0 when the MAC is
+// not there), newSystem -1. Throws std::out_of_range when the line has fewer
+// than three fields.
+void fillDeviceEntry(XportInfo& xport, IssueList& issues, int j,
+                     const std::vector<std::string>& fields, int row);
+
+// Every registered projector (mode ISSUE_MODE_STATUS). True when the file is
+// missing or holds no projector. The device list goes to the library.
+bool SetAllProjInfo();
+
+// The projectors whose rows are selected, given by the MAC texts of those rows
+// in list order (top to bottom). True when nothing is selected; the run list's
+// mode is left to the caller.
+bool ChkSelectProjList(const std::vector<std::string>& selectedMacs);
+
+// The projectors of one group, for its scheduled power command.
+void SetGroupProjInfo(const vanta::GroupScheInfo& group);
+
+} // namespace mainwin

@@ -1,0 +1,130 @@
+#include "console/main/main_texts.h"
+
+namespace mainwin {
+
+namespace {
+
+const MainTexts kJapanese{
+    .windowTitle = "Lumerix Vanta+",
+    .menuSetting = "設定",
+    .menuGroupNew = "グループ名 (新規)",
+    .menuGroupExist = "グループ名 (既存)",
+    .menuProjectorNew = "プロジェクター (新規)",
+    .menuProjectorExist = "プロジェクター (既存)",
+    .menuMail = "メール",
+    .menuDeviceRange = "Device検出範囲設定",
+    .menuEditIni = "初期設定ファイル変更",
+    .menuBatchPro = "一括処理",
+    .menuAutoDet = "自動検出",
+    .menuReload = "更新",
+    .menuEnd = "終了",
+    .menuEndWindow = "終了",
+    .menuHelp = "ヘルプ",
+    .menuAbout = "バージョン情報",
+    .btnAllSel = "全選択",
+    .btnAllCan = "全解除",
+    .chkMsgDisp = "メッセージ表示",
+    .btnRemoCtrl = "コマンドリモコン",
+    .columns = {"", "Check", "No.", "プロジェクター名", "MACアドレス", "IPアドレス", "電源",
+                "入力切替", "ミュート", "ランプ時間", "メール送信", "グループ名"},
+    .groupAll = "すべて",
+    .groupUnset = "未設定",
+    .retInfoHeader = "異常メッセージを表示",
+};
+
+const MainTexts kEnglish{
+    .windowTitle = "Lumerix Vanta+",
+    .menuSetting = "Set Configuration",
+    .menuGroupNew = "Add New Group",
+    .menuGroupExist = "Edit Group Name",
+    .menuProjectorNew = "Add New Projector",
+    .menuProjectorExist = "Edit Projector Setting",
+    .menuMail = "Edit E-mail Setting",
+    .menuDeviceRange = "Detect Projector",
+    .menuEditIni = "Edit System Info",
+    .menuBatchPro = "Global Control",
+    .menuAutoDet = "Search Projector",
+    .menuReload = "Refresh Status",
+    .menuEnd = "Exit",
+    .menuEndWindow = "Exit",
+    .menuHelp = "Help",
+    .menuAbout = "About",
+    .btnAllSel = "Select All",
+    .btnAllCan = "Cancel All",
+    .chkMsgDisp = "   ErrorMsg   Enable / Disable",
+    .btnRemoCtrl = "Remote Controller",
+    .columns = {"", "Check", "No.", "Projector Name", "MAC address", "IP address", "Power",
+                "Input Source", "AV Mute", "LAMP TIME(LOW)", "E-mail", "Group Name"},
+    .groupAll = "All",
+    .groupUnset = "Group unsetting",
+    .retInfoHeader = "Error Message Window",
+};
+
+// Before the language is known the window shows its design texts: English,
+// with a few older captions and no combo box items.
+const MainTexts kDesignTime{
+    .windowTitle = "Vantrix Control System",
+    .menuSetting = "Set Configuration",
+    .menuGroupNew = "Add New Group",
+    .menuGroupExist = "Edit Group Name",
+    .menuProjectorNew = "Register New Projector",
+    .menuProjectorExist = "Edit Projector Setting",
+    .menuMail = "Edit E-mail Setting",
+    .menuDeviceRange = "Detect Projector",
+    .menuEditIni = "Edit System Info",
+    .menuBatchPro = "Global Control",
+    .menuAutoDet = "Search Projector",
+    .menuReload = "Refresh Status",
+    .menuEnd = "Exit",
+    .menuEndWindow = "Exit",
+    .menuHelp = "Help",
+    .menuAbout = "About",
+    .btnAllSel = "Select All",
+    .btnAllCan = "Cancel All",
+    .chkMsgDisp = "   ErrorMsg   Enable / Disable",
+    .btnRemoCtrl = "Remote Controller",
+    .columns = {"", "", "", "Projector Name", "MAC address", "IP address", "Power",
+                "Input Source", "Mute", "LAMP TIME(LOW)", "E-mail", "Group Name"},
+    .groupAll = "",
+    .groupUnset = "",
+    .retInfoHeader = "",
+};
+
+} // namespace
+
+int columnByKey(std::string_view key)
+{
+    for (int c = 1; c < kColumnCount; ++c) {
+        if (kColumnKeys[c] == key)
+            return c;
+    }
+    return -1;
+}
+
+const MainTexts& mainTexts(int langKind)
+{
+    return langKind == 0 ? kJapanese : kEnglish;
+}
+
+const MainTexts& designTimeTexts()
+{
+    return kDesignTime;
+}
+
+std::string_view errorText(int langKind)
+{
+    return langKind == 0 ? "エラーが発生しました" : "Error";
+}
+
+std::string_view selectProjectorText(int langKind)
+{
+    return langKind == 0 ? "プロジェクターを選択してください" : "Please select the projector.";
+}
+
+std::string_view duplicateIpSortText(int langKind)
+{
+    return langKind == 0 ? "IPアドレスが重複しているため、ソートできません。"
+                         : "Because IP address overlaps, it is not possible to sort it.";
+}
+
+} // namespace mainwin

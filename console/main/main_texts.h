@@ -1,0 +1,88 @@
+// Every text of the main window that depends on the language, and the few that
+// do not. The caption setters pick one set by LangKind (0 Japanese, anything
+// else English); keeping the texts here, away from the widgets, lets tests read
+// them without a window.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace mainwin {
+
+constexpr int kColumnCount = 12; // column 0 has no text and no key
+
+// Column keys of ProjList, by column number. Columns are always found by key.
+inline constexpr std::array<std::string_view, kColumnCount> kColumnKeys{
+    "", "rowTheftChk", "rowNo", "rowProj", "rowMac", "rowIp", "rowPower",
+    "rowInput", "rowMute", "rowLamp", "rowMail", "rowGroup"};
+
+enum Column : int {
+    ColNone = 0,
+    ColTheftChk = 1,
+    ColNo = 2,
+    ColProj = 3,
+    ColMac = 4,
+    ColIp = 5,
+    ColPower = 6,
+    ColInput = 7,
+    ColMute = 8,
+    ColLamp = 9,
+    ColMail = 10,
+    ColGroup = 11
+};
+
+// Column widths in twips at the design size, and whether a column is centred.
+inline constexpr std::array<int, kColumnCount> kColumnWidthsTwips{
+    0, 1280, 882, 2523, 3528, 2822, 1323, 2647, 1721, 2823, 1501, 2251};
+
+int columnByKey(std::string_view key); // -1 when no column has that key
+
+struct MainTexts {
+    std::string_view windowTitle;
+    std::string_view menuSetting;
+    std::string_view menuGroupNew;
+    std::string_view menuGroupExist;
+    std::string_view menuProjectorNew;
+    std::string_view menuProjectorExist;
+    std::string_view menuMail;
+    std::string_view menuDeviceRange;
+    std::string_view menuEditIni;
+    std::string_view menuBatchPro;
+    std::string_view menuAutoDet;
+    std::string_view menuReload;
+    std::string_view menuEnd;
+    std::string_view menuEndWindow;
+    std::string_view menuHelp;
+    std::string_view menuAbout;
+    std::string_view btnAllSel;
+    std::string_view btnAllCan;
+    std::string_view chkMsgDisp;
+    std::string_view btnRemoCtrl;
+    std::array<std::string_view, kColumnCount> columns; // by column number
+    std::string_view groupAll;      // CmbGroup item 0
+    std::string_view groupUnset;    // CmbGroup item 1
+    std::string_view retInfoHeader; // TxtRetInfo header line, without its CR LF
+};
+
+// The caption set of a language: 0 Japanese, any other value English.
+const MainTexts& mainTexts(int langKind);
+
+// The texts the window carries before start-up sets the language (shown only
+// when start-up stops early).
+const MainTexts& designTimeTexts();
+
+// Captions that are the same in both languages.
+inline constexpr std::string_view kBtnTelnet = "TELNET";
+inline constexpr std::string_view kBtnLumerix = "Lumerix";
+inline constexpr std::string_view kBtnAssignIP = "Assign IP";
+inline constexpr std::string_view kBtnOvertext = "Overtext";
+inline constexpr std::string_view kBtnExit = "EXIT";
+
+inline constexpr std::string_view kProductName = "Lumerix Vanta+";
+
+// Messages of the list operations.
+std::string_view errorText(int langKind);            // generic failure
+std::string_view selectProjectorText(int langKind);  // nothing selected
+std::string_view duplicateIpSortText(int langKind);  // IP order refused
+
+} // namespace mainwin
