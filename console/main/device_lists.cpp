@@ -41,6 +41,20 @@ void showError()
 
 } // namespace
 
+void forEachProjectorLine(
+    const std::function<bool(int row, const std::vector<std::string>& fields)>& visit)
+{
+    const auto lines = vanta::ReadTextLines(vanta::kProjSettingFile);
+    if (!lines)
+        throw std::runtime_error("projector file unreadable");
+    const int limit = std::min<int>(static_cast<int>(lines->size()), kMaxLinesRead);
+    for (int row = 0; row < limit; ++row) {
+        const std::string& line = (*lines)[static_cast<std::size_t>(row)];
+        if (line.empty() || !visit(row, vanta::SplitCsvLine(line)))
+            return;
+    }
+}
+
 void clearRunBlocks(XportInfo& xport, IssueList& issues, int mode)
 {
     std::memset(&xport, 0, sizeof xport);
@@ -81,17 +95,14 @@ bool SetAllProjInfo()
     if (!vanta::FileExists(vanta::kProjSettingFile))
         return true;
     try {
-        const auto lines = vanta::ReadTextLines(vanta::kProjSettingFile);
-        if (!lines)
-            throw std::runtime_error("projector file unreadable");
-        for (const std::string& line : *lines) {
-            if (xport.count >= BW_MAX_DEVICES || line.empty())
-                break;
-            const int row = xport.count;
-            fillDeviceEntry(xport, issues, row, vanta::SplitCsvLine(line), row);
+        forEachProjectorLine([&](int row, const std::vector<std::string>& fields) {
+            if (row >= BW_MAX_DEVICES)
+                return false;
+            fillDeviceEntry(xport, issues, row, fields, row);
             xport.count = row + 1;
             issues.count = xport.count;
-        }
+            return true;
+        });
     } catch (const std::exception&) {
         // A half-built list must not go out with the library still holding the
         // previous devices: the run that follows gets no entry at all.
@@ -114,33 +125,22 @@ bool ChkSelectProjList(const std::vector<std::string>& selectedMacs)
     if (selectedMacs.empty())
         return true;
 
-    std::optional<std::vector<std::string>> lines;
-    if (vanta::FileExists(vanta::kProjSettingFile))
-        lines = vanta::ReadTextLines(vanta::kProjSettingFile);
-
+    const bool fileExists = vanta::FileExists(vanta::kProjSettingFile);
     for (const std::string& mac : selectedMacs) {
         // SetSelProjInfo: the first line whose MAC field equals the row's MAC
         // text exactly; a row not found (or a damaged line) is left out.
-        if (!lines) {
-            if (vanta::FileExists(vanta::kProjSettingFile))
-                showError();
+        if (!fileExists)
             continue;
-        }
         try {
-            const int limit = std::min<int>(static_cast<int>(lines->size()), kMaxLinesRead);
-            for (int row = 0; row < limit; ++row) {
-                const std::string& line = (*lines)[static_cast<std::size_t>(row)];
-                if (line.empty())
-                    break;
-                const std::vector<std::string> fields = vanta::SplitCsvLine(line);
+            forEachProjectorLine([&](int row, const std::vector<std::string>& fields) {
                 if (fields.at(1) != mac)
-                    continue;
+                    return true;
                 const int j = xport.count;
                 fillDeviceEntry(xport, issues, j, fields, row);
                 xport.count = j + 1;
                 issues.count = j + 1;
-                break;
-            }
+                return false;
+            });
         } catch (const std::exception&) {
             showError();
         }
@@ -160,24 +160,17 @@ void SetGroupProjInfo(const vanta::GroupScheInfo& group)
         return;
     }
     try {
-        const auto lines = vanta::ReadTextLines(vanta::kProjSettingFile);
-        if (!lines)
-            throw std::runtime_error("projector file unreadable");
-        const int limit = std::min<int>(static_cast<int>(lines->size()), kMaxLinesRead);
-        for (int row = 0; row < limit && xport.count < BW_MAX_DEVICES; ++row) {
-            const std::string& line = (*lines)[static_cast<std::size_t>(row)];
-            if (line.empty())
-                break;
-            const std::vector<std::string> fields = vanta::SplitCsvLine(line);
+        forEachProjectorLine([&](int row, const std::vector<std::string>& fields) {
             if (fields.at(4) != group.Name)
-                continue;
+                return true;
             const int j = xport.count;
             fillDeviceEntry(xport, issues, j, fields, row);
             // The schedule's runs start from a clean entry: no preset status.
             issues.entries[j].status = 0;
             xport.count = j + 1;
             issues.count = j + 1;
-        }
+            return xport.count < BW_MAX_DEVICES;
+        });
     } catch (const std::exception&) {
         clearRunBlocks(xport, issues, 0);
         handOver(xport);

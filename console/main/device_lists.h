@@ -10,6 +10,7 @@
 
 #include "beamwire.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ struct GroupScheInfo;
 }
 
 namespace mainwin {
+
+// Calls `visit(row, fields)` for the lines of ./ProjSetting.csv in order, rows
+// 0 to 200, up to the first empty line; `visit` returns false to stop. Throws
+// std::runtime_error when the file cannot be read.
+void forEachProjectorLine(
+    const std::function<bool(int row, const std::vector<std::string>& fields)>& visit);
 
 // Device count 0, run list count/next/busy 0, mode `mode`; every entry's
 // texts blank and numbers 0.

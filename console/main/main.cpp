@@ -6,6 +6,7 @@
 #include "console/main/main_window.h"
 
 #include <QApplication>
+#include <QComboBox>
 
 int main(int argc, char* argv[])
 {

@@ -62,33 +62,18 @@ const MainTexts kEnglish{
 
 // Before the language is known the window shows its design texts: English,
 // with a few older captions and no combo box items.
-const MainTexts kDesignTime{
-    .windowTitle = "Vantrix Control System",
-    .menuSetting = "Set Configuration",
-    .menuGroupNew = "Add New Group",
-    .menuGroupExist = "Edit Group Name",
-    .menuProjectorNew = "Register New Projector",
-    .menuProjectorExist = "Edit Projector Setting",
-    .menuMail = "Edit E-mail Setting",
-    .menuDeviceRange = "Detect Projector",
-    .menuEditIni = "Edit System Info",
-    .menuBatchPro = "Global Control",
-    .menuAutoDet = "Search Projector",
-    .menuReload = "Refresh Status",
-    .menuEnd = "Exit",
-    .menuEndWindow = "Exit",
-    .menuHelp = "Help",
-    .menuAbout = "About",
-    .btnAllSel = "Select All",
-    .btnAllCan = "Cancel All",
-    .chkMsgDisp = "   ErrorMsg   Enable / Disable",
-    .btnRemoCtrl = "Remote Controller",
-    .columns = {"", "", "", "Projector Name", "MAC address", "IP address", "Power",
-                "Input Source", "Mute", "LAMP TIME(LOW)", "E-mail", "Group Name"},
-    .groupAll = "",
-    .groupUnset = "",
-    .retInfoHeader = "",
-};
+const MainTexts kDesignTime = [] {
+    MainTexts t = kEnglish;
+    t.windowTitle = "Vantrix Control System";
+    t.menuProjectorNew = "Register New Projector";
+    t.columns[1] = "";
+    t.columns[2] = "";
+    t.columns[8] = "Mute";
+    t.groupAll = "";
+    t.groupUnset = "";
+    t.retInfoHeader = "";
+    return t;
+}();
 
 } // namespace
 

@@ -32,7 +32,6 @@ namespace mainwin {
 
 namespace {
 
-constexpr int kMaxLinesRead = 201; // rows 0 to 200
 constexpr int kKeyRole = Qt::UserRole + 1;
 
 QString qs(std::string_view text)
@@ -72,17 +71,16 @@ bool validRow(int row)
 // cells' own.
 class RowBackgroundDelegate final : public QStyledItemDelegate {
 public:
-    explicit RowBackgroundDelegate(Main* main) : QStyledItemDelegate(main->ProjList), main_(main) {}
+    using QStyledItemDelegate::QStyledItemDelegate;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->backgroundBrush = QBrush(toQColor(main_->rowBackground(index.row() + 1)));
+        const std::string mac = ss(index.siblingAtColumn(ColMac).data().toString());
+        const int rows = index.model() ? index.model()->rowCount(index.parent()) : 0;
+        option->backgroundBrush = QBrush(toQColor(rowBackgroundFor(mac, rows)));
     }
-
-private:
-    Main* main_;
 };
 
 } // namespace
@@ -154,7 +152,6 @@ void Main::buildControls()
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
-    client->installEventFilter(this);
 
     Line1 = new QFrame(client);
     Line1->setObjectName(QStringLiteral("Line1"));
@@ -210,7 +207,7 @@ void Main::buildControls()
         return list;
     };
     ProjList = makeList("ProjList");
-    ProjList->setItemDelegate(new RowBackgroundDelegate(this));
+    ProjList->setItemDelegate(new RowBackgroundDelegate(ProjList));
     ProjList->header()->setSectionsClickable(true);
     ProjList->viewport()->installEventFilter(this);
 
@@ -245,6 +242,7 @@ void Main::buildControls()
     connect(ProjList, &QTreeWidget::itemDoubleClicked, this, [this] { ProjList_DblClick(); });
 
     applyLayout();
+    client->installEventFilter(this);
 }
 
 void Main::applyTexts(const MainTexts& t, bool withGroupItems)
@@ -326,7 +324,7 @@ bool Main::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == centralWidget() && event->type() == QEvent::Resize) {
         Form_Resize();
-    } else if (watched == ProjList->viewport()) {
+    } else if (ProjList && watched == ProjList->viewport()) {
         if (event->type() == QEvent::MouseButtonRelease) {
             auto* me = static_cast<QMouseEvent*>(event);
             if (me->button() == Qt::LeftButton) {
@@ -487,18 +485,11 @@ void Main::addFilteredRows(bool failedCounts)
 {
     const int index = filterIndex();
     const std::string text = filterText();
-    const auto lines = vanta::ReadTextLines(vanta::kProjSettingFile);
-    if (!lines)
-        throw std::runtime_error("projector file unreadable");
-    const int limit = std::min<int>(static_cast<int>(lines->size()), kMaxLinesRead);
-    for (int row = 0; row < limit; ++row) {
-        const std::string& line = (*lines)[static_cast<std::size_t>(row)];
-        if (line.empty())
-            break;
-        const std::vector<std::string> fields = vanta::SplitCsvLine(line);
+    forEachProjectorLine([&](int row, const std::vector<std::string>& fields) {
         if (passesFilter(index, text, fields.at(4)))
             addRow(fields, row, failedCounts);
-    }
+        return true;
+    });
 }
 
 void Main::DispProjList()
@@ -875,17 +866,15 @@ void Main::runOwnOrder(int column, bool ascending)
 
     // Each row's own projector (by its MAC), for the stored text colours.
     std::unordered_map<std::string, int> rowOfMac;
-    if (column != ColIp) {
-        if (const auto lines = vanta::ReadTextLines(vanta::kProjSettingFile)) {
-            const int limit = std::min<int>(static_cast<int>(lines->size()), kMaxLinesRead);
-            for (int r = 0; r < limit; ++r) {
-                const std::string& line = (*lines)[static_cast<std::size_t>(r)];
-                if (line.empty())
-                    break;
-                const auto fields = vanta::SplitCsvLine(line);
+    if (column != ColIp && vanta::FileExists(vanta::kProjSettingFile)) {
+        try {
+            forEachProjectorLine([&](int r, const std::vector<std::string>& fields) {
                 if (fields.size() > 1)
                     rowOfMac.emplace(fields[1], r);
-            }
+                return true;
+            });
+        } catch (const std::exception&) {
+            // Rows not found keep their stored colours; the order itself goes on.
         }
     }
     const auto ownRow = [&](const std::array<std::string, 12>& cells) {

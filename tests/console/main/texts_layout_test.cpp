@@ -1,0 +1,181 @@
+// Captions in both languages, the design texts before start-up, and the layout
+// that follows the window's size.
+#include "main_fixture.h"
+
+#include "console/main/main_layout.h"
+#include "console/main/main_texts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace maintest {
+namespace {
+
+using namespace mainwin;
+
+std::string text(const QString& s)
+{
+    return s.toStdString();
+}
+
+struct LangCase {
+    int langKind;
+    const char* menuSetting;
+    const char* projectorNew;
+    const char* chkMsgDisp;
+    const char* colMute;
+    const char* colLamp;
+    const char* groupAll;
+    const char* groupUnset;
+    const char* header;
+};
+
+class CaptionTest : public MainFixture, public ::testing::WithParamInterface<LangCase> {};
+
+TEST_P(CaptionTest, SetsEveryTextOfItsLanguage)
+{
+    const LangCase& c = GetParam();
+    openWindow(c.langKind, {"A", "B"});
+    const MainTexts& t = mainTexts(c.langKind);
+
+    EXPECT_EQ(main->WindowTitle, "Lumerix Vanta+");
+    EXPECT_EQ(text(main->windowTitle()), "Lumerix Vanta+");
+    EXPECT_EQ(text(main->MenuSetting->title()), c.menuSetting);
+    EXPECT_EQ(text(main->MenuProjectorNew->text()), c.projectorNew);
+    EXPECT_EQ(text(main->ChkMsgDisp->text()), c.chkMsgDisp);
+    EXPECT_EQ(text(main->MenuGroupNew->text()), t.menuGroupNew);
+    EXPECT_EQ(text(main->MenuEndWindow->text()), t.menuEndWindow);
+    EXPECT_EQ(text(main->MenuAbout->text()), t.menuAbout);
+    EXPECT_EQ(text(main->BtnRemoCtrl->text()), t.btnRemoCtrl);
+
+    // Columns are found by key: every header carries the text of its key.
+    QTreeWidgetItem* header = main->ProjList->headerItem();
+    EXPECT_EQ(text(header->text(ColMute)), c.colMute);
+    EXPECT_EQ(text(header->text(ColLamp)), c.colLamp);
+    EXPECT_EQ(text(header->text(ColTheftChk)), "Check");
+    EXPECT_EQ(text(header->text(ColNo)), "No.");
+    EXPECT_EQ(text(header->text(0)), "");
+
+    // Fixed captions are the same in both languages.
+    EXPECT_EQ(text(main->BtnTelnet->text()), "TELNET");
+    EXPECT_EQ(text(main->BtnLumerix->text()), "Lumerix");
+    EXPECT_EQ(text(main->BtnAssignIP->text()), "Assign IP");
+    EXPECT_EQ(text(main->BtnOvertext->text()), "Overtext");
+    EXPECT_EQ(text(main->BtnExit->text()), "EXIT");
+
+    ASSERT_EQ(main->CmbGroup->count(), 4);
+    EXPECT_EQ(text(main->CmbGroup->itemText(0)), c.groupAll);
+    EXPECT_EQ(text(main->CmbGroup->itemText(1)), c.groupUnset);
+    EXPECT_EQ(text(main->CmbGroup->itemText(2)), "A");
+    EXPECT_EQ(main->groupFilterItem(3), "B");
+
+    EXPECT_EQ(main->errorWindowText(), std::string(c.header) + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, CaptionTest,
+    ::testing::Values(LangCase{0, "設定", "プロジェクター (新規)", "メッセージ表示", "ミュート",
+                               "ランプ時間", "すべて", "未設定", "異常メッセージを表示"},
+                      LangCase{1, "Set Configuration", "Add New Projector",
+                               "   ErrorMsg   Enable / Disable", "AV Mute", "LAMP TIME(LOW)",
+                               "All", "Group unsetting", "Error Message Window"}),
+    [](const auto& info) { return info.param.langKind == 0 ? std::string("Japanese") : std::string("English"); });
+
+TEST_F(MainFixture, DesignTextsShowBeforeTheLanguageIsSet)
+{
+    main = std::make_unique<Main>();
+    EXPECT_EQ(text(main->windowTitle()), "Vantrix Control System");
+    EXPECT_EQ(text(main->MenuProjectorNew->text()), "Register New Projector");
+    EXPECT_EQ(text(main->ProjList->headerItem()->text(ColMute)), "Mute");
+    EXPECT_EQ(text(main->ProjList->headerItem()->text(ColNo)), "");
+    EXPECT_EQ(main->CmbGroup->count(), 0);
+    EXPECT_EQ(main->errorWindowText(), "");
+    EXPECT_TRUE(main->WindowTitle.empty());
+}
+
+TEST_F(MainFixture, ErrorWindowAppendsKeepCrLfAndShowLines)
+{
+    openWindow(1);
+    main->appendErrorWindowText("line one\r\n");
+    main->appendErrorWindowText("line two\r\n");
+    EXPECT_EQ(main->errorWindowText(), "Error Message Window\r\nline one\r\nline two\r\n");
+    EXPECT_EQ(text(main->TxtRetInfo->toPlainText()), "Error Message Window\nline one\nline two\n");
+}
+
+TEST(ResizeLayout, FollowsTheClientArea)
+{
+    const ResizableLayout l = resizeLayout(ResizableLayout{}, 20000, 12000);
+    EXPECT_EQ(l.projList, (TwipRect{120, 1200, 19785, 8985}));
+    EXPECT_EQ(l.txtRetInfo, (TwipRect{120, 10365, 19785, 1335}));
+    EXPECT_EQ(l.txtDummy, (TwipRect{120, 10365, 19785, 1335}));
+    EXPECT_EQ(l.statusBar.width, 20000);
+    EXPECT_EQ(l.line1Right, 19895);
+}
+
+TEST(ResizeLayout, TooSmallKeepsTheLaterControls)
+{
+    const ResizableLayout before = resizeLayout(ResizableLayout{}, 20000, 12000);
+    const ResizableLayout l = resizeLayout(before, 150, 2000);
+    EXPECT_EQ(l.line1Right, 45);
+    EXPECT_EQ(l.projList, before.projList);
+    EXPECT_EQ(l.txtRetInfo, before.txtRetInfo);
+    EXPECT_EQ(l.statusBar, before.statusBar);
+}
+
+TEST_F(MainFixture, ResizeMovesControlsOnlyWhileIdle)
+{
+    openWindow(1);
+    main->show();
+    const int menuHeight = main->menuBar()->height();
+    const auto resizeClient = [&](int widthTwips, int heightTwips) {
+        main->resize(toPixels(widthTwips), toPixels(heightTwips) + menuHeight);
+        QCoreApplication::processEvents();
+    };
+    resizeClient(20000, 12000);
+    const QWidget* client = main->centralWidget();
+    ASSERT_EQ(client->width(), toPixels(20000));
+    const ResizableLayout expected =
+        resizeLayout(ResizableLayout{}, toTwips(client->width()), toTwips(client->height()));
+    EXPECT_EQ(main->ProjList->geometry(),
+              QRect(toPixels(120), toPixels(1200), toPixels(expected.projList.width),
+                    toPixels(expected.projList.height)));
+    EXPECT_EQ(main->TxtRetInfo->geometry().top(), toPixels(expected.txtRetInfo.top));
+    EXPECT_EQ(main->TxtRetInfo->geometry().height(), toPixels(1335));
+    EXPECT_EQ(main->StatusBar->geometry().width(), client->width());
+    EXPECT_EQ(main->StatusBar->geometry().bottom(), client->height() - 1);
+
+    const QRect listBefore = main->ProjList->geometry();
+    vanta::state().OperateEnable = false;
+    resizeClient(16000, 10000);
+    EXPECT_EQ(main->ProjList->geometry(), listBefore);
+
+    vanta::state().OperateEnable = true;
+    resizeClient(16500, 10500);
+    EXPECT_EQ(main->ProjList->geometry().width(), toPixels(toTwips(client->width()) - 215));
+
+    // Minimized and restored: the layout is the one before.
+    const QRect restored = main->ProjList->geometry();
+    main->showMinimized();
+    QCoreApplication::processEvents();
+    main->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->ProjList->geometry(), restored);
+}
+
+TEST(MainTexts, ColumnsAreFoundByKey)
+{
+    EXPECT_EQ(columnByKey("rowMac"), ColMac);
+    EXPECT_EQ(columnByKey("rowGroup"), ColGroup);
+    EXPECT_EQ(columnByKey("rowTheftChk"), ColTheftChk);
+    EXPECT_EQ(columnByKey(""), -1);
+    EXPECT_EQ(columnByKey("rowmac"), -1);
+}
+
+} // namespace
+} // namespace maintest

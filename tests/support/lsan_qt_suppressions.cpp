@@ -1,0 +1,8 @@
+// Link into a Qt test program built with the sanitizers: the system's font
+// configuration library keeps a few allocations for the life of the process
+// and never frees them, which LeakSanitizer would report in every test that
+// lays out text. LeakSanitizer asks this hook for its built-in suppressions.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
