@@ -3,6 +3,7 @@
 // created, given its language and filled with the projectors of the working
 // directory.
 #include "console/core/settings.h"
+#include "console/core/widgets/msgbox.h"
 #include "console/main/main_window.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    vanta::QtMessageBoxService messageBoxes;
+    vanta::setMessageBoxService(&messageBoxes);
     mainwin::Main window;
     if (vanta::settings().LangKind == 0)
         window.SetCaptionJp();
@@ -19,5 +22,7 @@ int main(int argc, char* argv[])
     window.DispProjList();
     window.CmbGroup->setCurrentIndex(0);
     window.show();
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    vanta::setMessageBoxService(nullptr);
+    return result;
 }

@@ -5,6 +5,7 @@
 
 #include "console/core/beamwire_api.h"
 #include "console/core/console_state.h"
+#include "console/core/line_colors.h"
 #include "console/core/settings.h"
 #include "console/main/main_window.h"
 #include "support/fake_ui.h"
@@ -86,6 +87,7 @@ protected:
         oldDir_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_);
         vanta::resetConsoleState();
+        vanta::resetLineColorTbl();
         vanta::settings().LangKind = 1;
         captured() = {};
         vanta::beamwireApi() = {};
