@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPlainTextEdit>
 
 int main(int argc, char* argv[])
 {
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
         window.SetCaptionJp();
     else
         window.SetCaptionEn();
+    window.TxtDummy->hide();
     window.DispProjList();
     window.CmbGroup->setCurrentIndex(0);
     window.show();

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
@@ -81,6 +83,30 @@ protected:
         const int rows = index.model() ? index.model()->rowCount(index.parent()) : 0;
         option->backgroundBrush = QBrush(toQColor(rowBackgroundFor(mac, rows)));
     }
+};
+
+// A check box whose caption wraps onto a second line when it is wider than the
+// box, as the error-window switch's English caption is.
+class WrapCheckBox final : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_CheckBox, option);
+        const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+        const QRect textRect = rect().adjusted(indicator.right() + 4, 0, 0, 0);
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::WindowText));
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
+    }
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 } // namespace
@@ -158,8 +184,11 @@ void Main::buildControls()
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Sunken);
 
+    QFont small = font();
+    small.setPointSize(7);
     const auto button = [&](const char* name, const TwipRect& r, std::string_view caption) {
         auto* b = new QPushButton(qs(caption), client);
+        b->setFont(small);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(toRect(r));
         return b;
@@ -177,9 +206,10 @@ void Main::buildControls()
 
     BtnAllSel = button("BtnAllSel", kBtnAllSelRect, "");
     BtnAllCan = button("BtnAllCan", kBtnAllCanRect, "");
-    ChkMsgDisp = new QCheckBox(client);
+    ChkMsgDisp = new WrapCheckBox(client);
     ChkMsgDisp->setObjectName(QStringLiteral("ChkMsgDisp"));
     ChkMsgDisp->setGeometry(toRect(kChkMsgDispRect));
+    ChkMsgDisp->setFont(small);
     BtnRemoCtrl = button("BtnRemoCtrl", kBtnRemoCtrlRect, "");
 
     const auto makeList = [&](const char* name) {
@@ -193,6 +223,7 @@ void Main::buildControls()
         list->setSelectionBehavior(QAbstractItemView::SelectRows);
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        list->header()->setMinimumSectionSize(0);
         QTreeWidgetItem* header = list->headerItem();
         for (int c = 0; c < kColumnCount; ++c) {
             header->setData(c, kKeyRole, qs(kColumnKeys[static_cast<std::size_t>(c)]));
@@ -202,8 +233,6 @@ void Main::buildControls()
         header->setTextAlignment(ColTheftChk, Qt::AlignCenter);
         list->header()->setStretchLastSection(false);
         list->header()->setSectionsMovable(false);
-        list->header()->setMinimumSectionSize(0);
-        list->setColumnHidden(0, false);
         return list;
     };
     ProjList = makeList("ProjList");
