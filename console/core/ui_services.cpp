@@ -62,4 +62,9 @@ void showErrorSettings()
     showMessageBox(pickLang(settings().LangKind, kErrorJp, kErrorEn), kMbOk, kTitleSettings);
 }
 
+void showErrorMain()
+{
+    showMessageBox(pickLang(settings().LangKind, kErrorJp, kErrorEn), kMbOk, kAppTitle);
+}
+
 } // namespace vanta

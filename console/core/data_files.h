@@ -1,0 +1,62 @@
+// The data files the main window reads at start-up and writes at exit: the
+// group schedules into memory, the upgrade of older projector lines, the
+// clean-up of group names that no longer exist, and the last known state of
+// every projector in ProjPreData.csv.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vanta {
+
+inline constexpr const char* kProjPreDataFile = "./ProjPreData.csv";
+inline constexpr const char* kProjPreDataScratch = "./ProjPreData.csv.tmp";
+
+// Attempts after the first at replacing a data file that is being read by the
+// theft watch at the same moment, and the pause between two of them.
+inline constexpr int kReplaceRetries = 10;
+inline constexpr int kReplaceRetryPauseMs = 100;
+
+struct ScheReadResult {
+    // Field 0 of each line read, in file order: the group filter's items
+    // from index 2 on.
+    std::vector<std::string> groupNames;
+    // True when the file was missing or read to its end; false when a damaged
+    // line or an unreadable file stopped the reading (the message was shown).
+    bool complete = true;
+};
+
+// Reads ./ScheSetting.csv into GroupScheTbl (rows 0 to 200, up to the first
+// empty line). A damaged line shows the general error message and ends the
+// reading; the rows before it stay.
+ScheReadResult ReadScheSetting();
+
+// `text` with "0" put in front until it has `length` characters.
+std::string PadZero(std::string text, int length);
+
+// Completes projector lines of the older seven-field form with a theft-check
+// flag "1" and rewrites ./ProjSetting.csv (at most 200 lines, up to the first
+// empty line). False when the file is missing or after a failure (message
+// shown, file unchanged).
+bool ConvertProjCsv();
+
+// Blanks field 4 (group) of every projector line whose group is none of
+// `filterItems` (the group filter's items: the two fixed texts and the group
+// names), compared exactly. A damaged line leaves the file unchanged and shows
+// the general error message; the replacement is retried. False on failure or
+// when the file is missing.
+bool CheckProjGroup(const std::vector<std::string>& filterItems);
+
+// Writes ./ProjPreData.csv anew: per line of ./ProjSetting.csv (rows 0 to
+// 200, up to the first empty line) the MAC text and the six current state
+// values of the row. Nothing is written when ProjSetting.csv is missing.
+// False after a failure (message shown).
+bool SaveProjPreData();
+
+// Replaces `path` with `lines` through `scratch`, trying again after 100 ms up
+// to 10 more times while the replacement fails (the watch may hold the file a
+// moment). False when every attempt failed.
+bool ReplaceFileLinesRetrying(const std::string& path, const std::vector<std::string>& lines,
+                              const std::string& scratch);
+
+} // namespace vanta
