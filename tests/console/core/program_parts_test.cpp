@@ -32,6 +32,7 @@ fs::path makeTempDir()
 // even when the working directory holds one.
 TEST(BeamwireLoader, FolderWithoutTheLibraryFails)
 {
+    beamwireApi() = BeamwireApi{};
     const fs::path empty = makeTempDir();
     const fs::path old = fs::current_path();
     fs::current_path(VANTA_PROGRAM_DIR);
