@@ -12,9 +12,6 @@
 namespace vanta {
 namespace {
 
-// Highest row index of the tables of 201 rows.
-constexpr std::size_t kLastRow = 200;
-
 std::int16_t enableValue(const std::string& field)
 {
     const auto value = parseSettingInt(field);
@@ -30,6 +27,18 @@ std::string joinTime(const std::string& hour, const std::string& minute)
 
 } // namespace
 
+std::vector<std::string> ReadDataLines(const std::string& path, std::size_t maxLines)
+{
+    auto lines = ReadTextLines(path);
+    if (!lines)
+        throw std::runtime_error("unreadable");
+    std::size_t used = 0;
+    while (used < lines->size() && used < maxLines && !(*lines)[used].empty())
+        ++used;
+    lines->resize(used);
+    return std::move(*lines);
+}
+
 std::string PadZero(std::string text, int length)
 {
     while (static_cast<int>(text.size()) < length)
@@ -44,14 +53,9 @@ ScheReadResult ReadScheSetting()
         return result;
     auto& table = state().GroupScheTbl;
     try {
-        const auto lines = ReadTextLines(kScheSettingFile);
-        if (!lines)
-            throw std::runtime_error("unreadable");
-        for (std::size_t n = 0; n < lines->size() && n <= kLastRow; ++n) {
-            const std::string& line = (*lines)[n];
-            if (line.empty())
-                break;
-            const auto fields = SplitCsvLine(line);
+        const auto lines = ReadDataLines(kScheSettingFile, kTableRows);
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            const auto fields = SplitCsvLine(lines[n]);
             GroupScheInfo& group = table[n];
             result.groupNames.push_back(fields.at(0));
             group.Name = fields.at(0);
@@ -75,16 +79,9 @@ bool ConvertProjCsv()
 {
     if (!FileExists(kProjSettingFile))
         return false;
-    constexpr int kMaxLines = 200;
     try {
-        const auto lines = ReadTextLines(kProjSettingFile);
-        if (!lines)
-            throw std::runtime_error("unreadable");
         std::vector<std::string> out;
-        int count = 0;
-        for (const std::string& line : *lines) {
-            if (++count > kMaxLines || line.empty())
-                break;
+        for (const std::string& line : ReadDataLines(kProjSettingFile, kMaxProjectors)) {
             auto fields = SplitCsvLine(line);
             if (fields.size() >= 8) {
                 out.push_back(line);
@@ -110,13 +107,7 @@ bool CheckProjGroup(const std::vector<std::string>& filterItems)
         return false;
     std::vector<std::string> out;
     try {
-        const auto lines = ReadTextLines(kProjSettingFile);
-        if (!lines)
-            throw std::runtime_error("unreadable");
-        for (std::size_t n = 0; n < lines->size() && n <= kLastRow; ++n) {
-            const std::string& line = (*lines)[n];
-            if (line.empty())
-                break;
+        for (const std::string& line : ReadDataLines(kProjSettingFile, kTableRows)) {
             auto fields = SplitCsvLine(line);
             const std::string& group = fields.at(4);
             bool known = false;
@@ -150,8 +141,10 @@ bool SaveProjPreData()
 {
     if (!FileExists(kProjSettingFile))
         return false;
-    const auto lines = ReadTextLines(kProjSettingFile);
-    if (!lines) {
+    std::vector<std::string> lines;
+    try {
+        lines = ReadDataLines(kProjSettingFile, kTableRows);
+    } catch (const std::exception&) {
         // Nothing to describe the rows with: the last saved state is kept.
         showErrorMain();
         return false;
@@ -160,11 +153,8 @@ bool SaveProjPreData()
     bool ok = true;
     try {
         const auto& table = state().ProjInfoTbl;
-        for (std::size_t n = 0; n < lines->size() && n <= kLastRow; ++n) {
-            const std::string& line = (*lines)[n];
-            if (line.empty())
-                break;
-            const auto fields = SplitCsvLine(line);
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            const auto fields = SplitCsvLine(lines[n]);
             const ProjState& cur = table[n].cur;
             out.push_back(JoinCsvFields({fields.at(1), std::to_string(cur.lineColor), std::to_string(cur.power),
                                          std::to_string(cur.input), std::to_string(cur.mute), cur.lampTime,

@@ -49,16 +49,9 @@ std::string upper(std::string text)
 // Rows of the projectors registered now: lines up to the first empty one.
 int registeredRows()
 {
-    const auto lines = ReadTextLines(kProjSettingFile);
-    if (!lines)
+    if (!FileExists(kProjSettingFile))
         return 0;
-    int rows = 0;
-    for (const std::string& line : *lines) {
-        if (line.empty() || rows == kTableRows)
-            break;
-        ++rows;
-    }
-    return rows;
+    return static_cast<int>(ReadDataLines(kProjSettingFile, kTableRows).size());
 }
 
 // A found projector's state comes back from the backups; a value that meant
