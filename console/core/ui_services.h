@@ -10,6 +10,8 @@
 
 namespace vanta {
 
+struct GroupScheInfo;
+
 // Message box styles, as the system box takes them: the button set in the low
 // three bits, the icon kind in bits 4 to 6.
 inline constexpr int kMbOk = 0;
@@ -79,6 +81,23 @@ public:
     // Appends text to the error message window TxtRetInfo and puts the caret
     // at its end. The operator's clipboard is not touched.
     virtual void appendErrorWindowText(const std::string& text) = 0;
+
+    // The main window's list side as the status runners and the refresh
+    // cycle use it. Without a window nothing is drawn and no list is built.
+    //
+    // Redraws the cells and the colour of the projector of `row` after a run
+    // of command number `kind` (Main.DispStateProjList).
+    virtual void DispStateProjList(int row, int xportIndex, int kind)
+    {
+        (void)row;
+        (void)xportIndex;
+        (void)kind;
+    }
+    // Builds the run blocks of every registered projector, mode 1, and hands
+    // the device list to the library. True when no projector is registered.
+    virtual bool SetAllProjInfo() { return true; }
+    // Builds the run blocks of the projectors of one group.
+    virtual void SetGroupProjInfo(const GroupScheInfo& group) { (void)group; }
 };
 
 // Installs the implementations (nullptr puts the quiet stand-in back). The

@@ -3,6 +3,7 @@
 // with a scripted button, and installs itself for its lifetime.
 #pragma once
 
+#include "console/core/console_state.h"
 #include "console/core/ui_services.h"
 
 #include <deque>
@@ -79,6 +80,23 @@ public:
                    : std::string();
     }
     void appendErrorWindowText(const std::string& text) override { errorWindow += text; }
+    void DispStateProjList(int row, int xportIndex, int kind) override
+    {
+        redraws.push_back({row, xportIndex, kind});
+        if (onRedraw)
+            onRedraw(row, xportIndex, kind);
+    }
+    bool SetAllProjInfo() override
+    {
+        ++allBuilds;
+        return onSetAllProjInfo ? onSetAllProjInfo() : true;
+    }
+    void SetGroupProjInfo(const vanta::GroupScheInfo& group) override
+    {
+        groupBuilds.push_back(group.Name);
+        if (onSetGroupProjInfo)
+            onSetGroupProjInfo(group);
+    }
 
     // Last box's prompt, or empty.
     std::string lastPrompt() const { return boxes.empty() ? std::string() : boxes.back().prompt; }
@@ -96,6 +114,19 @@ public:
     std::function<void()> onPendingEvents;
     std::vector<std::string> groupItems{"All", "No Group"};
     std::string errorWindow;
+
+    struct Redraw {
+        int row = 0;
+        int xportIndex = 0;
+        int kind = 0;
+        bool operator==(const Redraw&) const = default;
+    };
+    std::vector<Redraw> redraws;
+    std::function<void(int row, int xportIndex, int kind)> onRedraw;
+    int allBuilds = 0;
+    std::function<bool()> onSetAllProjInfo;
+    std::vector<std::string> groupBuilds;
+    std::function<void(const vanta::GroupScheInfo&)> onSetGroupProjInfo;
 };
 
 } // namespace testsupport
