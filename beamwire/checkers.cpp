@@ -2,6 +2,8 @@
 //
 // Replies are NUL-terminated texts of any length, possibly garbled: no check
 // reads past a reply's terminator, and a missing reply counts as the empty text.
+// The one exception is the receive step's own buffer (judgeReply), whose length
+// is known: there the lamp time is read from every byte that came.
 #include "beamwire.h"
 #include "blocks.h"
 #include "command_table.h"
@@ -114,6 +116,24 @@ int32_t readiness(const char* reply)
     return matchOne(reply, states, 4);
 }
 
+// Six lamp-time characters follow the five-character echo "00vLE". Leading
+// NULs are skipped; only the first `length` bytes of the reply are read, and
+// positions past them count as NUL.
+int32_t copyLampTime(const char* reply, size_t length, char* answer)
+{
+    constexpr size_t kFirst = 5;
+    constexpr size_t kCount = 6;
+    std::array<char, kCount> window{};
+    for (size_t i = 0; i < kCount; ++i)
+        window[i] = kFirst + i < length ? reply[kFirst + i] : '\0';
+    size_t start = 0;
+    while (start < kCount && window[start] == '\0')
+        ++start;
+    if (answer && start < kCount)
+        std::memcpy(answer, window.data() + start, kCount - start);
+    return 0;
+}
+
 int32_t terminalListForEntry(const char* reply, int32_t entryIndex)
 {
     int32_t scratch[BW_TERMINAL_CATEGORIES] = {};
@@ -184,21 +204,8 @@ BEAMWIRE_API int32_t chkCmdInputStateLX(int32_t kind, const char* reply)
 
 BEAMWIRE_API int32_t chkCmdLampTimeLX(const char* reply, char* answer)
 {
-    // Six lamp-time characters follow the five-character echo "00vLE". Leading
-    // NULs are skipped; characters past the reply's end count as NUL.
-    constexpr size_t kFirst = 5;
-    constexpr size_t kCount = 6;
     reply = beamwire::orEmpty(reply);
-    const size_t length = std::strlen(reply);
-    std::array<char, kCount> window{};
-    for (size_t i = 0; i < kCount; ++i)
-        window[i] = kFirst + i < length ? reply[kFirst + i] : '\0';
-    size_t start = 0;
-    while (start < kCount && window[start] == '\0')
-        ++start;
-    if (answer && start < kCount)
-        std::memcpy(answer, window.data() + start, kCount - start);
-    return 0;
+    return beamwire::copyLampTime(reply, std::strlen(reply), answer);
 }
 
 BEAMWIRE_API int32_t chkCmdErrStateLX(const char* reply)
@@ -220,10 +227,14 @@ BEAMWIRE_API int32_t chkCmdErrStateLX(const char* reply)
     return 0;
 }
 
-BEAMWIRE_API int32_t chkCmdLX(int32_t kind, const char* expected, const char* reply, char* answer,
-                              int32_t entryIndex, int32_t* refusal, int32_t lineIndex)
+} // extern "C"
+
+int32_t beamwire::judgeReply(int32_t kind, const char* expected, const char* reply, size_t length,
+                             char* answer, int32_t entryIndex, int32_t* refusal, int32_t lineIndex)
 {
     (void)lineIndex; // the acknowledgement of an Overtext line is the same for every line
+    if (!reply)
+        length = 0;
     reply = beamwire::orEmpty(reply);
     expected = beamwire::orEmpty(expected);
 
@@ -256,7 +267,7 @@ BEAMWIRE_API int32_t chkCmdLX(int32_t kind, const char* expected, const char* re
     case CMD_TERMINAL_LIST:
         return beamwire::terminalListForEntry(reply, entryIndex);
     case CMD_LAMP_TIME:
-        return chkCmdLampTimeLX(reply, answer);
+        return beamwire::copyLampTime(reply, length, answer);
     case CMD_ERROR_STATUS:
         return chkCmdErrStateLX(reply);
     case CMD_OVERTEXT:
@@ -270,6 +281,16 @@ BEAMWIRE_API int32_t chkCmdLX(int32_t kind, const char* expected, const char* re
     default:
         return -1;
     }
+}
+
+extern "C" {
+
+BEAMWIRE_API int32_t chkCmdLX(int32_t kind, const char* expected, const char* reply, char* answer,
+                              int32_t entryIndex, int32_t* refusal, int32_t lineIndex)
+{
+    reply = beamwire::orEmpty(reply);
+    return beamwire::judgeReply(kind, expected, reply, std::strlen(reply), answer, entryIndex, refusal,
+                                lineIndex);
 }
 
 BEAMWIRE_API int32_t getRetryTime(int32_t kind, int32_t* seconds)

@@ -9,6 +9,7 @@
 #include "bw_seam.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace beamwire {
@@ -50,5 +51,11 @@ BEAMWIRE_SEAM int32_t statusQueryKind(int32_t cmdSet, int32_t kind, int32_t* que
 // Terminal-list reply decoder (kind 14): fills all six masks (defaults on a bad
 // reply). 0, or -1 on a bad reply.
 BEAMWIRE_SEAM int32_t decodeTerminalList(const char* reply, int32_t (&terminals)[BW_TERMINAL_CATEGORIES]);
+
+// chkCmdLX over a received buffer whose first `length` bytes are the reply. The
+// lamp time is read by position from those bytes, so NUL padding in front of
+// the hours does not hide them; everything else reads the reply as a text.
+BEAMWIRE_SEAM int32_t judgeReply(int32_t kind, const char* expected, const char* reply, size_t length,
+                                 char* answer, int32_t entryIndex, int32_t* refusal, int32_t lineIndex);
 
 } // namespace beamwire

@@ -312,8 +312,8 @@ BEAMWIRE_API int32_t cmdRecv(int32_t cmdSet, int32_t kind, int32_t sock, const c
         } else if (cmdSet != 0) {
             result = static_cast<int32_t>(n);
         } else {
-            result = chkCmdLX(kind, expected ? expected : "", reply.data(), answer, entryIndex,
-                              refusal, lineIndex);
+            result = judgeReply(kind, expected ? expected : "", reply.data(), static_cast<size_t>(n),
+                                answer, entryIndex, refusal, lineIndex);
         }
     }
     if (kind == CMD_TERMINAL_LIST && result < 0) {

@@ -98,6 +98,32 @@ TEST_F(WireTest, TerminalListAndLampTimeLandInTheEntry)
     EXPECT_EQ(std::string(entry(0).answer, 6), "004321");
 }
 
+// A lamp-time reply may carry NUL bytes in front of the hours: every byte that
+// came over the wire counts, so the hours after the padding land in the entry.
+TEST_F(WireTest, LampTimeAfterNulPaddingLandsInTheEntry)
+{
+    struct PaddedCase {
+        std::string reply;
+        std::string answer; // the entry's answer afterwards, up to its first NUL
+    };
+    const PaddedCase cases[] = {
+        {std::string("00vLE\0\0" "4321\r", 12), "4321"},
+        {std::string("00vLE\0" "54321\r", 12), "54321"},
+        {std::string("00vLE\0\0\0\0\0\0\r", 12), "OLD"}, // nothing but padding: kept
+    };
+    addProjector(false);
+    for (const PaddedCase& c : cases) {
+        projector(0).clearFaults();
+        projector(0).addFault(Fault::reply("00vLE\r", c.reply));
+        std::memset(entry(0).answer, 0, sizeof entry(0).answer);
+        std::strcpy(entry(0).answer, "OLD");
+        runWorker(0, CMD_LAMP_TIME, ISSUE_MODE_STATUS);
+        EXPECT_EQ(std::string(entry(0).answer, ::strnlen(entry(0).answer, sizeof entry(0).answer)),
+                  c.answer);
+        EXPECT_EQ(entry(0).status, 0);
+    }
+}
+
 TEST_F(WireTest, EveryWorkerClearsItsLampSlotFirst)
 {
     addProjector(false);
