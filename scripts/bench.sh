@@ -20,9 +20,15 @@ if [ "${1:-}" = "--inside-namespace" ]; then
   exit 0
 fi
 
+# The whole tree is configured (the console's refresh benchmark needs the
+# console core), but only the benchmarks and what they link are built.
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTA_BUILD_BENCH=ON \
-  -DVANTA_LIBRARY_ONLY=ON -DVANTA_BUILD_TESTS=OFF
-cmake --build build/bench -j 3
+  -DVANTA_BUILD_TESTS=OFF
+targets=()
+for source in bench/*_bench.cpp; do
+  targets+=(--target "$(basename "$source" .cpp)")
+done
+cmake --build build/bench -j 3 "${targets[@]}"
 
 if [ "$(id -u)" -eq 0 ]; then
   exec unshare --net "$0" --inside-namespace "$@"

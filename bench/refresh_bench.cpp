@@ -1,0 +1,180 @@
+// One full status refresh of the console (power, input, mute and lamp-time
+// queries with the 500 ms pause between input and mute) over 200 simulated
+// old-system projectors on loopback, through the console's own runners and
+// the real library. Prints each refresh's time next to its fixed-wait floor:
+// four runs of 20 rounds of the 50 ms pre-sequence sleep, plus the pause,
+// 4.5 s. The power query also probes the system kind of every projector over
+// UDP first (the runner resets it, as in the product): a broadcast and a
+// unicast round, each ended by an idle wait of SearchTime (its minimum, 1 s,
+// here), with a 100 ms pause after every 50 unicast probes - 2.4 s of fixed
+// waits more, shown apart.
+//
+// Run it in a network namespace of its own (scripts/bench.sh does): it binds
+// 127.0.0.2 to 127.0.0.201.
+#include "beamwire/beamwire.h"
+#include "console/core/beamwire_api.h"
+#include "console/core/console_state.h"
+#include "console/core/refresh_cycle.h"
+#include "console/core/ui_services.h"
+#include "projsim/tcp_projector.h"
+
+#include <arpa/inet.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kProjectors = 200;
+constexpr double kFloorSeconds = 4 * 20 * 0.050 + 0.500;
+constexpr int kProbeSeconds = 1;
+constexpr double kProbeFloorSeconds = 2 * kProbeSeconds + (kProjectors / 50) * 0.100;
+
+using Clock = std::chrono::steady_clock;
+
+void noStart() {}
+void noEnd() {}
+int32_t noPassword(int32_t, int32_t) { return -1; }
+void noAuthError(int32_t) {}
+
+// The main window as the refresh sees it: builds the lists of the whole fleet
+// and notes when each query's last row was drawn.
+class BenchWindow final : public vanta::MainWindowLink {
+public:
+    void setBusyPointer(bool) override {}
+    bool busyPointer() const override { return false; }
+    void setCycleTimerEnabled(bool) override {}
+    void setCycleTimerInterval(int) override {}
+    int cycleCountdown() const override { return 0; }
+    void setCycleCountdown(int) override {}
+    void setExitEnabled(bool) override {}
+    void setStatusText(const std::string&) override {}
+    void processPendingEvents() override {}
+    std::string groupFilterItem(int) const override { return {}; }
+    void appendErrorWindowText(const std::string& text) override { errors += text; }
+
+    void DispStateProjList(int, int, int kind) override
+    {
+        const int phase = kind == CMD_POWER_STATUS ? 0 : kind == CMD_INPUT_STATUS ? 1 : kind == CMD_MUTE_STATUS ? 2 : 3;
+        lastDraw[static_cast<std::size_t>(phase)] = Clock::now();
+    }
+
+    bool SetAllProjInfo() override
+    {
+        vanta::ConsoleState& s = vanta::state();
+        std::memset(&s.xportInfo, 0, sizeof s.xportInfo);
+        std::memset(&s.issueList, 0, sizeof s.issueList);
+        for (int i = 0; i < kProjectors; ++i) {
+            XportEntry& device = s.xportInfo.entries[i];
+            const std::string address = "127.0.0." + std::to_string(i + 2);
+            std::snprintf(device.mac, sizeof device.mac, "00-0b-4c-01-%02x-%02x", i / 256, i % 256);
+            std::snprintf(device.ipText, sizeof device.ipText, "%s", address.c_str());
+            device.ip = inet_addr(address.c_str());
+            IssueEntry& entry = s.issueList.entries[i];
+            entry.number = i + 1;
+            entry.xportIndex = i;
+            entry.newSystem = -1;
+        }
+        s.xportInfo.count = kProjectors;
+        s.issueList.count = kProjectors;
+        s.issueList.mode = ISSUE_MODE_STATUS;
+        setDataXportInfo(&s.xportInfo);
+        return false;
+    }
+
+    std::array<Clock::time_point, 4> lastDraw{};
+    std::string errors;
+};
+
+// The exports a status refresh calls.
+void fillApi()
+{
+    vanta::BeamwireApi& api = vanta::beamwireApi();
+    api.setDataXportInfo = &::setDataXportInfo;
+    api.setDataIssueList = &::setDataIssueList;
+    api.getDataIssueList = &::getDataIssueList;
+    api.setLampLifeStatus = &::setLampLifeStatus;
+    api.getLampLifeStatus = &::getLampLifeStatus;
+    api.cmdSendRecv = &::cmdSendRecv;
+}
+
+double secondsBetween(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+
+    // The log and data files of the console go to a scratch folder.
+    char dir[] = "/tmp/vanta-refresh-bench-XXXXXX";
+    if (mkdtemp(dir) == nullptr || chdir(dir) != 0) {
+        std::perror("working folder");
+        return 1;
+    }
+
+    std::vector<std::unique_ptr<projsim::TcpProjector>> fleet;
+    for (int i = 0; i < kProjectors; ++i) {
+        const std::string address = "127.0.0." + std::to_string(i + 2);
+        auto projector = std::make_unique<projsim::TcpProjector>(projsim::TcpProjector::Options{address, false, 0});
+        std::string error;
+        if (!projector->start(&error)) {
+            std::fprintf(stderr, "cannot start the projector on %s: %s\n", address.c_str(), error.c_str());
+            return 1;
+        }
+        fleet.push_back(std::move(projector));
+    }
+
+    fillApi();
+    setCallBack(noStart, noEnd, noPassword, noAuthError);
+    setIniInfo(1, kProbeSeconds);
+    BenchWindow window;
+    vanta::setMainWindowLink(&window);
+
+    std::printf("status refresh (power, input, 500 ms, mute, lamp) of %d old-system projectors\n", kProjectors);
+    std::printf("floor %.3f s (4 runs x 20 rounds x 50 ms + 500 ms); system-kind probe waits %.3f s more\n",
+                kFloorSeconds, kProbeFloorSeconds);
+    double best = 0;
+    for (int r = 0; r < repeats; ++r) {
+        vanta::resetConsoleState();
+        vanta::state().FirstReload = false;
+        const auto start = Clock::now();
+        vanta::RefreshAllStatus();
+        const double total = secondsBetween(start, Clock::now());
+
+        const vanta::ConsoleState& s = vanta::state();
+        int answered = 0;
+        for (int i = 0; i < kProjectors; ++i)
+            answered += s.ProjInfoTbl[static_cast<std::size_t>(i)].cur.lampState >= 0 ? 1 : 0;
+        const auto& d = window.lastDraw;
+        std::printf("refresh %d: %.3f s, ratio %.3f to the floor, %.3f with the probe waits; "
+                    "power %.3f, input %.3f, pause+mute %.3f, lamp %.3f; %d/%d with lamp hours\n",
+                    r + 1, total, total / kFloorSeconds, total / (kFloorSeconds + kProbeFloorSeconds),
+                    secondsBetween(start, d[0]), secondsBetween(d[0], d[1]), secondsBetween(d[1], d[2]),
+                    secondsBetween(d[2], d[3]), answered, kProjectors);
+        best = r == 0 ? total : std::min(best, total);
+    }
+    std::printf("best: %.3f s, ratio %.3f to the 4.5 s floor (goal 1.2 or less); %.3f to the %.1f s floor with the "
+                "probe waits\n",
+                best, best / kFloorSeconds, best / (kFloorSeconds + kProbeFloorSeconds), kFloorSeconds + kProbeFloorSeconds);
+    if (!window.errors.empty())
+        std::printf("error window:\n%s", window.errors.c_str());
+
+    vanta::setMainWindowLink(nullptr);
+    for (auto& projector : fleet)
+        projector->stop();
+    std::filesystem::remove_all(dir);
+    return 0;
+}
