@@ -8,13 +8,16 @@ namespace vanta {
 namespace {
 
 void* g_handle = nullptr;
+BeamwireApi g_loaded;
 
 } // namespace
 
 bool loadBeamwire(const std::filesystem::path& folder, std::string& error)
 {
-    if (g_handle)
+    if (g_handle) {
+        beamwireApi() = g_loaded;
         return true;
+    }
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
     if (ec || folder.empty()) {
@@ -42,6 +45,7 @@ bool loadBeamwire(const std::filesystem::path& folder, std::string& error)
         return false;
     }
     g_handle = handle;
+    g_loaded = api;
     beamwireApi() = api;
     return true;
 }

@@ -15,8 +15,8 @@ inline constexpr const char* kBeamwireFileName = "libbeamwire.so";
 
 // Opens `folder`/libbeamwire.so and fills beamwireApi() with its exports (a
 // library without setCallBack and GetIniData is refused).
-// Once loaded the library stays loaded for the life of the process and later
-// calls return true at once. On failure the table is left empty, `error`
+// Once loaded the library stays loaded for the life of the process; a later
+// call fills the table again from it and returns true. On failure the table is left empty, `error`
 // says why, and false is returned.
 bool loadBeamwire(const std::filesystem::path& folder, std::string& error);
 

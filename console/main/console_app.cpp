@@ -1,0 +1,532 @@
+#include "console/main/console_app.h"
+
+#include "console/core/beamwire_api.h"
+#include "console/core/beamwire_loader.h"
+#include "console/core/console_state.h"
+#include "console/core/core_clock.h"
+#include "console/core/data_files.h"
+#include "console/core/ini_file.h"
+#include "console/core/msgbox_captions.h"
+#include "console/core/password_store.h"
+#include "console/core/projector_search.h"
+#include "console/core/settings.h"
+#include "console/core/texts.h"
+#include "console/core/ui_services.h"
+#include "console/core/watchpost_process.h"
+#include "console/core/widgets/msgbox.h"
+#include "console/core/widgets/password_prompt.h"
+#include "console/main/main_window.h"
+#include "platform/process.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <vector>
+
+namespace mainwin {
+namespace {
+
+constexpr const char* kLoadFailedJp = "コマンドライブラリを読み込めません。プログラムを終了します。";
+constexpr const char* kLoadFailedEn = "The command library cannot be loaded. The program ends.";
+constexpr const char* kWatchFailedJp = "盗難監視プログラムを起動できません。盗難監視なしで動作します。";
+constexpr const char* kWatchFailedEn = "The theft watch cannot be started. The console runs without it.";
+constexpr const char* kAlreadyRunningJp = "一括制御アプリは既に起動しています";
+constexpr const char* kAlreadyRunningEn = "LUMERIX program has already started";
+
+constexpr const char* kNoRegisteredJp = "プロジェクターを登録してください。";
+constexpr const char* kNoRegisteredEn = "Please register the projector.";
+constexpr const char* kNoGroupJp = "グループ名を選択してください";
+constexpr const char* kNoGroupEn = "Please select the group name.";
+constexpr const char* kNoSelectionJp = "プロジェクターを選択してください";
+constexpr const char* kNoSelectionEn = "Please select the projector.";
+constexpr const char* kManySelectedJp = "プロジェクターが複数選択されています。";
+constexpr const char* kManySelectedEn = "Unable to select multiple projectors.";
+constexpr const char* kTelnetNewSystemJp = "このプロジェクターのTELNET設定はLumerixで行ってください。";
+constexpr const char* kTelnetNewSystemEn = "Please adjust the TELNET setting in the Lumerix.";
+
+constexpr int kExitPauseMs = 1000;
+// A close asked for while an operation runs is tried again after this long.
+constexpr int kCloseRetryMs = 1000;
+constexpr const char* kTelnetPort = "9999";
+constexpr int kWebPort = 80;
+
+std::string langText(const char* japanese, const char* english)
+{
+    return vanta::pickLang(vanta::settings().LangKind, japanese, english);
+}
+
+void showProductMessage(const std::string& text)
+{
+    vanta::showMessageBox(text, vanta::kMbOk, std::string(kProductName));
+}
+
+} // namespace
+
+bool realStartTelnet(const std::string& ip)
+{
+    // Each argument reaches telnet as it is: no shell parses the address.
+    return QProcess::startDetached(QStringLiteral("x-terminal-emulator"),
+                                   {QStringLiteral("-e"), QStringLiteral("telnet"), QString::fromStdString(ip),
+                                    QString::fromLatin1(kTelnetPort)});
+}
+
+bool realOpenUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+bool isPlainIpv4(const std::string& text)
+{
+    if (text.empty() || text.size() > 15)
+        return false;
+    for (char c : text) {
+        if ((c < '0' || c > '9') && c != '.')
+            return false;
+    }
+    in_addr addr{};
+    if (::inet_pton(AF_INET, text.c_str(), &addr) != 1)
+        return false;
+    // inet_pton takes exactly four decimal numbers 0 to 255; reject leading
+    // zeros as well, so the text means the same to every program.
+    char back[INET_ADDRSTRLEN] = {};
+    return ::inet_ntop(AF_INET, &addr, back, sizeof back) && text == back;
+}
+
+ConsoleApp::ConsoleApp(Main& window, std::filesystem::path programFolder, WindowOpeners openers)
+    : window_(window), programFolder_(std::move(programFolder)), openers_(std::move(openers))
+{
+    window_.installEventFilter(this);
+    connectCommands();
+}
+
+ConsoleApp::~ConsoleApp()
+{
+    window_.removeEventFilter(this);
+}
+
+void ConsoleApp::connectCommands()
+{
+    Main& w = window_;
+    const auto bind = [this](QAction* action, void (ConsoleApp::*handler)(), bool available = true) {
+        connect(action, &QAction::triggered, this, handler);
+        action->setEnabled(available);
+    };
+    bind(w.MenuGroupNew, &ConsoleApp::MenuGroupNew_Click, bool(openers_.groupSetting));
+    bind(w.MenuGroupExist, &ConsoleApp::MenuGroupExist_Click, bool(openers_.groupSetting));
+    bind(w.MenuProjectorNew, &ConsoleApp::MenuProjectorNew_Click, bool(openers_.projectorSetting));
+    bind(w.MenuProjectorExist, &ConsoleApp::MenuProjectorExist_Click, bool(openers_.projectorSetting));
+    bind(w.MenuMail, &ConsoleApp::MenuMail_Click, bool(openers_.mailSetting));
+    bind(w.MenuDeviceRange, &ConsoleApp::MenuDeviceRange_Click, bool(openers_.deviceRange));
+    bind(w.MenuEditIni, &ConsoleApp::MenuEditIni_Click, bool(openers_.changeIniFile));
+    bind(w.MenuAbout, &ConsoleApp::MenuAbout_Click, bool(openers_.about));
+    bind(w.MenuAutoDet, &ConsoleApp::MenuAutoDet_Click);
+    bind(w.MenuEndWindow, &ConsoleApp::MenuEndWindow_Click);
+
+    const auto button = [this](QPushButton* b, void (ConsoleApp::*handler)(), bool available = true) {
+        connect(b, &QPushButton::clicked, this, handler);
+        b->setEnabled(available);
+    };
+    button(w.BtnRemoCtrl, &ConsoleApp::BtnRemoCtrl_Click, bool(openers_.remoteCtrl));
+    button(w.BtnOvertext, &ConsoleApp::BtnOvertext_Click, bool(openers_.overtext));
+    button(w.BtnAssignIP, &ConsoleApp::BtnAssignIP_Click, bool(openers_.ipSetting));
+    button(w.BtnTelnet, &ConsoleApp::BtnTelnet_Click);
+    button(w.BtnLumerix, &ConsoleApp::BtnLumerix_Click);
+    button(w.BtnExit, &ConsoleApp::BtnExit_Click);
+    connect(w.ChkMsgDisp, &QCheckBox::clicked, this, &ConsoleApp::ChkMsgDisp_Click);
+    if (openers_.remoteCtrl)
+        connect(&w, &Main::remoteControllerRequested, this, [this] { openers_.remoteCtrl(); });
+}
+
+// ============================================================================
+// Start-up
+// ============================================================================
+
+ConsoleApp::LoadResult ConsoleApp::Form_Load()
+{
+    vanta::ConsoleState& st = vanta::state();
+    st.SubclassFlag = true;
+    st.FirstReload = true;
+    st.ReDispTopIndex = 0;
+    st.ReDispSelIndex = 0;
+    st.OperateEnable = true;
+    st.PopupMenuOpen = false;
+
+    // The library is opened from the program folder by its full path; the
+    // console can do nothing without it.
+    std::string why;
+    if (!vanta::loadBeamwire(programFolder_, why)) {
+        showProductMessage(langText(kLoadFailedJp, kLoadFailedEn) + "\n" + why);
+        return LoadResult::End;
+    }
+    vanta::registerPasswordCallbacks();
+
+    st.SortAscFlag.fill(true);
+    vanta::initGroupScheTbl(st.GroupScheTbl);
+    vanta::initProjInfoTbl(st.ProjInfoTbl);
+    vanta::initLampChkList(st.LampChkList);
+    st.MuteNotReady = false;
+
+    std::error_code ec;
+    std::filesystem::current_path(programFolder_, ec);
+    if (ec) {
+        showProductMessage(langText(vanta::kErrorJp, vanta::kErrorEn) + "\n" + ec.message());
+        return LoadResult::End;
+    }
+    st.RetGroupNameFlag = 0;
+
+    vanta::ReadIniFile();
+    const vanta::Settings& values = vanta::settings();
+    if (auto* setIniInfo = vanta::beamwireApi().setIniInfo)
+        setIniInfo(values.LangKind, values.SearchTime);
+    vanta::SetMsgBoxCaptions(values.LangKind);
+    if (values.LangKind == 0)
+        window_.SetCaptionJp();
+    else
+        window_.SetCaptionEn();
+
+    // A second copy in the same folder stops here, before it writes anything:
+    // the running copy's files stay as that copy keeps them.
+    if (platform::InstanceLock::acquire(kInstanceLockName, instanceLock_) ==
+        platform::InstanceLock::Result::HeldElsewhere) {
+        vanta::showMessageBox(langText(kAlreadyRunningJp, kAlreadyRunningEn), vanta::kMbOk, window_.WindowTitle);
+        return LoadResult::End;
+    }
+
+    // There is no firewall registration to make here; the one-shot request
+    // is still consumed so it does not stay set in the file.
+    if (values.FirewallSetting == 1)
+        vanta::WriteIniFile();
+
+    if (values.SettingMode == 0) {
+        if (!vanta::watchpost().start(programFolder_))
+            showProductMessage(langText(kWatchFailedJp, kWatchFailedEn));
+    } else {
+        vanta::WriteIniFile();
+    }
+
+    const vanta::ScheReadResult schedule = vanta::ReadScheSetting();
+    for (const std::string& name : schedule.groupNames)
+        window_.CmbGroup->addItem(QString::fromStdString(name));
+    vanta::ConvertProjCsv();
+    window_.DispProjList();
+    // Group names are only cleaned against a schedule file read to its end: a
+    // damaged one must not blank the groups of every projector.
+    if (schedule.complete) {
+        std::vector<std::string> items;
+        for (int i = 0; i < window_.CmbGroup->count(); ++i)
+            items.push_back(window_.groupFilterItem(i));
+        vanta::CheckProjGroup(items);
+    }
+    if (window_.CmbGroup->currentIndex() == 0)
+        window_.CmbGroup_Click();
+    else
+        window_.CmbGroup->setCurrentIndex(0);
+
+    window_.ChkMsgDisp->setChecked(true);
+    ChkMsgDisp_Click();
+
+    // The first tick comes in 10 ms and refreshes every projector at once.
+    window_.setCycleCountdown(values.ReloadCycle);
+    window_.setCycleTimerInterval(10);
+    window_.setCycleTimerEnabled(true);
+    loaded_ = true;
+    return LoadResult::Running;
+}
+
+// ============================================================================
+// Exit and unload
+// ============================================================================
+
+void ConsoleApp::pauseWithHourglass()
+{
+    window_.setBusyPointer(true);
+    vanta::clock().sleepFor(std::chrono::milliseconds(kExitPauseMs));
+    window_.setBusyPointer(false);
+}
+
+void ConsoleApp::BtnExit_Click()
+{
+    if (vanta::state().OperateEnable)
+        MenuEndWindow_Click();
+}
+
+void ConsoleApp::MenuEndWindow_Click()
+{
+    if (!vanta::state().OperateEnable)
+        return;
+    vanta::watchpost().terminate();
+    pauseWithHourglass();
+    vanta::SaveProjPreData();
+    window_.close();
+}
+
+void ConsoleApp::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    vanta::watchpost().terminate();
+    if (loaded_) {
+        pauseWithHourglass();
+        vanta::SaveProjPreData();
+    }
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != &window_ && other->isVisible())
+            other->close();
+    }
+}
+
+bool ConsoleApp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &window_ && event->type() == QEvent::Close && !unloaded_) {
+        if (!vanta::state().OperateEnable) {
+            // An operation is still running on this thread (the close came in
+            // while it let events through): close once it has ended.
+            event->ignore();
+            QTimer::singleShot(kCloseRetryMs, &window_, [this] { window_.close(); });
+            return true;
+        }
+        Form_Unload();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ============================================================================
+// Menu and button commands
+// ============================================================================
+
+void ConsoleApp::refuse(const char* japanese, const char* english)
+{
+    vanta::showMessageBox(langText(japanese, english), vanta::kMbOk, window_.WindowTitle);
+}
+
+std::optional<std::string> ConsoleApp::singleSelectedIp()
+{
+    int selected = 0;
+    int position = 0;
+    for (int p = 1; p <= window_.rowCount(); ++p) {
+        if (window_.ProjList->topLevelItem(p - 1)->isSelected()) {
+            ++selected;
+            position = p;
+        }
+    }
+    if (selected > 1) {
+        refuse(kManySelectedJp, kManySelectedEn);
+        return std::nullopt;
+    }
+    if (selected == 0) {
+        refuse(kNoSelectionJp, kNoSelectionEn);
+        return std::nullopt;
+    }
+    return window_.cellText(position, ColIp);
+}
+
+void ConsoleApp::MenuGroupNew_Click()
+{
+    if (!vanta::state().OperateEnable || !openers_.groupSetting)
+        return;
+    vanta::state().GroupSetMode = 0;
+    openers_.groupSetting();
+}
+
+void ConsoleApp::MenuGroupExist_Click()
+{
+    if (!vanta::state().OperateEnable || !openers_.groupSetting)
+        return;
+    const int index = window_.CmbGroup->currentIndex();
+    if (index == 0 || index == 1) {
+        refuse(kNoGroupJp, kNoGroupEn);
+        return;
+    }
+    vanta::state().GroupSetMode = 1;
+    openers_.groupSetting();
+}
+
+void ConsoleApp::MenuProjectorNew_Click()
+{
+    if (!vanta::state().OperateEnable || !openers_.projectorSetting)
+        return;
+    vanta::state().ProjSetMode = 0;
+    openers_.projectorSetting();
+}
+
+void ConsoleApp::MenuProjectorExist_Click()
+{
+    if (!vanta::state().OperateEnable || !openers_.projectorSetting)
+        return;
+    if (window_.selectedMacs().empty()) {
+        refuse(kNoSelectionJp, kNoSelectionEn);
+        return;
+    }
+    vanta::state().ProjSetMode = 1;
+    openers_.projectorSetting();
+}
+
+namespace {
+
+void openIfIdle(const std::function<void()>& open)
+{
+    if (vanta::state().OperateEnable && open)
+        open();
+}
+
+} // namespace
+
+void ConsoleApp::MenuMail_Click() { openIfIdle(openers_.mailSetting); }
+void ConsoleApp::MenuDeviceRange_Click() { openIfIdle(openers_.deviceRange); }
+void ConsoleApp::MenuEditIni_Click() { openIfIdle(openers_.changeIniFile); }
+void ConsoleApp::MenuAbout_Click() { openIfIdle(openers_.about); }
+
+void ConsoleApp::BtnRemoCtrl_Click()
+{
+    if (!vanta::state().OperateEnable || !openers_.remoteCtrl)
+        return;
+    if (window_.ChkSelectProjList()) {
+        refuse(kNoSelectionJp, kNoSelectionEn);
+        return;
+    }
+    openers_.remoteCtrl();
+}
+
+void ConsoleApp::BtnOvertext_Click()
+{
+    if (!vanta::state().OperateEnable || !openers_.overtext)
+        return;
+    if (window_.SetAllProjInfo()) {
+        refuse(kNoRegisteredJp, kNoRegisteredEn);
+        return;
+    }
+    openers_.overtext();
+}
+
+void ConsoleApp::BtnAssignIP_Click()
+{
+    if (!vanta::state().OperateEnable || !openers_.ipSetting)
+        return;
+    if (singleSelectedIp())
+        openers_.ipSetting();
+}
+
+void ConsoleApp::BtnTelnet_Click()
+{
+    if (!vanta::state().OperateEnable)
+        return;
+    const auto ip = singleSelectedIp();
+    if (!ip)
+        return;
+    // Only a plain address ever reaches the terminal's argument list.
+    if (!isPlainIpv4(*ip))
+        return;
+    auto* probe = vanta::beamwireApi().chkNewSystemProjector;
+    if (probe && probe(vanta::settings().SearchTime, ip->c_str()) == 1) {
+        refuse(kTelnetNewSystemJp, kTelnetNewSystemEn);
+        return;
+    }
+    if (startTelnet)
+        startTelnet(*ip);
+}
+
+void ConsoleApp::BtnLumerix_Click()
+{
+    if (!vanta::state().OperateEnable)
+        return;
+    const auto ip = singleSelectedIp();
+    if (!ip || !isPlainIpv4(*ip))
+        return;
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(QString::fromStdString(*ip));
+    url.setPort(kWebPort);
+    if (openUrl)
+        openUrl(url);
+}
+
+void ConsoleApp::ChkMsgDisp_Click()
+{
+    if (!vanta::state().OperateEnable)
+        return;
+    const bool shown = window_.ChkMsgDisp->isChecked();
+    window_.TxtRetInfo->setVisible(shown);
+    window_.TxtDummy->setVisible(false);
+}
+
+void ConsoleApp::MenuAutoDet_Click()
+{
+    vanta::RunProjectorSearch([this] { window_.RefreshProjList(); });
+}
+
+// ============================================================================
+// The program
+// ============================================================================
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminateSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+} // namespace
+
+int runConsole(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    vanta::QtMessageBoxService messageBoxes;
+    vanta::setMessageBoxService(&messageBoxes);
+    vanta::QtPasswordPromptLink passwordPrompt;
+    vanta::setPasswordPromptLink(&passwordPrompt);
+
+    int result = 1;
+    {
+        Main window;
+        ConsoleApp console(window, platform::ownProgramFolder());
+
+        // A polite end from outside (session end, `kill`) takes the same
+        // unload steps as the window's close box.
+        std::optional<QSocketNotifier> notifier;
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) == 0) {
+            notifier.emplace(g_signalPipe[0], QSocketNotifier::Read);
+            QObject::connect(&*notifier, &QSocketNotifier::activated, &window, [&window] {
+                char byte = 0;
+                [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
+                window.close();
+            });
+            struct sigaction action {};
+            action.sa_handler = &onTerminateSignal;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = SA_RESTART;
+            ::sigaction(SIGTERM, &action, nullptr);
+            ::sigaction(SIGINT, &action, nullptr);
+        }
+
+        if (console.Form_Load() == ConsoleApp::LoadResult::Running) {
+            window.show();
+            result = QApplication::exec();
+            console.Form_Unload();
+        }
+    }
+    vanta::setPasswordPromptLink(nullptr);
+    vanta::setMessageBoxService(nullptr);
+    return result;
+}
+
+} // namespace mainwin

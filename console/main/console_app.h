@@ -1,0 +1,117 @@
+// The console as a program around its main window: the start-up in its fixed
+// order, the exit and unload steps, and the menu and button commands that
+// open other windows, start telnet or the browser for one projector, show or
+// hide the error message window and search the LAN.
+#pragma once
+
+#include "platform/instance_lock.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace mainwin {
+
+class Main;
+
+// The windows other parts of the console provide. A window that is not there
+// leaves its menu item or button disabled.
+struct WindowOpeners {
+    std::function<void()> groupSetting;     // GroupSetting, after GroupSetMode is set
+    std::function<void()> projectorSetting; // ProjectorSetting, after ProjSetMode is set
+    std::function<void()> mailSetting;      // MailSetting
+    std::function<void()> deviceRange;      // frmDeviceRange
+    std::function<void()> changeIniFile;    // frmChangeIniFile
+    std::function<void()> about;            // About
+    std::function<void()> remoteCtrl;       // RemoteCtrl, lists prepared
+    std::function<void()> overtext;         // frmOvertext, lists prepared
+    std::function<void()> ipSetting;        // frmIPSetting, one row selected
+};
+
+// Name of the lock that keeps one console per program folder.
+inline constexpr const char* kInstanceLockName = "Lumerix Vanta+";
+
+// The real ways out: x-terminal-emulator -e telnet <ip> 9999, and the
+// desktop's browser.
+bool realStartTelnet(const std::string& ip);
+bool realOpenUrl(const QUrl& url);
+
+class ConsoleApp final : public QObject {
+    Q_OBJECT
+
+public:
+    enum class LoadResult { Running, End };
+
+    ConsoleApp(Main& window, std::filesystem::path programFolder, WindowOpeners openers = {});
+    ~ConsoleApp() override;
+    ConsoleApp(const ConsoleApp&) = delete;
+    ConsoleApp& operator=(const ConsoleApp&) = delete;
+
+    // The start-up. End: the console must end now without showing its window
+    // (the library could not be loaded, or another copy runs in this folder);
+    // the message has been shown and nothing was written.
+    LoadResult Form_Load();
+
+    // ---- Exit and unload
+    void BtnExit_Click();
+    void MenuEndWindow_Click();
+    // The unload steps; run once, when the main window closes.
+    void Form_Unload();
+
+    // ---- Menu and button commands
+    void MenuGroupNew_Click();
+    void MenuGroupExist_Click();
+    void MenuProjectorNew_Click();
+    void MenuProjectorExist_Click();
+    void MenuMail_Click();
+    void MenuDeviceRange_Click();
+    void MenuEditIni_Click();
+    void MenuAbout_Click();
+    void BtnRemoCtrl_Click();
+    void BtnOvertext_Click();
+    void BtnAssignIP_Click();
+    void BtnTelnet_Click();
+    void BtnLumerix_Click();
+    void ChkMsgDisp_Click();
+    void MenuAutoDet_Click();
+
+    // How telnet and the browser are reached: an argument list and a URL,
+    // never a command line. Tests put recorders here.
+    std::function<bool(const std::string& ip)> startTelnet = realStartTelnet;
+    std::function<bool(const QUrl& url)> openUrl = realOpenUrl;
+
+    bool unloaded() const { return unloaded_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectCommands();
+    void refuse(const char* japanese, const char* english);
+    // The rule of exactly one selected row: its IP text, or nothing after the
+    // refusal was shown.
+    std::optional<std::string> singleSelectedIp();
+    void pauseWithHourglass();
+
+    Main& window_;
+    std::filesystem::path programFolder_;
+    WindowOpeners openers_;
+    std::optional<platform::InstanceLock> instanceLock_;
+    bool loaded_ = false;
+    bool unloaded_ = false;
+};
+
+// True for a dotted-decimal IPv4 text of four numbers 0 to 255 (no blanks,
+// signs or other characters): the only form handed to telnet or the browser.
+bool isPlainIpv4(const std::string& text);
+
+// The program: QApplication, message boxes, the main window, its start-up,
+// the event loop and the unload steps. SIGTERM and SIGINT close the window as
+// its close box does.
+int runConsole(int argc, char* argv[]);
+
+} // namespace mainwin

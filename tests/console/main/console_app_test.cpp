@@ -1,0 +1,471 @@
+// The console around its main window, in-process: the start-up against a
+// scratch program folder (the real library copied in, a stand-in watch
+// program), the second copy, the exit steps, and the menu and button
+// commands with telnet and the browser replaced by recorders.
+#include "console/core/beamwire_api.h"
+#include "console/core/beamwire_loader.h"
+#include "console/core/console_state.h"
+#include "console/core/core_clock.h"
+#include "console/core/line_colors.h"
+#include "console/core/msgbox_captions.h"
+#include "console/core/settings.h"
+#include "console/core/watchpost_process.h"
+#include "console/main/console_app.h"
+#include "console/main/main_window.h"
+#include "support/fake_clock.h"
+#include "support/fake_ui.h"
+
+#include "main_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using mainwin::ConsoleApp;
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text)
+{
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string projLine(const std::string& name, const std::string& mac, const std::string& ip,
+                     const std::string& group)
+{
+    return "\"" + name + "\",\"" + mac + "\",\"" + ip + "\",\"\",\"" + group + "\",\"0\",\"0\",\"1\"\r\n";
+}
+
+std::string scheLine(const std::string& name)
+{
+    std::string line = "\"" + name + "\"";
+    for (int d = 0; d < 7; ++d)
+        line += R"(,"8","0","1","18","0","1")";
+    return line + "\r\n";
+}
+
+// A scratch program folder holding the library and a stand-in watch program
+// that notes its start and then waits to be ended.
+class ConsoleAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        maintest::app();
+        std::string tmpl = (fs::temp_directory_path() / "console-app-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        folder_ = tmpl;
+        oldDir_ = fs::current_path();
+        for (const char* lib : {"libbeamwire.so", "libhashgate.so"})
+            fs::copy_file(fs::path(VANTA_PROGRAM_DIR) / lib, folder_ / lib);
+        writeWatchStandIn("echo $$ > watch.pid; exec sleep 60");
+        vanta::resetConsoleState();
+        vanta::resetLineColorTbl();
+        vanta::settings() = vanta::Settings{};
+        vanta::setClockForTesting(&clock_);
+    }
+    void TearDown() override
+    {
+        console_.reset();
+        window_.reset();
+        vanta::watchpost().terminate();
+        vanta::setClockForTesting(nullptr);
+        vanta::beamwireApi() = {};
+        fs::current_path(oldDir_);
+        fs::remove_all(folder_);
+    }
+
+    void writeWatchStandIn(const std::string& body)
+    {
+        const fs::path p = folder_ / "Watchpost";
+        writeFile(p, "#!/bin/sh\n" + body + "\n");
+        fs::permissions(p, fs::perms::owner_all);
+    }
+
+    void create(mainwin::WindowOpeners openers = {})
+    {
+        window_ = std::make_unique<mainwin::Main>();
+        console_ = std::make_unique<ConsoleApp>(*window_, folder_, std::move(openers));
+        console_->startTelnet = [this](const std::string& ip) {
+            telnets.push_back(ip);
+            return true;
+        };
+        console_->openUrl = [this](const QUrl& url) {
+            urls.push_back(url.toString().toStdString());
+            return true;
+        };
+    }
+
+    ConsoleApp::LoadResult load(mainwin::WindowOpeners openers = {})
+    {
+        create(std::move(openers));
+        return console_->Form_Load();
+    }
+
+    pid_t watchPid()
+    {
+        for (int i = 0; i < 300 && !fs::exists(folder_ / "watch.pid"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::istringstream in(readFile(folder_ / "watch.pid"));
+        pid_t pid = 0;
+        in >> pid;
+        return pid;
+    }
+
+    void selectRows(std::initializer_list<int> positions)
+    {
+        for (int p : positions)
+            window_->ProjList->topLevelItem(p - 1)->setSelected(true);
+    }
+
+    testsupport::FakeUi ui;
+    testsupport::FakeClock clock_;
+    fs::path folder_;
+    fs::path oldDir_;
+    std::unique_ptr<mainwin::Main> window_;
+    std::unique_ptr<ConsoleApp> console_;
+    std::vector<std::string> telnets;
+    std::vector<std::string> urls;
+};
+
+TEST_F(ConsoleAppTest, StartUpReadsTidiesAndFillsInItsOrder)
+{
+    writeFile(folder_ / "Lumerix Vanta+.ini", "LangKind=0\r\nReloadCycle=5\r\nSettingMode=1\r\nFirewallSetting=1");
+    writeFile(folder_ / "ScheSetting.csv", scheLine("Hall"));
+    writeFile(folder_ / "ProjSetting.csv",
+              "\"Old\",\"00-00-00-00-00-01\",\"10.0.0.1\",\"\",\"Hall\",\"1\",\"0\"\r\n" +
+                  projLine("Moved", "00-00-00-00-00-02", "10.0.0.2", "Gone"));
+
+    ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
+    EXPECT_EQ(fs::current_path(), folder_);
+    EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+    // One start without the watch; both one-shot keys are back to 0 in the file.
+    EXPECT_FALSE(vanta::watchpost().held());
+    EXPECT_EQ(readFile(folder_ / "Lumerix Vanta+.ini"),
+              "LangKind=0\r\nReloadCycle=5\r\nSettingMode=0\r\nFirewallSetting=0\r\n");
+    EXPECT_EQ(vanta::settings().SettingMode, 1); // kept in memory for this run
+    // Upgraded and tidied.
+    EXPECT_EQ(readFile(folder_ / "ProjSetting.csv"),
+              "\"Old\",\"00-00-00-00-00-01\",\"10.0.0.1\",\"\",\"Hall\",\"1\",\"0\",\"1\"\r\n" +
+                  projLine("Moved", "00-00-00-00-00-02", "10.0.0.2", ""));
+    ASSERT_EQ(window_->CmbGroup->count(), 3);
+    EXPECT_EQ(window_->CmbGroup->itemText(0).toStdString(), "すべて");
+    EXPECT_EQ(window_->CmbGroup->itemText(2).toStdString(), "Hall");
+    EXPECT_EQ(window_->CmbGroup->currentIndex(), 0);
+    EXPECT_EQ(window_->rowCount(), 2);
+    EXPECT_EQ(vanta::state().GroupScheTbl[0].Day[3].OffTime, "18:00");
+    EXPECT_EQ(vanta::MsgBoxCaptionTbl()[vanta::kIdOk].empty(), false);
+    // Error window on, the cycle's first tick in 10 ms with a full countdown.
+    EXPECT_TRUE(window_->ChkMsgDisp->isChecked());
+    EXPECT_FALSE(window_->TxtRetInfo->isHidden());
+    EXPECT_TRUE(window_->TxtDummy->isHidden());
+    EXPECT_TRUE(window_->TimerCycle->isActive());
+    EXPECT_EQ(window_->TimerCycle->interval(), 10);
+    EXPECT_EQ(window_->CntCycle, 5);
+    EXPECT_TRUE(fs::exists(folder_ / "Lumerix Vanta+.lock"));
+}
+
+TEST_F(ConsoleAppTest, DamagedScheduleNeverBlanksTheGroups)
+{
+    writeFile(folder_ / "ScheSetting.csv", scheLine("Hall") + "\"Lab\",\"8\"\r\n");
+    const std::string projectors = projLine("A", "m1", "10.0.0.1", "Lab") + projLine("B", "m2", "10.0.0.2", "Hall");
+    writeFile(folder_ / "ProjSetting.csv", projectors);
+    ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, "Error");
+    EXPECT_EQ(readFile(folder_ / "ProjSetting.csv"), projectors);
+    EXPECT_TRUE(window_->TimerCycle->isActive());
+}
+
+TEST_F(ConsoleAppTest, SecondCopyIsRefusedAndWritesNothing)
+{
+    writeFile(folder_ / "Lumerix Vanta+.ini", "LangKind=1\nFirewallSetting=1\nSettingMode=0\n");
+    writeFile(folder_ / "ProjSetting.csv", projLine("A", "m1", "10.0.0.1", ""));
+    std::optional<platform::InstanceLock> first;
+    ASSERT_EQ(platform::InstanceLock::acquire(mainwin::kInstanceLockName, first, folder_),
+              platform::InstanceLock::Result::Acquired);
+
+    EXPECT_EQ(load(), ConsoleApp::LoadResult::End);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, "LUMERIX program has already started");
+    EXPECT_EQ(ui.boxes[0].title, "Lumerix Vanta+");
+    console_->Form_Unload();
+    EXPECT_FALSE(vanta::watchpost().held());
+    EXPECT_FALSE(fs::exists(folder_ / "watch.pid"));
+    EXPECT_FALSE(fs::exists(folder_ / "ProjPreData.csv"));
+    EXPECT_EQ(readFile(folder_ / "Lumerix Vanta+.ini"), "LangKind=1\nFirewallSetting=1\nSettingMode=0\n");
+    EXPECT_EQ(clock_.sleptMs(), 0);
+}
+
+TEST_F(ConsoleAppTest, LibraryMissingFromTheProgramFolderEndsWithAMessage)
+{
+    fs::remove(folder_ / "libbeamwire.so");
+    // Loaded already by another test in this process? Then this case cannot
+    // be seen here; the core tests cover the loader itself.
+    if (vanta::beamwireLoaded())
+        GTEST_SKIP();
+    EXPECT_EQ(load(), ConsoleApp::LoadResult::End);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].prompt.find("cannot be loaded"), std::string::npos);
+    EXPECT_FALSE(window_->TimerCycle->isActive());
+    EXPECT_FALSE(vanta::watchpost().held());
+}
+
+TEST_F(ConsoleAppTest, WatchIsStartedFromTheProgramFolderAndEndedOnExit)
+{
+    writeFile(folder_ / "ProjSetting.csv", projLine("A", "00-00-00-00-00-01", "10.0.0.1", ""));
+    ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
+    ASSERT_TRUE(vanta::watchpost().held());
+    const pid_t pid = watchPid();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), 0);
+
+    // Exit is refused while an operation runs.
+    vanta::state().OperateEnable = false;
+    console_->BtnExit_Click();
+    console_->MenuEndWindow_Click();
+    EXPECT_TRUE(vanta::watchpost().held());
+    vanta::state().OperateEnable = true;
+
+    window_->show();
+    console_->MenuEndWindow_Click();
+    EXPECT_FALSE(vanta::watchpost().held());
+    EXPECT_NE(::kill(pid, 0), 0);
+    EXPECT_TRUE(console_->unloaded()); // the close ran the unload steps
+    EXPECT_EQ(clock_.sleptMs(), 2000); // the exit's pause, then the unload's
+    EXPECT_EQ(readFile(folder_ / "ProjPreData.csv"), "\"00-00-00-00-00-01\",\"0\",\"-1\",\"-1\",\"-1\",\"\",\"-1\"\r\n");
+}
+
+TEST_F(ConsoleAppTest, WatchThatCannotStartIsToldAndTheConsoleGoesOn)
+{
+    fs::remove(folder_ / "Watchpost");
+    ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].prompt.find("theft watch cannot be started"), std::string::npos);
+    EXPECT_TRUE(window_->TimerCycle->isActive());
+}
+
+TEST_F(ConsoleAppTest, CloseWhileAnOperationRunsWaitsForItsEnd)
+{
+    ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
+    window_->show();
+    vanta::state().OperateEnable = false;
+    EXPECT_FALSE(window_->close());
+    EXPECT_FALSE(console_->unloaded());
+    EXPECT_TRUE(vanta::watchpost().held());
+    vanta::state().OperateEnable = true;
+    EXPECT_TRUE(window_->close());
+    EXPECT_TRUE(console_->unloaded());
+    EXPECT_FALSE(vanta::watchpost().held());
+}
+
+// ---- Commands ---------------------------------------------------------------
+
+std::int32_t g_newSystemAnswer = 0;
+std::string g_probedIp;
+std::int32_t fakeProbe(std::int32_t, const char* ip)
+{
+    g_probedIp = ip;
+    return g_newSystemAnswer;
+}
+
+class CommandsTest : public ConsoleAppTest {
+protected:
+    void SetUp() override
+    {
+        ConsoleAppTest::SetUp();
+        writeFile(folder_ / "ProjSetting.csv", projLine("A", "00-00-00-00-00-01", "10.0.0.1", "") +
+                                                   projLine("B", "00-00-00-00-00-02", "10.0.0.2", "") +
+                                                   projLine("C", "00-00-00-00-00-03", "10.0.0.3;reboot", ""));
+        mainwin::WindowOpeners openers;
+        openers.groupSetting = [this] { opened.push_back("group " + std::to_string(vanta::state().GroupSetMode)); };
+        openers.projectorSetting = [this] {
+            opened.push_back("projector " + std::to_string(vanta::state().ProjSetMode));
+        };
+        openers.overtext = [this] { opened.push_back("overtext"); };
+        openers.remoteCtrl = [this] { opened.push_back("remote"); };
+        ASSERT_EQ(load(std::move(openers)), ConsoleApp::LoadResult::Running);
+        vanta::watchpost().terminate();
+        vanta::beamwireApi().chkNewSystemProjector = &fakeProbe;
+        g_newSystemAnswer = 0;
+        g_probedIp.clear();
+        ui.boxes.clear();
+    }
+    std::vector<std::string> opened;
+};
+
+struct SelectionCase {
+    const char* name;
+    std::vector<int> rows;
+    const char* refusal; // empty: accepted
+};
+
+class ExactlyOneRow : public CommandsTest, public ::testing::WithParamInterface<SelectionCase> {};
+
+TEST_P(ExactlyOneRow, TelnetAndWebPageNeedOneRow)
+{
+    const auto& c = GetParam();
+    for (int r : c.rows)
+        window_->ProjList->topLevelItem(r - 1)->setSelected(true);
+    console_->BtnTelnet_Click();
+    console_->BtnLumerix_Click();
+    if (std::string(c.refusal).empty()) {
+        EXPECT_TRUE(ui.boxes.empty());
+        EXPECT_EQ(telnets, std::vector<std::string>{"10.0.0.2"});
+        EXPECT_EQ(g_probedIp, "10.0.0.2");
+        EXPECT_EQ(urls, std::vector<std::string>{"http://10.0.0.2:80"});
+    } else {
+        ASSERT_EQ(ui.boxes.size(), 2u);
+        EXPECT_EQ(ui.boxes[0].prompt, c.refusal);
+        EXPECT_EQ(ui.boxes[0].title, "Lumerix Vanta+");
+        EXPECT_TRUE(telnets.empty());
+        EXPECT_TRUE(urls.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExactlyOneRow,
+                         ::testing::Values(SelectionCase{"One", {2}, ""},
+                                           SelectionCase{"None", {}, "Please select the projector."},
+                                           SelectionCase{"Two", {1, 3}, "Unable to select multiple projectors."}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandsTest, TelnetToANewSystemProjectorIsRefused)
+{
+    g_newSystemAnswer = 1;
+    selectRows({1});
+    console_->BtnTelnet_Click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, "Please adjust the TELNET setting in the Lumerix.");
+    EXPECT_TRUE(telnets.empty());
+    // A probe that failed (-1) still lets telnet start.
+    g_newSystemAnswer = -1;
+    console_->BtnTelnet_Click();
+    EXPECT_EQ(telnets, std::vector<std::string>{"10.0.0.1"});
+}
+
+TEST_F(CommandsTest, AnAddressThatIsNoPlainAddressReachesNoProgram)
+{
+    selectRows({3});
+    console_->BtnTelnet_Click();
+    console_->BtnLumerix_Click();
+    EXPECT_TRUE(telnets.empty());
+    EXPECT_TRUE(urls.empty());
+    EXPECT_TRUE(g_probedIp.empty());
+}
+
+TEST_F(CommandsTest, WindowCommandsSetTheirModeAndCheckTheirPrecondition)
+{
+    console_->MenuGroupExist_Click(); // filter "All"
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, "Please select the group name.");
+    console_->MenuGroupNew_Click();
+    console_->MenuProjectorExist_Click(); // nothing selected
+    EXPECT_EQ(ui.boxes.back().prompt, "Please select the projector.");
+    selectRows({1, 2, 3});
+    console_->MenuProjectorExist_Click(); // several rows are fine here
+    console_->MenuProjectorNew_Click();
+    console_->BtnOvertext_Click();
+    console_->BtnRemoCtrl_Click();
+    EXPECT_EQ(opened, (std::vector<std::string>{"group 0", "projector 1", "projector 0", "overtext", "remote"}));
+    EXPECT_EQ(vanta::state().issueList.count, 3);
+}
+
+TEST_F(CommandsTest, RemoteControllerAndOvertextRefuseWithoutProjectors)
+{
+    console_->BtnRemoCtrl_Click();
+    EXPECT_EQ(ui.lastPrompt(), "Please select the projector.");
+    fs::remove(folder_ / "ProjSetting.csv");
+    console_->BtnOvertext_Click();
+    EXPECT_EQ(ui.lastPrompt(), "Please register the projector.");
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(CommandsTest, NothingRunsWhileAnOperationRuns)
+{
+    selectRows({1});
+    vanta::state().OperateEnable = false;
+    console_->BtnTelnet_Click();
+    console_->BtnLumerix_Click();
+    console_->MenuGroupNew_Click();
+    console_->MenuGroupExist_Click();
+    console_->BtnOvertext_Click();
+    window_->ChkMsgDisp->setChecked(false);
+    console_->ChkMsgDisp_Click();
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(telnets.empty());
+    EXPECT_TRUE(urls.empty());
+    EXPECT_FALSE(window_->TxtRetInfo->isHidden()); // mark changed, window not
+    vanta::state().OperateEnable = true;
+    console_->ChkMsgDisp_Click();
+    EXPECT_TRUE(window_->TxtRetInfo->isHidden());
+    EXPECT_TRUE(window_->TxtDummy->isHidden());
+}
+
+TEST_F(CommandsTest, WindowsThatAreNotThereLeaveTheirCommandsDisabled)
+{
+    EXPECT_TRUE(window_->MenuGroupNew->isEnabled());
+    EXPECT_FALSE(window_->MenuMail->isEnabled());
+    EXPECT_FALSE(window_->MenuEditIni->isEnabled());
+    EXPECT_FALSE(window_->MenuDeviceRange->isEnabled());
+    EXPECT_FALSE(window_->BtnAssignIP->isEnabled());
+    EXPECT_TRUE(window_->BtnTelnet->isEnabled());
+    EXPECT_TRUE(window_->MenuAutoDet->isEnabled());
+}
+
+// The search through the window: the list shows the merged file.
+XportInfo g_found{};
+std::int32_t fakeSearch(std::int32_t, std::int32_t* found)
+{
+    *found = g_found.count;
+    return 0;
+}
+std::int32_t fakeGet(XportInfo* info)
+{
+    *info = g_found;
+    return 0;
+}
+
+TEST_F(CommandsTest, SearchMergesIntoTheFileAndTheList)
+{
+    g_found = XportInfo{};
+    auto add = [](const char* mac, const char* ip) {
+        XportEntry& e = g_found.entries[g_found.count++];
+        std::strncpy(e.mac, mac, sizeof e.mac - 1);
+        std::strncpy(e.ipText, ip, sizeof e.ipText - 1);
+    };
+    add("00-00-00-00-00-01", "10.0.0.11"); // moved
+    add("00-00-00-00-00-aa", "10.0.0.12"); // new
+    vanta::beamwireApi().searchProjector = &fakeSearch;
+    vanta::beamwireApi().getDataXportInfo = &fakeGet;
+    window_->MenuAutoDet->trigger();
+    ASSERT_EQ(window_->rowCount(), 4);
+    EXPECT_EQ(window_->cellText(1, mainwin::ColIp), "10.0.0.11");
+    EXPECT_EQ(window_->cellText(4, mainwin::ColMac), "00-00-00-00-00-aa");
+    EXPECT_TRUE(vanta::state().OperateEnable);
+    EXPECT_TRUE(window_->TimerCycle->isActive());
+}
+
+} // namespace
