@@ -9,6 +9,7 @@
 #include "console/core/msgbox_captions.h"
 #include "console/core/password_store.h"
 #include "console/core/projector_search.h"
+#include "console/core/refresh_cycle.h"
 #include "console/core/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui_services.h"
@@ -136,6 +137,8 @@ void ConsoleApp::connectCommands()
     bind(w.MenuEditIni, &ConsoleApp::MenuEditIni_Click, bool(openers_.changeIniFile));
     bind(w.MenuAbout, &ConsoleApp::MenuAbout_Click, bool(openers_.about));
     bind(w.MenuAutoDet, &ConsoleApp::MenuAutoDet_Click);
+    connect(w.MenuReload, &QAction::triggered, this, [] { vanta::MenuReload_Click(); });
+    connect(w.TimerCycle, &QTimer::timeout, this, [] { vanta::TimerCycle_Timer(); });
     bind(w.MenuEndWindow, &ConsoleApp::MenuEndWindow_Click);
 
     const auto button = [this](QPushButton* b, void (ConsoleApp::*handler)(), bool available = true) {
@@ -242,9 +245,7 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
     ChkMsgDisp_Click();
 
     // The first tick comes in 10 ms and refreshes every projector at once.
-    window_.setCycleCountdown(values.ReloadCycle);
-    window_.setCycleTimerInterval(10);
-    window_.setCycleTimerEnabled(true);
+    vanta::StartRefreshCycle();
     loaded_ = true;
     return LoadResult::Running;
 }

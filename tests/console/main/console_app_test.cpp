@@ -307,6 +307,8 @@ protected:
         openers.overtext = [this] { opened.push_back("overtext"); };
         openers.remoteCtrl = [this] { opened.push_back("remote"); };
         ASSERT_EQ(load(std::move(openers)), ConsoleApp::LoadResult::Running);
+        // No refresh runs between the steps of these tests.
+        window_->TimerCycle->stop();
         vanta::watchpost().terminate();
         vanta::beamwireApi().chkNewSystemProjector = &fakeProbe;
         g_newSystemAnswer = 0;

@@ -1,0 +1,176 @@
+// The console as an operator starts it: built into a scratch program folder
+// with its settings, projector, schedule and range files, started from
+// another folder without a screen, refreshing against a simulated projector,
+// refusing a second copy, running the real theft watch beside it and leaving
+// its files at the end. Each test runs alone in a pid and network namespace
+// with only loopback, so nothing it sends leaves the machine and the process
+// names it looks for are its own.
+#include "platform/process.h"
+#include "projsim/tcp_projector.h"
+
+#include "support/isolation.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text)
+{
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return done();
+}
+
+constexpr const char* kOnMac = "00-11-22-33-44-01";
+constexpr const char* kDeadMac = "00-11-22-33-44-02";
+
+class ConsoleProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!testsupport::insideIsolation())
+            return;
+        std::string tmpl = (fs::temp_directory_path() / "vanta-e2e-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        fs::copy_file(VANTA_CONSOLE_PROGRAM, dir_ / "Lumerix Vanta+");
+        fs::copy_file(VANTA_WATCHPOST_PROGRAM, dir_ / "Watchpost");
+        for (const char* lib : {"libbeamwire.so", "libhashgate.so"})
+            fs::copy_file(fs::path(VANTA_PROGRAM_DIR) / lib, dir_ / lib);
+
+        // Settings with CR LF and a last line without its line end.
+        writeFile(dir_ / "Lumerix Vanta+.ini",
+                  "CmdKind=0\r\nSearchTime=1\r\nLangKind=1\r\nReloadCycle=1\r\nConfirmExist=600");
+        writeFile(dir_ / "ProjSetting.csv",
+                  std::string("\"On\",\"") + kOnMac + "\",\"127.0.0.21\",\"\",\"Hall\",\"0\",\"0\",\"0\"\r\n" +
+                      "\"Dead\",\"" + kDeadMac + "\",\"127.0.0.22\",\"\",\"Gone\",\"0\",\"0\"\r\n");
+        std::string sche = "\"Hall\"";
+        for (int d = 0; d < 7; ++d)
+            sche += R"(,"0","0","0","0","0","0")";
+        writeFile(dir_ / "ScheSetting.csv", sche + "\r\n");
+        std::string ranges;
+        for (int i = 0; i < 16; ++i)
+            ranges += "0,127,0,0,1,1\r\n";
+        writeFile(dir_ / "DevRangeSetting.csv", ranges);
+
+        projector_ = std::make_unique<projsim::TcpProjector>(projsim::TcpProjector::Options{"127.0.0.21"});
+        std::string why;
+        ASSERT_TRUE(projector_->start(&why)) << why;
+        projector_->editState([](projsim::ProjectorState& s) { s.power = 1; });
+    }
+
+    void TearDown() override
+    {
+        if (!testsupport::insideIsolation())
+            return;
+        for (auto* p : {&second_, &console_}) {
+            if (*p) {
+                (*p)->terminate();
+                (*p)->wait();
+            }
+        }
+        projector_.reset();
+        fs::remove_all(dir_);
+    }
+
+    std::optional<platform::Process> startConsole()
+    {
+        // Started from another folder: the console works in its own.
+        return platform::Process::start(dir_ / "Lumerix Vanta+", {}, {fs::path("/"), true});
+    }
+
+    fs::path dir_;
+    std::unique_ptr<projsim::TcpProjector> projector_;
+    std::optional<platform::Process> console_;
+    std::optional<platform::Process> second_;
+};
+
+TEST_F(ConsoleProgram, RunsRefreshesRefusesASecondCopyAndLeavesItsFiles)
+{
+    if (testsupport::runIsolated())
+        return;
+    console_ = startConsole();
+    ASSERT_TRUE(console_);
+
+    // The watch runs beside it, started from the program folder.
+    ASSERT_TRUE(eventually([] { return platform::findProcessesByName("Watchpost").size() == 1; }, 10s));
+    const pid_t watch = platform::findProcessesByName("Watchpost").front();
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(watch) + "/cwd"), dir_);
+
+    // The start-up tidied the projector file: the old line has its theft
+    // flag, the group that does not exist is gone.
+    EXPECT_EQ(readFile(dir_ / "ProjSetting.csv"),
+              std::string("\"On\",\"") + kOnMac + "\",\"127.0.0.21\",\"\",\"Hall\",\"0\",\"0\",\"0\"\r\n" +
+                  "\"Dead\",\"" + kDeadMac + "\",\"127.0.0.22\",\"\",\"\",\"0\",\"0\",\"1\"\r\n");
+
+    // The first tick refreshes at once: the simulated projector is asked for
+    // its power, the dead one is written to the log.
+    EXPECT_TRUE(projector_->waitForRequests(1, 30s));
+    EXPECT_TRUE(eventually([&] { return readFile(dir_ / "Lumerix Vanta+.log").find("Dead") != std::string::npos; },
+                           60s))
+        << readFile(dir_ / "Lumerix Vanta+.log");
+    EXPECT_TRUE(eventually([&] { return projector_->received().find("LE") != std::string::npos; }, 30s))
+        << projector_->received();
+
+    // A second copy starts no watch and writes nothing; it waits on its
+    // message box until it is ended.
+    second_ = startConsole();
+    ASSERT_TRUE(second_);
+    std::this_thread::sleep_for(2s);
+    EXPECT_TRUE(second_->running());
+    EXPECT_EQ(platform::findProcessesByName("Watchpost").size(), 1u);
+    EXPECT_FALSE(fs::exists(dir_ / "ProjPreData.csv"));
+    second_->terminate();
+    second_->wait();
+    second_.reset();
+
+    // A polite end takes the unload steps.
+    ASSERT_TRUE(console_->terminate(SIGTERM));
+    ASSERT_TRUE(eventually([&] { return !console_->running(); }, 20s));
+    EXPECT_EQ(console_->wait(), 0);
+    console_.reset();
+    EXPECT_TRUE(eventually([] { return platform::findProcessesByName("Watchpost").empty(); }, 5s));
+
+    const std::string saved = readFile(dir_ / "ProjPreData.csv");
+    std::istringstream lines(saved);
+    std::string on, dead;
+    std::getline(lines, on);
+    std::getline(lines, dead);
+    EXPECT_EQ(on.rfind(std::string("\"") + kOnMac + "\",\"", 0), 0u) << saved;
+    EXPECT_NE(on.find(",\"1\","), std::string::npos) << saved; // power on
+    EXPECT_NE(on.find("\"001234\""), std::string::npos) << saved; // lamp hours
+    EXPECT_EQ(dead.rfind(std::string("\"") + kDeadMac + "\",\"", 0), 0u) << saved;
+    EXPECT_NE(dead.find(",\"-1"), std::string::npos) << saved; // a failure status
+    EXPECT_FALSE(fs::exists(dir_ / "tmp.csv"));
+}
+
+} // namespace
