@@ -10,6 +10,8 @@
 
 #include "support/isolation.h"
 
+#include "support/text_files.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -26,18 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& text)
-{
-    std::ofstream(p, std::ios::binary) << text;
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit)
 {

@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "support/text_files.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -40,18 +42,8 @@ namespace {
 namespace fs = std::filesystem;
 using mainwin::ConsoleApp;
 
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& text)
-{
-    std::ofstream(p, std::ios::binary) << text;
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
 std::string projLine(const std::string& name, const std::string& mac, const std::string& ip,
                      const std::string& group)
