@@ -23,6 +23,8 @@ using udp::Datagram;
 using udp::Socket;
 using udp::Step;
 using udp::WaitEnd;
+using udp::hexByteOf;
+using udp::octetOf;
 
 constexpr std::array<uint8_t, 4> kQnew = {'Q', 'N', 'E', 'W'};
 constexpr std::array<uint8_t, 4> kIreq = {'I', 'R', 'E', 'Q'};
@@ -31,11 +33,6 @@ constexpr std::size_t kIresLength = 15;
 constexpr std::size_t kIsakLength = 4;
 constexpr std::size_t kIsetLength = 21;
 constexpr std::size_t kBlockLength = 11; // address block of IRES and ISET
-
-// Direct probes pause after this many datagrams so a long device list does
-// not flood the LAN.
-constexpr int kProbeBurst = 50;
-constexpr std::chrono::milliseconds kProbePause{100};
 
 using Block = std::array<uint8_t, kBlockLength>;
 
@@ -113,17 +110,6 @@ bool rcvISAK(const Socket& socket, int32_t timeoutSec, in_addr_t present, in_add
            }) == WaitEnd::Handled;
 }
 
-// A decimal text as atoi reads it, kept to its low 8 bits.
-uint8_t octetOf(const char* text)
-{
-    return static_cast<uint8_t>(text ? std::strtoll(text, nullptr, 10) : 0);
-}
-
-uint8_t hexByteOf(const char* text)
-{
-    return static_cast<uint8_t>(ToDec(text));
-}
-
 void writeField(char* out, const std::string& text)
 {
     // The caller's mask and gateway texts have room for 20 characters.
@@ -161,8 +147,8 @@ int32_t probeNewSystem(const XportInfo& devices, IssueList& runList, int32_t tim
                 continue;
             if (!unicast->sendTo(udp::destinationOf(std::string(ip).c_str()), kQnew))
                 continue;
-            if (++sent == kProbeBurst) {
-                clock().sleepFor(kProbePause);
+            if (++sent == udp::kProbeBurst) {
+                clock().sleepFor(udp::kProbePause);
                 sent = 0;
             }
         }

@@ -1,11 +1,14 @@
 #include "udp.h"
 
+#include "beamwire.h"
+
 #include <arpa/inet.h>
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -86,11 +89,15 @@ void Socket::bindTo(in_addr local)
     (void)::bind(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
 }
 
+ssize_t sendDatagram(int fd, const sockaddr_in& dest, std::span<const uint8_t> datagram)
+{
+    return ::sendto(fd, datagram.data(), datagram.size(), MSG_NOSIGNAL,
+                    reinterpret_cast<const sockaddr*>(&dest), sizeof dest);
+}
+
 bool Socket::sendTo(const sockaddr_in& dest, std::span<const uint8_t> datagram) const
 {
-    const ssize_t sent = ::sendto(fd_, datagram.data(), datagram.size(), MSG_NOSIGNAL,
-                                  reinterpret_cast<const sockaddr*>(&dest), sizeof dest);
-    return sent > 0;
+    return sendDatagram(fd_, dest, datagram) > 0;
 }
 
 std::optional<Socket> openSocket(const char* diagnosticText)
@@ -129,11 +136,22 @@ bool Datagram::is(std::size_t expectedLength, const char* marker) const
 WaitEnd receiveLoop(const Socket& socket, int32_t timeoutSec, std::size_t bufferSize,
                     const std::function<Step(const Datagram&)>& step)
 {
+    return receiveLoop(socket.fd(), timeoutSec, bufferSize, step);
+}
+
+int32_t doubled(int32_t timeoutSec)
+{
+    return static_cast<int32_t>(std::min<int64_t>(2 * static_cast<int64_t>(timeoutSec), INT_MAX / 1000));
+}
+
+WaitEnd receiveLoop(int fd, int32_t timeoutSec, std::size_t bufferSize,
+                    const std::function<Step(const Datagram&)>& step)
+{
     // A negative time-out must not become poll's endless wait.
     const int32_t seconds = std::clamp<int32_t>(timeoutSec, 0, INT_MAX / 1000);
     std::vector<uint8_t> buffer(std::max<std::size_t>(bufferSize, 1));
     for (;;) {
-        pollfd pfd{socket.fd(), POLLIN, 0};
+        pollfd pfd{fd, POLLIN, 0};
         const int ready = ::poll(&pfd, 1, seconds * 1000);
         if (ready == 0)
             return WaitEnd::Silence;
@@ -144,7 +162,7 @@ WaitEnd receiveLoop(const Socket& socket, int32_t timeoutSec, std::size_t buffer
         }
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
-        const ssize_t n = ::recvfrom(socket.fd(), buffer.data(), bufferSize, MSG_TRUNC,
+        const ssize_t n = ::recvfrom(fd, buffer.data(), bufferSize, MSG_TRUNC,
                                      reinterpret_cast<sockaddr*>(&from), &fromLength);
         if (n < 0) {
             // An error queued by an earlier send (an ICMP port unreachable) is
@@ -212,6 +230,16 @@ std::string dottedText(const uint8_t* octets)
     char text[INET_ADDRSTRLEN] = {};
     std::snprintf(text, sizeof text, "%u.%u.%u.%u", octets[0], octets[1], octets[2], octets[3]);
     return text;
+}
+
+uint8_t octetOf(const char* text)
+{
+    return static_cast<uint8_t>(text ? std::strtoll(text, nullptr, 10) : 0);
+}
+
+uint8_t hexByteOf(const char* text)
+{
+    return static_cast<uint8_t>(ToDec(text));
 }
 
 std::string macText(const uint8_t* bytes)

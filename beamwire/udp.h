@@ -10,8 +10,10 @@
 #include "bw_seam.h"
 
 #include <netinet/in.h>
+#include <sys/types.h>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,6 +28,11 @@ namespace beamwire::udp {
 constexpr uint16_t kPort = 30718;
 // The interface list has room for this many interfaces.
 constexpr std::size_t kMaxInterfaces = 20;
+
+// Probes sent to many addresses in a row pause after this many datagrams, so
+// a long list does not flood the LAN.
+constexpr int kProbeBurst = 50;
+constexpr std::chrono::milliseconds kProbePause{100};
 
 // Diagnostic lines written when a socket cannot be made.
 inline constexpr const char* kDiagXportBroadcast = "XPORT検索時ソケット（ブロードキャスト）作成失敗";
@@ -76,6 +83,10 @@ private:
     int fd_ = -1;
 };
 
+// One sendto of the whole datagram on any socket (the exported steps work on
+// sockets the caller made); what sendto returns.
+BEAMWIRE_SEAM ssize_t sendDatagram(int fd, const sockaddr_in& dest, std::span<const uint8_t> datagram);
+
 // A datagram socket with SO_BROADCAST set. When it cannot be made, writes the
 // diagnostic line (when given) and gives nullopt.
 BEAMWIRE_SEAM std::optional<Socket> openSocket(const char* diagnosticText);
@@ -109,6 +120,13 @@ enum class Step { Continue, Stop };
 // datagram, wanted or not, starts the time-out again.
 BEAMWIRE_SEAM WaitEnd receiveLoop(const Socket& socket, int32_t timeoutSec, std::size_t bufferSize,
                     const std::function<Step(const Datagram&)>& step);
+// The same on a socket the caller made and keeps.
+BEAMWIRE_SEAM WaitEnd receiveLoop(int fd, int32_t timeoutSec, std::size_t bufferSize,
+                                  const std::function<Step(const Datagram&)>& step);
+
+// A wait of twice the caller's time, as the discovery collections use; kept
+// within the range of the wait's own clamp.
+BEAMWIRE_SEAM int32_t doubled(int32_t timeoutSec);
 
 // The sender address of a datagram in dotted decimal, as inet_ntoa gives it.
 BEAMWIRE_SEAM std::string senderText(const sockaddr_in& from);
@@ -123,6 +141,12 @@ BEAMWIRE_SEAM int32_t cngHostBitsToMask(uint8_t hostBits, int32_t& o1, int32_t& 
 BEAMWIRE_SEAM std::string maskTextFromHostBits(uint8_t hostBits);
 // Four octets in dotted decimal.
 BEAMWIRE_SEAM std::string dottedText(const uint8_t* octets);
+
+// A decimal octet text as atoi reads it (leading blanks, sign, digits up to
+// the first other character, 0 without digits), kept to its low 8 bits.
+BEAMWIRE_SEAM uint8_t octetOf(const char* text);
+// A hexadecimal text through ToDec, kept to its low 8 bits.
+BEAMWIRE_SEAM uint8_t hexByteOf(const char* text);
 
 // Six MAC bytes as two lower-case hex digits each, joined by "-".
 BEAMWIRE_SEAM std::string macText(const uint8_t* bytes);

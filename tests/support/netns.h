@@ -104,6 +104,30 @@ private:
     std::string name_;
 };
 
+// Joins two namespaces by a veth pair: hostInterface in `host` holding
+// hostAddress, fieldInterface in `field` holding every address of
+// fieldAddresses (added in one batch, so hundreds cost no more than a few),
+// both up and with the field's loopback up. Waits until the kernel has
+// marked both ends up: traffic flows only from then on.
+inline bool joinByVeth(const TestNetns& host, const TestNetns& field, const std::string& hostInterface,
+                       const std::string& fieldInterface, const std::string& hostAddress,
+                       const std::vector<std::string>& fieldAddresses, int prefix)
+{
+    const std::string suffix = "/" + std::to_string(prefix);
+    bool ok = host.ip("link add " + hostInterface + " type veth peer name " + fieldInterface + " netns " +
+                      field.name()) &&
+              host.ip("addr add " + hostAddress + suffix + " dev " + hostInterface) &&
+              host.ip("link set " + hostInterface + " up") && field.ip("link set lo up");
+    if (ok && !fieldAddresses.empty()) {
+        std::string batch;
+        for (const std::string& address : fieldAddresses)
+            batch += "addr add " + address + suffix + " dev " + fieldInterface + "\\n";
+        ok = runQuiet("printf '" + batch + "' | ip -n " + field.name() + " -batch -");
+    }
+    ok = ok && field.ip("link set " + fieldInterface + " up");
+    return ok && host.waitOperUp(hostInterface) && field.waitOperUp(fieldInterface);
+}
+
 // Two fresh namespaces joined by a veth pair: "host" (the console's side,
 // address hostAddress on interface lanHost, loopback down so the LAN is its
 // only interface) and "field" (the projectors' side, holding every address of
@@ -119,18 +143,9 @@ public:
         lan->field_ = TestNetns::create();
         if (!lan->host_ || !lan->field_)
             return nullptr;
-        const std::string suffix = "/" + std::to_string(prefix);
-        bool ok = lan->host_->ip("link add lanHost type veth peer name lanField netns " +
-                                 lan->field_->name()) &&
-                  lan->host_->ip("addr add " + hostAddress + suffix + " dev lanHost") &&
-                  lan->host_->ip("link set lanHost up") && lan->field_->ip("link set lo up");
-        for (const std::string& address : fieldAddresses)
-            ok = ok && lan->field_->ip("addr add " + address + suffix + " dev lanField");
-        ok = ok && lan->field_->ip("link set lanField up");
-        // Traffic flows only once the kernel has marked both ends up, which it
-        // does a moment after the links are set up.
-        ok = ok && lan->host_->waitOperUp("lanHost") && lan->field_->waitOperUp("lanField");
-        return ok ? std::move(lan) : nullptr;
+        if (!joinByVeth(*lan->host_, *lan->field_, "lanHost", "lanField", hostAddress, fieldAddresses, prefix))
+            return nullptr;
+        return lan;
     }
 
     const TestNetns& host() const { return *host_; }
@@ -140,6 +155,46 @@ private:
     VethLan() = default;
     std::unique_ptr<TestNetns> host_;
     std::unique_ptr<TestNetns> field_;
+};
+
+// One console namespace joined to several separate LANs, one veth pair each:
+// the console's interface "lanK" holds segment K's hostAddress, and field
+// namespace K holds the segment's fieldAddresses on its "lanField". The
+// console's loopback stays down, so the LANs are its only interfaces and
+// every broadcast it makes stays inside namespaces the test made.
+class VethStar {
+public:
+    struct Segment {
+        std::string hostAddress;
+        std::vector<std::string> fieldAddresses;
+    };
+
+    static std::unique_ptr<VethStar> create(const std::vector<Segment>& segments, int prefix = 24)
+    {
+        auto star = std::unique_ptr<VethStar>(new VethStar);
+        star->host_ = TestNetns::create();
+        if (!star->host_)
+            return nullptr;
+        for (std::size_t k = 0; k < segments.size(); ++k) {
+            auto field = TestNetns::create();
+            if (!field || !joinByVeth(*star->host_, *field, hostInterface(k), "lanField",
+                                      segments[k].hostAddress, segments[k].fieldAddresses, prefix))
+                return nullptr;
+            star->fields_.push_back(std::move(field));
+        }
+        return star;
+    }
+
+    static std::string hostInterface(std::size_t k) { return "lan" + std::to_string(k); }
+
+    const TestNetns& host() const { return *host_; }
+    const TestNetns& field(std::size_t k) const { return *fields_.at(k); }
+    std::size_t size() const { return fields_.size(); }
+
+private:
+    VethStar() = default;
+    std::unique_ptr<TestNetns> host_;
+    std::vector<std::unique_ptr<TestNetns>> fields_;
 };
 
 } // namespace testsupport

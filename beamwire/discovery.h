@@ -1,0 +1,90 @@
+// Projector discovery over UDP: the F6 and "SERH" probes to the projectors'
+// XPort modules, the collection of their F7 and "SRES" replies, and the sweep
+// of the detection ranges of DevRangeSetting.csv. The search fills the
+// library's device list; the address lookup by MAC reuses the probes, the
+// reply forms and the sweep.
+#pragma once
+
+#include "beamwire.h"
+#include "bw_seam.h"
+#include "udp.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace beamwire {
+
+// The detection ranges file, relative to the working directory.
+inline constexpr const char* kDevRangeFile = "DevRangeSetting.csv";
+inline constexpr int kRangeRows = 16;
+inline constexpr int kRangeFields = 6;
+// Room of one field, terminator included: a field keeps at most 99 characters.
+inline constexpr std::size_t kRangeFieldRoom = 100;
+// Characters of one line, line end not counted.
+inline constexpr std::size_t kRangeLineMax = 1023;
+
+// The rows as read from the file: 16 rows of 6 fields, every field empty
+// before a read.
+struct DevRangeTable {
+    std::array<std::array<std::string, kRangeFields>, kRangeRows> rows{};
+};
+
+// Cuts the next field off `line` from `pos`: blanks and tabs skipped, then
+// everything up to the next comma (skipped) or the line's end. A field longer
+// than max - 1 characters keeps its first max - 1. nullopt when the line ends
+// before a field starts; otherwise the position after the field.
+BEAMWIRE_SEAM std::optional<std::size_t> getCsvToken(std::string_view line, std::size_t pos,
+                                                     std::string& dst, std::size_t max);
+
+// Reads up to 16 lines of the file into `table`, at most nFields fields each.
+// 0 read (an empty file too), -1 when the file cannot be opened or a line is
+// longer than 1023 characters (rows before it stay in the table).
+BEAMWIRE_SEAM int32_t loadDevRangeFile(const char* path, int nFields, DevRangeTable& table);
+
+// What the sweep sends: for each enabled row (first field exactly "1"), the
+// addresses from its first to its last host number. Octets are plain decimal
+// numbers up to 255 (leading zeros read as decimal); a row whose octet fields
+// are anything else sends nothing, host numbers outside 0-255 are left out,
+// and 255.255.255.255 is never a target, so no row can make a probe a
+// broadcast.
+struct SweepPlan {
+    bool anyEnabled = false;
+    std::vector<std::vector<in_addr>> rows;
+};
+BEAMWIRE_SEAM SweepPlan planSweep(const DevRangeTable& table);
+
+// Sends the F6 probe, then "SERH", to dest; false when either send fails.
+BEAMWIRE_SEAM bool sendProbes(const udp::Socket& socket, const sockaddr_in& dest);
+
+// Sends F6 and "SERH" to every address of the plan, pausing 100 ms after
+// every 50 datagrams of a row. False on a send failure.
+BEAMWIRE_SEAM bool sweep(const udp::Socket& socket, const SweepPlan& plan);
+
+// Reads DevRangeSetting.csv and sweeps it on socket. nullopt when a probe
+// could not be sent; otherwise whether a row was enabled (false too when the
+// file could not be read).
+BEAMWIRE_SEAM std::optional<bool> sweepRangeFile(const udp::Socket& socket);
+
+// The two probe forms every target receives.
+inline constexpr std::array<uint8_t, 4> kF6Probe = {0x00, 0x00, 0x00, 0xF6};
+inline constexpr std::array<uint8_t, 4> kSerhProbe = {'S', 'E', 'R', 'H'};
+
+// The longest discovery reply: the F7 reply.
+inline constexpr std::size_t kReplyBuffer = 30;
+
+// The MAC text of a discovery reply (30-byte F7 with "X" or "N" in byte 8, or
+// 10-byte "SRES"); nullopt for any other datagram.
+BEAMWIRE_SEAM std::optional<std::string> replyMacText(const udp::Datagram& datagram);
+
+// Collects replies on socket fd into devices until timeoutSec of silence, or
+// until the list is full and one more new device answers. Returns the number
+// of distinct devices seen counted from the list's count at entry, 201 when
+// it stopped on the list's bound.
+BEAMWIRE_SEAM int32_t collectReplies(int fd, int32_t timeoutSec, XportInfo& devices);
+
+} // namespace beamwire
