@@ -219,6 +219,31 @@ std::optional<std::string> replyMacText(const Datagram& d)
     return std::nullopt;
 }
 
+int32_t discover(int32_t timeoutSec, const std::function<bool(int fd, int32_t wait)>& collect)
+{
+    const auto interfaces = udp::listInterfaces();
+    if (!interfaces)
+        return -1;
+    const int32_t wait = udp::doubled(timeoutSec);
+    for (const in_addr iface : *interfaces) {
+        const auto broadcast = udp::openInterfaceSocket(iface, udp::kDiagXportBroadcast);
+        if (!broadcast || !sendProbes(*broadcast, udp::broadcastDestination()))
+            return -1;
+        if (collect(broadcast->fd(), wait))
+            return 0;
+    }
+    const auto unicast = udp::openSocket(udp::kDiagXportUnicast);
+    if (!unicast)
+        return -1;
+    const std::optional<bool> swept = sweepRangeFile(*unicast);
+    if (!swept)
+        return -1;
+    // Replies to the swept addresses queued on the socket meanwhile.
+    if (*swept)
+        collect(unicast->fd(), wait);
+    return 0;
+}
+
 int32_t collectReplies(int fd, int32_t timeoutSec, XportInfo& devices)
 {
     constexpr int32_t kBound = BW_MAX_DEVICES + 1;
@@ -271,32 +296,12 @@ BEAMWIRE_API int32_t searchProjector(int32_t timeoutSec, int32_t* found)
 {
     XportInfo& devices = blocks().devices;
     devices = XportInfo{};
-    const auto interfaces = udp::listInterfaces();
-    if (!interfaces)
-        return -1;
-    const int32_t wait = udp::doubled(timeoutSec);
-    auto report = [found](int32_t seen) {
+    return discover(timeoutSec, [&](int fd, int32_t wait) {
+        const int32_t seen = collectReplies(fd, wait, devices);
         if (found)
             *found = seen;
-    };
-    for (const in_addr iface : *interfaces) {
-        const auto broadcast = udp::openInterfaceSocket(iface, udp::kDiagXportBroadcast);
-        if (!broadcast)
-            return -1;
-        if (!sendProbes(*broadcast, udp::broadcastDestination()))
-            return -1;
-        report(collectReplies(broadcast->fd(), wait, devices));
-    }
-    const auto unicast = udp::openSocket(udp::kDiagXportUnicast);
-    if (!unicast)
-        return -1;
-    const std::optional<bool> swept = sweepRangeFile(*unicast);
-    if (!swept)
-        return -1;
-    // Replies to the swept addresses queued on the socket meanwhile.
-    if (*swept)
-        report(collectReplies(unicast->fd(), wait, devices));
-    return 0;
+        return false;
+    });
 }
 
 } // extern "C"

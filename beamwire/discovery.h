@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +81,14 @@ inline constexpr std::size_t kReplyBuffer = 30;
 // The MAC text of a discovery reply (30-byte F7 with "X" or "N" in byte 8, or
 // 10-byte "SRES"); nullopt for any other datagram.
 BEAMWIRE_SEAM std::optional<std::string> replyMacText(const udp::Datagram& datagram);
+
+// The two phases every discovery runs: on each interface in turn a broadcast
+// socket sends F6 and "SERH" to 255.255.255.255, then `collect` hears the
+// answers with twice timeoutSec of idle wait; then one unicast socket sweeps
+// the detection ranges and, when a row was enabled, `collect` runs once more
+// on it. `collect` returns true to end the discovery at once. 0 when the
+// discovery ran to its end, -1 on an interface-list, socket or send failure.
+BEAMWIRE_SEAM int32_t discover(int32_t timeoutSec, const std::function<bool(int fd, int32_t wait)>& collect);
 
 // Collects replies on socket fd into devices until timeoutSec of silence, or
 // until the list is full and one more new device answers. Returns the number

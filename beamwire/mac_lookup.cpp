@@ -53,31 +53,11 @@ BEAMWIRE_API int32_t getIpAddrByMac(int32_t timeoutSec, const char* macText, cha
     // The caller tells a find only by this text, so it never keeps an
     // earlier lookup's address.
     udp::copyToField(ipText, kIpTextRoom, "");
-    const auto interfaces = udp::listInterfaces();
-    if (!interfaces)
-        return -1;
-    const int32_t wait = udp::doubled(timeoutSec);
-    for (const in_addr iface : *interfaces) {
-        const auto broadcast = udp::openInterfaceSocket(iface, udp::kDiagXportBroadcast);
-        if (!broadcast)
-            return -1;
-        if (!sendProbes(*broadcast, udp::broadcastDestination()))
-            return -1;
-        const std::string found = waitForMac(broadcast->fd(), wait, macText);
-        if (!found.empty()) {
-            udp::copyToField(ipText, kIpTextRoom, found);
-            return 0;
-        }
-    }
-    const auto unicast = udp::openSocket(udp::kDiagXportUnicast);
-    if (!unicast)
-        return -1;
-    const std::optional<bool> swept = sweepRangeFile(*unicast);
-    if (!swept)
-        return -1;
-    if (*swept)
-        udp::copyToField(ipText, kIpTextRoom, waitForMac(unicast->fd(), wait, macText));
-    return 0;
+    return discover(timeoutSec, [&](int fd, int32_t wait) {
+        const std::string found = waitForMac(fd, wait, macText);
+        udp::copyToField(ipText, kIpTextRoom, found);
+        return !found.empty();
+    });
 }
 
 BEAMWIRE_API int32_t checkIpAddrByMac(int32_t timeoutSec, const char* macText, const char* ipText)
