@@ -48,7 +48,8 @@ EchoResult sendEcho(in_addr address, std::span<const std::uint8_t> payload,
                     std::chrono::milliseconds timeout,
                     EchoSocketKind kind = EchoSocketKind::Any);
 
-// Same, with the address as dotted text ("192.168.0.10").
+// Same, with the address as dotted decimal text ("192.168.0.10"; leading
+// zeros are decimal: "192.168.000.010" is the same host).
 EchoResult sendEcho(std::string_view addressText, std::span<const std::uint8_t> payload,
                     std::chrono::milliseconds timeout,
                     EchoSocketKind kind = EchoSocketKind::Any);

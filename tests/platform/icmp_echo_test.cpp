@@ -158,12 +158,30 @@ TEST(IcmpEcho, NoSocketAtAllIsALocalErrorNotATimeout)
 
 TEST(IcmpEcho, AddressTextsThatAreNotAHost)
 {
-    for (const char* text : {"", "abc", "1.2.3", "256.1.1.1", "1.2.3.4 ", "255.255.255.255", "::1"}) {
+    for (const char* text : {"", "abc", "1.2.3", "256.1.1.1", "1.2.3.4 ", "255.255.255.255", "::1", "1.2.3.0256",
+                             "1..2.3", "1.2.3.4.5", "+1.2.3.4", "1.2.3.-4", "0x7f.0.0.1", "255.255.255.0255"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(platform::sendEcho(text, "PingCheck", 100ms).status, EchoStatus::BadAddress);
     }
     EXPECT_EQ(platform::sendEcho(std::string_view("127.0.0.1\0x", 11), "PingCheck", 100ms).status,
               EchoStatus::BadAddress);
+}
+
+// The console admits octets with leading zeros and reads them as decimal
+// ("010" is ten), so the echo must reach that host, never an octal reading.
+TEST(IcmpEcho, OctetsWithLeadingZerosAreDecimal)
+{
+    const bool ran = runInPrivateNetwork([] {
+        ASSERT_TRUE(setPingGroupRange("0 2147483647"));
+        ASSERT_TRUE(testsupport::addSilentNetwork("sink0", "10.77.0.10/24"));
+        for (const char* text : {"10.77.0.010", "010.077.000.010", "127.000.000.001"}) {
+            SCOPED_TRACE(text);
+            EXPECT_EQ(platform::sendEcho(text, "PingCheck", 500ms).status, EchoStatus::Reply);
+        }
+        // 10.77.0.8 (the octal reading of 010) is silent.
+        EXPECT_EQ(platform::sendEcho("10.77.0.8", "PingCheck", 100ms).status, EchoStatus::Timeout);
+    });
+    REQUIRE_PRIVATE_NETWORK(ran);
 }
 
 } // namespace
