@@ -56,12 +56,12 @@ public:
     static std::string GetStateText(int kind, int row);
 
     // ---- Status cells
-    void DispStateProjList(int row, int xportIndex, int kind);
+    void DispStateProjList(int row, int xportIndex, int kind) override;
 
     // ---- Selection and device lists
     bool ChkSelectProjList();
-    bool SetAllProjInfo();
-    void SetGroupProjInfo(const vanta::GroupScheInfo& group);
+    bool SetAllProjInfo() override;
+    void SetGroupProjInfo(const vanta::GroupScheInfo& group) override;
     std::vector<std::string> selectedMacs() const; // MAC texts of the selected rows, top to bottom
 
     // ---- Sorting: a click on the header of column c
