@@ -25,6 +25,10 @@ TEST(Ping, AnswersSilenceAndNoRoute)
         EXPECT_FALSE(vanta::ChkPing("127.0.0.1"));
         EXPECT_EQ(vanta::PingEcho("127.0.0.1", vanta::kPingData), 0);
         EXPECT_EQ(vanta::PingCheck("127.0.0.1"), PingOutcome::Answered);
+        // Octets with leading zeros pass the console's address check (read as
+        // decimal), so a registered address may carry them.
+        for (const char* text : {"127.000.000.001", "127.0.0.01"})
+            EXPECT_EQ(vanta::PingCheck(text), PingOutcome::Answered) << text;
 
         const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(vanta::ChkPing("10.77.7.50"));
@@ -41,7 +45,8 @@ TEST(Ping, AnswersSilenceAndNoRoute)
 
 TEST(Ping, TextsThatAreNotAHostGiveNoAnswerWithoutSending)
 {
-    for (const char* text : {"", "abc", "1.2.3", "255.255.255.255", "1.2.3.4.5", " 127.0.0.1x"}) {
+    for (const char* text : {"", "abc", "1.2.3", "1.2.3.256", "255.255.255.255", "1.2.3.4.5", " 127.0.0.1x",
+                             "127.0.0.1x", "999.0.0.1"}) {
         EXPECT_TRUE(vanta::ChkPing(text)) << text;
         EXPECT_EQ(vanta::PingEcho(text, vanta::kPingData), -1) << text;
         EXPECT_EQ(vanta::PingCheck(text), PingOutcome::BadAddress) << text;
