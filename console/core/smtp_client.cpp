@@ -32,6 +32,10 @@ constexpr std::string_view kEndOfData = "\r\n.\r\n";
 constexpr auto kAfterRecipientsPause = 500ms;
 // How long one look at the socket lasts before the window events get a turn.
 constexpr auto kPollSlice = 20ms;
+// Bytes kept of a reply line still waiting for its line end. Only its code at
+// the start is ever read; a server that streams without line ends must not
+// make the console hold everything it sends until the time-out.
+constexpr std::size_t kMaxPendingReply = 1024;
 
 // The main window carries one TCP control for mail, so one exchange at a time.
 bool controlInUse = false;
@@ -330,10 +334,15 @@ void clsComSMTP::receiveAvailable(std::chrono::milliseconds wait)
     // lines reads the most recent reply either way.
     received_.append(buf.data(), static_cast<std::size_t>(n));
     const auto lastEnd = received_.rfind('\n');
-    if (lastEnd == std::string::npos)
+    if (lastEnd == std::string::npos) {
+        if (received_.size() > kMaxPendingReply)
+            received_.resize(kMaxPendingReply);
         return;
+    }
     std::string complete = received_.substr(0, lastEnd);
     received_.erase(0, lastEnd + 1);
+    if (received_.size() > kMaxPendingReply)
+        received_.resize(kMaxPendingReply);
     if (!complete.empty() && complete.back() == '\r')
         complete.pop_back();
     const auto lineStart = complete.rfind('\n');

@@ -232,6 +232,19 @@ TEST_F(SmtpClientTest, ReplySplitByTheNetworkIsStillRead)
     EXPECT_EQ(send(), 0);
 }
 
+TEST_F(SmtpClientTest, OverlongReplyLineIsReadByItsCode)
+{
+    // A greeting line of 4 MiB: the client keeps only the start of a line
+    // still waiting for its end, and the reply is still read by its code.
+    Script script;
+    script.greeting = {"220-" + std::string(4u << 20, 'x'), "\r\n220 ready\r\n"};
+    script.helo = "250" + std::string(1u << 20, 'y') + "\r\n";
+    ScriptedSink sink{script};
+    ASSERT_TRUE(sink.bound());
+    EXPECT_EQ(send("Test mail", kBody, "Vanta", kRcpt, 5), 0);
+    EXPECT_TRUE(sink.transcript().ends_with("quit\r\n"));
+}
+
 TEST_F(SmtpClientTest, JapaneseSubjectAndHalfWidthKanaGoOutAsIso2022Jp)
 {
     ScriptedSink sink{Script{}};
