@@ -36,6 +36,22 @@ QString systemCaption(int id)
     return button ? button->text() : QString();
 }
 
+QMessageBox::Icon systemIcon(int iconKind)
+{
+    switch (iconKind) {
+    case kMbIconCritical:
+        return QMessageBox::Critical;
+    case kMbIconQuestion:
+        return QMessageBox::Question;
+    case kMbIconExclamation:
+        return QMessageBox::Warning;
+    case kMbIconInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
 // Centre of the box on the owner, kept inside the work area of the owner's
 // screen.
 QPoint placeOnOwner(const QRect& owner, const QSize& box, const QRect& work)
@@ -63,12 +79,16 @@ int MsgBoxEx(QWidget* owner, const std::string& prompt, int style, const std::st
     box.setWindowTitle(QString::fromStdString(title.empty() ? std::string(kAppTitle) : title));
     box.setText(QString::fromStdString(prompt));
     box.setTextFormat(Qt::PlainText);
-    if (msgBoxIconKind(style) != 0) {
+    const int iconKind = msgBoxIconKind(style);
+    if (iconKind != 0 && localized) {
         // The icon area is there but holds no picture.
         const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
         QPixmap empty(size, size);
         empty.fill(Qt::transparent);
         box.setIconPixmap(empty);
+    } else if (iconKind != 0) {
+        // The plain box keeps the system's icon, as it keeps its captions.
+        box.setIcon(systemIcon(iconKind));
     }
 
     // The buttons keep the order of the style: all in one role, so no

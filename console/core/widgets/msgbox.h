@@ -18,7 +18,7 @@ int ShowMsgBox(const std::string& prompt, int style, const std::string& title,
 
 // Shows the box modally. With an owner that is visible and not minimized the
 // box is centred on it (kept inside the screen's work area); with an owner
-// that is hidden or minimized the box keeps the system's captions and
+// that is hidden or minimized the box keeps the system's captions, icon and
 // position and never closes by itself. `seconds` 1 to 32 clicks the default
 // button after that time; 0 means never. Any other number shows no box and
 // returns 0.

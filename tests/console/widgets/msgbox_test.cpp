@@ -26,6 +26,7 @@ struct Seen {
     std::vector<std::string> captions;
     std::string title;
     bool iconAreaEmpty = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
     QRect geometry;
 };
 
@@ -40,6 +41,7 @@ int showAndPress(int press, Seen& seen, Show show, int delayMs = 0)
             seen.title = box->windowTitle().toStdString();
             const QPixmap icon = box->iconPixmap();
             seen.iconAreaEmpty = !icon.isNull() && icon.toImage().pixelColor(icon.width() / 2, icon.height() / 2).alpha() == 0;
+            seen.icon = box->icon();
             seen.geometry = box->frameGeometry();
             box->buttons().at(press)->click();
         },
@@ -159,9 +161,13 @@ TEST_F(MsgBoxTest, HiddenOwnerGetsThePlainSystemBox)
     SetMsgBoxCaptions(0);
     QWidget owner; // never shown
     Seen seen;
-    EXPECT_EQ(showAndPress(0, seen, [&] { return MsgBoxEx(&owner, "?", kMbYesNo, "", 0); }), kIdYes);
+    EXPECT_EQ(showAndPress(0, seen, [&] { return MsgBoxEx(&owner, "?", kMbYesNo | kMbIconExclamation, "", 0); }),
+              kIdYes);
     ASSERT_EQ(seen.captions.size(), 2u);
     EXPECT_NE(seen.captions[0], "はい");
+    // The plain box keeps the system's own icon too.
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_FALSE(seen.iconAreaEmpty);
 }
 
 TEST_F(MsgBoxTest, ServiceShowsTheLocalizedBox)
