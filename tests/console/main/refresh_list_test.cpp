@@ -1,0 +1,190 @@
+// The cycle's first tick over a mixed fleet of simulated projectors, through
+// the real main window, the real library and the runners: the cells and
+// colours the list shows, the error message window and the log. Runs in a
+// network namespace of the test's own.
+#include "console/core/core_clock.h"
+#include "console/core/error_log.h"
+#include "console/core/password_store.h"
+#include "console/core/ping.h"
+#include "console/core/refresh_cycle.h"
+
+#include "beamwire/bw_clock.h"
+#include "main_fixture.h"
+#include "projsim/tcp_projector.h"
+#include "projsim/udp_responder.h"
+#include "support/fake_clock.h"
+#include "support/linked_beamwire.h"
+#include "support/netns.h"
+
+
+#include <QTimer>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace mainwin;
+
+std::string addressOf(int row) { return "127.0.0." + std::to_string(row + 2); }
+std::string macOf(int row) { return "00-0b-4c-00-00-0" + std::to_string(row + 1); }
+
+class RefreshList : public maintest::MainFixture {
+protected:
+    void SetUp() override
+    {
+        MainFixture::SetUp();
+        ns_ = testsupport::TestNetns::create();
+        if (!ns_ || !ns_->ip("link set lo up"))
+            GTEST_SKIP() << "cannot make a network namespace (needs root and /run/netns)";
+        entry_ = std::make_unique<testsupport::NetnsEntry>(ns_->path());
+        if (!entry_->ok())
+            GTEST_SKIP() << "cannot enter the test namespace";
+        vanta::beamwireApi() = testsupport::linkedBeamwireApi();
+        vanta::setClockForTesting(&clock_);
+        beamwire::setClockForTesting(&clock_);
+        clock_.setWall({2024, 3, 4, 1, 9, 0, 0});
+        vanta::settings().SearchTime = 1;
+        setIniInfo(1, 1); // the probe's idle waits are real: keep them short
+        vanta::registerPasswordCallbacks();
+        vanta::setPingForTesting([](const std::string&) { return true; });
+    }
+    void TearDown() override
+    {
+        for (auto& p : projectors_)
+            p->stop();
+        if (late_)
+            late_->stop();
+        if (udp_)
+            udp_->stop();
+        if (entry_) {
+            vanta::setPingForTesting({});
+            beamwire::setClockForTesting(nullptr);
+            vanta::setClockForTesting(nullptr);
+        }
+        MainFixture::TearDown();
+        entry_.reset();
+        ns_.reset();
+    }
+
+    void start(int row, const std::function<void(projsim::ProjectorState&)>& edit, bool newSystem = false)
+    {
+        auto p = std::make_unique<projsim::TcpProjector>(
+            projsim::TcpProjector::Options{addressOf(row), newSystem, 0});
+        p->editState(edit);
+        std::string error;
+        ASSERT_TRUE(p->start(&error)) << error;
+        projectors_.push_back(std::move(p));
+    }
+
+    static std::string readLog()
+    {
+        std::ifstream in(vanta::kLogFile, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    testsupport::FakeClock clock_;
+    std::unique_ptr<testsupport::TestNetns> ns_;
+    std::unique_ptr<testsupport::NetnsEntry> entry_;
+    std::vector<std::unique_ptr<projsim::TcpProjector>> projectors_;
+    std::unique_ptr<projsim::TcpProjector> late_;
+    std::unique_ptr<projsim::UdpResponder> udp_;
+};
+
+TEST_F(RefreshList, FirstTickShowsAMixedFleet)
+{
+    std::vector<maintest::Proj> projs;
+    for (int row = 0; row < 6; ++row)
+        projs.push_back({"P" + std::to_string(row + 1), macOf(row), addressOf(row), ""});
+    writeProjectors(projs);
+    {
+        std::ofstream pw(vanta::kPasswdFile, std::ios::binary);
+        for (int row = 0; row < 6; ++row)
+            pw << "\"" << macOf(row) << "\",\"" << (row == 5 ? "wrong" : "") << "\"\r\n";
+    }
+    start(0, [](projsim::ProjectorState& s) { s.power = 1; s.input = "r2"; s.mute = 1; });
+    start(1, [](projsim::ProjectorState& s) { s.power = 0; s.readiness = 0; });
+    start(2, [](projsim::ProjectorState& s) { s.power = 1; s.errorDigits = "0000010"; });
+    start(3, [](projsim::ProjectorState& s) { s.power = 1; s.errorDigits = "0004000"; });
+    start(5, [](projsim::ProjectorState& s) { s.power = 1; s.password = "right"; }, true);
+    projsim::UdpProjector np;
+    np.address = addressOf(5);
+    np.mac = {0x00, 0x0b, 0x4c, 0x00, 0x00, 0x06};
+    udp_ = std::make_unique<projsim::UdpResponder>(std::vector<projsim::UdpProjector>{np});
+    ASSERT_EQ(udp_->start(), "");
+
+    openWindow();
+    ASSERT_EQ(&vanta::mainWindow(), main.get());
+    vanta::StartRefreshCycle();
+    EXPECT_EQ(main->TimerCycle->interval(), vanta::kCycleFirstTickMs);
+    EXPECT_TRUE(main->TimerCycle->isActive());
+    main->TimerCycle->stop(); // the test delivers the tick itself
+
+    // Row 5 is unreachable during the power query; a projector that comes up
+    // there right after it must not be asked by the later queries.
+    late_ = std::make_unique<projsim::TcpProjector>(projsim::TcpProjector::Options{addressOf(4), false, 0});
+    struct Hook {
+        static int32_t run(int32_t set, int32_t kind)
+        {
+            if (kind == CMD_INPUT_STATUS && late())
+                late()->start();
+            return ::cmdSendRecv(set, kind);
+        }
+        static projsim::TcpProjector*& late()
+        {
+            static projsim::TcpProjector* p = nullptr;
+            return p;
+        }
+    };
+    Hook::late() = late_.get();
+    vanta::beamwireApi().cmdSendRecv = &Hook::run;
+
+    vanta::TimerCycle_Timer();
+    Hook::late() = nullptr;
+
+    EXPECT_FALSE(vanta::state().FirstReload);
+    EXPECT_EQ(main->TimerCycle->interval(), vanta::kCycleIntervalMs);
+    ASSERT_EQ(main->rowCount(), 6);
+    EXPECT_EQ(column(ColPower), (std::vector<std::string>{"ON", "OFF", "ON", "***", "***", "***"}));
+    EXPECT_EQ(main->cellText(1, ColInput), "COMPUTER 2");
+    EXPECT_EQ(main->cellText(1, ColMute), "ON");
+    EXPECT_EQ(main->cellText(1, ColLamp), "0012hour34min");
+    EXPECT_EQ(main->cellText(2, ColMute), "***");
+    EXPECT_EQ(column(ColInput)[4], "***");
+
+    EXPECT_EQ(main->rowTextColour(1), kBlack);
+    EXPECT_EQ(main->rowBackground(1), kWhite);
+    EXPECT_EQ(main->rowBackground(3), kYellow); // lamp warning
+    EXPECT_EQ(main->rowTextColour(4), kRed);    // fault
+    EXPECT_EQ(main->rowTextColour(5), kWhite);  // unreachable, theft check on
+    EXPECT_EQ(main->rowBackground(5), kRed);
+    EXPECT_EQ(main->rowTextColour(6), kRed);    // refused password
+    EXPECT_EQ(late_->connections(), 0);
+    EXPECT_FALSE(ui.boxes.empty()); // the password refusal was shown
+
+    // Each failure once, in the window and in the log.
+    std::vector<std::string> lines;
+    const std::string& text = main->errorWindowText();
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t end = text.find("\r\n", pos);
+        const std::string line = text.substr(pos, end - pos);
+        if (line.rfind("2024/03/04 09:00:00 ", 0) == 0) // past the window's header line
+            lines.push_back(line.substr(20));
+        pos = end + 2;
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"P3 :: Lamp life warning.",
+                                               "P4 :: [Power Status] Please check Lumerix.",
+                                               "P5 :: Cannot make connection to socket.",
+                                               "P6 :: [Power Status] Please check Lumerix."}))
+        << text;
+    const std::string log = readLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
+    EXPECT_NE(log.find("2024/03/04 09:00:00 P5 :: Cannot make connection to socket.\r\n"), std::string::npos);
+    EXPECT_TRUE(vanta::state().OperateEnable);
+    EXPECT_TRUE(main->BtnExit->isEnabled());
+}
+
+} // namespace
