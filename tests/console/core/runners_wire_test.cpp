@@ -2,20 +2,15 @@
 // library and simulated projectors, in a network namespace of the test's own:
 // what lands in the state table, the log, the error message window and the
 // message boxes, and that each failure is reported once.
-#include "console/core/core_clock.h"
 #include "console/core/error_log.h"
-#include "console/core/password_store.h"
-#include "console/core/ping.h"
 #include "console/core/refresh_cycle.h"
 #include "console/core/settings.h"
 
-#include "beamwire/bw_clock.h"
 #include "cwd_fixture.h"
+#include "support/console_wire.h"
 #include "projsim/tcp_projector.h"
 #include "projsim/udp_responder.h"
 #include "support/fake_clock.h"
-#include "support/linked_beamwire.h"
-#include "support/netns.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -39,22 +34,8 @@ protected:
     void SetUp() override
     {
         TempCwdTest::SetUp();
-        ns_ = testsupport::TestNetns::create();
-        if (!ns_ || !ns_->ip("link set lo up"))
-            GTEST_SKIP() << "cannot make a network namespace (needs root and /run/netns)";
-        entry_ = std::make_unique<testsupport::NetnsEntry>(ns_->path());
-        if (!entry_->ok())
-            GTEST_SKIP() << "cannot enter the test namespace";
-
-        savedApi_ = vanta::beamwireApi();
-        vanta::beamwireApi() = testsupport::linkedBeamwireApi();
-        vanta::setClockForTesting(&clock_);
-        beamwire::setClockForTesting(&clock_);
-        // The probe's idle waits are real: keep them at their shortest.
-        vanta::settings().SearchTime = 1;
-        setIniInfo(1, 1);
-        vanta::registerPasswordCallbacks();
-        vanta::setPingForTesting([](const std::string&) { return true; });
+        if (const std::string why = field_.enter(clock_); !why.empty())
+            GTEST_SKIP() << why;
         clock_.setWall({2024, 3, 4, 1, 9, 0, 0});
 
         std::string file;
@@ -80,14 +61,7 @@ protected:
             late_->stop();
         if (udp_)
             udp_->stop();
-        if (entry_) {
-            vanta::setPingForTesting({});
-            beamwire::setClockForTesting(nullptr);
-            vanta::setClockForTesting(nullptr);
-            vanta::beamwireApi() = savedApi_;
-        }
-        entry_.reset();
-        ns_.reset();
+        field_.leave();
         TempCwdTest::TearDown();
     }
 
@@ -138,9 +112,7 @@ protected:
     }
 
     testsupport::FakeClock clock_;
-    std::unique_ptr<testsupport::TestNetns> ns_;
-    std::unique_ptr<testsupport::NetnsEntry> entry_;
-    vanta::BeamwireApi savedApi_;
+    testsupport::ConsoleWireField field_;
     std::vector<std::unique_ptr<projsim::TcpProjector>> projectors_;
     std::unique_ptr<projsim::TcpProjector> late_;
     std::unique_ptr<projsim::UdpResponder> udp_;

@@ -2,19 +2,14 @@
 // the real main window, the real library and the runners: the cells and
 // colours the list shows, the error message window and the log. Runs in a
 // network namespace of the test's own.
-#include "console/core/core_clock.h"
 #include "console/core/error_log.h"
-#include "console/core/password_store.h"
-#include "console/core/ping.h"
 #include "console/core/refresh_cycle.h"
 
-#include "beamwire/bw_clock.h"
 #include "main_fixture.h"
+#include "support/console_wire.h"
 #include "projsim/tcp_projector.h"
 #include "projsim/udp_responder.h"
 #include "support/fake_clock.h"
-#include "support/linked_beamwire.h"
-#include "support/netns.h"
 
 
 #include <QTimer>
@@ -35,20 +30,9 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        ns_ = testsupport::TestNetns::create();
-        if (!ns_ || !ns_->ip("link set lo up"))
-            GTEST_SKIP() << "cannot make a network namespace (needs root and /run/netns)";
-        entry_ = std::make_unique<testsupport::NetnsEntry>(ns_->path());
-        if (!entry_->ok())
-            GTEST_SKIP() << "cannot enter the test namespace";
-        vanta::beamwireApi() = testsupport::linkedBeamwireApi();
-        vanta::setClockForTesting(&clock_);
-        beamwire::setClockForTesting(&clock_);
+        if (const std::string why = field_.enter(clock_); !why.empty())
+            GTEST_SKIP() << why;
         clock_.setWall({2024, 3, 4, 1, 9, 0, 0});
-        vanta::settings().SearchTime = 1;
-        setIniInfo(1, 1); // the probe's idle waits are real: keep them short
-        vanta::registerPasswordCallbacks();
-        vanta::setPingForTesting([](const std::string&) { return true; });
     }
     void TearDown() override
     {
@@ -58,14 +42,8 @@ protected:
             late_->stop();
         if (udp_)
             udp_->stop();
-        if (entry_) {
-            vanta::setPingForTesting({});
-            beamwire::setClockForTesting(nullptr);
-            vanta::setClockForTesting(nullptr);
-        }
         MainFixture::TearDown();
-        entry_.reset();
-        ns_.reset();
+        field_.leave();
     }
 
     void start(int row, const std::function<void(projsim::ProjectorState&)>& edit, bool newSystem = false)
@@ -87,8 +65,7 @@ protected:
     }
 
     testsupport::FakeClock clock_;
-    std::unique_ptr<testsupport::TestNetns> ns_;
-    std::unique_ptr<testsupport::NetnsEntry> entry_;
+    testsupport::ConsoleWireField field_;
     std::vector<std::unique_ptr<projsim::TcpProjector>> projectors_;
     std::unique_ptr<projsim::TcpProjector> late_;
     std::unique_ptr<projsim::UdpResponder> udp_;
