@@ -2,7 +2,6 @@
 
 #include "console/core/console_state.h"
 #include "console/core/csv.h"
-#include "console/core/refresh_cycle.h"
 #include "console/core/settings.h"
 #include "console/main/device_lists.h"
 #include "console/main/row_background.h"
@@ -270,10 +269,6 @@ void Main::buildControls()
     connect(ProjList->header(), &QHeaderView::sectionClicked, this,
             [this](int section) { ProjList_ColumnClick(section); });
     connect(ProjList, &QTreeWidget::itemDoubleClicked, this, [this] { ProjList_DblClick(); });
-    // The cycle's tick and the Refresh Status command run the core's
-    // handlers, which drive this window through its MainWindowLink side.
-    connect(TimerCycle, &QTimer::timeout, this, [] { vanta::TimerCycle_Timer(); });
-    connect(MenuReload, &QAction::triggered, this, [] { vanta::MenuReload_Click(); });
 
     applyLayout();
     client->installEventFilter(this);
