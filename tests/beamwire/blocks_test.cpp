@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,8 +22,8 @@ protected:
     static XportEntry device(const char* mac, const char* ipText, uint32_t ip)
     {
         XportEntry e{};
-        std::strncpy(e.mac, mac, sizeof e.mac - 1);
-        std::strncpy(e.ipText, ipText, sizeof e.ipText - 1);
+        std::snprintf(e.mac, sizeof e.mac, "%s", mac);
+        std::snprintf(e.ipText, sizeof e.ipText, "%s", ipText);
         e.ip = ip;
         return e;
     }
