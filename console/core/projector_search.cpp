@@ -136,7 +136,9 @@ bool UpdateProjSetting(int d, std::int32_t& total)
         if (n < kMaxLines) {
             // No name, password or group; e-mail off, found by the search,
             // theft check on.
-            out.push_back("," + JoinCsvFields({mac, ip, "", "", "0", "1", "1"}));
+            std::string line = ",";
+            line += JoinCsvFields({mac, ip, "", "", "0", "1", "1"});
+            out.push_back(std::move(line));
             ProjState& cur = st.ProjInfoTbl[static_cast<std::size_t>(n)].cur;
             cur.power = cur.input = cur.mute = cur.lampState = ST_NOT_READY;
             cur.lampTime.clear();
