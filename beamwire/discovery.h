@@ -32,7 +32,7 @@ inline constexpr std::size_t kRangeLineMax = 1023;
 // The rows as read from the file: 16 rows of 6 fields, every field empty
 // before a read.
 struct DevRangeTable {
-    std::array<std::array<std::string, kRangeFields>, kRangeRows> rows{};
+    std::array<std::array<std::string, kRangeFields>, kRangeRows> rows;
 };
 
 // Cuts the next field off `line` from `pos`: blanks and tabs skipped, then

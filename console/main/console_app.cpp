@@ -32,11 +32,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <arpa/inet.h>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <vector>
 
@@ -92,21 +92,35 @@ bool realOpenUrl(const QUrl& url)
     return QDesktopServices::openUrl(url);
 }
 
-bool isPlainIpv4(const std::string& text)
+std::optional<std::string> plainIpv4(const std::string& text)
 {
-    if (text.empty() || text.size() > 15)
-        return false;
+    // Four decimal numbers of one to three digits, 0 to 255, joined by dots;
+    // leading zeros count as decimal, as the console's address check admits
+    // them. The result is written anew, so nothing but digits and dots passes.
+    std::array<int, 4> parts{};
+    std::size_t part = 0;
+    int digits = 0;
     for (char c : text) {
-        if ((c < '0' || c > '9') && c != '.')
-            return false;
+        if (c >= '0' && c <= '9') {
+            if (++digits > 3)
+                return std::nullopt;
+            parts[part] = parts[part] * 10 + (c - '0');
+        } else if (c == '.' && digits > 0 && part < 3) {
+            ++part;
+            digits = 0;
+        } else {
+            return std::nullopt;
+        }
     }
-    in_addr addr{};
-    if (::inet_pton(AF_INET, text.c_str(), &addr) != 1)
-        return false;
-    // inet_pton takes exactly four decimal numbers 0 to 255; reject leading
-    // zeros as well, so the text means the same to every program.
-    char back[INET_ADDRSTRLEN] = {};
-    return ::inet_ntop(AF_INET, &addr, back, sizeof back) && text == back;
+    if (part != 3 || digits == 0)
+        return std::nullopt;
+    std::string plain;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i] > 255)
+            return std::nullopt;
+        plain += (i ? "." : "") + std::to_string(parts[i]);
+    }
+    return plain;
 }
 
 ConsoleApp::ConsoleApp(Main& window, std::filesystem::path programFolder, WindowOpeners openers)
@@ -432,7 +446,8 @@ void ConsoleApp::BtnTelnet_Click()
     if (!ip)
         return;
     // Only a plain address ever reaches the terminal's argument list.
-    if (!isPlainIpv4(*ip))
+    const auto address = plainIpv4(*ip);
+    if (!address)
         return;
     auto* probe = vanta::beamwireApi().chkNewSystemProjector;
     if (probe && probe(vanta::settings().SearchTime, ip->c_str()) == 1) {
@@ -440,7 +455,7 @@ void ConsoleApp::BtnTelnet_Click()
         return;
     }
     if (startTelnet)
-        startTelnet(*ip);
+        startTelnet(*address);
 }
 
 void ConsoleApp::BtnLumerix_Click()
@@ -448,11 +463,12 @@ void ConsoleApp::BtnLumerix_Click()
     if (!vanta::state().OperateEnable)
         return;
     const auto ip = singleSelectedIp();
-    if (!ip || !isPlainIpv4(*ip))
+    const auto address = ip ? plainIpv4(*ip) : std::nullopt;
+    if (!address)
         return;
     QUrl url;
     url.setScheme(QStringLiteral("http"));
-    url.setHost(QString::fromStdString(*ip));
+    url.setHost(QString::fromStdString(*address));
     url.setPort(kWebPort);
     if (openUrl)
         openUrl(url);

@@ -105,9 +105,10 @@ private:
     bool unloaded_ = false;
 };
 
-// True for a dotted-decimal IPv4 text of four numbers 0 to 255 (no blanks,
-// signs or other characters): the only form handed to telnet or the browser.
-bool isPlainIpv4(const std::string& text);
+// A dotted-decimal IPv4 text of four numbers 0 to 255 (leading zeros read as
+// decimal; no blanks, signs or other characters) in its plain form, the only
+// form handed to telnet or the browser; nullopt for anything else.
+std::optional<std::string> plainIpv4(const std::string& text);
 
 // The program: QApplication, message boxes, the main window, its start-up,
 // the event loop and the unload steps. SIGTERM and SIGINT close the window as

@@ -359,6 +359,16 @@ TEST_F(CommandsTest, TelnetToANewSystemProjectorIsRefused)
     EXPECT_EQ(telnets, std::vector<std::string>{"10.0.0.1"});
 }
 
+TEST(PlainIpv4, OnlyFourDecimalNumbersPassInTheirPlainForm)
+{
+    EXPECT_EQ(mainwin::plainIpv4("10.0.0.1"), "10.0.0.1");
+    EXPECT_EQ(mainwin::plainIpv4("192.168.000.010"), "192.168.0.10");
+    EXPECT_EQ(mainwin::plainIpv4("255.255.255.255"), "255.255.255.255");
+    for (const char* bad : {"", "10.0.0", "10.0.0.1.", "10.0.0.256", "10.0.0.1 ", "-1.0.0.1", "10..0.1",
+                            "0x1.0.0.1", "1000.0.0.1", "10.0.0.1;x", "10.0.0.1 -e sh"})
+        EXPECT_FALSE(mainwin::plainIpv4(bad)) << bad;
+}
+
 TEST_F(CommandsTest, AnAddressThatIsNoPlainAddressReachesNoProgram)
 {
     selectRows({3});
