@@ -50,6 +50,7 @@ constexpr std::size_t kLinePiece = 1023;
 
 // Splits the file's bytes into lines. CR LF, LF and CR all end a line; only
 // the line end is dropped, so a last line without one keeps every character.
+// fn also learns whether the piece reached a line end.
 template <typename Fn>
 void forEachLine(std::string_view text, Fn&& fn)
 {
@@ -61,10 +62,10 @@ void forEachLine(std::string_view text, Fn&& fn)
             end = text.size();
         std::string_view line = text.substr(pos, end - pos);
         while (line.size() > kLinePiece) {
-            fn(line.substr(0, kLinePiece));
+            fn(line.substr(0, kLinePiece), false);
             line.remove_prefix(kLinePiece);
         }
-        fn(line);
+        fn(line, hasEnd);
         if (!hasEnd)
             break;
         pos = end + 1;
@@ -89,12 +90,21 @@ std::string_view nextToken(std::string_view& rest)
     return token;
 }
 
-void applyLine(std::string_view line, IniItem* table)
+void applyLine(std::string_view line, bool reachesLineEnd, IniItem* table)
 {
-    line = line.substr(0, std::min(line.find('#'), line.size()));
+    const std::size_t comment = line.find('#');
+    if (comment != std::string_view::npos) {
+        line = line.substr(0, comment);
+        reachesLineEnd = false;
+    }
     std::string_view rest = line;
     const std::string_view key = nextToken(rest);
     if (key.empty())
+        return;
+    // A key with no "=" after it runs to the line end, which belongs to its
+    // token, so it names no row. Only where a comment or the end of the file cut
+    // the line short does it match, with an empty value.
+    if (reachesLineEnd && rest.empty())
         return;
     const std::string_view value = nextToken(rest);
     for (IniItem* row = table; row->key[0] != '\0'; ++row) {
@@ -139,7 +149,7 @@ BEAMWIRE_API int32_t loadFileData(const char* path, IniItem* table)
     }
     const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (table)
-        forEachLine(text, [table](std::string_view line) { applyLine(line, table); });
+        forEachLine(text, [table](std::string_view line, bool hasEnd) { applyLine(line, hasEnd, table); });
     return 0;
 }
 

@@ -98,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"MissingKeysKeepValues", "ReloadCycle=10\nUnknown=1\n", "old", "old", "old"},
         ReadCase{"KeyMatchesExactly", "searchtime=9\nLangKind =1\n LangKind=2\n", "old", "old", "old"},
         ReadCase{"LaterLineWins", "SearchTime=2\nSearchTime=4\n", "4", "old", "old"},
+        // A key without "=" reaches the line end, which is part of its token, so
+        // it names no row; cut short by a comment or by the end of the file it
+        // does, and its value becomes empty.
+        ReadCase{"KeyWithoutEquals", "SearchTime=5\nSearchTime\nLangKind=1\nLangKind#x\nCmdKind=2\nCmdKind",
+                 "5", "", ""},
+        ReadCase{"KeyWithoutEqualsCrLf", "SearchTime=5\r\nSearchTime\r\n==SearchTime\r\n", "5", "old", "old"},
         ReadCase{"BlankAndOddLines", "\n\r\n===\n#\nSearchTime=6\n", "6", "old", "old"},
         ReadCase{"LongValueCutToField", "SearchTime=" + kLong300 + "\n", std::string(255, 'x'),
                  "old", "old"},
