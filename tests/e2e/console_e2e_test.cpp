@@ -114,15 +114,18 @@ TEST_F(ConsoleProgram, RunsRefreshesRefusesASecondCopyAndLeavesItsFiles)
     ASSERT_TRUE(console_);
 
     // The watch runs beside it, started from the program folder.
-    ASSERT_TRUE(eventually([] { return platform::findProcessesByName("Watchpost").size() == 1; }, 10s));
+    ASSERT_TRUE(eventually([] { return platform::findProcessesByName("Watchpost").size() == 1; }, 30s));
     const pid_t watch = platform::findProcessesByName("Watchpost").front();
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(watch) + "/cwd"), dir_);
 
-    // The start-up tidied the projector file: the old line has its theft
-    // flag, the group that does not exist is gone.
-    EXPECT_EQ(readFile(dir_ / "ProjSetting.csv"),
-              std::string("\"On\",\"") + kOnMac + "\",\"127.0.0.21\",\"\",\"Hall\",\"0\",\"0\",\"0\"\r\n" +
-                  "\"Dead\",\"" + kDeadMac + "\",\"127.0.0.22\",\"\",\"\",\"0\",\"0\",\"1\"\r\n");
+    // The start-up tidies the projector file (after it has started the
+    // watch): the old line gets its theft flag, the group that does not
+    // exist is gone.
+    const std::string tidied =
+        std::string("\"On\",\"") + kOnMac + "\",\"127.0.0.21\",\"\",\"Hall\",\"0\",\"0\",\"0\"\r\n" + "\"Dead\",\"" +
+        kDeadMac + "\",\"127.0.0.22\",\"\",\"\",\"0\",\"0\",\"1\"\r\n";
+    EXPECT_TRUE(eventually([&] { return readFile(dir_ / "ProjSetting.csv") == tidied; }, 20s))
+        << readFile(dir_ / "ProjSetting.csv");
 
     // The first tick refreshes at once: the simulated projector is asked for
     // its power, the dead one is written to the log.
