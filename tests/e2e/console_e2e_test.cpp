@@ -8,6 +8,7 @@
 #include "platform/process.h"
 #include "projsim/tcp_projector.h"
 
+#include "program_folder.h"
 #include "support/isolation.h"
 
 #include "support/text_files.h"
@@ -30,17 +31,7 @@ using namespace std::chrono_literals;
 
 using testsupport::readFile;
 using testsupport::writeFile;
-
-bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return done();
-}
+using e2e::eventually;
 
 constexpr const char* kOnMac = "00-11-22-33-44-01";
 constexpr const char* kDeadMac = "00-11-22-33-44-02";
@@ -51,13 +42,8 @@ protected:
     {
         if (!testsupport::insideIsolation())
             return;
-        std::string tmpl = (fs::temp_directory_path() / "vanta-e2e-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        fs::copy_file(VANTA_CONSOLE_PROGRAM, dir_ / "Lumerix Vanta+");
-        fs::copy_file(VANTA_WATCHPOST_PROGRAM, dir_ / "Watchpost");
-        for (const char* lib : {"libbeamwire.so", "libhashgate.so"})
-            fs::copy_file(fs::path(VANTA_PROGRAM_DIR) / lib, dir_ / lib);
+        dir_ = e2e::makeProgramFolder();
+        ASSERT_FALSE(dir_.empty());
 
         // Settings with CR LF and a last line without its line end.
         writeFile(dir_ / "Lumerix Vanta+.ini",
