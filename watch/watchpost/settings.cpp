@@ -25,11 +25,17 @@ constexpr std::array<KeyRule, kIniKeyCount> kKeyRules{{
     {"ConfirmExist", 10, 600, "10"},
 }};
 
+struct Line {
+    std::string text;
+    bool reachesLineEnd = false;
+};
+
 // Splits the file into lines at CR LF, LF or CR; only the line end is
-// removed, so a last line without one keeps all its characters.
-std::vector<std::string> splitLines(const std::string& text)
+// removed, so a last line without one keeps all its characters. Each line
+// also tells whether a line end followed it.
+std::vector<Line> splitLines(const std::string& text)
 {
-    std::vector<std::string> lines;
+    std::vector<Line> lines;
     std::string line;
     bool any = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -37,7 +43,7 @@ std::vector<std::string> splitLines(const std::string& text)
         if (c == '\n' || c == '\r') {
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
-            lines.push_back(std::move(line));
+            lines.push_back({std::move(line), true});
             line.clear();
             any = false;
             continue;
@@ -46,7 +52,7 @@ std::vector<std::string> splitLines(const std::string& text)
         any = true;
     }
     if (any)
-        lines.push_back(std::move(line));
+        lines.push_back({std::move(line), false});
     return lines;
 }
 
@@ -96,11 +102,18 @@ int IniKeyTable::loadFileData(const std::filesystem::path& file)
     if (!in.is_open())
         return -1;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (std::string line : splitLines(text)) {
-        if (const auto hash = line.find('#'); hash != std::string::npos)
+    for (auto [line, reachesLineEnd] : splitLines(text)) {
+        if (const auto hash = line.find('#'); hash != std::string::npos) {
             line.resize(hash);
+            reachesLineEnd = false;
+        }
         const auto parts = tokens(line);
         if (parts.empty())
+            continue;
+        // A key with no "=" after it runs to the line end, which belongs to its
+        // token, so it names no row. Only where a comment or the end of the file
+        // cut the line short does it match, with an empty value.
+        if (reachesLineEnd && line.find('=', line.find(parts[0]) + parts[0].size()) == std::string::npos)
             continue;
         for (auto& row : rows) {
             if (row.key.empty())

@@ -64,6 +64,10 @@ const SettingsCase kSettingsCases[] = {
     {"KeysAreExact", "confirmexist=30\nConfirmExist =30\n LangKind=0\n", {"0", "1", "2", "1", "10", "10", "10"}, 1, 10,
      10},
     {"LaterLineWins", "ConfirmExist=30\nConfirmExist=40\n", {"0", "1", "2", "1", "10", "10", "40"}, 1, 10, 40},
+    {"KeyWithoutEqualsNamesNoRow", "ConfirmExist=30\r\nConfirmExist\r\nLangKind=0\nLangKind\n",
+     {"0", "1", "2", "0", "10", "10", "30"}, 0, 10, 30},
+    {"KeyCutByCommentOrFileEndIsEmptied", "ConfirmExist=30\nConfirmExist#x\nLangKind=0\nLangKind",
+     {"0", "1", "2", "1", "10", "10", "10"}, 1, 10, 10},
 };
 
 class WatchSettingsCases : public WatchFiles, public ::testing::WithParamInterface<SettingsCase> {};
