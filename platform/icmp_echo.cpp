@@ -1,5 +1,7 @@
 #include "platform/icmp_echo.h"
 
+#include "platform/ipv4_text.h"
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -158,42 +160,6 @@ EchoResult sendAndAwait(int fd, const std::vector<std::uint8_t>& packet, in_addr
 
 EchoResult replyResult() { return EchoResult{EchoStatus::Reply, 0, 0, {}}; }
 
-// Four runs of decimal digits joined by single dots, each at most 255. The
-// console's address check admits leading zeros and reads them as decimal
-// ("192.168.0.010" is host 10), so they are read the same way here; the
-// octal reading of the classic converters would ping another host.
-std::optional<in_addr> parseDottedDecimal(std::string_view text)
-{
-    std::uint32_t host = 0;
-    int octets = 0;
-    std::size_t pos = 0;
-    while (octets < 4) {
-        unsigned value = 0;
-        std::size_t digits = 0;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-            value = value * 10 + static_cast<unsigned>(text[pos] - '0');
-            if (value > 255)
-                return std::nullopt;
-            ++pos;
-            ++digits;
-        }
-        if (digits == 0)
-            return std::nullopt;
-        host = host << 8 | value;
-        ++octets;
-        if (octets < 4) {
-            if (pos >= text.size() || text[pos] != '.')
-                return std::nullopt;
-            ++pos;
-        }
-    }
-    if (pos != text.size())
-        return std::nullopt;
-    in_addr address{};
-    address.s_addr = htonl(host);
-    return address;
-}
-
 // Datagram socket: the kernel fills in the identifier (our socket's port) and
 // the checksum, and hands us only replies that carry our identifier; errors
 // reported by routers arrive on the error queue.
@@ -326,7 +292,7 @@ EchoResult sendEcho(in_addr address, std::span<const std::uint8_t> payload,
 EchoResult sendEcho(std::string_view addressText, std::span<const std::uint8_t> payload,
                     std::chrono::milliseconds timeout, EchoSocketKind kind)
 {
-    const std::optional<in_addr> address = parseDottedDecimal(addressText);
+    const std::optional<in_addr> address = parseIpv4Decimal(addressText);
     if (!address)
         return EchoResult{EchoStatus::BadAddress, 0, 0, {}};
     return sendEcho(*address, payload, timeout, kind);

@@ -17,6 +17,7 @@
 #include "console/core/widgets/msgbox.h"
 #include "console/core/widgets/password_prompt.h"
 #include "console/main/main_window.h"
+#include "platform/ipv4_text.h"
 #include "platform/process.h"
 
 #include <QAction>
@@ -94,33 +95,8 @@ bool realOpenUrl(const QUrl& url)
 
 std::optional<std::string> plainIpv4(const std::string& text)
 {
-    // Four decimal numbers of one to three digits, 0 to 255, joined by dots;
-    // leading zeros count as decimal, as the console's address check admits
-    // them. The result is written anew, so nothing but digits and dots passes.
-    std::array<int, 4> parts{};
-    std::size_t part = 0;
-    int digits = 0;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') {
-            if (++digits > 3)
-                return std::nullopt;
-            parts[part] = parts[part] * 10 + (c - '0');
-        } else if (c == '.' && digits > 0 && part < 3) {
-            ++part;
-            digits = 0;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (part != 3 || digits == 0)
-        return std::nullopt;
-    std::string plain;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (parts[i] > 255)
-            return std::nullopt;
-        plain += (i ? "." : "") + std::to_string(parts[i]);
-    }
-    return plain;
+    // The result is written anew, so nothing but digits and dots passes.
+    return platform::plainIpv4Text(text);
 }
 
 ConsoleApp::ConsoleApp(Main& window, std::filesystem::path programFolder, WindowOpeners openers)
