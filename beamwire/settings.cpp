@@ -4,6 +4,8 @@
 #include "beamwire.h"
 #include "settings.h"
 
+#include "platform/ipv4_text.h"
+
 #include <arpa/inet.h>
 
 #include <algorithm>
@@ -191,7 +193,11 @@ BEAMWIRE_API int32_t GetTimezoneStr(char* out)
 
 BEAMWIRE_API uint32_t cngIpStrToInt(const char* text)
 {
-    return text ? inet_addr(text) : INADDR_NONE;
+    // Leading zeros are decimal, as the console's address check admits them;
+    // the classic converter would read "192.168.0.010" as host 8 and send the
+    // projector's commands to another machine.
+    const auto address = platform::parseIpv4Decimal(text ? text : "");
+    return address ? address->s_addr : INADDR_NONE;
 }
 
 BEAMWIRE_API int32_t ToDec(const char* hex)

@@ -1,6 +1,7 @@
 #include "udp.h"
 
 #include "beamwire.h"
+#include "platform/ipv4_text.h"
 
 #include <arpa/inet.h>
 #include <algorithm>
@@ -53,7 +54,10 @@ sockaddr_in broadcastDestination()
 sockaddr_in destinationOf(const char* ipText)
 {
     sockaddr_in dest = broadcastDestination();
-    dest.sin_addr.s_addr = inet_addr(ipText ? ipText : "");
+    // The same reading as cngIpStrToInt: leading zeros are decimal. A text that
+    // is no address keeps the all-ones address, as before.
+    const auto address = platform::parseIpv4Decimal(ipText ? ipText : "");
+    dest.sin_addr.s_addr = address ? address->s_addr : INADDR_NONE;
     return dest;
 }
 

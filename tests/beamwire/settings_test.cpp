@@ -244,6 +244,13 @@ TEST(CngIpStrToInt, NetworkOrder)
 {
     EXPECT_EQ(cngIpStrToInt("192.168.0.1"), htonl(0xC0A80001u));
     EXPECT_EQ(cngIpStrToInt("not an address"), 0xFFFFFFFFu);
+    // Leading zeros are decimal, as the console's address check admits them:
+    // never octal, which would name another host.
+    EXPECT_EQ(cngIpStrToInt("192.168.000.010"), htonl(0xC0A8000Au));
+    EXPECT_EQ(cngIpStrToInt("192.168.0.08"), htonl(0xC0A80008u));
+    EXPECT_EQ(cngIpStrToInt("10.1"), 0xFFFFFFFFu);
+    EXPECT_EQ(cngIpStrToInt("0x0A.0.0.1"), 0xFFFFFFFFu);
+    EXPECT_EQ(cngIpStrToInt("192.168.0.256"), 0xFFFFFFFFu);
     EXPECT_EQ(cngIpStrToInt(nullptr), 0xFFFFFFFFu);
 }
 

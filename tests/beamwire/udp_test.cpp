@@ -62,6 +62,14 @@ TEST(HostBits, MaskText)
     EXPECT_EQ(maskTextFromHostBits(12), "255.255.240.0");
 }
 
+TEST(Destination, LeadingZerosAreDecimalAndGarbleStaysAllOnes)
+{
+    EXPECT_EQ(destinationOf("127.000.000.010").sin_addr.s_addr, htonl(0x7F00000Au));
+    EXPECT_EQ(ntohs(destinationOf("127.0.0.1").sin_port), 30718);
+    EXPECT_EQ(destinationOf("127.0.0.1x").sin_addr.s_addr, INADDR_NONE);
+    EXPECT_EQ(destinationOf(nullptr).sin_addr.s_addr, INADDR_NONE);
+}
+
 TEST(MacText, LowerCaseJoinedByDash)
 {
     const std::array<uint8_t, 6> mac = {0x00, 0x0B, 0x4C, 0x1A, 0x2B, 0x3C};
