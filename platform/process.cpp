@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <charconv>
 #include <cerrno>
 #include <csignal>
 #include <fstream>
@@ -79,7 +80,10 @@ std::vector<pid_t> findProcessesByName(std::string_view name)
     std::filesystem::directory_iterator it("/proc", error);
     if (error)
         return found;
-    for (const auto& entry : it) {
+    // Increment with an error code: a process directory that vanishes while
+    // the list is read must end the scan, not throw.
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const auto& entry = *it;
         const std::string pidText = entry.path().filename().string();
         if (pidText.empty() || pidText.find_first_not_of("0123456789") != std::string::npos)
             continue;
@@ -94,7 +98,10 @@ std::vector<pid_t> findProcessesByName(std::string_view name)
             continue;
         if (processState(entry.path()) == 'Z' || processState(entry.path()) == '?')
             continue; // a zombie, or gone meanwhile
-        found.push_back(static_cast<pid_t>(std::stol(pidText)));
+        pid_t pid = 0;
+        const auto [end, parseError] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
+        if (parseError == std::errc() && end == pidText.data() + pidText.size())
+            found.push_back(pid);
     }
     return found;
 }
