@@ -32,8 +32,15 @@ std::string readFirstLine(const std::filesystem::path& file)
 // process name in parentheses may itself hold ')' and blanks.
 char processState(const std::filesystem::path& procDir)
 {
-    std::ifstream in(procDir / "stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string stat;
+    try {
+        // A process that ends while its file is read makes the read fail
+        // (ESRCH), which the stream buffer's iterator throws.
+        std::ifstream in(procDir / "stat");
+        stat.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        return '?';
+    }
     const auto close = stat.rfind(')');
     if (close == std::string::npos || close + 2 >= stat.size())
         return '?';
