@@ -1,21 +1,18 @@
 #include "bw_clock.h"
 
-#include <atomic>
-
 namespace beamwire {
 namespace {
-std::atomic<platform::Clock*> g_clock{nullptr};
+platform::ClockSeam g_clock;
 }
 
 platform::Clock& clock()
 {
-    platform::Clock* c = g_clock.load();
-    return c ? *c : platform::systemClock();
+    return g_clock.get();
 }
 
 void setClockForTesting(platform::Clock* clock)
 {
-    g_clock.store(clock);
+    g_clock.set(clock);
 }
 
 } // namespace beamwire

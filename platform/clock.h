@@ -4,6 +4,7 @@
 // clock run in milliseconds.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 
 namespace platform {
@@ -30,5 +31,21 @@ public:
 
 // The real clock: steady_clock, this_thread::sleep_for and localtime_r.
 Clock& systemClock();
+
+// A replaceable clock. Each library keeps its own, so a test can put one
+// library on a fake clock without touching the others; none set means the
+// system clock.
+class ClockSeam {
+public:
+    Clock& get() const
+    {
+        Clock* c = clock_.load();
+        return c ? *c : systemClock();
+    }
+    void set(Clock* clock) { clock_.store(clock); }
+
+private:
+    std::atomic<Clock*> clock_{nullptr};
+};
 
 } // namespace platform

@@ -1,22 +1,20 @@
 #include "console/core/core_clock.h"
 
-#include <atomic>
 #include <cstdio>
 
 namespace vanta {
 namespace {
-std::atomic<platform::Clock*> g_clock{nullptr};
+platform::ClockSeam g_clock;
 }
 
 platform::Clock& clock()
 {
-    platform::Clock* c = g_clock.load();
-    return c ? *c : platform::systemClock();
+    return g_clock.get();
 }
 
 void setClockForTesting(platform::Clock* clock)
 {
-    g_clock.store(clock);
+    g_clock.set(clock);
 }
 
 std::string formatDateTime(const platform::WallTime& t)
