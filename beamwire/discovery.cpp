@@ -284,16 +284,18 @@ BEAMWIRE_API int32_t sendF6(int32_t sock, const struct sockaddr_in* addr)
 }
 
 BEAMWIRE_API int32_t rcvResponse(int32_t sock, const struct sockaddr_in* addr, int32_t timeoutSec)
-{
+try {
     // Binding to the probes' destination has no effect on a socket that has
     // already sent; the result is of no interest.
     if (addr)
         (void)::bind(sock, reinterpret_cast<const sockaddr*>(addr), sizeof *addr);
     return collectReplies(sock, timeoutSec, blocks().devices);
+} catch (...) {
+    return 0;
 }
 
 BEAMWIRE_API int32_t searchProjector(int32_t timeoutSec, int32_t* found)
-{
+try {
     XportInfo& devices = blocks().devices;
     devices = XportInfo{};
     return discover(timeoutSec, [&](int fd, int32_t wait) {
@@ -302,6 +304,8 @@ BEAMWIRE_API int32_t searchProjector(int32_t timeoutSec, int32_t* found)
             *found = seen;
         return false;
     });
+} catch (...) {
+    return -1;
 }
 
 } // extern "C"

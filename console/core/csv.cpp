@@ -2,13 +2,12 @@
 
 #include "console/core/texts.h"
 
+#include "platform/file_read.h"
 #include "platform/unique_fd.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
 #include <stdexcept>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,14 +123,12 @@ bool FileExists(const std::string& path)
 
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // A file whose reading fails part-way is one that cannot be read, never a
+    // shorter file that a rewrite would then make permanent.
+    const auto text = platform::readWholeFile(path);
+    if (!text)
         return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return SplitTextLines(buffer.str());
+    return SplitTextLines(*text);
 }
 
 int GetCsvLineCount(int limit, const std::string& path)

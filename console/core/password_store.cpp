@@ -306,24 +306,39 @@ void fnAuthError(std::int32_t code)
 
 namespace {
 
-void cbStartPasswords()
+// The library calls these as C functions: whatever fails inside ends the
+// procedure quietly here instead of unwinding through the library.
+void cbStartPasswords() noexcept
 {
-    fnLoadPassword();
+    try {
+        fnLoadPassword();
+    } catch (...) {
+    }
 }
 
-void cbEndPasswords()
+void cbEndPasswords() noexcept
 {
-    fnSavePassword();
+    try {
+        fnSavePassword();
+    } catch (...) {
+    }
 }
 
-std::int32_t cbAskPassword(std::int32_t entryIndex, std::int32_t row)
+std::int32_t cbAskPassword(std::int32_t entryIndex, std::int32_t row) noexcept
 {
-    return fnAskPassword(entryIndex, row);
+    try {
+        return fnAskPassword(entryIndex, row);
+    } catch (...) {
+        return -1;
+    }
 }
 
-void cbAuthError(std::int32_t code)
+void cbAuthError(std::int32_t code) noexcept
 {
-    fnAuthError(code);
+    try {
+        fnAuthError(code);
+    } catch (...) {
+    }
 }
 
 } // namespace

@@ -154,4 +154,31 @@ TEST_F(ConsoleProgram, RunsRefreshesRefusesASecondCopyAndLeavesItsFiles)
     EXPECT_FALSE(fs::exists(dir_ / "tmp.csv"));
 }
 
+// A settings file that cannot be read (here a folder in its place) is one the
+// console cannot open: it starts on its defaults, goes through its start-up
+// and ends normally.
+TEST_F(ConsoleProgram, StartsOnItsDefaultsWhenTheSettingsFileCannotBeRead)
+{
+    if (testsupport::runIsolated())
+        return;
+    fs::remove(dir_ / "Lumerix Vanta+.ini");
+    fs::create_directory(dir_ / "Lumerix Vanta+.ini");
+    console_ = startConsole();
+    ASSERT_TRUE(console_);
+
+    // The start-up reached the tidying of the projector file, after the
+    // settings were read.
+    EXPECT_TRUE(eventually([&] { return readFile(dir_ / "ProjSetting.csv").find("\"\",\"0\",\"0\",\"1\"") !=
+                                        std::string::npos; },
+                           20s))
+        << readFile(dir_ / "ProjSetting.csv");
+    EXPECT_TRUE(console_->running());
+
+    ASSERT_TRUE(console_->terminate(SIGTERM));
+    ASSERT_TRUE(eventually([&] { return !console_->running(); }, 20s));
+    EXPECT_EQ(console_->wait(), 0);
+    console_.reset();
+    EXPECT_TRUE(fs::is_directory(dir_ / "Lumerix Vanta+.ini"));
+}
+
 } // namespace
