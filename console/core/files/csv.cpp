@@ -121,11 +121,16 @@ bool FileExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-std::optional<std::vector<std::string>> ReadTextLines(const std::string& path)
+std::optional<std::string> ReadFileBytes(const std::string& path)
 {
     // A file whose reading fails part-way is one that cannot be read, never a
     // shorter file that a rewrite would then make permanent.
-    const auto text = platform::readWholeFile(path);
+    return platform::readWholeFile(path);
+}
+
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path)
+{
+    const auto text = ReadFileBytes(path);
     if (!text)
         return std::nullopt;
     return SplitTextLines(*text);
@@ -206,26 +211,31 @@ std::string parentDir(const std::string& path)
 bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& lines,
                       const std::string& scratch, mode_t newFileMode)
 {
-    // A scratch file left by an interrupted rewrite is removed, never appended
-    // to; if it is a symlink, the link itself goes, not what it points at.
-    if (::unlink(scratch.c_str()) != 0 && errno != ENOENT)
-        return false;
-
     mode_t mode = newFileMode;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
         mode = st.st_mode & 07777;
-
-    platform::UniqueFd fd(::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (fd.get() < 0)
-        return false;
 
     std::string text;
     for (const std::string& line : lines) {
         text += line;
         text += kCrLf;
     }
-    const bool written = ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
+    return ReplaceFileBytes(path, text, scratch, mode);
+}
+
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes, const std::string& scratch, mode_t mode)
+{
+    // A scratch file left by an interrupted rewrite is removed, never appended
+    // to; if it is a symlink, the link itself goes, not what it points at.
+    if (::unlink(scratch.c_str()) != 0 && errno != ENOENT)
+        return false;
+
+    platform::UniqueFd fd(::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd.get() < 0)
+        return false;
+
+    const bool written = ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     const bool closed = ::close(fd.release()) == 0;
     if (!written || !closed || ::rename(scratch.c_str(), path.c_str()) != 0) {
         ::unlink(scratch.c_str());

@@ -48,6 +48,10 @@ std::string JoinCsvFields(const std::vector<std::string>& fields);
 // line end at the very end of the text does not start another line.
 std::vector<std::string> SplitTextLines(std::string_view text);
 
+// The bytes of a data file as they stand; nullopt when it cannot be opened or
+// read to its end.
+std::optional<std::string> ReadFileBytes(const std::string& path);
+
 // The lines of a file; nullopt when it cannot be opened or read.
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
 
@@ -100,6 +104,10 @@ bool GetProjGroupName(int row, std::string& group);
 // returned; nothing is shown.
 bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& lines,
                       const std::string& scratch = kScratchFile, mode_t newFileMode = 0644);
+
+// The same replacement with `bytes` exactly as the new contents and `mode` as
+// the new file's permission bits.
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes, const std::string& scratch, mode_t mode);
 
 // Rewrite of an existing data file: reads its lines, lets `edit` change, drop
 // or add lines, and replaces the file as above. False (file unchanged) when it
