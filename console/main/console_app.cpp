@@ -10,6 +10,7 @@
 #include "console/core/password_store.h"
 #include "console/core/projector_search.h"
 #include "console/core/refresh_cycle.h"
+#include "console/core/schedule_runner.h"
 #include "console/core/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui_services.h"
@@ -152,6 +153,9 @@ void ConsoleApp::connectCommands()
 
 ConsoleApp::LoadResult ConsoleApp::Form_Load()
 {
+    // The schedule counts from the minute the load began: a time reached while
+    // a start-up message waits for the operator is still sent.
+    const platform::WallTime loadBegan = vanta::clock().localNow();
     vanta::ConsoleState& st = vanta::state();
     st.SubclassFlag = true;
     st.FirstReload = true;
@@ -181,6 +185,7 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
         showProductMessage(langText(vanta::kErrorJp, vanta::kErrorEn) + "\n" + ec.message());
         return LoadResult::End;
     }
+    vanta::InitScheduleClock(loadBegan);
     st.RetGroupNameFlag = 0;
 
     vanta::ReadIniFile();
