@@ -172,7 +172,8 @@ void SetGroupProjInfo(const vanta::GroupScheInfo& group)
             return xport.count < BW_MAX_DEVICES;
         });
     } catch (const std::exception&) {
-        clearRunBlocks(xport, issues, 0);
+        // The group's projectors read before the damaged line still get the
+        // command; the library holds exactly them.
         handOver(xport);
         showError();
         return;

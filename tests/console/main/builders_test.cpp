@@ -179,6 +179,29 @@ TEST_F(MainFixture, GroupBuildStartsFromEmptyLists)
     EXPECT_EQ(captured().xport.count, 0);
 }
 
+// A damaged line stops the group's build with its message; the group's
+// projectors read before it get the scheduled command, and the library holds
+// exactly those devices.
+TEST_F(MainFixture, GroupBuildDamagedLineKeepsTheMembersBeforeIt)
+{
+    auto text = [](const Proj& p) {
+        return quoted(p.name) + "," + quoted(p.mac) + "," + quoted(p.ip) + ",\"\"," + quoted(p.group) +
+               ",\"1\",\"0\",\"1\"\r\n";
+    };
+    writeRaw(text(kSix[0]) + text(kSix[1]) + text(kSix[2]) + "\"P3\",\"00-00-00-00-00-03\"\r\n" + text(kSix[4]));
+    vanta::GroupScheInfo group;
+    group.Name = "A";
+    SetGroupProjInfo(group);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, "Error");
+    EXPECT_EQ(ui.boxes[0].title, "Lumerix Vanta+");
+    EXPECT_EQ(rowsOfBuild(kSix), (std::vector<int>{0, 2}));
+    EXPECT_EQ(vanta::state().issueList.mode, 0);
+    ASSERT_EQ(captured().xport.count, 2);
+    EXPECT_EQ(macOf(captured().xport.entries[0]), kSix[0].mac);
+    EXPECT_EQ(macOf(captured().xport.entries[1]), kSix[2].mac);
+}
+
 TEST_F(MainFixture, SelectionButtonsAndClick)
 {
     writeProjectors(kSix);
