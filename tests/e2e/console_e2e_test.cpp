@@ -119,6 +119,8 @@ TEST_F(ConsoleProgram, RunsRefreshesRefusesASecondCopyAndLeavesItsFiles)
     EXPECT_TRUE(eventually([&] { return readFile(dir_ / "Lumerix Vanta+.log").find("Dead") != std::string::npos; },
                            60s))
         << readFile(dir_ / "Lumerix Vanta+.log");
+    // The log it made is the operator's alone.
+    EXPECT_EQ(fs::status(dir_ / "Lumerix Vanta+.log").permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(eventually([&] { return projector_->received().find("LE") != std::string::npos; }, 30s))
         << projector_->received();
 

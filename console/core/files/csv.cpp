@@ -125,7 +125,7 @@ std::optional<std::string> ReadFileBytes(const std::string& path)
 {
     // A file whose reading fails part-way is one that cannot be read, never a
     // shorter file that a rewrite would then make permanent.
-    return platform::readWholeFile(path);
+    return platform::readWholeFile(path, platform::Links::Refuse);
 }
 
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path)
@@ -208,10 +208,23 @@ std::string parentDir(const std::string& path)
 
 } // namespace
 
-bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& lines,
-                      const std::string& scratch, mode_t newFileMode)
+mode_t NewFileMode(const std::string& path)
 {
-    mode_t mode = newFileMode;
+    const auto sameFile = [&](std::string_view name) {
+        std::string_view p = path;
+        std::string_view n = name;
+        for (std::string_view* text : {&p, &n})
+            if (text->starts_with("./"))
+                text->remove_prefix(2);
+        return p == n;
+    };
+    return sameFile(kProjSettingFile) || sameFile(kLogFile) ? 0600 : 0644;
+}
+
+bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& lines,
+                      const std::string& scratch, std::optional<mode_t> newFileMode)
+{
+    mode_t mode = newFileMode.value_or(NewFileMode(path));
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
         mode = st.st_mode & 07777;
@@ -226,6 +239,12 @@ bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& l
 
 bool ReplaceFileBytes(const std::string& path, const std::string& bytes, const std::string& scratch, mode_t mode)
 {
+    // A link in the data file's place is left alone: replacing it would put
+    // whatever it pointed at, read or not, where the operator keeps a link.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return false;
+
     // A scratch file left by an interrupted rewrite is removed, never appended
     // to; if it is a symlink, the link itself goes, not what it points at.
     if (::unlink(scratch.c_str()) != 0 && errno != ENOENT)

@@ -7,8 +7,6 @@
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
 
-#include "platform/file_read.h"
-
 #include <array>
 #include <cstring>
 
@@ -133,7 +131,7 @@ void GetLogReplaceLine(int& lineNo)
     lineNo = 0;
     if (!FileExists(kLogFile))
         return;
-    const auto read = platform::readWholeFile(kLogFile);
+    const auto read = ReadFileBytes(kLogFile);
     if (!read) {
         showErrorSettings();
         return;
