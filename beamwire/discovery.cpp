@@ -6,6 +6,8 @@
 #include "blocks.h"
 #include "bw_clock.h"
 
+#include "platform/file_read.h"
+
 #include <arpa/inet.h>
 #include <strings.h>
 #include <sys/socket.h>
@@ -16,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace beamwire {
 namespace {
@@ -126,7 +130,14 @@ int32_t loadDevRangeFile(const char* path, int nFields, DevRangeTable& table)
 {
     if (!path)
         return -1;
-    const File file(std::fopen(path, "rb"));
+    // The file is read whole first: one that cannot be read to its end (a
+    // folder or a pipe in its place, a read error) is no file at all.
+    std::optional<std::string> text = platform::readWholeFile(path);
+    if (!text)
+        return -1;
+    if (text->empty())
+        return 0;
+    const File file(::fmemopen(text->data(), text->size(), "rb"));
     if (!file)
         return -1;
     const int fields = std::clamp(nFields, 0, kRangeFields);
