@@ -132,12 +132,12 @@ int32_t loadDevRangeFile(const char* path, int nFields, DevRangeTable& table)
         return -1;
     // The file is read whole first: one that cannot be read to its end (a
     // folder or a pipe in its place, a read error) is no file at all.
-    std::optional<std::string> text = platform::readWholeFile(path);
-    if (!text)
+    std::optional<std::string> bytes = platform::readWholeFile(path);
+    if (!bytes)
         return -1;
-    if (text->empty())
+    if (bytes->empty())
         return 0;
-    const File file(::fmemopen(text->data(), text->size(), "rb"));
+    const File file(::fmemopen(bytes->data(), bytes->size(), "rb"));
     if (!file)
         return -1;
     const int fields = std::clamp(nFields, 0, kRangeFields);
