@@ -155,6 +155,7 @@ public:
 private:
     std::vector<PasswordPair> rows_;
 };
+
 } // namespace
 
 void setPasswordPromptLink(PasswordPromptLink* link)
