@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ThreeFields", "\"mx\",\"f@x\",\"s\"\r\n", {"mx", "f@x", "s"}, true},
         ReadCase{"EmptyFile", "", {}, true},
         ReadCase{"EmptyFirstLine", "\r\n\"mx\",\"f@x\",\"s\",\"a@x\",\"\",\"\"\r\n", {}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // ---- Writing -----------------------------------------------------------------
 
@@ -203,8 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MailFields{"mx", "f@x", "s", "a b@x", "b.example.com", ""}, true, MAIL_TO1,
                       "メールアドレスには空白を入力しないでください", "Please check the e-mail address.", "Settings"}),
         ::testing::Values(0, 1)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == 0 ? "_ja" : "_en");
+    [](const auto& c) {
+        return std::string(std::get<0>(c.param).name) + (std::get<1>(c.param) == 0 ? "_ja" : "_en");
     });
 
 // ---- Texts ---------------------------------------------------------------------

@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          RangeCase{"HugeNumber", "99999999999999999999999", INI_CONFIRM_EXIST, false},
                                          RangeCase{"KeyWithoutMessage", "x", INI_PROJ_CMP, false}),
                        ::testing::Values(0, 1)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == 0 ? "_ja" : "_en");
+    [](const auto& c) {
+        return std::string(std::get<0>(c.param).name) + (std::get<1>(c.param) == 0 ? "_ja" : "_en");
     });
 
 TEST(RangeLabels, ShowBothEndsWithTheirUnit)
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"EmptyFile", "", edit("2", 1, 1, "10", "10", "10", 1, 1),
                     "SearchTime=2\r\nProjCmp=1\r\nLangKind=1\r\nReloadCycle=10\r\nMailSendTimeout=10\r\n"
                     "ConfirmExist=10\r\nFirewallSetting=1\r\nSettingMode=1\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 class IniSaveTest : public TempCwdTest {};
 
