@@ -61,6 +61,7 @@ frmChangeIniFile::frmChangeIniFile(QWidget* parent) : QDialog(parent)
         auto* edit = new QLineEdit(this);
         edit->setMaxLength(maxChars);
         setWidthInChars(*edit, kNumberBoxChars);
+        edit->setMaximumWidth(edit->minimumWidth());
         return edit;
     };
     SearchTxtBox = numberBox(kNumberKeys[0].maxChars);
