@@ -2,7 +2,7 @@
 
 #include "about_version.h"
 
-#include "console/core/ui_services.h"
+#include "console/core/ui/ui_services.h"
 
 namespace config {
 

@@ -4,10 +4,10 @@
 #include "console/config/window_look.h"
 
 #include "console/core/console_state.h"
-#include "console/core/operation_frame.h"
-#include "console/core/settings.h"
+#include "console/core/runs/operation_frame.h"
+#include "console/core/files/settings.h"
 #include "console/core/texts.h"
-#include "console/core/ui_services.h"
+#include "console/core/ui/ui_services.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

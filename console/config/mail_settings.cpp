@@ -1,11 +1,11 @@
 #include "console/config/mail_settings.h"
 
-#include "console/core/csv.h"
-#include "console/core/data_files.h"
-#include "console/core/input_checks.h"
-#include "console/core/settings.h"
+#include "console/core/files/csv.h"
+#include "console/core/files/data_files.h"
+#include "console/core/ui/input_checks.h"
+#include "console/core/files/settings.h"
 #include "console/core/texts.h"
-#include "console/core/ui_services.h"
+#include "console/core/ui/ui_services.h"
 
 #include "platform/codepage.h"
 #include "platform/ipv4_text.h"

@@ -3,7 +3,7 @@
 // moves texts between its boxes and these functions.
 #pragma once
 
-#include "console/core/smtp_client.h"
+#include "console/core/mail/smtp_client.h"
 
 #include <array>
 #include <cstdint>

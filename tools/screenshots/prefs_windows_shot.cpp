@@ -6,9 +6,9 @@
 #include "console/config/about_window.h"
 #include "console/config/mail_setting_window.h"
 #include "console/config/system_settings_window.h"
-#include "console/core/beamwire_api.h"
+#include "console/core/runs/beamwire_api.h"
 #include "console/core/console_state.h"
-#include "console/core/settings.h"
+#include "console/core/files/settings.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -3,7 +3,7 @@
 // port 25 in the test's own network namespace.
 #include "console/config/mail_setting_window.h"
 #include "console/core/console_state.h"
-#include "console/core/smtp_client.h"
+#include "console/core/mail/smtp_client.h"
 
 #include "prefs_window_fixture.h"
 #include "support/isolation.h"

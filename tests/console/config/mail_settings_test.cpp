@@ -2,9 +2,9 @@
 // test mail, without a window.
 #include "console/config/mail_settings.h"
 #include "console/core/core_clock.h"
-#include "console/core/settings.h"
+#include "console/core/files/settings.h"
 
-#include "console/core/cwd_fixture.h"
+#include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 
 #include <gtest/gtest.h>

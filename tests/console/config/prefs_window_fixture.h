@@ -3,10 +3,10 @@
 // under test, and what the keyboard can reach.
 #pragma once
 
-#include "console/core/beamwire_api.h"
-#include "console/core/settings.h"
+#include "console/core/runs/beamwire_api.h"
+#include "console/core/files/settings.h"
 
-#include "console/core/cwd_fixture.h"
+#include "support/cwd_fixture.h"
 #include "support/linked_beamwire.h"
 
 #include <QAbstractButton>

@@ -1,11 +1,11 @@
 // The system settings editor without a window: the checks of the typed values,
 // the values shown at load, and the rewrite of the settings file.
 #include "console/config/system_settings.h"
-#include "console/core/beamwire_api.h"
+#include "console/core/runs/beamwire_api.h"
 #include "console/core/core_clock.h"
-#include "console/core/settings.h"
+#include "console/core/files/settings.h"
 
-#include "console/core/cwd_fixture.h"
+#include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 #include "support/linked_beamwire.h"
 
