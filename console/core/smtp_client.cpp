@@ -105,21 +105,6 @@ bool takesSemiVoicedMark(char32_t half)
     return half >= 0xFF8A && half <= 0xFF8E;
 }
 
-// CP932 bytes of the text; a character CP932 cannot carry becomes "?".
-std::string toCp932Lenient(std::string_view utf8)
-{
-    if (auto whole = platform::utf8ToCp932(utf8))
-        return *whole;
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t n = utf8Length(utf8, i);
-        const auto one = platform::utf8ToCp932(utf8.substr(i, n));
-        out += one ? *one : std::string("?");
-        i += n;
-    }
-    return out;
-}
-
 bool isLineOf(std::string_view line)
 {
     return !line.empty() && !platform::hasControlChar(line);
@@ -182,7 +167,7 @@ std::string foldHalfWidthKana(std::string_view utf8)
 
 std::string toMailJis(std::string_view utf8)
 {
-    std::string sjis = toCp932Lenient(foldHalfWidthKana(utf8));
+    std::string sjis = platform::utf8ToCp932Lenient(foldHalfWidthKana(utf8));
     // The converted text ends at its first zero byte, as the mail converter
     // writes it into a zero-filled buffer.
     sjis.push_back('\0');
