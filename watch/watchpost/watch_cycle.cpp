@@ -52,7 +52,7 @@ Watchpost::Watchpost(WatchEnvironment environment, WatchSettings settings)
     : env_(std::move(environment)),
       settings_(std::move(settings)),
       reporter_(ReportContext{env_.clock, env_.folder, env_.alarmpaneProgram, env_.alarmpaneName,
-                              settings_.langKind})
+                              settings_.langKind, env_.log})
 {
     mail_.clock = env_.clock;
     mail_.zoneOffset = env_.zoneOffset;
@@ -81,9 +81,22 @@ void Watchpost::clearSlots()
     }
 }
 
+void Watchpost::loadTables()
+{
+    const TableProblems problems = loadCsvFiles(env_.folder, tables_);
+    if (!env_.log)
+        return;
+    // Logged when a fault starts, not at every reload while it lasts.
+    auto note = [&](const char* file, const std::string& problem, const char* consequence) {
+        env_.log->note(file, problem.empty() ? std::string() : std::string(file) + " cannot be read (" + problem + ")" + consequence);
+    };
+    note(kMailSettingFile, problems.mail, ": no alert mail goes out");
+    note(kProjSettingFile, problems.proj, ": no projector is watched");
+}
+
 void Watchpost::reloadAndPurge()
 {
-    loadCsvFiles(env_.folder, tables_);
+    loadTables();
     std::lock_guard lock(theft_.theftLock);
     theft_.purgeTheftTable(tables_);
 }
@@ -166,7 +179,7 @@ int Watchpost::pingCheckThread(std::size_t row)
 
 void Watchpost::run()
 {
-    loadCsvFiles(env_.folder, tables_);
+    loadTables();
     std::size_t next = 0;
 
     // First dispatch: up to ten workers on the first rows.

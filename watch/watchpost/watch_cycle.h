@@ -9,6 +9,7 @@
 #include "watch/watchpost/tables.h"
 #include "watch/watchpost/theft_report.h"
 #include "watch/watchpost/theft_table.h"
+#include "watch/watchpost/watch_log.h"
 
 #include <array>
 #include <atomic>
@@ -35,6 +36,7 @@ struct WatchEnvironment {
     std::string alarmpaneName = "Alarmpane";
     std::function<long()> zoneOffset;         // unset: the local zone
     std::uint16_t smtpPort = 25;
+    WatchLog* log = nullptr;                  // where failures go; unset: nowhere
 };
 
 // Result of one echo as the watch sees it.
@@ -77,6 +79,7 @@ private:
     void startWorker(Slot& slot, std::size_t row);
     bool slotRunning(const Slot& slot) const;
     void clearSlots();
+    void loadTables();
     void reloadAndPurge();
     bool rowPresent(std::size_t row) const;
 
