@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "watch/watchpost/alert_mail.h"
+#include "watch/watchpost/mail_outbox.h"
 #include "watch/watchpost/settings.h"
 #include "watch/watchpost/tables.h"
 #include "watch/watchpost/theft_report.h"
@@ -60,7 +61,7 @@ public:
     Watchpost& operator=(const Watchpost&) = delete;
 
     // Runs the dispatcher until no console process is left; returns once
-    // every worker has finished.
+    // every worker has finished and every alert mail has been sent.
     void run();
 
     // The worker body for projector row `row`: 0, or -1 when nothing could
@@ -88,7 +89,7 @@ private:
     WatchTables tables_;
     TheftTable theft_;
     TheftReporter reporter_;
-    MailContext mail_;
+    MailOutbox outbox_;
     std::atomic<int> launchFlag_{0};
     std::array<Slot, kWorkerSlots> slots_;
 };
