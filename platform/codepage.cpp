@@ -47,9 +47,9 @@ bool isLeadByte(unsigned char c)
     return (c >= 0x80 && c <= 0x9F) || c >= 0xE0;
 }
 
-// Bytes of the UTF-8 sequence at i, or 1 where none starts there; iconv
-// refuses what is left of a malformed sequence.
-std::size_t sequenceLength(std::string_view text, std::size_t i)
+} // namespace
+
+std::size_t utf8SequenceLength(std::string_view text, std::size_t i)
 {
     const auto lead = static_cast<unsigned char>(text[i]);
     std::size_t n = 1;
@@ -68,8 +68,6 @@ std::size_t sequenceLength(std::string_view text, std::size_t i)
     return n;
 }
 
-} // namespace
-
 std::optional<std::string> utf8ToCp932(std::string_view utf8)
 {
     return convert("CP932", "UTF-8", utf8);
@@ -81,7 +79,7 @@ std::string utf8ToCp932Lenient(std::string_view utf8)
         return *whole;
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t n = sequenceLength(utf8, i);
+        const std::size_t n = utf8SequenceLength(utf8, i);
         const auto one = utf8ToCp932(utf8.substr(i, n));
         out += one ? *one : std::string("?");
         i += n;

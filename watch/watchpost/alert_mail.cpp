@@ -201,7 +201,7 @@ long localZoneOffset()
 std::string timezoneText(long offsetSeconds)
 {
     const long minutes = (offsetSeconds < 0 ? -offsetSeconds : offsetSeconds) / 60;
-    std::array<char, 16> text{};
+    std::array<char, 40> text{}; // room for any long, not only real zones
     std::snprintf(text.data(), text.size(), "%c%02ld%02ld", offsetSeconds < 0 && minutes != 0 ? '-' : '+',
                   minutes / 60, minutes % 60);
     return text.data();
