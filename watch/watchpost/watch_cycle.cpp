@@ -99,7 +99,8 @@ void Watchpost::loadTables()
         return;
     // Logged when a fault starts, not at every reload while it lasts.
     auto note = [&](const char* file, const std::string& problem, const char* consequence) {
-        env_.log->note(file, problem.empty() ? std::string() : std::string(file) + " cannot be read (" + problem + ")" + consequence);
+        env_.log->note(file, problem.empty() ? std::string()
+                                             : std::string(file) + " cannot be read (" + problem + ")" + consequence);
     };
     note(kMailSettingFile, problems.mail, ": no alert mail goes out");
     note(kProjSettingFile, problems.proj, ": no projector is watched");

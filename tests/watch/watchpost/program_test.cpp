@@ -173,9 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Files, WatchpostUnreadableFile,
                          ::testing::Values("ProjSetting.csv", "MailSetting.csv", "Lumerix Vanta+.ini"),
                          [](const auto& info) {
                              std::string name = info.param;
-                             name.erase(std::remove_if(name.begin(), name.end(),
-                                                       [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
-                                        name.end());
+                             std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
                              return name;
                          });
 
