@@ -7,6 +7,7 @@
 #include "console/core/ui_services.h"
 
 #include <exception>
+#include <optional>
 #include <sys/stat.h>
 
 namespace vanta {
@@ -63,29 +64,50 @@ DataFileResult AppendDataLine(const DataFileKind& file, const std::string& line)
     return result;
 }
 
+namespace {
+
+// The data lines of an existing file of at most 200 lines, up to its first
+// empty line; nullopt with the status set when there is no such file or it
+// cannot be read, or when a 201st line (of any kind) exists.
+std::optional<std::vector<std::string>> readData(const DataFileKind& file, DataFileResult& result)
+{
+    if (!FileExists(file.path)) {
+        result.status = DataFileStatus::Missing;
+        return std::nullopt;
+    }
+    auto lines = ReadTextLines(file.path);
+    if (!lines) {
+        result.status = DataFileStatus::Failed;
+        return std::nullopt;
+    }
+    for (std::size_t n = 0; n < lines->size(); ++n) {
+        if (n == static_cast<std::size_t>(kMaxDataLines)) {
+            result.status = DataFileStatus::TooLong;
+            return std::nullopt;
+        }
+        if ((*lines)[n].empty()) {
+            lines->resize(n);
+            break;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
 DataFileResult RewriteDataFile(
     const DataFileKind& file,
     const std::function<LineChange(const std::vector<std::string>& fields, const std::string& line)>& edit)
 {
     DataFileResult result;
-    if (!FileExists(file.path)) {
-        result.status = DataFileStatus::Missing;
-        return result;
-    }
-    const auto lines = ReadTextLines(file.path);
+    const auto lines = readData(file, result);
     if (!lines)
         return result;
 
     std::vector<std::string> out;
     try {
         for (std::size_t n = 0; n < lines->size(); ++n) {
-            if (n == static_cast<std::size_t>(kMaxDataLines)) {
-                result.status = DataFileStatus::TooLong;
-                return result;
-            }
             const std::string& line = (*lines)[n];
-            if (line.empty())
-                break;
             const LineChange change = edit(SplitCsvLine(line), line);
             switch (change.kind()) {
             case LineChange::Kind::Keep:
@@ -105,6 +127,26 @@ DataFileResult RewriteDataFile(
         return result;
     }
     if (!replaceFile(file, out)) {
+        result.rows.clear();
+        return result;
+    }
+    result.status = DataFileStatus::Done;
+    return result;
+}
+
+DataFileResult FindDataLines(const DataFileKind& file,
+                             const std::function<bool(const std::vector<std::string>& fields)>& matches)
+{
+    DataFileResult result;
+    const auto lines = readData(file, result);
+    if (!lines)
+        return result;
+    try {
+        for (std::size_t n = 0; n < lines->size(); ++n) {
+            if (matches(SplitCsvLine((*lines)[n])))
+                result.rows.push_back(static_cast<int>(n));
+        }
+    } catch (const std::exception&) {
         result.rows.clear();
         return result;
     }

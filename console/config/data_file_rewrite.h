@@ -79,6 +79,11 @@ DataFileResult RewriteDataFile(
     const DataFileKind& file,
     const std::function<LineChange(const std::vector<std::string>& fields, const std::string& line)>& edit);
 
+// Reads the file as RewriteDataFile does, without writing it: rows holds the
+// lines for which `matches` is true. `matches` may throw like `edit`.
+DataFileResult FindDataLines(const DataFileKind& file,
+                             const std::function<bool(const std::vector<std::string>& fields)>& matches);
+
 // Shows the common error message of a window ("エラーが発生しました" /
 // "Error", OK button, no icon) titled `title`.
 void showWindowError(const std::string& title);

@@ -51,6 +51,11 @@ DataFileResult DeleteScheSetting(const std::string& name)
     });
 }
 
+DataFileResult FindScheSetting(const std::string& name)
+{
+    return FindDataLines(kScheSettingKind, [&](const std::vector<std::string>& fields) { return fields.at(0) == name; });
+}
+
 std::optional<int> CountScheLines()
 {
     if (!FileExists(kScheSettingKind.path))

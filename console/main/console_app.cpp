@@ -1,5 +1,7 @@
 #include "console/main/console_app.h"
 
+#include "console/config/group_filter_link.h"
+#include "console/config/group_setting.h"
 #include "console/core/beamwire_api.h"
 #include "console/core/beamwire_loader.h"
 #include "console/core/console_state.h"
@@ -472,6 +474,41 @@ namespace {
 
 int g_signalPipe[2] = {-1, -1};
 
+// The group filter as the configuration windows change it.
+class MainGroupFilter final : public vanta::GroupFilterLink {
+public:
+    explicit MainGroupFilter(Main& window) : window_(window) {}
+
+    int groupFilterIndex() const override { return window_.CmbGroup->currentIndex(); }
+    std::string groupFilterText(int index) const override { return window_.groupFilterItem(index); }
+    void addGroupFilterItem(const std::string& text) override
+    {
+        window_.CmbGroup->addItem(QString::fromStdString(text));
+    }
+    void setGroupFilterText(int index, const std::string& text) override
+    {
+        window_.CmbGroup->setItemText(index, QString::fromStdString(text));
+    }
+    void removeGroupFilterItem(int index) override
+    {
+        // The combo moves its selection elsewhere; the list follows only the
+        // selection made next.
+        const QSignalBlocker block(window_.CmbGroup);
+        window_.CmbGroup->removeItem(index);
+    }
+    void selectGroupFilter(int index) override
+    {
+        if (window_.CmbGroup->currentIndex() == index)
+            window_.CmbGroup_Click();
+        else
+            window_.CmbGroup->setCurrentIndex(index);
+    }
+    void CmbGroup_Click() override { window_.CmbGroup_Click(); }
+
+private:
+    Main& window_;
+};
+
 void onTerminateSignal(int)
 {
     const char byte = 1;
@@ -491,7 +528,10 @@ int runConsole(int argc, char* argv[])
     int result = 1;
     {
         Main window;
-        ConsoleApp console(window, platform::ownProgramFolder());
+        MainGroupFilter groupFilter(window);
+        WindowOpeners openers;
+        openers.groupSetting = [&] { vanta::showGroupSetting(groupFilter, &window); };
+        ConsoleApp console(window, platform::ownProgramFolder(), std::move(openers));
 
         // A polite end from outside (session end, `kill`) takes the same
         // unload steps as the window's close box.
