@@ -201,6 +201,8 @@ void GroupSetting::buildControls()
         minute = makeBox();
         up = makeButton(kUp);
         down = makeButton(kDown);
+        up->setFixedWidth(52);
+        down->setFixedWidth(52);
         enable = new QCheckBox(this);
         enable->setFocusPolicy(Qt::StrongFocus);
         // Hour, ":" and minute sit in one white, framed field.
@@ -247,7 +249,8 @@ void GroupSetting::buildControls()
     Schelist->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Schelist->setSelectionMode(QAbstractItemView::NoSelection);
     Schelist->setFocusPolicy(Qt::NoFocus);
-    Schelist->setShowGrid(false);
+    Schelist->setShowGrid(true);
+    Schelist->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: rgb(224, 224, 224); }"));
     Schelist->setFrameShape(QFrame::Box);
     Schelist->setLineWidth(1);
     for (int r = 0; r < kChartRows; ++r)
