@@ -15,11 +15,11 @@ public:
     // Index of the selected entry, -1 for none.
     virtual int groupFilterIndex() const = 0;
     // Text of entry `index`; empty when there is none.
-    virtual std::string groupFilterText(int index) const = 0;
+    virtual std::string groupFilterItem(int index) const = 0;
     // Appends an entry; the selection stays where it was.
     virtual void addGroupFilterItem(const std::string& text) = 0;
     // Changes the text of entry `index`; the list is not rebuilt.
-    virtual void setGroupFilterText(int index, const std::string& text) = 0;
+    virtual void replaceGroupFilterItem(int index, const std::string& text) = 0;
     // Removes entry `index` without rebuilding the list.
     virtual void removeGroupFilterItem(int index) = 0;
     // Selects entry `index` and rebuilds the list for it (CmbGroup_Click),

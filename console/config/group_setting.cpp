@@ -386,7 +386,7 @@ void GroupSetting::SetCaption(int langKind)
 
 void GroupSetting::LoadGroupSche()
 {
-    const std::string name = groupFilter_.groupFilterText(groupFilter_.groupFilterIndex());
+    const std::string name = groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
     TxtGroupName->setText(qs(name));
     oldGroupName_ = name;
     // A group missing from the table shows its name with an empty week.
@@ -572,7 +572,7 @@ void GroupSetting::BtnDel_Click()
         return;
     const std::string prompt = std::string(pickLang(settings().LangKind, "グループ情報を削除しますか？",
                                                     "Delete the group?")) +
-                               " : " + groupFilter_.groupFilterText(groupFilter_.groupFilterIndex());
+                               " : " + groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
     if (showMessageBox(prompt, kMbYesNo, msgTitle_) != kIdYes)
         return;
     state().GroupSetMode = 2;
@@ -676,7 +676,7 @@ int GroupSetting::SaveGroupSetting()
         return -1;
 
     const std::string name = ss(TxtGroupName->text());
-    const std::string old = groupFilter_.groupFilterText(groupFilter_.groupFilterIndex());
+    const std::string old = groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
     // Nothing changes unless the group file can be rewritten.
     if (!FindScheSetting(old).ok()) {
         showWindowError(msgTitle_);
@@ -726,7 +726,7 @@ int GroupSetting::DeleteGroupSetting()
     }
     // The projectors leave the group first, so a group that cannot be taken
     // out of their lines stays a group.
-    const std::string selected = groupFilter_.groupFilterText(groupFilter_.groupFilterIndex());
+    const std::string selected = groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
     const DataFileResult moved = RewriteProjGroup(selected, "");
     if (!moved.ok() && moved.status != DataFileStatus::Missing) {
         showWindowError(msgTitle_);
@@ -754,7 +754,7 @@ void GroupSetting::UpdateGroupCombo(int mode)
             state().RetGroupName = name;
         break;
     case 1:
-        groupFilter_.setGroupFilterText(groupFilter_.groupFilterIndex(), name);
+        groupFilter_.replaceGroupFilterItem(groupFilter_.groupFilterIndex(), name);
         break;
     default:
         groupFilter_.removeGroupFilterItem(groupFilter_.groupFilterIndex());

@@ -480,12 +480,12 @@ public:
     explicit MainGroupFilter(Main& window) : window_(window) {}
 
     int groupFilterIndex() const override { return window_.CmbGroup->currentIndex(); }
-    std::string groupFilterText(int index) const override { return window_.groupFilterItem(index); }
+    std::string groupFilterItem(int index) const override { return window_.groupFilterItem(index); }
     void addGroupFilterItem(const std::string& text) override
     {
         window_.CmbGroup->addItem(QString::fromStdString(text));
     }
-    void setGroupFilterText(int index, const std::string& text) override
+    void replaceGroupFilterItem(int index, const std::string& text) override
     {
         window_.CmbGroup->setItemText(index, QString::fromStdString(text));
     }

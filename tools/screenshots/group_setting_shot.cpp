@@ -6,19 +6,13 @@
 #include "console/core/console_state.h"
 #include "console/core/data_files.h"
 #include "console/core/settings.h"
+#include "shot_common.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QTabBar>
-#include <QTimer>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -28,13 +22,13 @@ namespace {
 class ShotFilter final : public vanta::GroupFilterLink {
 public:
     int groupFilterIndex() const override { return 3; }
-    std::string groupFilterText(int index) const override
+    std::string groupFilterItem(int index) const override
     {
         return index >= 0 && index < static_cast<int>(items_.size()) ? items_[static_cast<std::size_t>(index)]
                                                                      : std::string();
     }
     void addGroupFilterItem(const std::string&) override {}
-    void setGroupFilterText(int, const std::string&) override {}
+    void replaceGroupFilterItem(int, const std::string&) override {}
     void removeGroupFilterItem(int) override {}
     void selectGroupFilter(int) override {}
     void CmbGroup_Click() override {}
@@ -59,17 +53,13 @@ const char* const kLab = R"("Lab",)"
 
 int main(int argc, char* argv[])
 {
-    if (argc != 3) {
-        std::cerr << "usage: group_setting_shot LANG OUT.png\n";
+    int lang = 0;
+    std::string out;
+    if (!shot::readArgs(argc, argv, "group_setting_shot", lang, out))
         return 2;
-    }
-    const int lang = std::atoi(argv[1]);
-    const std::string out = std::filesystem::absolute(argv[2]).string();
-
-    char tmpl[] = "/tmp/group_setting_shot_XXXXXX";
-    if (!mkdtemp(tmpl))
+    shot::ScratchDir scratch;
+    if (!scratch.ok())
         return 1;
-    std::filesystem::current_path(tmpl);
     {
         std::ofstream file("ScheSetting.csv", std::ios::binary);
         file << "\"Hall\"";
@@ -89,16 +79,5 @@ int main(int argc, char* argv[])
     window.TabSchedule->setCurrentIndex(1);
     window.show();
     window.txtMinOn->setFocus();
-
-    int status = 1;
-    QTimer::singleShot(800, &window, [&] {
-        status = window.grab().save(QString::fromStdString(out)) ? 0 : 1;
-        QApplication::quit();
-    });
-    QApplication::exec();
-    std::filesystem::current_path("/");
-    std::filesystem::remove_all(tmpl);
-    if (status == 0)
-        std::cout << out << '\n';
-    return status;
+    return shot::grabWhenSettled(window, out);
 }

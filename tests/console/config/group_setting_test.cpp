@@ -38,13 +38,13 @@ using namespace vanta;
 class FakeGroupFilter final : public GroupFilterLink {
 public:
     int groupFilterIndex() const override { return selected; }
-    std::string groupFilterText(int index) const override
+    std::string groupFilterItem(int index) const override
     {
         return index >= 0 && static_cast<std::size_t>(index) < items.size() ? items[static_cast<std::size_t>(index)]
                                                                              : std::string();
     }
     void addGroupFilterItem(const std::string& text) override { items.push_back(text); }
-    void setGroupFilterText(int index, const std::string& text) override
+    void replaceGroupFilterItem(int index, const std::string& text) override
     {
         items.at(static_cast<std::size_t>(index)) = text;
     }
@@ -58,7 +58,7 @@ public:
         selected = index;
         CmbGroup_Click();
     }
-    void CmbGroup_Click() override { clicks.push_back(groupFilterText(selected)); }
+    void CmbGroup_Click() override { clicks.push_back(groupFilterItem(selected)); }
 
     std::vector<std::string> items{"All", "No Group"};
     int selected = 0;
