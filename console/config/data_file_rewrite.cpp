@@ -1,10 +1,10 @@
 #include "console/config/data_file_rewrite.h"
 
-#include "console/core/csv.h"
-#include "console/core/data_files.h"
-#include "console/core/settings.h"
+#include "console/core/files/csv.h"
+#include "console/core/files/data_files.h"
+#include "console/core/files/settings.h"
 #include "console/core/texts.h"
-#include "console/core/ui_services.h"
+#include "console/core/ui/ui_services.h"
 
 #include <exception>
 #include <optional>

@@ -5,12 +5,12 @@
 #include "console/config/time_entry.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
-#include "console/core/csv.h"
-#include "console/core/data_files.h"
-#include "console/core/input_checks.h"
-#include "console/core/settings.h"
+#include "console/core/files/csv.h"
+#include "console/core/files/data_files.h"
+#include "console/core/ui/input_checks.h"
+#include "console/core/files/settings.h"
 #include "console/core/texts.h"
-#include "console/core/ui_services.h"
+#include "console/core/ui/ui_services.h"
 
 #include <QApplication>
 #include <QCheckBox>

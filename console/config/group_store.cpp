@@ -1,6 +1,6 @@
 #include "console/config/group_store.h"
 
-#include "console/core/data_files.h"
+#include "console/core/files/data_files.h"
 
 #include <string_view>
 

@@ -1,10 +1,10 @@
 #include "console/config/proj_file.h"
 
-#include "console/core/csv.h"
-#include "console/core/secret_box.h"
-#include "console/core/settings.h"
+#include "console/core/files/csv.h"
+#include "console/core/files/secret_box.h"
+#include "console/core/files/settings.h"
 #include "console/core/texts.h"
-#include "console/core/ui_services.h"
+#include "console/core/ui/ui_services.h"
 
 #include <algorithm>
 #include <functional>

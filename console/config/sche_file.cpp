@@ -1,6 +1,6 @@
 #include "console/config/sche_file.h"
 
-#include "console/core/csv.h"
+#include "console/core/files/csv.h"
 
 namespace vanta {
 

@@ -1,6 +1,6 @@
 #include "console/config/time_entry.h"
 
-#include "console/core/input_checks.h"
+#include "console/core/ui/input_checks.h"
 
 #include <algorithm>
 

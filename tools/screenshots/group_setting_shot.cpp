@@ -4,8 +4,8 @@
 #include "console/config/group_filter_link.h"
 #include "console/config/group_setting.h"
 #include "console/core/console_state.h"
-#include "console/core/data_files.h"
-#include "console/core/settings.h"
+#include "console/core/files/data_files.h"
+#include "console/core/files/settings.h"
 #include "shot_common.h"
 
 #include <QApplication>

@@ -6,10 +6,10 @@
 #include "console/config/group_store.h"
 #include "console/config/time_entry.h"
 #include "console/core/core_clock.h"
-#include "console/core/csv.h"
-#include "console/core/data_files.h"
+#include "console/core/files/csv.h"
+#include "console/core/files/data_files.h"
 
-#include "console/core/cwd_fixture.h"
+#include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 
 #include <QCheckBox>

@@ -4,13 +4,13 @@
 #include "console/config/group_store.h"
 #include "console/config/sche_file.h"
 #include "console/core/core_clock.h"
-#include "console/core/csv.h"
-#include "console/core/data_files.h"
-#include "console/core/refresh_cycle.h"
-#include "console/core/schedule_runner.h"
+#include "console/core/files/csv.h"
+#include "console/core/files/data_files.h"
+#include "console/core/runs/refresh_cycle.h"
+#include "console/core/runs/schedule_runner.h"
 
-#include "console/core/cwd_fixture.h"
-#include "console/core/scripted_library.h"
+#include "support/cwd_fixture.h"
+#include "console/core/runs/scripted_library.h"
 #include "support/fake_clock.h"
 
 #include <gtest/gtest.h>

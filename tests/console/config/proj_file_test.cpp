@@ -3,10 +3,10 @@
 // loses.
 #include "console/config/proj_file.h"
 #include "console/core/core_clock.h"
-#include "console/core/csv.h"
-#include "console/core/secret_box.h"
+#include "console/core/files/csv.h"
+#include "console/core/files/secret_box.h"
 
-#include "console/core/cwd_fixture.h"
+#include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 
 #include <gtest/gtest.h>
