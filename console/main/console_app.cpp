@@ -1,6 +1,5 @@
 #include "console/main/console_app.h"
 
-#include "console/config/group_filter_link.h"
 #include "console/config/group_setting.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
@@ -16,6 +15,7 @@
 #include "console/core/texts.h"
 #include "console/core/ui/msgbox_captions.h"
 #include "console/core/ui/ui_services.h"
+#include "console/main/main_group_filter.h"
 #include "console/main/main_window.h"
 #include "console/widgets/msgbox.h"
 #include "console/widgets/password_prompt.h"
@@ -473,41 +473,6 @@ void ConsoleApp::MenuAutoDet_Click()
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
-
-// The group filter as the configuration windows change it.
-class MainGroupFilter final : public vanta::GroupFilterLink {
-public:
-    explicit MainGroupFilter(Main& window) : window_(window) {}
-
-    int groupFilterIndex() const override { return window_.CmbGroup->currentIndex(); }
-    std::string groupFilterItem(int index) const override { return window_.groupFilterItem(index); }
-    void addGroupFilterItem(const std::string& text) override
-    {
-        window_.CmbGroup->addItem(QString::fromStdString(text));
-    }
-    void replaceGroupFilterItem(int index, const std::string& text) override
-    {
-        window_.CmbGroup->setItemText(index, QString::fromStdString(text));
-    }
-    void removeGroupFilterItem(int index) override
-    {
-        // The combo moves its selection elsewhere; the list follows only the
-        // selection made next.
-        const QSignalBlocker block(window_.CmbGroup);
-        window_.CmbGroup->removeItem(index);
-    }
-    void selectGroupFilter(int index) override
-    {
-        if (window_.CmbGroup->currentIndex() == index)
-            window_.CmbGroup_Click();
-        else
-            window_.CmbGroup->setCurrentIndex(index);
-    }
-    void CmbGroup_Click() override { window_.CmbGroup_Click(); }
-
-private:
-    Main& window_;
-};
 
 void onTerminateSignal(int)
 {
