@@ -2,14 +2,11 @@
 
 #include "console/main/main_window.h"
 
-#include <QComboBox>
-#include <QSignalBlocker>
-
 namespace mainwin {
 
 int MainGroupFilter::groupFilterIndex() const
 {
-    return window_.CmbGroup->currentIndex();
+    return window_.groupFilterIndex();
 }
 
 std::string MainGroupFilter::groupFilterItem(int index) const
@@ -19,28 +16,26 @@ std::string MainGroupFilter::groupFilterItem(int index) const
 
 void MainGroupFilter::addGroupFilterItem(const std::string& text)
 {
-    window_.CmbGroup->addItem(QString::fromStdString(text));
+    window_.addGroupFilterItem(text);
 }
 
 void MainGroupFilter::replaceGroupFilterItem(int index, const std::string& text)
 {
-    window_.CmbGroup->setItemText(index, QString::fromStdString(text));
+    window_.replaceGroupFilterItem(index, text);
 }
 
 void MainGroupFilter::removeGroupFilterItem(int index)
 {
-    // The combo moves its selection elsewhere; the list follows only the
-    // selection made next.
-    const QSignalBlocker block(window_.CmbGroup);
-    window_.CmbGroup->removeItem(index);
+    window_.removeGroupFilterItem(index);
 }
 
 void MainGroupFilter::selectGroupFilter(int index)
 {
-    if (window_.CmbGroup->currentIndex() == index)
+    // Selecting the entry already selected rebuilds the list all the same.
+    if (window_.groupFilterIndex() == index)
         window_.CmbGroup_Click();
     else
-        window_.CmbGroup->setCurrentIndex(index);
+        window_.selectGroupFilter(index);
 }
 
 void MainGroupFilter::CmbGroup_Click()

@@ -8,11 +8,8 @@
 #include "shot_common.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QPlainTextEdit>
 #include <QPixmap>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <unistd.h>
 
@@ -99,11 +96,11 @@ int main(int argc, char* argv[])
         window.SetCaptionJp();
     else
         window.SetCaptionEn();
-    window.CmbGroup->addItem(QStringLiteral("Hall"));
-    window.CmbGroup->addItem(QStringLiteral("Lab"));
-    window.TxtDummy->hide();
+    window.addGroupFilterItem("Hall");
+    window.addGroupFilterItem("Lab");
+    window.showErrorWindow(true);
     window.DispProjList();
-    window.CmbGroup->setCurrentIndex(0);
+    window.selectGroupFilter(0);
     window.appendErrorWindowText("2026/12/14 09:00:05 Hall-Rear :: " +
                                  std::string(lang == 0 ? "ソケット接続できていません"
                                                        : "Cannot make connection to socket.") +
@@ -114,7 +111,7 @@ int main(int argc, char* argv[])
                                  (lang == 0 ? "Lumerix で確認してください" : "Please check Lumerix.") +
                                  "\r\n");
     window.setStatusText(lang == 0 ? "完了" : "Done");
-    window.ProjList->topLevelItem(1)->setSelected(true);
+    window.setRowSelected(2, true);
     window.show();
     return shot::grabWhenSettled(window, out);
 }

@@ -37,8 +37,8 @@ protected:
     std::vector<std::string> items() const
     {
         std::vector<std::string> out;
-        for (int i = 0; i < main->CmbGroup->count(); ++i)
-            out.push_back(main->CmbGroup->itemText(i).toStdString());
+        for (int i = 0; i < main->groupFilterCount(); ++i)
+            out.push_back(main->groupFilterItem(i));
         return out;
     }
 
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(GroupFilterTest, RenameShowsTheGroupsProjectorsUnderTheNewName)
 {
-    main->CmbGroup->setCurrentIndex(3); // Lab
+    main->selectGroupFilter(3); // Lab
     ASSERT_EQ(column(mainwin::ColProj), std::vector<std::string>{"P1"});
     vanta::state().GroupSetMode = 1;
     vanta::GroupSetting w(*filter);
@@ -55,33 +55,33 @@ TEST_F(GroupFilterTest, RenameShowsTheGroupsProjectorsUnderTheNewName)
     w.BtnSet->click();
     EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
     EXPECT_EQ(items(), (std::vector<std::string>{"All", "Group unsetting", "Hall", "Lab2"}));
-    EXPECT_EQ(main->CmbGroup->currentIndex(), 3);
+    EXPECT_EQ(main->groupFilterIndex(), 3);
     EXPECT_EQ(column(mainwin::ColProj), std::vector<std::string>{"P1"});
     EXPECT_EQ(column(mainwin::ColGroup), std::vector<std::string>{"Lab2"});
 }
 
 TEST_F(GroupFilterTest, DeleteShowsAllProjectorsAgain)
 {
-    main->CmbGroup->setCurrentIndex(3); // Lab
+    main->selectGroupFilter(3); // Lab
     vanta::state().GroupSetMode = 1;
     vanta::GroupSetting w(*filter);
     w.BtnDel->click(); // the stand-in box answers Yes
     EXPECT_EQ(items(), (std::vector<std::string>{"All", "Group unsetting", "Hall"}));
-    EXPECT_EQ(main->CmbGroup->currentIndex(), 0);
+    EXPECT_EQ(main->groupFilterIndex(), 0);
     EXPECT_EQ(column(mainwin::ColProj), (std::vector<std::string>{"P1", "P2", "P3"}));
     EXPECT_EQ(column(mainwin::ColGroup), (std::vector<std::string>{"", "Hall", ""}));
 }
 
 TEST_F(GroupFilterTest, AddAppendsAnEntryAndLeavesTheListAlone)
 {
-    main->CmbGroup->setCurrentIndex(2); // Hall
+    main->selectGroupFilter(2); // Hall
     vanta::state().GroupSetMode = 0;
     vanta::GroupSetting w(*filter);
     w.TxtGroupName->setText("Gym");
     w.BtnSet->click();
     EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
     EXPECT_EQ(items(), (std::vector<std::string>{"All", "Group unsetting", "Hall", "Lab", "Gym"}));
-    EXPECT_EQ(main->CmbGroup->currentIndex(), 2);
+    EXPECT_EQ(main->groupFilterIndex(), 2);
     EXPECT_EQ(column(mainwin::ColProj), std::vector<std::string>{"P2"});
 }
 
