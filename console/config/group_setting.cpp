@@ -185,6 +185,8 @@ void GroupSetting::buildControls()
         box->setFixedWidth(28);
         box->setAlignment(Qt::AlignCenter);
         box->setFrame(false);
+        // Composed input would slip past the key filter.
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
         box->installEventFilter(this);
         return box;
     };
