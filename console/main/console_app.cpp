@@ -1,6 +1,7 @@
 #include "console/main/console_app.h"
 
 #include "console/config/about_window.h"
+#include "console/config/group_setting.h"
 #include "console/config/mail_setting_window.h"
 #include "console/config/system_settings_window.h"
 #include "console/core/console_state.h"
@@ -18,6 +19,7 @@
 #include "console/core/texts.h"
 #include "console/core/ui/msgbox_captions.h"
 #include "console/core/ui/ui_services.h"
+#include "console/main/main_group_filter.h"
 #include "console/main/main_window.h"
 #include "console/widgets/msgbox.h"
 #include "console/widgets/password_prompt.h"
@@ -499,7 +501,10 @@ int runConsole(int argc, char* argv[])
     int result = 1;
     {
         Main window;
-        ConsoleApp console(window, platform::ownProgramFolder(), consoleWindowOpeners(window));
+        MainGroupFilter groupFilter(window);
+        WindowOpeners openers = consoleWindowOpeners(window);
+        openers.groupSetting = [&] { vanta::showGroupSetting(groupFilter, &window); };
+        ConsoleApp console(window, platform::ownProgramFolder(), std::move(openers));
 
         // A polite end from outside (session end, `kill`) takes the same
         // unload steps as the window's close box.
