@@ -247,6 +247,9 @@ void runStatus(Runner r, std::int16_t kind)
         for (int i = 0; i < list.count; ++i) {
             if (i >= BW_MAX_DEVICES)
                 throw std::out_of_range("run-list count");
+            // Storing, logging and drawing 200 outcomes takes a while: the
+            // window goes on answering between two entries.
+            keepWindowAnswering();
             const bool more = r == Runner::Lamp ? lampEntry(i) : commandEntry(r, kind, i);
             if (!more)
                 break;

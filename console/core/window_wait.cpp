@@ -37,6 +37,10 @@ std::atomic<std::thread::id> g_windowThread{};
 std::atomic<int> g_heldDepth{0};
 std::atomic<bool> g_ending{false};
 
+// Longest stretch keepWindowAnswering lets pass without handling events.
+constexpr auto kAnswerEvery = std::chrono::milliseconds(20);
+std::chrono::steady_clock::time_point g_lastAnswered{}; // window thread only
+
 bool onWindowThread()
 {
     return std::this_thread::get_id() == g_windowThread.load();
@@ -116,7 +120,7 @@ void runOffWindowThread(const std::function<void()>& work)
                     if (outcome->done)
                         break;
                 }
-                loop->handleEventsHeld();
+                loop->handleEventsHeld(true);
             }
         } catch (...) {
             // Never expected from the event loop; the work goes on alone.
@@ -151,6 +155,23 @@ void callOnWindowThread(const std::function<void()>& call)
     g_carriedDone.wait(lock, [&carried] { return carried.done; });
     if (carried.error)
         std::rethrow_exception(carried.error);
+}
+
+void keepWindowAnswering()
+{
+    WindowLoopLink* loop = g_loop.load();
+    if (loop == nullptr || !onWindowThread())
+        return;
+    // Real time, whatever clock the console runs on: this is about the
+    // window, not about the work's timing.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - g_lastAnswered < kAnswerEvery)
+        return;
+    {
+        const HeldDepth held;
+        loop->handleEventsHeld(false);
+    }
+    g_lastAnswered = std::chrono::steady_clock::now();
 }
 
 bool heldWaitRunning()

@@ -28,9 +28,9 @@ class WindowLoopLink {
 public:
     virtual ~WindowLoopLink() = default;
     // Window thread: handles the window events that are pending, except the
-    // operator's input and timers, which stay queued; waits for one when
-    // none is pending. Returns soon after wake().
-    virtual void handleEventsHeld() = 0;
+    // operator's input and timers, which stay queued; with `waitForOne`, waits
+    // for one when none is pending, returning soon after wake().
+    virtual void handleEventsHeld(bool waitForOne) = 0;
     // Any thread: makes the running (or the next) handleEventsHeld return.
     virtual void wake() = 0;
 };
@@ -54,7 +54,14 @@ void waitOffWindowThread(std::chrono::milliseconds duration);
 // made and the caller waits for good: its work is abandoned.
 void callOnWindowThread(const std::function<void()>& call);
 
-// True while the window's thread waits in runOffWindowThread.
+// Window thread, during long work of its own (a runner storing and drawing
+// the outcomes of 200 projectors): lets the window handle its pending events,
+// held as during a wait, when it has not done so for a moment. Call it
+// between steps that leave the tables consistent.
+void keepWindowAnswering();
+
+// True while the window's thread waits in runOffWindowThread (or lets the
+// window answer in keepWindowAnswering).
 bool heldWaitRunning();
 
 // The console's end has begun (an end request from outside): calls carried

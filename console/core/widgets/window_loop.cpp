@@ -8,12 +8,14 @@ namespace vanta {
 
 QtWindowLoop::QtWindowLoop() : dispatcher_(QAbstractEventDispatcher::instance(QThread::currentThread())) {}
 
-void QtWindowLoop::handleEventsHeld()
+void QtWindowLoop::handleEventsHeld(bool waitForOne)
 {
     // Timers stay queued too: a tick of the refresh cycle or the close retry
     // comes after the work, as it would after a call made on this thread.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers |
-                                    QEventLoop::WaitForMoreEvents);
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers;
+    if (waitForOne)
+        flags |= QEventLoop::WaitForMoreEvents;
+    QCoreApplication::processEvents(flags);
 }
 
 void QtWindowLoop::wake()

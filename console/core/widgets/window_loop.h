@@ -15,7 +15,7 @@ class QtWindowLoop final : public WindowLoopLink {
 public:
     // Construct on the window's thread, after the application object.
     QtWindowLoop();
-    void handleEventsHeld() override;
+    void handleEventsHeld(bool waitForOne) override;
     void wake() override;
 
 private:
