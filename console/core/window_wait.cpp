@@ -2,6 +2,7 @@
 
 #include "console/core/core_clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -17,6 +18,7 @@ namespace {
 // which waits until `done`.
 struct Carried {
     const std::function<void()>* call = nullptr;
+    bool fromEndWork = false; // made by work started during the end
     bool done = false;
     std::exception_ptr error;
 };
@@ -36,6 +38,10 @@ std::atomic<WindowLoopLink*> g_loop{nullptr};
 std::atomic<std::thread::id> g_windowThread{};
 std::atomic<int> g_heldDepth{0};
 std::atomic<bool> g_ending{false};
+std::atomic<std::chrono::steady_clock::rep> g_endDeadline{0};
+
+// Set on each work thread: the work was started once the end had begun.
+thread_local bool t_endWork = false;
 
 // Longest stretch keepWindowAnswering lets pass without handling events.
 constexpr auto kAnswerEvery = std::chrono::milliseconds(20);
@@ -52,11 +58,16 @@ void runCarried()
     for (;;) {
         Carried* carried = nullptr;
         {
+            // During the end only the calls of work started for the end are
+            // made; the others stay queued for good.
             const std::lock_guard lock(g_mutex);
-            if (g_carried.empty() || g_ending.load())
+            const bool ending = g_ending.load();
+            const auto next = std::find_if(g_carried.begin(), g_carried.end(),
+                                           [ending](const Carried* c) { return !ending || c->fromEndWork; });
+            if (next == g_carried.end())
                 return;
-            carried = g_carried.front();
-            g_carried.pop_front();
+            carried = *next;
+            g_carried.erase(next);
         }
         try {
             (*carried->call)();
@@ -69,6 +80,21 @@ void runCarried()
         }
         g_carriedDone.notify_all();
     }
+}
+
+// Wakes the window's wait from any thread, as long as a loop is installed:
+// work left running at the end may finish after the loop is gone.
+void wakeWindow()
+{
+    if (WindowLoopLink* loop = g_loop.load())
+        loop->wake();
+}
+
+// The end has begun and its budget for work is spent.
+bool pastEndBudget()
+{
+    return g_ending.load() &&
+        std::chrono::steady_clock::now().time_since_epoch().count() >= g_endDeadline.load();
 }
 
 class HeldDepth {
@@ -87,17 +113,19 @@ void setWindowLoopLink(WindowLoopLink* link)
     g_loop.store(link);
 }
 
-void runOffWindowThread(const std::function<void()>& work)
+bool runOffWindowThread(const std::function<void()>& work)
 {
     WindowLoopLink* loop = g_loop.load();
     if (loop == nullptr || !onWindowThread()) {
         work();
-        return;
+        return true;
     }
 
+    const bool endWork = g_ending.load();
     auto outcome = std::make_shared<Outcome>();
     outcome->work = work;
-    std::thread worker([outcome, loop] {
+    std::thread worker([outcome, endWork] {
+        t_endWork = endWork;
         try {
             outcome->work();
         } catch (...) {
@@ -107,9 +135,18 @@ void runOffWindowThread(const std::function<void()>& work)
             const std::lock_guard lock(g_mutex);
             outcome->done = true;
         }
-        loop->wake();
+        wakeWindow();
     });
+    if (endWork) {
+        // Wakes the wait below when the end's budget is spent.
+        const std::chrono::steady_clock::time_point deadline{std::chrono::steady_clock::duration(g_endDeadline.load())};
+        std::thread([deadline] {
+            std::this_thread::sleep_until(deadline);
+            wakeWindow();
+        }).detach();
+    }
 
+    bool done = false;
     {
         const HeldDepth held;
         try {
@@ -117,9 +154,10 @@ void runOffWindowThread(const std::function<void()>& work)
                 runCarried();
                 {
                     const std::lock_guard lock(g_mutex);
-                    if (outcome->done)
-                        break;
+                    done = outcome->done;
                 }
+                if (done || pastEndBudget())
+                    break;
                 loop->handleEventsHeld(true);
             }
         } catch (...) {
@@ -128,14 +166,20 @@ void runOffWindowThread(const std::function<void()>& work)
             throw;
         }
     }
+    if (!done) {
+        // The console ends: the work is left to the process's end.
+        worker.detach();
+        return false;
+    }
     worker.join();
     if (outcome->error)
         std::rethrow_exception(outcome->error);
+    return true;
 }
 
-void waitOffWindowThread(std::chrono::milliseconds duration)
+bool waitOffWindowThread(std::chrono::milliseconds duration)
 {
-    runOffWindowThread([duration] { clock().sleepFor(duration); });
+    return runOffWindowThread([duration] { clock().sleepFor(duration); });
 }
 
 void callOnWindowThread(const std::function<void()>& call)
@@ -147,10 +191,11 @@ void callOnWindowThread(const std::function<void()>& call)
     }
     Carried carried;
     carried.call = &call;
+    carried.fromEndWork = t_endWork;
     std::unique_lock lock(g_mutex);
     g_carried.push_back(&carried);
     lock.unlock();
-    loop->wake();
+    wakeWindow();
     lock.lock();
     g_carriedDone.wait(lock, [&carried] { return carried.done; });
     if (carried.error)
@@ -181,6 +226,9 @@ bool heldWaitRunning()
 
 void markConsoleEnding()
 {
+    if (g_ending.load())
+        return;
+    g_endDeadline.store((std::chrono::steady_clock::now() + kEndWorkBudget).time_since_epoch().count());
     g_ending.store(true);
 }
 

@@ -40,18 +40,28 @@ public:
 void setWindowLoopLink(WindowLoopLink* link);
 
 // Runs `work` on a thread of its own while the window's thread waits as
-// described above; returns when `work` has returned and rethrows what it
+// described above; returns true when `work` has returned and rethrows what it
 // threw. Without a loop, or when called off the window's thread, `work` runs
 // right here.
-void runOffWindowThread(const std::function<void()>& work);
+//
+// Once the console is ending, work started then (a window sending its last
+// command as it closes) still gets its calls carried, but is waited for only
+// until the end's budget (kEndWorkBudget after the end began) is spent; then
+// it is abandoned and the result is false.
+bool runOffWindowThread(const std::function<void()>& work);
 
-// A fixed wait on the console clock, kept off the window's thread the same way.
-void waitOffWindowThread(std::chrono::milliseconds duration);
+// A fixed wait on the console clock, kept off the window's thread the same
+// way. False when the console's end cut it short.
+bool waitOffWindowThread(std::chrono::milliseconds duration);
+
+// What the end leaves to work that windows start while they close.
+inline constexpr std::chrono::milliseconds kEndWorkBudget{5000};
 
 // Runs `call` on the window's thread and returns when it has run, rethrowing
 // what it threw. From the window's thread itself, or when no wait is under
-// way, `call` runs right here. Once the console is ending the call is never
-// made and the caller waits for good: its work is abandoned.
+// way, `call` runs right here. Once the console is ending, a call from work
+// started before the end is never made and its caller waits for good: that
+// work is abandoned.
 void callOnWindowThread(const std::function<void()>& call);
 
 // Window thread, during long work of its own (a runner storing and drawing
@@ -64,9 +74,8 @@ void keepWindowAnswering();
 // window answer in keepWindowAnswering).
 bool heldWaitRunning();
 
-// The console's end has begun (an end request from outside): calls carried
-// to the window's thread are no longer made, and message boxes are not
-// waited for. Never reset.
+// The console's end has begun (an end request from outside): the work under
+// way is abandoned, and message boxes are not waited for. Never reset.
 void markConsoleEnding();
 bool consoleEnding();
 

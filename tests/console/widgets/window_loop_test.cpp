@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -128,6 +129,42 @@ TEST_F(WindowLoopTest, FixedWaitKeepsTheWindowAnswering)
     auto answer = handled.get_future();
     ASSERT_EQ(answer.wait_for(0s), std::future_status::ready) << "not handled during the wait";
     EXPECT_EQ(answer.get(), QThread::currentThreadId());
+}
+
+// The end comes while a run waits: the run is abandoned (its next call back
+// to the window is never made), while a window closing at the end may still
+// send one last command - its calls are made - within the end's budget, after
+// which work that does not finish is left behind. The end cannot be undone,
+// so this runs in a process of its own.
+void endDuringARun()
+{
+    vanta::WindowLoopScope loop;
+    QObject receiver;
+    std::atomic<bool> abandonedCallMade{false};
+    vanta::runOffWindowThread([&] {
+        QMetaObject::invokeMethod(
+            &receiver,
+            [&] {
+                vanta::markConsoleEnding();
+                bool lastCallMade = false;
+                const bool sent =
+                    vanta::runOffWindowThread([&] { vanta::callOnWindowThread([&] { lastCallMade = true; }); });
+                const bool hung = vanta::runOffWindowThread([] { std::this_thread::sleep_for(1h); });
+                std::fflush(nullptr);
+                std::_Exit(sent && lastCallMade && !hung && !abandonedCallMade.load() ? 0 : 1);
+            },
+            Qt::QueuedConnection);
+        while (!vanta::consoleEnding())
+            std::this_thread::sleep_for(1ms);
+        vanta::callOnWindowThread([&] { abandonedCallMade = true; });
+    });
+    std::_Exit(2); // the abandoned run must never come back
+}
+
+TEST(WindowLoopEnd, RunUnderWayIsAbandonedAndTheLastCommandStillGoesOut)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(endDuringARun(), ::testing::ExitedWithCode(0), "");
 }
 
 // ---- The library's callbacks during a real run ---------------------------------
