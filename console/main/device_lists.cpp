@@ -1,10 +1,10 @@
 #include "console/main/device_lists.h"
 
-#include "console/core/beamwire_api.h"
 #include "console/core/console_state.h"
-#include "console/core/csv.h"
-#include "console/core/settings.h"
-#include "console/core/ui_services.h"
+#include "console/core/files/csv.h"
+#include "console/core/files/settings.h"
+#include "console/core/runs/beamwire_api.h"
+#include "console/core/ui/ui_services.h"
 #include "console/main/main_texts.h"
 #include "platform/codepage.h"
 

@@ -1,8 +1,8 @@
 #include "console/main/main_window.h"
 
 #include "console/core/console_state.h"
-#include "console/core/csv.h"
-#include "console/core/settings.h"
+#include "console/core/files/csv.h"
+#include "console/core/files/settings.h"
 #include "console/main/device_lists.h"
 #include "console/main/row_background.h"
 

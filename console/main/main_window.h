@@ -4,7 +4,7 @@
 // class only moves them onto the widgets.
 #pragma once
 
-#include "console/core/ui_services.h"
+#include "console/core/ui/ui_services.h"
 #include "console/main/list_rules.h"
 #include "console/main/main_layout.h"
 #include "console/main/main_texts.h"

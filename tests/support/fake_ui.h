@@ -4,7 +4,7 @@
 #pragma once
 
 #include "console/core/console_state.h"
-#include "console/core/ui_services.h"
+#include "console/core/ui/ui_services.h"
 
 #include <deque>
 #include <functional>

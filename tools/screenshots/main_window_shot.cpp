@@ -2,8 +2,8 @@
 // picture of it, for a look by eye. Usage: main_window_shot LANG OUT.png
 // (LANG 0 Japanese, 1 English). Runs in a scratch working directory.
 #include "console/core/console_state.h"
-#include "console/core/line_colors.h"
-#include "console/core/settings.h"
+#include "console/core/files/settings.h"
+#include "console/core/ui/line_colors.h"
 #include "console/main/main_window.h"
 
 #include <QApplication>

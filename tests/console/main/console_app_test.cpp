@@ -2,14 +2,14 @@
 // scratch program folder (the real library copied in, a stand-in watch
 // program), the second copy, the exit steps, and the menu and button
 // commands with telnet and the browser replaced by recorders.
-#include "console/core/beamwire_api.h"
-#include "console/core/beamwire_loader.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
-#include "console/core/line_colors.h"
-#include "console/core/msgbox_captions.h"
-#include "console/core/settings.h"
-#include "console/core/watchpost_process.h"
+#include "console/core/files/settings.h"
+#include "console/core/runs/beamwire_api.h"
+#include "console/core/runs/beamwire_loader.h"
+#include "console/core/runs/watchpost_process.h"
+#include "console/core/ui/line_colors.h"
+#include "console/core/ui/msgbox_captions.h"
 #include "console/main/console_app.h"
 #include "console/main/main_window.h"
 #include "support/fake_clock.h"

@@ -3,10 +3,10 @@
 // hand-over of the device list captured.
 #pragma once
 
-#include "console/core/beamwire_api.h"
 #include "console/core/console_state.h"
-#include "console/core/line_colors.h"
-#include "console/core/settings.h"
+#include "console/core/files/settings.h"
+#include "console/core/runs/beamwire_api.h"
+#include "console/core/ui/line_colors.h"
 #include "console/main/main_window.h"
 #include "support/fake_ui.h"
 

@@ -2,13 +2,13 @@
 // the real main window, the real library and the runners: the cells and
 // colours the list shows, the error message window and the log. Runs in a
 // network namespace of the test's own.
-#include "console/core/error_log.h"
-#include "console/core/refresh_cycle.h"
+#include "console/core/runs/error_log.h"
+#include "console/core/runs/refresh_cycle.h"
 
 #include "main_fixture.h"
-#include "support/console_wire.h"
 #include "projsim/tcp_projector.h"
 #include "projsim/udp_responder.h"
+#include "support/console_wire.h"
 #include "support/fake_clock.h"
 
 
