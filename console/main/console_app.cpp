@@ -22,19 +22,13 @@
 #include "platform/ipv4_text.h"
 #include "platform/process.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDesktopServices>
-#include <QPlainTextEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -119,34 +113,30 @@ ConsoleApp::~ConsoleApp()
 void ConsoleApp::connectCommands()
 {
     Main& w = window_;
-    const auto bind = [this](QAction* action, void (ConsoleApp::*handler)(), bool available = true) {
-        connect(action, &QAction::triggered, this, handler);
-        action->setEnabled(available);
+    const auto bind = [this, &w](Command command, void (ConsoleApp::*handler)(), bool available = true) {
+        w.connectCommand(command, [this, handler] { (this->*handler)(); });
+        w.setCommandEnabled(command, available);
     };
-    bind(w.MenuGroupNew, &ConsoleApp::MenuGroupNew_Click, bool(openers_.groupSetting));
-    bind(w.MenuGroupExist, &ConsoleApp::MenuGroupExist_Click, bool(openers_.groupSetting));
-    bind(w.MenuProjectorNew, &ConsoleApp::MenuProjectorNew_Click, bool(openers_.projectorSetting));
-    bind(w.MenuProjectorExist, &ConsoleApp::MenuProjectorExist_Click, bool(openers_.projectorSetting));
-    bind(w.MenuMail, &ConsoleApp::MenuMail_Click, bool(openers_.mailSetting));
-    bind(w.MenuDeviceRange, &ConsoleApp::MenuDeviceRange_Click, bool(openers_.deviceRange));
-    bind(w.MenuEditIni, &ConsoleApp::MenuEditIni_Click, bool(openers_.changeIniFile));
-    bind(w.MenuAbout, &ConsoleApp::MenuAbout_Click, bool(openers_.about));
-    bind(w.MenuAutoDet, &ConsoleApp::MenuAutoDet_Click);
-    connect(w.MenuReload, &QAction::triggered, this, [] { vanta::MenuReload_Click(); });
-    connect(w.TimerCycle, &QTimer::timeout, this, [] { vanta::TimerCycle_Timer(); });
-    bind(w.MenuEndWindow, &ConsoleApp::MenuEndWindow_Click);
+    bind(Command::MenuGroupNew, &ConsoleApp::MenuGroupNew_Click, bool(openers_.groupSetting));
+    bind(Command::MenuGroupExist, &ConsoleApp::MenuGroupExist_Click, bool(openers_.groupSetting));
+    bind(Command::MenuProjectorNew, &ConsoleApp::MenuProjectorNew_Click, bool(openers_.projectorSetting));
+    bind(Command::MenuProjectorExist, &ConsoleApp::MenuProjectorExist_Click, bool(openers_.projectorSetting));
+    bind(Command::MenuMail, &ConsoleApp::MenuMail_Click, bool(openers_.mailSetting));
+    bind(Command::MenuDeviceRange, &ConsoleApp::MenuDeviceRange_Click, bool(openers_.deviceRange));
+    bind(Command::MenuEditIni, &ConsoleApp::MenuEditIni_Click, bool(openers_.changeIniFile));
+    bind(Command::MenuAbout, &ConsoleApp::MenuAbout_Click, bool(openers_.about));
+    bind(Command::MenuAutoDet, &ConsoleApp::MenuAutoDet_Click);
+    w.connectCommand(Command::MenuReload, [] { vanta::MenuReload_Click(); });
+    w.connectCycleTimer([] { vanta::TimerCycle_Timer(); });
+    bind(Command::MenuEndWindow, &ConsoleApp::MenuEndWindow_Click);
 
-    const auto button = [this](QPushButton* b, void (ConsoleApp::*handler)(), bool available = true) {
-        connect(b, &QPushButton::clicked, this, handler);
-        b->setEnabled(available);
-    };
-    button(w.BtnRemoCtrl, &ConsoleApp::BtnRemoCtrl_Click, bool(openers_.remoteCtrl));
-    button(w.BtnOvertext, &ConsoleApp::BtnOvertext_Click, bool(openers_.overtext));
-    button(w.BtnAssignIP, &ConsoleApp::BtnAssignIP_Click, bool(openers_.ipSetting));
-    button(w.BtnTelnet, &ConsoleApp::BtnTelnet_Click);
-    button(w.BtnLumerix, &ConsoleApp::BtnLumerix_Click);
-    button(w.BtnExit, &ConsoleApp::BtnExit_Click);
-    connect(w.ChkMsgDisp, &QCheckBox::clicked, this, &ConsoleApp::ChkMsgDisp_Click);
+    bind(Command::BtnRemoCtrl, &ConsoleApp::BtnRemoCtrl_Click, bool(openers_.remoteCtrl));
+    bind(Command::BtnOvertext, &ConsoleApp::BtnOvertext_Click, bool(openers_.overtext));
+    bind(Command::BtnAssignIP, &ConsoleApp::BtnAssignIP_Click, bool(openers_.ipSetting));
+    bind(Command::BtnTelnet, &ConsoleApp::BtnTelnet_Click);
+    bind(Command::BtnLumerix, &ConsoleApp::BtnLumerix_Click);
+    bind(Command::BtnExit, &ConsoleApp::BtnExit_Click);
+    w.connectCommand(Command::ChkMsgDisp, [this] { ChkMsgDisp_Click(); });
     if (openers_.remoteCtrl)
         connect(&w, &Main::remoteControllerRequested, this, [this] { openers_.remoteCtrl(); });
 }
@@ -202,7 +192,7 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
     // the running copy's files stay as that copy keeps them.
     if (platform::InstanceLock::acquire(kInstanceLockName, instanceLock_) ==
         platform::InstanceLock::Result::HeldElsewhere) {
-        vanta::showMessageBox(langText(kAlreadyRunningJp, kAlreadyRunningEn), vanta::kMbOk, window_.WindowTitle);
+        vanta::showMessageBox(langText(kAlreadyRunningJp, kAlreadyRunningEn), vanta::kMbOk, window_.titleText());
         return LoadResult::End;
     }
 
@@ -220,7 +210,7 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
 
     const vanta::ScheReadResult schedule = vanta::ReadScheSetting();
     for (const std::string& name : schedule.groupNames)
-        window_.CmbGroup->addItem(QString::fromStdString(name));
+        window_.addGroupFilterItem(name);
     vanta::ConvertProjCsv();
     // From here on the end writes the projectors' states.
     projectorFileRead_ = true;
@@ -229,16 +219,16 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
     // damaged one must not blank the groups of every projector.
     if (schedule.complete) {
         std::vector<std::string> items;
-        for (int i = 0; i < window_.CmbGroup->count(); ++i)
+        for (int i = 0; i < window_.groupFilterCount(); ++i)
             items.push_back(window_.groupFilterItem(i));
         vanta::CheckProjGroup(items);
     }
-    if (window_.CmbGroup->currentIndex() == 0)
+    if (window_.groupFilterIndex() == 0)
         window_.CmbGroup_Click();
     else
-        window_.CmbGroup->setCurrentIndex(0);
+        window_.selectGroupFilter(0);
 
-    window_.ChkMsgDisp->setChecked(true);
+    window_.setErrorWindowSwitch(true);
     ChkMsgDisp_Click();
 
     // The first tick comes in 10 ms and refreshes every projector at once.
@@ -341,28 +331,21 @@ void ConsoleApp::EndFromOutside()
 
 void ConsoleApp::refuse(const char* japanese, const char* english)
 {
-    vanta::showMessageBox(langText(japanese, english), vanta::kMbOk, window_.WindowTitle);
+    vanta::showMessageBox(langText(japanese, english), vanta::kMbOk, window_.titleText());
 }
 
 std::optional<std::string> ConsoleApp::singleSelectedIp()
 {
-    int selected = 0;
-    int position = 0;
-    for (int p = 1; p <= window_.rowCount(); ++p) {
-        if (window_.ProjList->topLevelItem(p - 1)->isSelected()) {
-            ++selected;
-            position = p;
-        }
-    }
-    if (selected > 1) {
+    const std::vector<int> selected = window_.selectedRows();
+    if (selected.size() > 1) {
         refuse(kManySelectedJp, kManySelectedEn);
         return std::nullopt;
     }
-    if (selected == 0) {
+    if (selected.empty()) {
         refuse(kNoSelectionJp, kNoSelectionEn);
         return std::nullopt;
     }
-    return window_.cellText(position, ColIp);
+    return window_.cellText(selected.back(), ColIp);
 }
 
 void ConsoleApp::MenuGroupNew_Click()
@@ -377,7 +360,7 @@ void ConsoleApp::MenuGroupExist_Click()
 {
     if (!vanta::state().OperateEnable || !openers_.groupSetting)
         return;
-    const int index = window_.CmbGroup->currentIndex();
+    const int index = window_.groupFilterIndex();
     if (index == 0 || index == 1) {
         refuse(kNoGroupJp, kNoGroupEn);
         return;
@@ -497,9 +480,7 @@ void ConsoleApp::ChkMsgDisp_Click()
 {
     if (!vanta::state().OperateEnable)
         return;
-    const bool shown = window_.ChkMsgDisp->isChecked();
-    window_.TxtRetInfo->setVisible(shown);
-    window_.TxtDummy->setVisible(false);
+    window_.showErrorWindow(window_.errorWindowSwitchOn());
 }
 
 void ConsoleApp::MenuAutoDet_Click()
@@ -536,7 +517,10 @@ int runConsole(int argc, char* argv[])
     int result = 1;
     {
         Main window;
-        ConsoleApp console(window, platform::ownProgramFolder());
+        // The windows of the other parts of the console; each one supplied
+        // here enables its menu item or button.
+        WindowOpeners openers;
+        ConsoleApp console(window, platform::ownProgramFolder(), std::move(openers));
 
         // A polite end from outside (session end, `kill`) takes the unload
         // steps at once, whatever runs or is open.

@@ -103,8 +103,8 @@ TEST_F(MainFixture, SelectedRowsInListOrderAlsoAfterAReSort)
     writeProjectors(kSix);
     setLastStatus(0, kSix[3].mac, -17);
     openWindow(1);
-    main->ProjList->topLevelItem(1)->setSelected(true);
-    main->ProjList->topLevelItem(4)->setSelected(true);
+    main->setRowSelected(2, true);
+    main->setRowSelected(5, true);
     vanta::state().issueList.mode = ISSUE_MODE_COMMAND;
     EXPECT_FALSE(main->ChkSelectProjList());
     EXPECT_EQ(rowsOfBuild(kSix), (std::vector<int>{1, 4}));
@@ -113,9 +113,9 @@ TEST_F(MainFixture, SelectedRowsInListOrderAlsoAfterAReSort)
     // IP order: 10.0.0.1 (P3) .. 10.0.0.9 (P0). Select P3, P5 and P0 there.
     main->ProjList_ColumnClick(ColIp);
     ASSERT_EQ(column(ColProj), (std::vector<std::string>{"P3", "P5", "P1", "P4", "P2", "P0"}));
-    main->ProjList->clearSelection();
+    ctl().ProjList->clearSelection();
     for (int p : {1, 2, 6})
-        main->ProjList->topLevelItem(p - 1)->setSelected(true);
+        main->setRowSelected(p, true);
     EXPECT_FALSE(main->ChkSelectProjList());
     EXPECT_EQ(rowsOfBuild(kSix), (std::vector<int>{3, 5, 0}));
     EXPECT_EQ(vanta::state().issueList.entries[0].status, -17);
@@ -124,9 +124,9 @@ TEST_F(MainFixture, SelectedRowsInListOrderAlsoAfterAReSort)
     // Built-in order by name, descending: P5 P4 ... P0; select the first two.
     main->ProjList_ColumnClick(ColProj);
     main->ProjList_ColumnClick(ColProj);
-    main->ProjList->clearSelection();
-    main->ProjList->topLevelItem(0)->setSelected(true);
-    main->ProjList->topLevelItem(1)->setSelected(true);
+    ctl().ProjList->clearSelection();
+    main->setRowSelected(1, true);
+    main->setRowSelected(2, true);
     EXPECT_FALSE(main->ChkSelectProjList());
     EXPECT_EQ(rowsOfBuild(kSix), (std::vector<int>{5, 4}));
 }
@@ -144,7 +144,7 @@ TEST_F(MainFixture, NothingSelectedOrRowsGoneFromTheFile)
 
     // The file changed since the list was built: the selected row is left out,
     // and the run that follows has no entry.
-    main->ProjList->topLevelItem(2)->setSelected(true);
+    main->setRowSelected(3, true);
     writeProjectors({kSix[0], kSix[1]});
     EXPECT_FALSE(main->ChkSelectProjList());
     EXPECT_EQ(vanta::state().xportInfo.count, 0);
@@ -183,20 +183,20 @@ TEST_F(MainFixture, SelectionButtonsAndClick)
 {
     writeProjectors(kSix);
     openWindow(1);
-    main->BtnAllSel->click();
+    ctl().BtnAllSel->click();
     EXPECT_EQ(main->selectedMacs().size(), 6u);
-    main->BtnAllCan->click();
+    ctl().BtnAllCan->click();
     EXPECT_TRUE(main->selectedMacs().empty());
-    EXPECT_EQ(main->ProjList->currentItem(), main->ProjList->topLevelItem(0));
+    EXPECT_EQ(ctl().ProjList->currentItem(), ctl().ProjList->topLevelItem(0));
 
     // A click clears only rows above the first selected one.
     for (int p : {3, 5})
-        main->ProjList->topLevelItem(p - 1)->setSelected(true);
+        main->setRowSelected(p, true);
     main->ProjList_Click();
     EXPECT_EQ(main->selectedMacs(), (std::vector<std::string>{kSix[2].mac, kSix[4].mac}));
 
     vanta::state().OperateEnable = false;
-    main->BtnAllSel->click();
+    ctl().BtnAllSel->click();
     EXPECT_EQ(main->selectedMacs().size(), 2u);
 }
 
@@ -210,11 +210,11 @@ TEST_F(MainFixture, DoubleClickOpensTheRemoteControllerOrAsksForASelection)
     EXPECT_EQ(opened, 0);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].prompt, "プロジェクターを選択してください");
-    main->ProjList->topLevelItem(0)->setSelected(true);
+    main->setRowSelected(1, true);
     main->ProjList_DblClick();
     EXPECT_EQ(opened, 1);
 
-    main->ProjList->clear();
+    main->clearRows();
     main->ProjList_DblClick();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(ui.boxes.size(), 1u);

@@ -15,15 +15,8 @@
 #include "support/fake_clock.h"
 #include "support/fake_ui.h"
 
+#include "main_controls.h"
 #include "main_fixture.h"
-
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTimer>
-#include <QTreeWidget>
 
 #include "support/text_files.h"
 
@@ -126,10 +119,12 @@ protected:
         return pid;
     }
 
+    maintest::MainControls ctl() const { return maintest::MainControls(*window_); }
+
     void selectRows(std::initializer_list<int> positions)
     {
         for (int p : positions)
-            window_->ProjList->topLevelItem(p - 1)->setSelected(true);
+            window_->setRowSelected(p, true);
     }
 
     testsupport::FakeUi ui;
@@ -162,20 +157,20 @@ TEST_F(ConsoleAppTest, StartUpReadsTidiesAndFillsInItsOrder)
     EXPECT_EQ(readFile(folder_ / "ProjSetting.csv"),
               "\"Old\",\"00-00-00-00-00-01\",\"10.0.0.1\",\"\",\"Hall\",\"1\",\"0\",\"1\"\r\n" +
                   projLine("Moved", "00-00-00-00-00-02", "10.0.0.2", ""));
-    ASSERT_EQ(window_->CmbGroup->count(), 3);
-    EXPECT_EQ(window_->CmbGroup->itemText(0).toStdString(), "すべて");
-    EXPECT_EQ(window_->CmbGroup->itemText(2).toStdString(), "Hall");
-    EXPECT_EQ(window_->CmbGroup->currentIndex(), 0);
+    ASSERT_EQ(window_->groupFilterCount(), 3);
+    EXPECT_EQ(window_->groupFilterItem(0), "すべて");
+    EXPECT_EQ(window_->groupFilterItem(2), "Hall");
+    EXPECT_EQ(window_->groupFilterIndex(), 0);
     EXPECT_EQ(window_->rowCount(), 2);
     EXPECT_EQ(vanta::state().GroupScheTbl[0].Day[3].OffTime, "18:00");
     EXPECT_EQ(vanta::MsgBoxCaptionTbl()[vanta::kIdOk].empty(), false);
     // Error window on, the cycle's first tick in 10 ms with a full countdown.
-    EXPECT_TRUE(window_->ChkMsgDisp->isChecked());
-    EXPECT_FALSE(window_->TxtRetInfo->isHidden());
-    EXPECT_TRUE(window_->TxtDummy->isHidden());
-    EXPECT_TRUE(window_->TimerCycle->isActive());
-    EXPECT_EQ(window_->TimerCycle->interval(), 10);
-    EXPECT_EQ(window_->CntCycle, 5);
+    EXPECT_TRUE(ctl().ChkMsgDisp->isChecked());
+    EXPECT_FALSE(ctl().TxtRetInfo->isHidden());
+    EXPECT_TRUE(ctl().TxtDummy->isHidden());
+    EXPECT_TRUE(ctl().TimerCycle->isActive());
+    EXPECT_EQ(ctl().TimerCycle->interval(), 10);
+    EXPECT_EQ(window_->cycleCountdown(), 5);
     EXPECT_TRUE(fs::exists(folder_ / "Lumerix Vanta+.lock"));
 }
 
@@ -188,7 +183,7 @@ TEST_F(ConsoleAppTest, DamagedScheduleNeverBlanksTheGroups)
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].prompt, "Error");
     EXPECT_EQ(readFile(folder_ / "ProjSetting.csv"), projectors);
-    EXPECT_TRUE(window_->TimerCycle->isActive());
+    EXPECT_TRUE(ctl().TimerCycle->isActive());
 }
 
 TEST_F(ConsoleAppTest, SecondCopyIsRefusedAndWritesNothing)
@@ -221,7 +216,7 @@ TEST_F(ConsoleAppTest, LibraryMissingFromTheProgramFolderEndsWithAMessage)
     EXPECT_EQ(load(), ConsoleApp::LoadResult::End);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].prompt.find("cannot be loaded"), std::string::npos);
-    EXPECT_FALSE(window_->TimerCycle->isActive());
+    EXPECT_FALSE(ctl().TimerCycle->isActive());
     EXPECT_FALSE(vanta::watchpost().held());
 }
 
@@ -256,7 +251,7 @@ TEST_F(ConsoleAppTest, WatchThatCannotStartIsToldAndTheConsoleGoesOn)
     ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].prompt.find("theft watch cannot be started"), std::string::npos);
-    EXPECT_TRUE(window_->TimerCycle->isActive());
+    EXPECT_TRUE(ctl().TimerCycle->isActive());
 }
 
 TEST_F(ConsoleAppTest, CloseWhileAnOperationRunsWaitsForItsEnd)
@@ -300,7 +295,7 @@ protected:
         openers.remoteCtrl = [this] { opened.push_back("remote"); };
         ASSERT_EQ(load(std::move(openers)), ConsoleApp::LoadResult::Running);
         // No refresh runs between the steps of these tests.
-        window_->TimerCycle->stop();
+        window_->setCycleTimerEnabled(false);
         vanta::watchpost().terminate();
         vanta::beamwireApi().chkNewSystemProjector = &fakeProbe;
         g_newSystemAnswer = 0;
@@ -322,7 +317,7 @@ TEST_P(ExactlyOneRow, TelnetAndWebPageNeedOneRow)
 {
     const auto& c = GetParam();
     for (int r : c.rows)
-        window_->ProjList->topLevelItem(r - 1)->setSelected(true);
+        window_->setRowSelected(r, true);
     console_->BtnTelnet_Click();
     console_->BtnLumerix_Click();
     if (std::string(c.refusal).empty()) {
@@ -415,28 +410,28 @@ TEST_F(CommandsTest, NothingRunsWhileAnOperationRuns)
     console_->MenuGroupNew_Click();
     console_->MenuGroupExist_Click();
     console_->BtnOvertext_Click();
-    window_->ChkMsgDisp->setChecked(false);
+    window_->setErrorWindowSwitch(false);
     console_->ChkMsgDisp_Click();
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(telnets.empty());
     EXPECT_TRUE(urls.empty());
-    EXPECT_FALSE(window_->TxtRetInfo->isHidden()); // mark changed, window not
+    EXPECT_FALSE(ctl().TxtRetInfo->isHidden()); // mark changed, window not
     vanta::state().OperateEnable = true;
     console_->ChkMsgDisp_Click();
-    EXPECT_TRUE(window_->TxtRetInfo->isHidden());
-    EXPECT_TRUE(window_->TxtDummy->isHidden());
+    EXPECT_TRUE(ctl().TxtRetInfo->isHidden());
+    EXPECT_TRUE(ctl().TxtDummy->isHidden());
 }
 
 TEST_F(CommandsTest, WindowsThatAreNotThereLeaveTheirCommandsDisabled)
 {
-    EXPECT_TRUE(window_->MenuGroupNew->isEnabled());
-    EXPECT_FALSE(window_->MenuMail->isEnabled());
-    EXPECT_FALSE(window_->MenuEditIni->isEnabled());
-    EXPECT_FALSE(window_->MenuDeviceRange->isEnabled());
-    EXPECT_FALSE(window_->BtnAssignIP->isEnabled());
-    EXPECT_TRUE(window_->BtnTelnet->isEnabled());
-    EXPECT_TRUE(window_->MenuAutoDet->isEnabled());
+    EXPECT_TRUE(ctl().MenuGroupNew->isEnabled());
+    EXPECT_FALSE(ctl().MenuMail->isEnabled());
+    EXPECT_FALSE(ctl().MenuEditIni->isEnabled());
+    EXPECT_FALSE(ctl().MenuDeviceRange->isEnabled());
+    EXPECT_FALSE(ctl().BtnAssignIP->isEnabled());
+    EXPECT_TRUE(ctl().BtnTelnet->isEnabled());
+    EXPECT_TRUE(ctl().MenuAutoDet->isEnabled());
 }
 
 // The search through the window: the list shows the merged file.
@@ -464,12 +459,12 @@ TEST_F(CommandsTest, SearchMergesIntoTheFileAndTheList)
     add("00-00-00-00-00-aa", "10.0.0.12"); // new
     vanta::beamwireApi().searchProjector = &fakeSearch;
     vanta::beamwireApi().getDataXportInfo = &fakeGet;
-    window_->MenuAutoDet->trigger();
+    ctl().MenuAutoDet->trigger();
     ASSERT_EQ(window_->rowCount(), 4);
     EXPECT_EQ(window_->cellText(1, mainwin::ColIp), "10.0.0.11");
     EXPECT_EQ(window_->cellText(4, mainwin::ColMac), "00-00-00-00-00-aa");
     EXPECT_TRUE(vanta::state().OperateEnable);
-    EXPECT_TRUE(window_->TimerCycle->isActive());
+    EXPECT_TRUE(ctl().TimerCycle->isActive());
 }
 
 } // namespace
