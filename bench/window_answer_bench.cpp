@@ -117,6 +117,8 @@ int main(int argc, char** argv)
     QObject receiver;
     std::atomic<bool> probing{true};
     std::atomic<long long> longestUs{0};
+    std::atomic<long long> longestAtUs{0}; // when that event was posted
+    Clock::time_point refreshStart{};
     std::atomic<long> answered{0};
     std::thread probe([&] {
         while (probing.load()) {
@@ -126,8 +128,11 @@ int main(int argc, char** argv)
                 [&, posted] {
                     const long long waited =
                         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - posted).count();
-                    if (waited > longestUs.load())
+                    if (waited > longestUs.load()) {
                         longestUs.store(waited);
+                        longestAtUs.store(
+                            std::chrono::duration_cast<std::chrono::microseconds>(posted - refreshStart).count());
+                    }
                     ++answered;
                 },
                 Qt::QueuedConnection);
@@ -136,11 +141,13 @@ int main(int argc, char** argv)
     });
 
     double refreshSeconds = 0;
-    QTimer::singleShot(0, &window, [&] {
-        // Only the refresh counts: what the start-up drew is behind us.
+    // The window's first paint of its 200 rows is the start-up's: the refresh
+    // starts once it is done.
+    QTimer::singleShot(500, &window, [&] {
         longestUs.store(0);
         answered.store(0);
         const auto start = Clock::now();
+        refreshStart = start;
         vanta::RefreshAllStatus();
         refreshSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         QCoreApplication::quit();
@@ -159,9 +166,10 @@ int main(int argc, char** argv)
     const double longestMs = static_cast<double>(longestUs.load()) / 1000.0;
     std::printf("full refresh of %d projectors (%d never accept a connection): %.3f s; %d on, %d without answer\n",
                 kProjectors, kProjectors / kSilentEvery, refreshSeconds, on, unreachable);
-    std::printf("window's event loop: %ld probes answered; longest stretch without answering %.1f ms "
-                "(goal under %.0f ms, ratio %.2f)\n",
-                answered.load(), longestMs, kGoalMs, longestMs / kGoalMs);
+    std::printf("window's event loop: %ld probes answered; longest stretch without answering %.1f ms, "
+                "%.3f s into the refresh (goal under %.0f ms, ratio %.2f)\n",
+                answered.load(), longestMs, static_cast<double>(longestAtUs.load()) / 1e6, kGoalMs,
+                longestMs / kGoalMs);
 
     vanta::setMessageBoxService(nullptr);
     for (auto& projector : fleet)
