@@ -10,6 +10,7 @@
 #include "console/core/runs/beamwire_loader.h"
 #include "console/core/runs/projector_search.h"
 #include "console/core/runs/refresh_cycle.h"
+#include "console/core/runs/schedule_runner.h"
 #include "console/core/runs/watchpost_process.h"
 #include "console/core/runs/window_wait.h"
 #include "console/core/texts.h"
@@ -147,6 +148,9 @@ void ConsoleApp::connectCommands()
 
 ConsoleApp::LoadResult ConsoleApp::Form_Load()
 {
+    // The schedule counts from the minute the load began: a time reached while
+    // a start-up message waits for the operator is still sent.
+    const platform::WallTime loadBegan = vanta::clock().localNow();
     vanta::ConsoleState& st = vanta::state();
     st.SubclassFlag = true;
     st.FirstReload = true;
@@ -176,6 +180,7 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
         showProductMessage(langText(vanta::kErrorJp, vanta::kErrorEn) + "\n" + ec.message());
         return LoadResult::End;
     }
+    vanta::InitScheduleClock(loadBegan);
     st.RetGroupNameFlag = 0;
 
     vanta::ReadIniFile();

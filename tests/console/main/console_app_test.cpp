@@ -7,6 +7,7 @@
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/beamwire_loader.h"
+#include "console/core/runs/schedule_runner.h"
 #include "console/core/runs/watchpost_process.h"
 #include "console/core/ui/line_colors.h"
 #include "console/core/ui/msgbox_captions.h"
@@ -252,6 +253,34 @@ TEST_F(ConsoleAppTest, WatchThatCannotStartIsToldAndTheConsoleGoesOn)
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].prompt.find("theft watch cannot be started"), std::string::npos);
     EXPECT_TRUE(ctl().TimerCycle->isActive());
+}
+
+std::vector<int> g_handedModes;
+std::int32_t recordIssueList(const IssueList* list)
+{
+    g_handedModes.push_back(list->mode);
+    return 0;
+}
+
+TEST_F(ConsoleAppTest, PowerOnTimeReachedWhileAStartUpMessageIsOpenIsStillSent)
+{
+    // Monday 07:59; every day's power-on is 08:00. The message that the watch
+    // cannot start stays open until 08:01.
+    writeFile(folder_ / "ScheSetting.csv", scheLine("Hall"));
+    fs::remove(folder_ / "Watchpost");
+    clock_.setWall({2024, 3, 4, 1, 7, 59, 0});
+    ui.onBox = [this](const testsupport::ShownBox&) { clock_.setWall({2024, 3, 4, 1, 8, 1, 0}); };
+    ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+
+    ctl().TimerCycle->stop();
+    g_handedModes.clear();
+    vanta::beamwireApi().setDataIssueList = &recordIssueList;
+    vanta::ExecSchedule();
+    EXPECT_FALSE(g_handedModes.empty()) << "the 08:00 power-on was dropped";
+    for (int mode : g_handedModes)
+        EXPECT_EQ(mode, ISSUE_MODE_COMMAND);
+    EXPECT_EQ(window_->statusText(), "Done");
 }
 
 TEST_F(ConsoleAppTest, CloseWhileAnOperationRunsWaitsForItsEnd)

@@ -221,7 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"control", [] { return ChkMailServer("smtp\x7f"); }, true, "メールサーバのアドレスは半角で入力してください", kServerEn},
         CheckCase{"katakana", [] { return ChkMailServer("ﾒｰﾙ"); }, true, "メールサーバのアドレスには半角カナを入力しないでください", kServerEn},
         CheckCase{"inner_space", [] { return ChkMailServer("smtp host"); }, true, "メールサーバのアドレスには空白を入力しないでください", kServerEn},
-        CheckCase{"projector_ip", [] { return ChkMailServer("192.168.0.5"); }, true, "メールサーバのアドレスが重複しています", kServerEn}),
+        CheckCase{"projector_ip", [] { return ChkMailServer("192.168.0.5"); }, true, "メールサーバのアドレスが重複しています", kServerEn},
+        // No length rule as such, but a text beyond 32 767 characters is refused.
+        CheckCase{"longest_text", [] { return ChkMailServer(std::string(32767, 's')); }, false, nullptr, nullptr},
+        CheckCase{"overlong_text", [] { return ChkMailServer(std::string(32768, 's')); }, true, kBadJp, kServerEn}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CharacterTests, NoMessageAndTheirOwnAnswer)
