@@ -16,6 +16,8 @@
 #include "console/core/ui/msgbox_captions.h"
 #include "console/core/ui/ui_services.h"
 #include "console/main/main_window.h"
+#include "console/netctl/overtext_window.h"
+#include "console/netctl/remote_ctrl.h"
 #include "console/widgets/msgbox.h"
 #include "console/widgets/password_prompt.h"
 #include "platform/ipv4_text.h"
@@ -480,6 +482,16 @@ int runConsole(int argc, char* argv[])
         // The windows of the other parts of the console; each one supplied
         // here enables its menu item or button.
         WindowOpeners openers;
+        openers.remoteCtrl = [&window] {
+            netctl::RemoteCtrl remote(&window, [&window] { return window.ChkSelectProjList(); });
+            remote.Form_Load();
+            remote.exec();
+        };
+        openers.overtext = [&window] {
+            netctl::frmOvertext overtext(&window);
+            overtext.Form_Load();
+            overtext.exec();
+        };
         ConsoleApp console(window, platform::ownProgramFolder(), std::move(openers));
 
         // A polite end from outside (session end, `kill`) takes the same
