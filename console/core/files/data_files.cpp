@@ -7,24 +7,12 @@
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
 namespace vanta {
 namespace {
-
-std::int16_t enableValue(const std::string& field)
-{
-    const auto value = parseSettingInt(field);
-    if (!value)
-        throw std::invalid_argument("enable flag");
-    return *value;
-}
-
-std::string joinTime(const std::string& hour, const std::string& minute)
-{
-    return PadZero(hour, 2) + ":" + PadZero(minute, 2);
-}
 
 } // namespace
 
@@ -47,6 +35,34 @@ std::string PadZero(std::string text, int length)
     return text;
 }
 
+int scheTimeValue(std::string_view text, int maxValue)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    int value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min(value * 10 + (text[i] - '0'), maxValue + 1);
+    if (negative)
+        return 0;
+    return std::min(value, maxValue);
+}
+
+std::int16_t scheFlagValue(std::string_view text)
+{
+    const auto value = parseSettingInt(text);
+    return value && *value == 1 ? 1 : 0;
+}
+
+std::string scheTimeText(std::string_view hour, std::string_view minute)
+{
+    return PadZero(std::to_string(scheTimeValue(hour, kMaxScheHour)), 2) + ":" +
+           PadZero(std::to_string(scheTimeValue(minute, kMaxScheMinute)), 2);
+}
+
 ScheReadResult ReadScheSetting()
 {
     ScheReadResult result;
@@ -63,10 +79,10 @@ ScheReadResult ReadScheSetting()
             for (std::size_t d = 0; d < 7; ++d) {
                 DayScheInfo& day = group.Day[d];
                 const std::size_t base = 6 * d;
-                day.OnTime = joinTime(fields.at(base + 1), fields.at(base + 2));
-                day.EnableOn = enableValue(fields.at(base + 3));
-                day.OffTime = joinTime(fields.at(base + 4), fields.at(base + 5));
-                day.EnableOff = enableValue(fields.at(base + 6));
+                day.OnTime = scheTimeText(fields.at(base + 1), fields.at(base + 2));
+                day.EnableOn = scheFlagValue(fields.at(base + 3));
+                day.OffTime = scheTimeText(fields.at(base + 4), fields.at(base + 5));
+                day.EnableOff = scheFlagValue(fields.at(base + 6));
             }
         }
     } catch (const std::exception&) {
@@ -178,10 +194,10 @@ bool SaveProjPreData()
 }
 
 bool ReplaceFileLinesRetrying(const std::string& path, const std::vector<std::string>& lines,
-                              const std::string& scratch)
+                              const std::string& scratch, mode_t newFileMode)
 {
     for (int attempt = 0;; ++attempt) {
-        if (ReplaceFileLines(path, lines, scratch))
+        if (ReplaceFileLines(path, lines, scratch, newFileMode))
             return true;
         if (attempt == kReplaceRetries)
             return false;

@@ -5,6 +5,7 @@
 #include "console/core/files/secret_box.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
+#include "console/core/runs/window_wait.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
 
@@ -307,37 +308,41 @@ void fnAuthError(std::int32_t code)
 
 namespace {
 
-// The library calls these as C functions: whatever fails inside ends the
-// procedure quietly here instead of unwinding through the library.
-void cbStartPasswords() noexcept
+// The library calls these on the thread that runs cmdSendRecv. Each is
+// carried to the window's thread (the files, the tables and the prompt live
+// there) and the run waits for it, as it would for a direct call. Nothing may
+// be thrown back into the library.
+void cbStartPasswords()
 {
     try {
-        fnLoadPassword();
+        callOnWindowThread([] { fnLoadPassword(); });
     } catch (...) {
     }
 }
 
-void cbEndPasswords() noexcept
+void cbEndPasswords()
 {
     try {
-        fnSavePassword();
+        callOnWindowThread([] { fnSavePassword(); });
     } catch (...) {
     }
 }
 
-std::int32_t cbAskPassword(std::int32_t entryIndex, std::int32_t row) noexcept
+std::int32_t cbAskPassword(std::int32_t entryIndex, std::int32_t row)
 {
+    std::int32_t result = -1;
     try {
-        return fnAskPassword(entryIndex, row);
+        callOnWindowThread([&] { result = fnAskPassword(entryIndex, row); });
     } catch (...) {
-        return -1;
+        result = -1;
     }
+    return result;
 }
 
-void cbAuthError(std::int32_t code) noexcept
+void cbAuthError(std::int32_t code)
 {
     try {
-        fnAuthError(code);
+        callOnWindowThread([code] { fnAuthError(code); });
     } catch (...) {
     }
 }
