@@ -6,6 +6,8 @@
 #include "blocks.h"
 #include "bw_clock.h"
 
+#include "platform/file_read.h"
+
 #include <arpa/inet.h>
 #include <strings.h>
 #include <sys/socket.h>
@@ -16,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace beamwire {
 namespace {
@@ -126,7 +130,14 @@ int32_t loadDevRangeFile(const char* path, int nFields, DevRangeTable& table)
 {
     if (!path)
         return -1;
-    const File file(std::fopen(path, "rb"));
+    // The file is read whole first: one that cannot be read to its end (a
+    // folder or a pipe in its place, a read error) is no file at all.
+    std::optional<std::string> bytes = platform::readWholeFile(path);
+    if (!bytes)
+        return -1;
+    if (bytes->empty())
+        return 0;
+    const File file(::fmemopen(bytes->data(), bytes->size(), "rb"));
     if (!file)
         return -1;
     const int fields = std::clamp(nFields, 0, kRangeFields);
@@ -284,16 +295,18 @@ BEAMWIRE_API int32_t sendF6(int32_t sock, const struct sockaddr_in* addr)
 }
 
 BEAMWIRE_API int32_t rcvResponse(int32_t sock, const struct sockaddr_in* addr, int32_t timeoutSec)
-{
+try {
     // Binding to the probes' destination has no effect on a socket that has
     // already sent; the result is of no interest.
     if (addr)
         (void)::bind(sock, reinterpret_cast<const sockaddr*>(addr), sizeof *addr);
     return collectReplies(sock, timeoutSec, blocks().devices);
+} catch (...) {
+    return 0;
 }
 
 BEAMWIRE_API int32_t searchProjector(int32_t timeoutSec, int32_t* found)
-{
+try {
     XportInfo& devices = blocks().devices;
     devices = XportInfo{};
     return discover(timeoutSec, [&](int fd, int32_t wait) {
@@ -302,6 +315,8 @@ BEAMWIRE_API int32_t searchProjector(int32_t timeoutSec, int32_t* found)
             *found = seen;
         return false;
     });
+} catch (...) {
+    return -1;
 }
 
 } // extern "C"

@@ -4,6 +4,7 @@
 #include "beamwire.h"
 #include "settings.h"
 
+#include "platform/file_read.h"
 #include "platform/ipv4_text.h"
 
 #include <arpa/inet.h>
@@ -15,9 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -139,24 +139,27 @@ int32_t displayLanguage()
 
 extern "C" {
 
+// Like every export, neither reader lets an exception out to its C caller.
 BEAMWIRE_API int32_t loadFileData(const char* path, IniItem* table)
-{
-    std::ifstream file;
-    if (path)
-        file.open(path, std::ios::binary);
-    if (!path || !file.is_open()) {
+try {
+    // A file that cannot be read to its end (a directory in its place, a read
+    // error) counts as one that cannot be opened: no row takes a value from a
+    // part of it.
+    const std::optional<std::string> text = path ? platform::readWholeFile(path) : std::nullopt;
+    if (!text) {
         std::fputs("ファイルOPENエラー\n", stdout);
         std::fflush(stdout);
         return -1;
     }
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (table)
-        forEachLine(text, [table](std::string_view line, bool hasEnd) { applyLine(line, hasEnd, table); });
+        forEachLine(*text, [table](std::string_view line, bool hasEnd) { applyLine(line, hasEnd, table); });
     return 0;
+} catch (...) {
+    return -1;
 }
 
 BEAMWIRE_API int32_t GetIniData(int32_t index, const char* path, IniItem* out)
-{
+try {
     if (index < 0 || index >= BW_INI_ROWS)
         return -1;
     std::lock_guard lock(g_settingsMutex);
@@ -164,6 +167,8 @@ BEAMWIRE_API int32_t GetIniData(int32_t index, const char* path, IniItem* out)
     if (result == 0 && out)
         *out = g_settings[static_cast<std::size_t>(index)];
     return result;
+} catch (...) {
+    return -1;
 }
 
 BEAMWIRE_API int32_t setIniInfo(int32_t language, int32_t probeTimeoutSec)

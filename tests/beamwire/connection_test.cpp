@@ -310,14 +310,16 @@ TEST_F(WireTest, ClosedPeerIsNoReplyAndFailedSendIsReported)
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
     addDevice("127.0.0.1", 0);
     // A closed peer makes the socket readable at once; the empty receive is no
-    // reply at all, not an empty one to judge.
+    // reply at all, not an empty one to judge, and none can come any more.
     ::close(fds[1]);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(cmdRecv(0, CMD_POWER_ON, fds[0], "00!\r", entry(0).answer, 10, 0, nullptr, 0), -1);
+    int32_t refusal = REFUSAL_NONE;
+    EXPECT_EQ(cmdRecv(0, CMD_POWER_ON, fds[0], "00!\r", entry(0).answer, 10, 0, &refusal, 0), -3);
+    EXPECT_EQ(refusal, REFUSAL_NO_REPLY);
     const int bad = ::dup(fds[0]);
     ::close(bad);
     EXPECT_EQ(cmdSend(0, CMD_POWER_ON, bad, 0, 0), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "コマンド送信エラー\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "コマンド応答受信エラー\nコマンド送信エラー\n");
     ::close(fds[0]);
 }
 

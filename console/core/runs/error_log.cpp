@@ -9,8 +9,6 @@
 
 #include <array>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace vanta {
 namespace {
@@ -133,14 +131,12 @@ void GetLogReplaceLine(int& lineNo)
     lineNo = 0;
     if (!FileExists(kLogFile))
         return;
-    std::ifstream in(kLogFile, std::ios::binary);
-    if (!in) {
+    const auto read = ReadFileBytes(kLogFile);
+    if (!read) {
         showErrorSettings();
         return;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    const std::string& text = *read;
     const std::size_t end = countLineBreaks(text) + 1;
     if (end <= static_cast<std::size_t>(kLogMaxLines)) {
         lineNo = static_cast<int>(end);

@@ -3,12 +3,13 @@
 // goes to both.
 #pragma once
 
+#include "console/core/files/csv.h" // kLogFile
+
 #include <cstdint>
 #include <string>
 
 namespace vanta {
 
-inline constexpr const char* kLogFile = "./Lumerix Vanta+.log";
 inline constexpr int kLogMaxLines = 1000;
 
 // Kinds of result message.

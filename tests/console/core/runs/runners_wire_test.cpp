@@ -184,4 +184,68 @@ TEST_F(RefreshOverTheWire, MixedFleetEachFailureReportedOnce)
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), static_cast<long>(expected.size())) << log;
 }
 
+// One projector listed twice (old-system, no password) before a new-system
+// projector whose password is stored: refresh after refresh, every run loads
+// and saves the password store. The new-system projector is never asked for
+// its password and keeps it; passwd.dat holds one line per projector.
+TEST_F(RefreshOverTheWire, ProjectorListedTwiceLeavesTheOtherPasswordsAlone)
+{
+    const std::string macA = macOf(0);
+    const std::string macB = macOf(2);
+    writeFile("./ProjSetting.csv",
+              "\"A1\",\"" + macA + "\",\"" + addressOf(0) + "\",\"\",\"\",\"1\",\"0\",\"0\"\r\n" +
+              "\"A2\",\"" + macA + "\",\"" + addressOf(1) + "\",\"\",\"\",\"1\",\"0\",\"0\"\r\n" +
+              "\"B\",\"" + macB + "\",\"" + addressOf(2) + "\",\"\",\"\",\"1\",\"0\",\"0\"\r\n");
+    writeFile(vanta::kPasswdFile, "\"" + macA + "\",\"\"\r\n\"" + macB + "\",\"right\"\r\n");
+    ui.onSetAllProjInfo = [&] {
+        vanta::ConsoleState& s = vanta::state();
+        std::memset(&s.xportInfo, 0, sizeof s.xportInfo);
+        std::memset(&s.issueList, 0, sizeof s.issueList);
+        for (int i = 0; i < 3; ++i) {
+            XportEntry& d = s.xportInfo.entries[i];
+            std::snprintf(d.mac, sizeof d.mac, "%s", (i == 2 ? macB : macA).c_str());
+            std::snprintf(d.ipText, sizeof d.ipText, "%s", addressOf(i).c_str());
+            d.ip = inet_addr(addressOf(i).c_str());
+            s.issueList.entries[i].number = i + 1;
+            s.issueList.entries[i].xportIndex = i;
+            s.issueList.entries[i].newSystem = -1;
+        }
+        s.xportInfo.count = s.issueList.count = 3;
+        s.issueList.mode = ISSUE_MODE_STATUS;
+        vanta::beamwireApi().setDataXportInfo(&s.xportInfo);
+        return false;
+    };
+    start(0, [](projsim::ProjectorState& s) { s.power = 1; });
+    start(1, [](projsim::ProjectorState& s) { s.power = 1; });
+    projsim::TcpProjector& b = start(2, [](projsim::ProjectorState& s) { s.power = 1; s.password = "right"; }, true);
+    projsim::UdpProjector np;
+    np.address = addressOf(2);
+    np.mac = {0x00, 0x0b, 0x4c, 0x00, 0x00, 0x03};
+    udp_ = std::make_unique<projsim::UdpResponder>(std::vector<projsim::UdpProjector>{np});
+    ASSERT_EQ(udp_->start(), "");
+
+    // Each refresh is four runs; a row that doubled in every run would have
+    // filled the table after eight.
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        vanta::RefreshAllStatus();
+        EXPECT_EQ(cur(2).power, 1) << "refresh " << refresh;
+        EXPECT_EQ(cur(2).lineColor, vanta::kColorBlack) << "refresh " << refresh;
+    }
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().prompt;
+    EXPECT_EQ(ui.errorWindow, "");
+    EXPECT_EQ(b.requests().front(), "$AK\r"); // it did take the challenge
+
+    const std::string passwd = readFile(vanta::kPasswdFile);
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> out;
+        std::size_t pos = 0;
+        for (std::size_t end; (end = passwd.find("\r\n", pos)) != std::string::npos; pos = end + 2)
+            out.push_back(passwd.substr(pos, end - pos));
+        return out;
+    }();
+    ASSERT_EQ(lines.size(), 2u) << passwd;
+    EXPECT_EQ(lines[0], "\"" + macA + "\",\"\"");
+    EXPECT_EQ(lines[1].rfind("\"" + macB + "\",\"vpw1:", 0), 0u) << passwd; // kept, sealed
+}
+
 } // namespace
