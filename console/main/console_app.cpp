@@ -3,6 +3,7 @@
 #include "console/config/about_window.h"
 #include "console/config/group_setting.h"
 #include "console/config/mail_setting_window.h"
+#include "console/config/projector_setting.h"
 #include "console/config/system_settings_window.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
@@ -547,8 +548,10 @@ int runConsole(int argc, char* argv[])
     {
         Main window;
         MainGroupFilter groupFilter(window);
+        MainProjList projList(window);
         WindowOpeners openers = consoleWindowOpeners(window);
         openers.groupSetting = [&] { vanta::showGroupSetting(groupFilter, &window); };
+        openers.projectorSetting = [&] { vanta::showProjectorSetting(groupFilter, projList, &window); };
         ConsoleApp console(window, platform::ownProgramFolder(), std::move(openers));
 
         // A polite end from outside (session end, `kill`) takes the unload
