@@ -2,6 +2,7 @@
 // messages of its checks, and adding, saving and deleting a projector with
 // the file, the per-row tables, the lamp-check list, passwd.dat and the main
 // list checked together.
+#include "console/config/popup_menu.h"
 #include "console/config/projector_setting.h"
 #include "console/core/console_state.h"
 #include "console/core/files/password_store.h"
@@ -12,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -471,6 +473,139 @@ TEST_F(ProjectorSettingTest, ChkEmailSettingWarnsWithoutServerOrRecipient)
             writeFile("MailSetting.csv", c.file);
         EXPECT_EQ(ChkEmailSetting(""), c.ok);
         EXPECT_EQ(prompts(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    }
+}
+
+// ---- The list's context menu and the group choice ----------------------------
+
+class PopupMenuTest : public ProjectorSettingTest {
+protected:
+    // The list shows rows in another order than the file (sorted, filtered).
+    void showRows(const std::vector<std::string>& macs)
+    {
+        std::vector<std::vector<std::string>> shown;
+        for (const std::string& mac : macs)
+            for (const auto& r : list.rows)
+                if (r[4] == mac)
+                    shown.push_back(r);
+        list.rows = shown;
+    }
+};
+
+TEST_F(PopupMenuTest, FlagsWrittenToTheSelectedProjectorsLines)
+{
+    const std::string kD = line("D", "00-00-00-00-00-0d", "127.0.0.13", "Hall");
+    struct Case {
+        const char* item;
+        void (frmPopupMenu::*click)();
+        std::string a, b, c, d; // expected lines
+    };
+    const std::string aOff = "\"A\",\"00-00-00-00-00-0a\",\"127.0.0.10\",\"\",\"Hall\",\"0\",\"0\",\"0\"\r\n";
+    const std::string dOff = "\"D\",\"00-00-00-00-00-0d\",\"127.0.0.13\",\"\",\"Hall\",\"0\",\"0\",\"0\"\r\n";
+    const std::string aMail = "\"A\",\"00-00-00-00-00-0a\",\"127.0.0.10\",\"\",\"Hall\",\"1\",\"0\",\"1\"\r\n";
+    const std::string dMail = "\"D\",\"00-00-00-00-00-0d\",\"127.0.0.13\",\"\",\"Hall\",\"1\",\"0\",\"1\"\r\n";
+    const Case cases[] = {
+        {"Check Off", &frmPopupMenu::MenuExistCheckOff_Click, aOff, kB, kC, dOff},
+        {"Enable", &frmPopupMenu::MenuEmailOn_Click, aMail, kB, kC, dMail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        haveProjectors({kA, kB, kC, kD});
+        // Filter "Hall", list sorted by name downwards: D, A; both selected.
+        filter.selected = 2;
+        showRows({"00-00-00-00-00-0d", "00-00-00-00-00-0a"});
+        list.selected = {1, 2};
+        frmPopupMenu menu(filter, list);
+        filter.rebuilds.clear();
+        ui.boxes.clear();
+        (menu.*c.click)();
+        EXPECT_EQ(readFile("ProjSetting.csv"), c.a + c.b + c.c + c.d);
+        EXPECT_EQ(filter.rebuilds.size(), 1u);
+    }
+    // E-mail on without mail settings warns after writing.
+    EXPECT_EQ(prompts(), std::vector<std::string>{"Please set SMTP IP address and the E-mail address."});
+}
+
+TEST_F(PopupMenuTest, JoinExistingGroupChoosesGroupNoneOrNothing)
+{
+    struct Case {
+        const char* what;
+        int entry;   // combo entry chosen; -1: Cancel
+        const char* group; // group written to the selected line, nullptr: no change
+    };
+    const Case cases[] = {{"Lab", 2, "Lab"}, {"none", 0, ""}, {"cancel", -1, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        haveProjectors({kA, kB, kC});
+        list.selected = {1};
+        frmPopupMenu menu(filter, list);
+        menu.showJoinExistingGroup = [&] {
+            frmJoinExistingGroup window(filter);
+            EXPECT_EQ(window.CmbGroup->count(), 3);
+            EXPECT_EQ(window.CmbGroup->currentIndex(), 0);
+            EXPECT_FALSE(state().JoinGroupOK);
+            if (c.entry >= 0) {
+                window.CmbGroup->setCurrentIndex(c.entry);
+                window.BtnSet->click();
+            } else {
+                window.BtnCansel->click();
+            }
+        };
+        filter.rebuilds.clear();
+        menu.MenuJoinExistingGroup_Click();
+        const std::string expected = c.group ? line("A", "00-00-00-00-00-0a", "127.0.0.10", c.group) : kA;
+        EXPECT_EQ(readFile("ProjSetting.csv"), expected + kB + kC);
+        EXPECT_FALSE(filter.rebuilds.empty()); // rebuilt also after Cancel
+    }
+}
+
+TEST_F(PopupMenuTest, FailedRewriteLeavesFileAndList)
+{
+    haveProjectors({kA, kB});
+    list.selected = {1, 2};
+    ASSERT_EQ(::mkdir("tmp.csv", 0700), 0);
+    ASSERT_EQ(::mkdir("tmp.csv/x", 0700), 0);
+    frmPopupMenu menu(filter, list);
+    menu.MenuEmailOn_Click();
+    EXPECT_EQ(prompts(), std::vector<std::string>{"Error"}); // and no mail check
+    EXPECT_EQ(readFile("ProjSetting.csv"), kA + kB);
+    EXPECT_TRUE(filter.rebuilds.empty());
+}
+
+TEST_F(PopupMenuTest, CaptionsInBothLanguages)
+{
+    struct Case {
+        int lang;
+        std::vector<const char*> items; // new group, join, e-mail, on, off, theft, on, off
+        const char* joinTitle;
+        const char* cancel;
+    };
+    const Case cases[] = {
+        {0,
+         {"グループ名 (新規)", "グループ一括割当", "メール設定", "Enable", "Disable", "盗難検知設定", "設定する",
+          "設定しない"},
+         "グループ一括割当",
+         "キャンセル"},
+        {1,
+         {"Add New Group", "Join Existing Group", "E-mail Setting", "Enable", "Disable", "Theft Check Setting",
+          "Check On", "Check Off"},
+         "Join Existing Group",
+         "Cancel"},
+    };
+    for (const Case& c : cases) {
+        settings().LangKind = static_cast<std::int16_t>(c.lang);
+        frmPopupMenu menu(filter, list);
+        const QString texts[] = {menu.MenuAddNewGroup->text(),       menu.MenuJoinExistingGroup->text(),
+                                 menu.MenuEmailSetting->title(),     menu.MenuEmailOn->text(),
+                                 menu.MenuEmailOff->text(),          menu.MenuExistCheckSetting->title(),
+                                 menu.MenuExistCheckOn->text(),      menu.MenuExistCheckOff->text()};
+        for (std::size_t i = 0; i < 8; ++i)
+            EXPECT_EQ(texts[i], c.items[i]);
+        frmJoinExistingGroup window(filter);
+        EXPECT_EQ(window.windowTitle(), c.joinTitle);
+        EXPECT_EQ(window.BtnSet->text(), "OK");
+        EXPECT_EQ(window.BtnCansel->text(), c.cancel);
+        EXPECT_EQ(window.LblGroupName->buddy(), window.CmbGroup);
     }
 }
 
