@@ -24,6 +24,8 @@
 #include "console/core/ui/ui_services.h"
 #include "console/main/main_group_filter.h"
 #include "console/main/main_window.h"
+#include "console/netctl/overtext_window.h"
+#include "console/netctl/remote_ctrl.h"
 #include "console/widgets/msgbox.h"
 #include "console/widgets/password_prompt.h"
 #include "console/widgets/window_loop.h"
@@ -565,6 +567,16 @@ int runConsole(int argc, char* argv[])
                 popupMenu = new vanta::frmPopupMenu(groupFilter, projList, &window);
             popupMenu->popupAt(globalPos);
         });
+        openers.remoteCtrl = [&window] {
+            netctl::RemoteCtrl remote(&window, [&window] { return window.ChkSelectProjList(); });
+            remote.Form_Load();
+            remote.exec();
+        };
+        openers.overtext = [&window] {
+            netctl::frmOvertext overtext(&window);
+            overtext.Form_Load();
+            overtext.exec();
+        };
         ConsoleApp console(window, platform::ownProgramFolder(), std::move(openers));
 
         // A polite end from outside (session end, `kill`) takes the unload
