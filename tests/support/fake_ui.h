@@ -19,7 +19,7 @@ struct ShownBox {
     std::string title;
 };
 
-class FakeUi final : public vanta::MessageBoxService, public vanta::MainWindowLink {
+class FakeUi final : public vanta::MessageBoxService, public vanta::QuietMainWindow {
 public:
     FakeUi()
     {
