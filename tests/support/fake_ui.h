@@ -47,7 +47,7 @@ public:
     }
 
     // ---- MainWindowLink
-    void setBusyPointer(bool busy) override { this->busy = busy; }
+    void setBusyPointer(bool on) override { busy = on; }
     bool busyPointer() const override { return busy; }
     void setCycleTimerEnabled(bool enabled) override
     {

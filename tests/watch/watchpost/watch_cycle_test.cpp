@@ -283,7 +283,7 @@ TEST_P(WatchCycleMail, MailsAndListsOncePerDisappearance)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WatchCycleMail, ::testing::Values(0, 1),
-                         [](const auto& info) { return info.param == 0 ? "Japanese" : "English"; });
+                         [](const auto& testInfo){ return testInfo.param == 0 ? "Japanese" : "English"; });
 
 TEST_F(WatchCycle, TenAlarmpanesHoldTheListButNotTheMail)
 {
