@@ -1,5 +1,8 @@
 #include "console/main/console_app.h"
 
+#include "console/config/about_window.h"
+#include "console/config/mail_setting_window.h"
+#include "console/config/system_settings_window.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/data_files.h"
@@ -10,6 +13,7 @@
 #include "console/core/runs/beamwire_loader.h"
 #include "console/core/runs/projector_search.h"
 #include "console/core/runs/refresh_cycle.h"
+#include "console/core/runs/schedule_runner.h"
 #include "console/core/runs/watchpost_process.h"
 #include "console/core/texts.h"
 #include "console/core/ui/msgbox_captions.h"
@@ -142,6 +146,9 @@ void ConsoleApp::connectCommands()
 
 ConsoleApp::LoadResult ConsoleApp::Form_Load()
 {
+    // The schedule counts from the minute the load began: a time reached while
+    // a start-up message waits for the operator is still sent.
+    const platform::WallTime loadBegan = vanta::clock().localNow();
     vanta::ConsoleState& st = vanta::state();
     st.SubclassFlag = true;
     st.FirstReload = true;
@@ -171,6 +178,7 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
         showProductMessage(langText(vanta::kErrorJp, vanta::kErrorEn) + "\n" + ec.message());
         return LoadResult::End;
     }
+    vanta::InitScheduleClock(loadBegan);
     st.RetGroupNameFlag = 0;
 
     vanta::ReadIniFile();
@@ -461,6 +469,25 @@ void onTerminateSignal(int)
 
 } // namespace
 
+WindowOpeners consoleWindowOpeners(QWidget& owner)
+{
+    // Each window supplied here enables its menu item or button.
+    WindowOpeners openers;
+    openers.mailSetting = [&owner] {
+        config::MailSetting window(&owner);
+        window.exec();
+    };
+    openers.changeIniFile = [&owner] {
+        config::frmChangeIniFile window(&owner);
+        window.exec();
+    };
+    openers.about = [&owner] {
+        config::About window(&owner);
+        window.exec();
+    };
+    return openers;
+}
+
 int runConsole(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -472,10 +499,7 @@ int runConsole(int argc, char* argv[])
     int result = 1;
     {
         Main window;
-        // The windows of the other parts of the console; each one supplied
-        // here enables its menu item or button.
-        WindowOpeners openers;
-        ConsoleApp console(window, platform::ownProgramFolder(), std::move(openers));
+        ConsoleApp console(window, platform::ownProgramFolder(), consoleWindowOpeners(window));
 
         // A polite end from outside (session end, `kill`) takes the same
         // unload steps as the window's close box.

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeyReplyCase{"ThirteenCharacters", Fault::reply("$AK\r", "$AKK3y9Ab7QX\r")},
                       KeyReplyCase{"ElevenCharacters", Fault::reply("$AK\r", "$AKK3y9Ab7\r")},
                       KeyReplyCase{"ConnectionClosed", Fault::close("$AK\r")}),
-    [](const auto& testInfo){ return std::string(testInfo.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ChallengeTest, PasswordOfAnotherProjectorIsNeverUsed)
 {
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TerminalFailureCase{"PasswordRefused", Fault::reply("00xS\r", "PRV=ERRA\r")},
                       TerminalFailureCase{"ChallengeRefused", Fault::reply("$AF\r", "PRV=ERRA\r")},
                       TerminalFailureCase{"ConnectionReset", Fault::reset("00xS\r")}),
-    [](const auto& testInfo){ return std::string(testInfo.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WireTest, TerminalListSendFailureLeavesTheDefaultMasks)
 {
@@ -302,7 +302,7 @@ TEST_P(LateReplyTest, PowerQueryWaitsTenSeconds)
 INSTANTIATE_TEST_SUITE_P(RealTime, LateReplyTest,
                          ::testing::Values(LateReplyCase{"After9s", 9000ms, 1},
                                            LateReplyCase{"After11s", 11000ms, -3}),
-                         [](const auto& testInfo){ return std::string(testInfo.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WireTest, ClosedPeerIsNoReplyAndFailedSendIsReported)
 {
@@ -394,7 +394,7 @@ TEST_P(SpecialAddressTest, IsAConnectionFailure)
 
 INSTANTIATE_TEST_SUITE_P(Addresses, SpecialAddressTest,
                          ::testing::Values("0.0.0.0", "255.255.255.255"),
-                         [](const auto& testInfo){
+                         [](const auto& testInfo) {
                              return std::string(testInfo.index == 0 ? "Any" : "Broadcast");
                          });
 
@@ -454,7 +454,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"Full35", std::string(34, 'a') + "\r", std::string(34, 'a') + "\r"},
                       LineCase{"Forty", std::string(40, 'b'), std::string(35, 'b')},
                       LineCase{"Empty", "", ""}),
-    [](const auto& testInfo){ return std::string(testInfo.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
 } // namespace wiretest

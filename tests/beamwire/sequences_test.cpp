@@ -80,7 +80,7 @@ TEST_P(MainPathTest, SendsExactlyTheseBytesAndEndsWithTheStatus)
 
 INSTANTIATE_TEST_SUITE_P(Modes, MainPathTest,
                          ::testing::Combine(::testing::ValuesIn(kMainPaths), ::testing::Bool()),
-                         [](const auto& testInfo){
+                         [](const auto& testInfo) {
                              return std::string(std::get<0>(testInfo.param).name) +
                                     (std::get<1>(testInfo.param) ? "_NewSystem" : "_OldSystem");
                          });
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Digits, ErrorStatusTest,
                              ErrorStatusCase{"NoError", "0000000", 3, false},
                              ErrorStatusCase{"Error", "0004000", ST_FAILED, false},
                              ErrorStatusCase{"ErrorOutranksWarning", "0004010", ST_FAILED, false}),
-                         [](const auto& testInfo){ return std::string(testInfo.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WireTest, UnreadableErrorStatusIsAskedOnceMore)
 {
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{"UnknownThenReady", {"00xSTATE9\r"}, 0, true, 50 + 1000 + 2500 + 5000},
         GateCase{"Refused", {"00xSTATE:N\r"}, ST_FAILED, false, 50},
         GateCase{"RefusedAtSecondLook", {"00xSTATE0\r", "00xSTATE:X\r"}, ST_FAILED, false, 50 + 1000}),
-    [](const auto& testInfo){ return std::string(testInfo.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- Command sequence: set and verify, refusals, diagnosis --------------------
 
@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Only as much as the echo is read: "00MUTE1:" shows no "N", so the
                       // refusal counts as another letter and fails at once.
                       RefusalCase{"MuteOnN", CMD_MUTE_ON, "00MUTE1\r", 1, 'N', ST_FAILED, 1}),
-    [](const auto& testInfo){ return std::string(testInfo.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WireTest, PowerOnRefusalsOfTheStateQueryAreRetriedTenTimes)
 {
@@ -398,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, StateNeverReachedTest,
                          ::testing::Values(SecondLookCase{"NoError", "0000000", ST_NOT_READY},
                                            SecondLookCase{"Error", "0000800", ST_FAILED},
                                            SecondLookCase{"LampWarning", "0000010", ST_FAILED}),
-                         [](const auto& testInfo){ return std::string(testInfo.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WireTest, UnreadableEchoIsDiagnosedAndSentOnceMore)
 {

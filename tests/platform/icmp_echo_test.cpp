@@ -124,7 +124,7 @@ TEST_P(IcmpEchoKinds, ParallelEchoesEachGetTheirOwnReply)
 
 INSTANTIATE_TEST_SUITE_P(Sockets, IcmpEchoKinds,
                          ::testing::Values(EchoSocketKind::Any, EchoSocketKind::Datagram, EchoSocketKind::Raw),
-                         [](const auto& testInfo){
+                         [](const auto& testInfo) {
                              switch (testInfo.param) {
                              case EchoSocketKind::Any: return std::string("Any");
                              case EchoSocketKind::Datagram: return std::string("Datagram");

@@ -1,8 +1,9 @@
 // The frame every long-running handler of the console runs in: it tests and
 // clears the idle flag, pauses the refresh cycle (keeping its countdown),
 // shows the hourglass, names the work in the status bar, and on leaving -
-// however the work ended - lets queued events run, shows "Done", restores the
-// pointer and the Exit button, sets the idle flag and resumes the cycle.
+// however the work ended - lets queued events run, shows "Done" (unless the
+// work shows it itself), restores the pointer and the Exit button, sets the
+// idle flag and resumes the cycle.
 #pragma once
 
 #include <string>
@@ -22,7 +23,8 @@ struct OperationOptions {
     bool disableExit = false;
     // Status bar text naming the work (empty: left as it is).
     std::string statusText;
-    // Show "完了"/"Done" at the end.
+    // Show "完了"/"Done" at the end, however the work ended. Work that must
+    // not claim success after a failure sets this false and shows it itself.
     bool showDone = true;
 
     // A command the operator started: the cycle is paused over it.

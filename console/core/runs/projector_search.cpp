@@ -159,6 +159,9 @@ void RunProjectorSearch(const std::function<void()>& refreshProjList)
     OperationOptions options;
     options.pauseTimer = true;
     options.disableExit = true;
+    // "Done" only when the search got to its end: a failure leaves the
+    // status bar as it was, never on the success text.
+    options.showDone = false;
     OperationFrame frame(options);
     if (!frame)
         return;
@@ -208,6 +211,7 @@ void RunProjectorSearch(const std::function<void()>& refreshProjList)
             AddErrorMessageNoProj(RMSG_TOO_MANY);
         if (count == 0 && refreshProjList)
             refreshProjList();
+        mainWindow().setStatusText(pickLang(settings().LangKind, kDoneJp, kDoneEn));
     } catch (const std::exception&) {
     }
 }

@@ -82,10 +82,10 @@ void MenuReload_Click()
 void StartRefreshCycle()
 {
     MainWindowLink& window = mainWindow();
-    InitScheduleClock();
     window.setCycleCountdown(settings().ReloadCycle);
     window.setCycleTimerInterval(kCycleFirstTickMs);
     window.setCycleTimerEnabled(true);
+    scheduleClock().ScheStarted = false;
 }
 
 } // namespace vanta

@@ -25,7 +25,9 @@ void TimerCycle_Timer();
 void MenuReload_Click();
 
 // Start-up: the countdown at ReloadCycle (so the first tick refreshes), the
-// first tick in 10 ms, the timer running; the schedule's start-up minute.
+// first tick in 10 ms, the timer running; the schedule's start-up pass still
+// to come. The start-up minute itself was taken as the load began
+// (InitScheduleClock).
 void StartRefreshCycle();
 
 } // namespace vanta

@@ -63,15 +63,14 @@ std::string hhmmText(const platform::WallTime& t)
     return text;
 }
 
-void InitScheduleClock()
+void InitScheduleClock(const platform::WallTime& loadBegan)
 {
-    const platform::WallTime w = clock().localNow();
     ScheduleClock& c = scheduleClock();
     c.ScheStarted = false;
-    c.LastTime = hhmmText(w);
-    c.lastYear = w.year;
-    c.lastMonth = w.month;
-    c.lastDay = w.day;
+    c.LastTime = hhmmText(loadBegan);
+    c.lastYear = loadBegan.year;
+    c.lastMonth = loadBegan.month;
+    c.lastDay = loadBegan.day;
 }
 
 void ExecSchedule()

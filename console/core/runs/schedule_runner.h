@@ -25,8 +25,9 @@ struct ScheduleClock {
 
 ScheduleClock& scheduleClock();
 
-// Start-up: LastTime and LastDate from the clock, ScheStarted false.
-void InitScheduleClock();
+// Start-up: LastTime and LastDate from the reading taken as the load began
+// (a message box during the start-up must not move it), ScheStarted false.
+void InitScheduleClock(const platform::WallTime& loadBegan);
 
 // "HH:MM" of a wall-clock reading, zero-padded.
 std::string hhmmText(const platform::WallTime& t);

@@ -19,6 +19,9 @@ constexpr int kDuplicateRows = 200;
 
 constexpr const char* kBadValueJp = "入力値が異常です";
 
+// Longest mail server text the check takes, in characters.
+constexpr std::size_t kMaxServerChars = 32767;
+
 int lang() { return settings().LangKind; }
 
 // Shows one rule's message (OK button, no icon) and answers "invalid".
@@ -339,6 +342,9 @@ bool ChkMailServer(const std::string& server)
         return fail("メールサーバのアドレスは半角で入力してください", en);
     if (HasHalfWidthKatakana(server))
         return fail("メールサーバのアドレスには半角カナを入力しないでください", en);
+    // Nothing longer than a text field holds can be a server name.
+    if (CharCount(server) > kMaxServerChars)
+        return fail(kBadValueJp, en);
     if (hasInnerSpace(server))
         return fail("メールサーバのアドレスには空白を入力しないでください", en);
     if (ChkCsvDuplicate(2, server, kDuplicateRows, kProjSettingFile))

@@ -7,6 +7,7 @@
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/beamwire_loader.h"
+#include "console/core/runs/schedule_runner.h"
 #include "console/core/runs/watchpost_process.h"
 #include "console/core/ui/line_colors.h"
 #include "console/core/ui/msgbox_captions.h"
@@ -15,10 +16,13 @@
 #include "support/fake_clock.h"
 #include "support/fake_ui.h"
 
+#include "console/widgets/modal_driver.h"
 #include "main_controls.h"
 #include "main_fixture.h"
 
 #include "support/text_files.h"
+
+#include <QDialog>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +258,34 @@ TEST_F(ConsoleAppTest, WatchThatCannotStartIsToldAndTheConsoleGoesOn)
     EXPECT_TRUE(ctl().TimerCycle->isActive());
 }
 
+std::vector<int> g_handedModes;
+std::int32_t recordIssueList(const IssueList* list)
+{
+    g_handedModes.push_back(list->mode);
+    return 0;
+}
+
+TEST_F(ConsoleAppTest, PowerOnTimeReachedWhileAStartUpMessageIsOpenIsStillSent)
+{
+    // Monday 07:59; every day's power-on is 08:00. The message that the watch
+    // cannot start stays open until 08:01.
+    writeFile(folder_ / "ScheSetting.csv", scheLine("Hall"));
+    fs::remove(folder_ / "Watchpost");
+    clock_.setWall({2024, 3, 4, 1, 7, 59, 0});
+    ui.onBox = [this](const testsupport::ShownBox&) { clock_.setWall({2024, 3, 4, 1, 8, 1, 0}); };
+    ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+
+    ctl().TimerCycle->stop();
+    g_handedModes.clear();
+    vanta::beamwireApi().setDataIssueList = &recordIssueList;
+    vanta::ExecSchedule();
+    EXPECT_FALSE(g_handedModes.empty()) << "the 08:00 power-on was dropped";
+    for (int mode : g_handedModes)
+        EXPECT_EQ(mode, ISSUE_MODE_COMMAND);
+    EXPECT_EQ(window_->statusText(), "Done");
+}
+
 TEST_F(ConsoleAppTest, CloseWhileAnOperationRunsWaitsForItsEnd)
 {
     ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
@@ -338,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ExactlyOneRow,
                          ::testing::Values(SelectionCase{"One", {2}, ""},
                                            SelectionCase{"None", {}, "Please select the projector."},
                                            SelectionCase{"Two", {1, 3}, "Unable to select multiple projectors."}),
-                         [](const auto& testInfo){ return std::string(testInfo.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CommandsTest, TelnetToANewSystemProjectorIsRefused)
 {
@@ -465,6 +497,33 @@ TEST_F(CommandsTest, SearchMergesIntoTheFileAndTheList)
     EXPECT_EQ(window_->cellText(4, mainwin::ColMac), "00-00-00-00-00-aa");
     EXPECT_TRUE(vanta::state().OperateEnable);
     EXPECT_TRUE(ctl().TimerCycle->isActive());
+}
+
+TEST_F(ConsoleAppTest, MailSystemSettingsAndAboutOpenFromTheirMenuItems)
+{
+    QWidget owner;
+    ASSERT_EQ(load(mainwin::consoleWindowOpeners(owner)), ConsoleApp::LoadResult::Running);
+    window_->setCycleTimerEnabled(false);
+    const maintest::MainControls c = ctl();
+    EXPECT_FALSE(c.MenuDeviceRange->isEnabled()); // not a window of this console yet
+
+    struct Opening {
+        QAction* item;
+        const char* window;
+        const char* title;
+    };
+    for (const Opening& o : {Opening{c.MenuMail, "config::MailSetting", "E-mail Setting"},
+                             Opening{c.MenuEditIni, "config::frmChangeIniFile", "Edit System Info"},
+                             Opening{c.MenuAbout, "config::About", "About"}}) {
+        EXPECT_TRUE(o.item->isEnabled()) << o.window;
+        std::string shown;
+        widgettest::whenModalShown<QDialog>([&](QDialog* d) {
+            shown = std::string(d->metaObject()->className()) + " " + d->windowTitle().toStdString();
+            d->reject();
+        });
+        o.item->trigger();
+        EXPECT_EQ(shown, std::string(o.window) + " " + o.title);
+    }
 }
 
 } // namespace

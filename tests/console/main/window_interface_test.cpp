@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{Command::BtnExit, "BtnExit"},
                       CommandCase{Command::BtnRemoCtrl, "BtnRemoCtrl"},
                       CommandCase{Command::ChkMsgDisp, "ChkMsgDisp"}),
-    [](const auto& testInfo){ return std::string(testInfo.param.control); });
+    [](const auto& testInfo) { return std::string(testInfo.param.control); });
 
 } // namespace
 } // namespace maintest

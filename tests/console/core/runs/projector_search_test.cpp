@@ -13,6 +13,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <ostream>
+#include <stdexcept>
 
 namespace {
 
@@ -219,5 +222,60 @@ TEST_F(ProjectorSearchTest, DamagedLineLeavesTheFileAndRestoresTheIdleState)
     EXPECT_TRUE(state().OperateEnable);
     EXPECT_TRUE(ui.timerEnabled);
 }
+
+// A search whose own work fails ends without a message and without the
+// success text, and still gives the console back idle.
+struct FailedSearchCase {
+    const char* name;
+    std::function<void()> breakIt;
+    bool throwOnRefresh;
+    std::string fileAfter; // merges made before the failure stay
+};
+
+void PrintTo(const FailedSearchCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedSearch : public ProjectorSearchTest, public ::testing::WithParamInterface<FailedSearchCase> {};
+
+TEST_P(FailedSearch, EndsWithoutDoneAndRestoresTheIdleState)
+{
+    const FailedSearchCase& c = GetParam();
+    for (int lang : {0, 1}) {
+        SCOPED_TRACE(lang);
+        settings().LangKind = static_cast<std::int16_t>(lang);
+        writeFile("ProjSetting.csv", line("A", "m1", "10.0.0.1"));
+        g_found = XportInfo{};
+        addFound("m1", "10.0.0.9");
+        addFound("m2", "10.0.0.2");
+        beamwireApi().searchProjector = &fakeSearch;
+        c.breakIt();
+        ui.statusTexts.clear();
+        ui.timerEnabled = false;
+        int refreshed = 0;
+        RunProjectorSearch([&] {
+            ++refreshed;
+            if (c.throwOnRefresh)
+                throw std::runtime_error("list gone");
+        });
+        for (const std::string& text : ui.statusTexts) {
+            EXPECT_NE(text, "Done");
+            EXPECT_NE(text, "完了");
+        }
+        EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+        EXPECT_EQ(readFile("ProjSetting.csv"), c.fileAfter);
+        EXPECT_LE(refreshed, 1);
+        EXPECT_TRUE(state().OperateEnable);
+        EXPECT_TRUE(ui.exitEnabled);
+        EXPECT_FALSE(ui.busy);
+        EXPECT_TRUE(ui.timerEnabled);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedSearch,
+    ::testing::Values(FailedSearchCase{"SearchUnavailable", [] { beamwireApi().searchProjector = nullptr; }, false,
+                                       line("A", "m1", "10.0.0.1")},
+                      FailedSearchCase{"ListRefreshFailsAfterTheFirstMerge", [] {}, true,
+                                       line("A", "m1", "10.0.0.9")}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

@@ -98,6 +98,14 @@ protected:
         return row;
     }
 
+    // The console's start-up at the clock's present time: the load's minute,
+    // then the cycle.
+    void startUp()
+    {
+        vanta::InitScheduleClock(clock.localNow());
+        vanta::StartRefreshCycle();
+    }
+
     testsupport::FakeClock clock;
     testsupport::ScriptedLibrary lib;
     std::string building;
@@ -112,7 +120,7 @@ TEST_P(Schedule, SendsWhatIsDue)
         if (g.addedBeforeTick < 0)
             store(rowFor(g.name), g, {}); // read from the file: every flag true
     }
-    vanta::StartRefreshCycle();
+    startUp();
 
     for (std::size_t t = 0; t < c.ticks.size(); ++t) {
         const Tick& tick = c.ticks[t];
@@ -166,7 +174,7 @@ const std::vector<ScheduleCase> kCases{
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Schedule, ::testing::ValuesIn(kCases),
-                         [](const auto& testInfo){ return std::string(testInfo.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 class ScheduleRun : public Schedule {};
 
@@ -175,7 +183,7 @@ TEST_F(ScheduleRun, GroupsAfterTheFirstFreeRowAreNeverExamined)
     clock.setWall(mon(7, 0));
     store(0, {"A", 1, "08:00", 1, "", 0}, {});
     store(2, {"C", 1, "08:00", 1, "", 0}, {});
-    vanta::StartRefreshCycle();
+    startUp();
     ui.countdown = 1; // no refresh on this tick
     clock.setWall(mon(8, 0));
     vanta::TimerCycle_Timer();
@@ -186,7 +194,7 @@ TEST_F(ScheduleRun, PowerRunIsACommandRunWithItsTexts)
 {
     clock.setWall(mon(7, 0));
     store(0, {"A", 1, "08:00", 1, "08:00", 1}, {});
-    vanta::StartRefreshCycle();
+    startUp();
     ui.countdown = 1; // no refresh on this tick
     clock.setWall(mon(8, 0));
     ui.statusTexts.clear();
@@ -215,7 +223,7 @@ TEST_F(ScheduleRun, FailureStopsTheCallWithAMessageAndKeepsClearedFlags)
     clock.setWall(mon(7, 0));
     store(0, {"A", 1, "08:00", 1, "", 0}, {});
     store(1, {"B", 1, "08:00", 1, "", 0}, {});
-    vanta::StartRefreshCycle();
+    startUp();
     ui.countdown = 1; // no refresh on this tick
     clock.setWall(mon(8, 1));
     vanta::beamwireApi().setDataIssueList = nullptr; // the run cannot be handed over
