@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeyReplyCase{"ThirteenCharacters", Fault::reply("$AK\r", "$AKK3y9Ab7QX\r")},
                       KeyReplyCase{"ElevenCharacters", Fault::reply("$AK\r", "$AKK3y9Ab7\r")},
                       KeyReplyCase{"ConnectionClosed", Fault::close("$AK\r")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ChallengeTest, PasswordOfAnotherProjectorIsNeverUsed)
 {
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TerminalFailureCase{"PasswordRefused", Fault::reply("00xS\r", "PRV=ERRA\r")},
                       TerminalFailureCase{"ChallengeRefused", Fault::reply("$AF\r", "PRV=ERRA\r")},
                       TerminalFailureCase{"ConnectionReset", Fault::reset("00xS\r")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WireTest, TerminalListSendFailureLeavesTheDefaultMasks)
 {
@@ -302,7 +302,7 @@ TEST_P(LateReplyTest, PowerQueryWaitsTenSeconds)
 INSTANTIATE_TEST_SUITE_P(RealTime, LateReplyTest,
                          ::testing::Values(LateReplyCase{"After9s", 9000ms, 1},
                                            LateReplyCase{"After11s", 11000ms, -3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WireTest, ClosedPeerIsNoReplyAndFailedSendIsReported)
 {
@@ -396,8 +396,8 @@ TEST_P(SpecialAddressTest, IsAConnectionFailure)
 
 INSTANTIATE_TEST_SUITE_P(Addresses, SpecialAddressTest,
                          ::testing::Values("0.0.0.0", "255.255.255.255"),
-                         [](const auto& info) {
-                             return std::string(info.index == 0 ? "Any" : "Broadcast");
+                         [](const auto& testInfo) {
+                             return std::string(testInfo.index == 0 ? "Any" : "Broadcast");
                          });
 
 // Real time (15 s). A projector that never answers the connection request: the
@@ -456,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"Full35", std::string(34, 'a') + "\r", std::string(34, 'a') + "\r"},
                       LineCase{"Forty", std::string(40, 'b'), std::string(35, 'b')},
                       LineCase{"Empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
 } // namespace wiretest

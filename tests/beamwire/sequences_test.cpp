@@ -86,9 +86,9 @@ TEST_P(MainPathTest, SendsExactlyTheseBytesAndEndsWithTheStatus)
 
 INSTANTIATE_TEST_SUITE_P(Modes, MainPathTest,
                          ::testing::Combine(::testing::ValuesIn(kMainPaths), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "_NewSystem" : "_OldSystem");
+                         [](const auto& testInfo) {
+                             return std::string(std::get<0>(testInfo.param).name) +
+                                    (std::get<1>(testInfo.param) ? "_NewSystem" : "_OldSystem");
                          });
 
 TEST_F(WireTest, TerminalListAndLampTimeLandInTheEntry)
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Digits, ErrorStatusTest,
                              ErrorStatusCase{"NoError", "0000000", 3, false},
                              ErrorStatusCase{"Error", "0004000", ST_FAILED, false},
                              ErrorStatusCase{"ErrorOutranksWarning", "0004010", ST_FAILED, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WireTest, UnreadableErrorStatusIsAskedOnceMore)
 {
@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"00Ep0\r", "00vP\r"}, 50},
         HalfCloseCase{"AfterTheKey", true, ISSUE_MODE_STATUS, CMD_POWER_STATUS, "$AK\r", {"$AK\r", "$AF\r"},
                       0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Time that moves only by the sleeps asked for, plus a millisecond for each
 // look at it, so that a loop that never sleeps still comes to an end.
@@ -437,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{"UnknownThenReady", {"00xSTATE9\r"}, 0, true, 50 + 1000 + 2500 + 5000},
         GateCase{"Refused", {"00xSTATE:N\r"}, ST_FAILED, false, 50},
         GateCase{"RefusedAtSecondLook", {"00xSTATE0\r", "00xSTATE:X\r"}, ST_FAILED, false, 50 + 1000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- Command sequence: set and verify, refusals, diagnosis --------------------
 
@@ -484,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Only as much as the echo is read: "00MUTE1:" shows no "N", so the
                       // refusal counts as another letter and fails at once.
                       RefusalCase{"MuteOnN", CMD_MUTE_ON, "00MUTE1\r", 1, 'N', ST_FAILED, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WireTest, PowerOnRefusalsOfTheStateQueryAreRetriedTenTimes)
 {
@@ -544,7 +544,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, StateNeverReachedTest,
                          ::testing::Values(SecondLookCase{"NoError", "0000000", ST_NOT_READY},
                                            SecondLookCase{"Error", "0000800", ST_FAILED},
                                            SecondLookCase{"LampWarning", "0000010", ST_FAILED}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WireTest, UnreadableEchoIsDiagnosedAndSentOnceMore)
 {

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         // is a line of its own.
         ReadCase{"LongLineInPieces", "CmdKind=" + std::string(1023 - 8, 'y') + "LangKind=4\n",
                  "old", "4", std::string(255, 'y')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SettingsFile, MissingFileFailsAndSaysSo)
 {
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoneCase{"WestHalfHour", "NST3:30", "-0330"},
                       ZoneCase{"WestWithDst", "EST5EDT,0/0,J365/25", "-0400"},
                       ZoneCase{"WestDstToZero", "AAA1BBB0,0/0,J365/25", "+0000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ToDec, HexTexts)
 {

@@ -312,7 +312,7 @@ namespace {
 // carried to the window's thread (the files, the tables and the prompt live
 // there) and the run waits for it, as it would for a direct call. Nothing may
 // be thrown back into the library.
-void cbStartPasswords()
+void cbStartPasswords() noexcept
 {
     try {
         callOnWindowThread([] { fnLoadPassword(); });

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"projector_line",
                   "\"PJ1\",\"00-12-34-ab-cd-ef\",\"192.168.0.10\",\"\",\"G1\",\"1\",\"0\",\"1\"",
                   {"PJ1", "00-12-34-ab-cd-ef", "192.168.0.10", "", "G1", "1", "0", "1"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Csv, AddCsvQuote)
 {

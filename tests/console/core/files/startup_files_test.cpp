@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SettingsLineEnds,
                          ::testing::Values(LineEndCase{"CrLf", "\r\n", true}, LineEndCase{"Lf", "\n", true},
                                            LineEndCase{"Cr", "\r", true}, LineEndCase{"CrLfOpenEnd", "\r\n", false},
                                            LineEndCase{"LfOpenEnd", "\n", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StartupFilesTest, MissingSettingsFileGivesDefaults)
 {
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Only a line that begins exactly with the key and "=" is rewritten.
         IniRewriteCase{"ExactMatchOnly", 1, 1, "FirewallSetting =1\n settingMode=1\nsettingmode=1\n",
                        "FirewallSetting =1\r\n settingMode=1\r\nsettingmode=1\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StartupFilesTest, WriteIniFileWithoutFileShowsErrorTitledWithTheProgram)
 {
@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
                          return ConvertProjCsv();
                      },
                      1, "./ProjSetting.csv の 7 行を ./ProjSetting.csv.bak に退避しました。"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // An older copy is replaced; the schedule file is kept the same way.
 TEST_F(StartupFilesTest, CopyOfTheScheduleFileReplacesAnOlderOne)
