@@ -181,13 +181,11 @@ bool awaitReply(int fd, const char* code, std::chrono::seconds timeout)
     }
 }
 
-// UTF-8 -> CP932 -> ISO-2022-JP, as the mail goes out.
-std::optional<std::string> toJis(const std::string& utf8)
+// UTF-8 -> CP932 -> ISO-2022-JP, as the mail goes out; a character CP932
+// cannot carry goes out as "?", as in the console's own mail.
+std::string toJis(const std::string& utf8)
 {
-    const auto sjis = platform::utf8ToCp932(utf8);
-    if (!sjis)
-        return std::nullopt;
-    return platform::sjisToJis(*sjis);
+    return platform::sjisToJis(platform::utf8ToCp932Lenient(utf8));
 }
 
 } // namespace
@@ -203,7 +201,7 @@ long localZoneOffset()
 std::string timezoneText(long offsetSeconds)
 {
     const long minutes = (offsetSeconds < 0 ? -offsetSeconds : offsetSeconds) / 60;
-    std::array<char, 16> text{};
+    std::array<char, 40> text{}; // room for any long, not only real zones
     std::snprintf(text.data(), text.size(), "%c%02ld%02ld", offsetSeconds < 0 && minutes != 0 ? '-' : '+',
                   minutes / 60, minutes % 60);
     return text.data();
@@ -276,10 +274,8 @@ int sendMailSmtp(const MailContext& context, const std::string& server, const st
     const std::string senderCommand = "mail from: <" + sender + ">\r\n";
     const std::string header =
         buildHeaderBlock(displayName, sender, mailDateText(clock.localNow(), offset), toLine, subject);
-    const auto jisHeader = toJis(header);
-    const auto jisBody = toJis(body);
-    if (!jisHeader || !jisBody)
-        return -1; // a text the mail's character set cannot carry
+    const std::string jisHeader = toJis(header);
+    const std::string jisBody = toJis(body);
 
     const std::chrono::seconds timeout(timeoutSeconds > 0 ? timeoutSeconds : 1);
     Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
@@ -301,7 +297,7 @@ int sendMailSmtp(const MailContext& context, const std::string& server, const st
     clock.sleepFor(500ms);
     if (!sendAll(fd, "data\r\n", timeout) || !awaitReply(fd, "354", timeout))
         return -1;
-    if (!sendAll(fd, *jisHeader, timeout) || !sendAll(fd, *jisBody, timeout))
+    if (!sendAll(fd, jisHeader, timeout) || !sendAll(fd, jisBody, timeout))
         return -1;
     if (!sendAll(fd, "\r\n.\r\n", timeout) || !awaitReply(fd, "250", timeout))
         return -1;

@@ -1,8 +1,8 @@
 #include "watch/watchpost/settings.h"
 
+#include "watch/common/data_file.h"
+
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace watchpost {
@@ -98,10 +98,11 @@ IniKeyTable::IniKeyTable()
 
 int IniKeyTable::loadFileData(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open())
+    const watch::DataFile data = watch::readDataFile(file);
+    problem = data.problem;
+    if (data.status != watch::DataFile::Status::Read)
         return -1;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string& text = data.bytes;
     for (auto [line, reachesLineEnd] : splitLines(text)) {
         if (const auto hash = line.find('#'); hash != std::string::npos) {
             line.resize(hash);
@@ -158,6 +159,7 @@ WatchSettings readWatchSettings(const std::filesystem::path& iniFile)
     settings.langKind = numberOf(settings.iniRows[3], 1);
     settings.mailSendTimeout = numberOf(settings.iniRows[5], 10);
     settings.confirmExist = numberOf(settings.iniRows[6], 10);
+    settings.fileProblem = table.problem;
     return settings;
 }
 

@@ -1,7 +1,9 @@
-// A scripted SMTP server for tests: listens on 127.0.0.1, answers each
-// client step with the scripted reply and keeps every byte each client sent.
+// A scripted SMTP server for tests: listens on 127.0.0.1, talks with each
+// client on a thread of its own, answers each client step with the scripted
+// reply and keeps every byte each client sent.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -52,13 +54,15 @@ public:
         stop_ = true;
         if (thread_.joinable())
             thread_.join();
+        for (auto& client : clients_)
+            client.join();
         ::close(listener_);
     }
 
     bool ok() const { return ok_; }
     std::uint16_t port() const { return port_; }
 
-    // What each finished connection sent, in order of connection.
+    // What each finished connection sent, in the order they finished.
     std::vector<std::string> sessions()
     {
         std::lock_guard lock(mutex_);
@@ -72,6 +76,13 @@ public:
         return changed_.wait_for(lock, limit, [&] { return sessions_.size() >= count; });
     }
 
+    // The most connections that were open at the same time.
+    std::size_t mostOpenAtOnce()
+    {
+        std::lock_guard lock(mutex_);
+        return mostOpen_;
+    }
+
 private:
     void serve()
     {
@@ -82,11 +93,18 @@ private:
             const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0)
                 continue;
-            std::string received = talk(client);
-            ::close(client);
-            std::lock_guard lock(mutex_);
-            sessions_.push_back(std::move(received));
-            changed_.notify_all();
+            {
+                std::lock_guard lock(mutex_);
+                mostOpen_ = std::max(mostOpen_, ++open_);
+            }
+            clients_.emplace_back([this, client] {
+                std::string received = talk(client);
+                ::close(client);
+                std::lock_guard lock(mutex_);
+                --open_;
+                sessions_.push_back(std::move(received));
+                changed_.notify_all();
+            });
         }
     }
 
@@ -160,7 +178,10 @@ private:
     std::uint16_t port_ = 0;
     std::atomic<bool> stop_{false};
     std::thread thread_;
+    std::vector<std::thread> clients_; // touched by the accepting thread only
     std::mutex mutex_;
+    std::size_t open_ = 0;
+    std::size_t mostOpen_ = 0;
     std::condition_variable changed_;
     std::vector<std::string> sessions_;
 };
