@@ -1,6 +1,7 @@
 #include "console/main/console_app.h"
 
 #include "console/config/group_setting.h"
+#include "console/netctl/detect_range_window.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/data_files.h"
@@ -484,7 +485,13 @@ int runConsole(int argc, char* argv[])
         WindowOpeners openers;
         MainGroupFilter groupFilter(window);
         openers.groupSetting = [&] { vanta::showGroupSetting(groupFilter, &window); };
+        // The ranges window's search button runs the menu's search.
+        ConsoleApp* searchOwner = nullptr;
+        openers.deviceRange = [&] {
+            vanta::showDeviceRange([&] { searchOwner->MenuAutoDet_Click(); }, &window);
+        };
         ConsoleApp console(window, platform::ownProgramFolder(), std::move(openers));
+        searchOwner = &console;
 
         // A polite end from outside (session end, `kill`) takes the same
         // unload steps as the window's close box.
