@@ -2,6 +2,7 @@
 
 #include "console/config/group_setting.h"
 #include "console/netctl/detect_range_window.h"
+#include "console/netctl/ip_setting_window.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/data_files.h"
@@ -489,6 +490,13 @@ int runConsole(int argc, char* argv[])
         ConsoleApp* searchOwner = nullptr;
         openers.deviceRange = [&] {
             vanta::showDeviceRange([&] { searchOwner->MenuAutoDet_Click(); }, &window);
+        };
+        openers.ipSetting = [&] {
+            const std::vector<int> rows = window.selectedRows();
+            if (rows.empty())
+                return;
+            vanta::showIpSetting(window.cellText(rows.front(), ColMac), window.cellText(rows.front(), ColIp),
+                                 [&] { window.CmbGroup_Click(); }, &window);
         };
         ConsoleApp console(window, platform::ownProgramFolder(), std::move(openers));
         searchOwner = &console;
