@@ -22,7 +22,7 @@
 #include "platform/process.h"
 #include "tests/support/netns.h"
 #include "tests/support/private_net.h"
-#include "tests/watch/watchpost/smtp_sink.h"
+#include "tests/support/smtp_sink.h"
 
 #include <arpa/inet.h>
 #include <linux/if_packet.h>

@@ -3,6 +3,9 @@
 #include "console/config/group_setting.h"
 #include "console/netctl/detect_range_window.h"
 #include "console/netctl/ip_setting_window.h"
+#include "console/config/about_window.h"
+#include "console/config/mail_setting_window.h"
+#include "console/config/system_settings_window.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/data_files.h"
@@ -470,6 +473,25 @@ void onTerminateSignal(int)
 
 } // namespace
 
+WindowOpeners consoleWindowOpeners(QWidget& owner)
+{
+    // Each window supplied here enables its menu item or button.
+    WindowOpeners openers;
+    openers.mailSetting = [&owner] {
+        config::MailSetting window(&owner);
+        window.exec();
+    };
+    openers.changeIniFile = [&owner] {
+        config::frmChangeIniFile window(&owner);
+        window.exec();
+    };
+    openers.about = [&owner] {
+        config::About window(&owner);
+        window.exec();
+    };
+    return openers;
+}
+
 int runConsole(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -481,9 +503,7 @@ int runConsole(int argc, char* argv[])
     int result = 1;
     {
         Main window;
-        // The windows of the other parts of the console; each one supplied
-        // here enables its menu item or button.
-        WindowOpeners openers;
+        WindowOpeners openers = consoleWindowOpeners(window);
         MainGroupFilter groupFilter(window);
         openers.groupSetting = [&] { vanta::showGroupSetting(groupFilter, &window); };
         // The ranges window's search button runs the menu's search.

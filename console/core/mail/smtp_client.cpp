@@ -157,14 +157,13 @@ std::string toMailJis(std::string_view utf8)
     return platform::sjisToJis(sjis);
 }
 
-namespace {
-
-clsComSMTP::Options consoleOptions()
+clsComSMTP::Options clsComSMTP::consoleOptions(bool pumpWindowEvents)
 {
     clsComSMTP::Options o;
     o.timeoutSeconds = settings().MailSendTimeout;
     o.clock = &clock();
-    o.pumpEvents = [] { mainWindow().processPendingEvents(); };
+    if (pumpWindowEvents)
+        o.pumpEvents = [] { mainWindow().processPendingEvents(); };
     o.timezone = [] {
         std::array<char, BW_TIMEZONE_FIELD> zone{};
         if (beamwireApi().GetTimezoneStr)
@@ -174,8 +173,6 @@ clsComSMTP::Options consoleOptions()
     };
     return o;
 }
-
-} // namespace
 
 clsComSMTP::clsComSMTP() : clsComSMTP(consoleOptions()) {}
 

@@ -1,6 +1,6 @@
 #include "watch/watchpost/alert_mail.h"
 
-#include "smtp_sink.h"
+#include "support/smtp_sink.h"
 #include "support/fake_clock.h"
 #include "watch_test_support.h"
 

@@ -4,7 +4,7 @@
 // a stand-in plays Alarmpane.
 #include "watch/watchpost/watch_cycle.h"
 
-#include "smtp_sink.h"
+#include "support/smtp_sink.h"
 #include "support/isolation.h"
 #include "support/private_net.h"
 #include "watch_test_support.h"

@@ -1,6 +1,7 @@
-// A scripted SMTP server for tests: listens on 127.0.0.1, talks with each
-// client on a thread of its own, answers each client step with the scripted
-// reply and keeps every byte each client sent.
+// A scripted SMTP server for tests: listens on a loopback address (127.0.0.1
+// unless told otherwise), talks with each client on a thread of its own,
+// answers each client step with the scripted reply and keeps every byte each
+// client sent.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,13 +27,17 @@ namespace testsupport {
 struct SmtpScript {
     std::vector<std::string> greeting{"220 sink ready\r\n"}; // sent in these chunks
     std::string rcptReply = "250 ok\r\n";
+    // Replies to single recipients, by the whole "rcpt to: ..." line; the
+    // others get rcptReply.
+    std::map<std::string, std::string> rcptReplyByLine;
     bool closeAtOnce = false; // accept, then close without a word
     bool silent = false;      // accept, then never answer
 };
 
 class SmtpSink {
 public:
-    explicit SmtpSink(std::uint16_t port = 0, SmtpScript script = {}) : script_(std::move(script))
+    explicit SmtpSink(std::uint16_t port = 0, SmtpScript script = {}, const char* host = "127.0.0.1")
+        : script_(std::move(script))
     {
         listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const int on = 1;
@@ -39,8 +45,8 @@ public:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ok_ = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        ok_ = ::inet_pton(AF_INET, host, &address.sin_addr) == 1
+            && ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
             && ::listen(listener_, 16) == 0;
         socklen_t length = sizeof address;
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
@@ -156,7 +162,8 @@ private:
             if (line.rfind("HELO", 0) == 0 || line.rfind("mail from:", 0) == 0) {
                 reply(client, "250 ok\r\n");
             } else if (line.rfind("rcpt to:", 0) == 0) {
-                reply(client, script_.rcptReply);
+                const auto own = script_.rcptReplyByLine.find(line);
+                reply(client, own != script_.rcptReplyByLine.end() ? own->second : script_.rcptReply);
             } else if (line == "data") {
                 reply(client, "354 go ahead\r\n");
                 if (!readUntil(client, all, consumed, "\r\n.\r\n"))
