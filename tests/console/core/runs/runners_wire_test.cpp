@@ -182,8 +182,8 @@ TEST_F(RefreshOverTheWire, ProjectorListedTwiceLeavesTheOtherPasswordsAlone)
     projsim::UdpProjector np;
     np.address = SimulatedFleet::addressOf(2);
     np.mac = {0x00, 0x0b, 0x4c, 0x00, 0x00, 0x03};
-    projsim::UdpResponder udp(std::vector<projsim::UdpProjector>{np});
-    ASSERT_EQ(udp.start(), "");
+    auto udp = std::make_unique<projsim::UdpResponder>(std::vector<projsim::UdpProjector>{np});
+    ASSERT_EQ(udp->start(), "");
 
     // Each refresh is four runs; a row that doubled in every run would have
     // filled the table after eight.
