@@ -2,6 +2,7 @@
 
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
+#include "console/core/files/dropped_lines.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
@@ -25,8 +26,12 @@ void makePrivate(const char* path)
         ::chmod(path, kPrivateMode);
 }
 
-bool replaceFile(const DataFileKind& file, const std::vector<std::string>& lines)
+// `kept`: the lines of the file as read that the new contents carry over;
+// lines after them (behind an empty line) are set aside in a .bak first.
+bool replaceFile(const DataFileKind& file, const std::vector<std::string>& lines, std::size_t kept)
 {
+    if (!SetAsideDroppedLines(file.path, kept))
+        return false;
     if (file.privateFile)
         makePrivate(file.path);
     return ReplaceFileLinesRetrying(file.path, lines, kScratchFile,
@@ -57,7 +62,7 @@ DataFileResult AppendDataLine(const DataFileKind& file, const std::string& line)
         ++used;
     lines.resize(used);
     lines.push_back(line);
-    if (!replaceFile(file, lines))
+    if (!replaceFile(file, lines, used))
         return result;
     result.status = DataFileStatus::Done;
     result.rows.push_back(static_cast<int>(used));
@@ -126,7 +131,7 @@ DataFileResult RewriteDataFile(
         result.rows.clear();
         return result;
     }
-    if (!replaceFile(file, out)) {
+    if (!replaceFile(file, out, lines->size())) {
         result.rows.clear();
         return result;
     }

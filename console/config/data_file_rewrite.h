@@ -10,7 +10,9 @@
 // leaves the data file exactly as it was.
 //
 // The data of such a file ends at its first empty line: what follows is never
-// written back.
+// written back. Before a write that would leave such lines out, the file as it
+// was is kept beside it as <file>.bak, and the error message window says so
+// (SetAsideDroppedLines).
 #pragma once
 
 #include <functional>

@@ -2,6 +2,7 @@
 // what each operation leaves in the file, what it refuses, and what it never
 // loses.
 #include "console/config/proj_file.h"
+#include "console/config/sche_file.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/secret_box.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -211,6 +213,36 @@ INSTANTIATE_TEST_SUITE_P(
                     lines(199) + R"("P199","00-00-00-00-00-c7","10.0.0.4","","","1","0","0")"
                                  "\r\n",
                     {199}}));
+
+// Lines behind an empty line are not written back; before they go, the file
+// as it was is kept beside it and the error message window says so.
+TEST_F(ProjFileTest, LinesBehindAnEmptyLineAreKeptInACopyFirst)
+{
+    const struct {
+        const char* name;
+        const char* path;
+        std::function<DataFileResult()> write;
+    } cases[] = {
+        {"AppendProjector", "ProjSetting.csv", [] { return AddProjSetting(entry("New", "00-11-22-33-44-55")); }},
+        {"RewriteProjectors", "ProjSetting.csv", [] { return RewriteProjGroup("Lab", "X"); }},
+        {"AppendGroup", "ScheSetting.csv", [] { return AddScheSetting("\"G9\""); }},
+        {"DeleteGroup", "ScheSetting.csv", [] { return DeleteScheSetting("G1"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove("ProjSetting.csv.bak");
+        fs::remove("ScheSetting.csv.bak");
+        ui.errorWindow.clear();
+        const std::string before = std::string(c.path) == "ProjSetting.csv"
+                                       ? line("A", "m1", "Lab") + "\r\n" + line("C", "m3", "Lab") + line("D", "m4")
+                                       : "\"G1\",\"x\"\r\n\r\n\"G2\",\"y\"\r\n\"G3\",\"z\"\r\n";
+        writeFile(c.path, before);
+        EXPECT_EQ(c.write().status, DataFileStatus::Done);
+        EXPECT_EQ(readFile(std::string(c.path) + ".bak"), before);
+        EXPECT_EQ(ui.errorWindow, formatDateTime(clock.localNow()) + " 2 lines of ./" + c.path +
+                                      " were set aside in ./" + c.path + ".bak.\r\n");
+    }
+}
 
 struct RefusedCase {
     const char* name;
