@@ -6,6 +6,8 @@
 #include "blocks.h"
 #include "bw_clock.h"
 
+#include "platform/text_lines.h"
+
 #include <arpa/inet.h>
 #include <strings.h>
 #include <sys/socket.h>
@@ -15,7 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <fstream>
 
 namespace beamwire {
 namespace {
@@ -25,39 +27,6 @@ using udp::Step;
 
 constexpr std::size_t kF7Length = 30;
 constexpr std::size_t kSresLength = 10;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-enum class LineRead { Line, LastLine, End, TooLong, Error };
-
-// One line without its line end (CR LF, LF or CR); a line that has none is
-// the file's last.
-LineRead readLine(std::FILE* f, std::string& line)
-{
-    line.clear();
-    for (;;) {
-        const int c = std::getc(f);
-        if (c == EOF)
-            break;
-        if (c == '\n')
-            return LineRead::Line;
-        if (c == '\r') {
-            const int next = std::getc(f);
-            if (next != '\n' && next != EOF)
-                std::ungetc(next, f);
-            return LineRead::Line;
-        }
-        if (line.size() == kRangeLineMax)
-            return LineRead::TooLong;
-        line.push_back(static_cast<char>(c));
-    }
-    if (std::ferror(f))
-        return LineRead::Error;
-    return line.empty() ? LineRead::End : LineRead::LastLine;
-}
 
 // A plain decimal octet: digits only, value at most 255. Leading zeros are
 // read as decimal ("010" is ten), never as octal.
@@ -126,16 +95,16 @@ int32_t loadDevRangeFile(const char* path, int nFields, DevRangeTable& table)
 {
     if (!path)
         return -1;
-    const File file(std::fopen(path, "rb"));
-    if (!file)
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open())
         return -1;
     const int fields = std::clamp(nFields, 0, kRangeFields);
     std::string line;
     for (auto& row : table.rows) {
-        const LineRead read = readLine(file.get(), line);
-        if (read == LineRead::End)
+        const platform::LineEnd read = platform::readLine(*file.rdbuf(), line, kRangeLineMax);
+        if (read == platform::LineEnd::None)
             return 0;
-        if (read == LineRead::TooLong || read == LineRead::Error)
+        if (read == platform::LineEnd::Cut || read == platform::LineEnd::Failed)
             return -1;
         // A NUL ends the line's text, as it would in any C string.
         const std::string_view text(line.c_str());
@@ -146,7 +115,7 @@ int32_t loadDevRangeFile(const char* path, int nFields, DevRangeTable& table)
                 break;
             pos = *next;
         }
-        if (read == LineRead::LastLine)
+        if (read == platform::LineEnd::Unended)
             return 0;
     }
     // Lines after the sixteenth are not read.

@@ -5,6 +5,7 @@
 #include "settings.h"
 
 #include "platform/ipv4_text.h"
+#include "platform/text_lines.h"
 
 #include <arpa/inet.h>
 
@@ -49,32 +50,6 @@ std::atomic<int32_t> g_language{0};
 // A line is read with room for 1024 bytes: a longer one comes in pieces of at
 // most this many characters, each treated as a line of its own.
 constexpr std::size_t kLinePiece = 1023;
-
-// Splits the file's bytes into lines. CR LF, LF and CR all end a line; only
-// the line end is dropped, so a last line without one keeps every character.
-// fn also learns whether the piece reached a line end.
-template <typename Fn>
-void forEachLine(std::string_view text, Fn&& fn)
-{
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", pos);
-        const bool hasEnd = end != std::string_view::npos;
-        if (!hasEnd)
-            end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        while (line.size() > kLinePiece) {
-            fn(line.substr(0, kLinePiece), false);
-            line.remove_prefix(kLinePiece);
-        }
-        fn(line, hasEnd);
-        if (!hasEnd)
-            break;
-        pos = end + 1;
-        if (text[end] == '\r' && pos < text.size() && text[pos] == '\n')
-            ++pos;
-    }
-}
 
 // The next run of characters between "=" delimiters, as strtok would give it:
 // leading "=" are skipped; empty when nothing is left.
@@ -149,10 +124,19 @@ BEAMWIRE_API int32_t loadFileData(const char* path, IniItem* table)
         std::fflush(stdout);
         return -1;
     }
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (table)
-        forEachLine(text, [table](std::string_view line, bool hasEnd) { applyLine(line, hasEnd, table); });
-    return 0;
+    std::string line;
+    for (;;) {
+        const platform::LineEnd end = platform::readLine(*file.rdbuf(), line, kLinePiece);
+        if (end == platform::LineEnd::None)
+            return 0;
+        if (end == platform::LineEnd::Failed) {
+            std::fputs("ファイルOPENエラー\n", stdout);
+            std::fflush(stdout);
+            return -1;
+        }
+        if (table)
+            applyLine(line, end == platform::LineEnd::Ended, table);
+    }
 }
 
 BEAMWIRE_API int32_t GetIniData(int32_t index, const char* path, IniItem* out)

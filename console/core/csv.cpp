@@ -2,13 +2,13 @@
 
 #include "console/core/texts.h"
 
+#include "platform/text_lines.h"
 #include "platform/unique_fd.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
 #include <stdexcept>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,27 +95,6 @@ std::string JoinCsvFields(const std::vector<std::string>& fields)
     return line;
 }
 
-std::vector<std::string> SplitTextLines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.emplace_back(text.substr(start, i - start));
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            start = ++i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < text.size())
-        lines.emplace_back(text.substr(start));
-    return lines;
-}
-
 bool FileExists(const std::string& path)
 {
     struct stat st {};
@@ -127,11 +106,16 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return SplitTextLines(buffer.str());
+    std::vector<std::string> lines;
+    std::string line;
+    for (;;) {
+        const platform::LineEnd end = platform::readLine(*in.rdbuf(), line);
+        if (end == platform::LineEnd::None)
+            return lines;
+        if (end == platform::LineEnd::Failed)
+            return std::nullopt;
+        lines.push_back(std::move(line));
+    }
 }
 
 int GetCsvLineCount(int limit, const std::string& path)

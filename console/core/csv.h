@@ -44,11 +44,8 @@ std::vector<std::string> SplitCsvLine(std::string_view line);
 // Joins fields, each in written form, with commas.
 std::string JoinCsvFields(const std::vector<std::string>& fields);
 
-// Splits a whole file's text into lines: CR LF, LF and CR each end a line; a
-// line end at the very end of the text does not start another line.
-std::vector<std::string> SplitTextLines(std::string_view text);
-
-// The lines of a file; nullopt when it cannot be opened or read.
+// The lines of a file (platform/text_lines.h gives the line ends); nullopt
+// when it cannot be opened or read.
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
 
 bool FileExists(const std::string& path);

@@ -7,10 +7,11 @@
 #include "console/core/texts.h"
 #include "console/core/ui_services.h"
 
+#include "platform/text_lines.h"
+
 #include <array>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace vanta {
 namespace {
@@ -44,19 +45,6 @@ constexpr std::array<CmdText, 18> kCmdTexts{{
 
 // Length of a log line's time stamp, the part a full log compares.
 constexpr std::size_t kStampLength = 19;
-
-std::size_t countLineBreaks(const std::string& text)
-{
-    std::size_t breaks = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' || text[i] == '\r') {
-            ++breaks;
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        }
-    }
-    return breaks;
-}
 
 } // namespace
 
@@ -138,23 +126,36 @@ void GetLogReplaceLine(int& lineNo)
         showErrorSettings();
         return;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    const std::size_t end = countLineBreaks(text) + 1;
-    if (end <= static_cast<std::size_t>(kLogMaxLines)) {
-        lineNo = static_cast<int>(end);
+    // The line after the last line end is the one a new line would take.
+    std::vector<std::string> lines;
+    std::size_t lineEnds = 0;
+    std::string line;
+    for (;;) {
+        const platform::LineEnd end = platform::readLine(*in.rdbuf(), line);
+        if (end == platform::LineEnd::None)
+            break;
+        if (end == platform::LineEnd::Failed) {
+            showErrorSettings();
+            return;
+        }
+        if (end == platform::LineEnd::Ended)
+            ++lineEnds;
+        lines.push_back(std::move(line));
+    }
+    const std::size_t nextLineNo = lineEnds + 1;
+    if (nextLineNo <= static_cast<std::size_t>(kLogMaxLines)) {
+        lineNo = static_cast<int>(nextLineNo);
         return;
     }
     // Full: the line with the lowest time stamp text goes; of equal ones the
     // first. The stamps are zero-padded year-first, so this is the oldest.
     std::string lowest;
     int number = 0;
-    for (const std::string& line : SplitTextLines(text)) {
-        if (line.empty())
+    for (const std::string& logLine : lines) {
+        if (logLine.empty())
             break;
         ++number;
-        const std::string stamp = line.substr(0, kStampLength);
+        const std::string stamp = logLine.substr(0, kStampLength);
         if (lineNo == 0 || stamp < lowest) {
             lowest = stamp;
             lineNo = number;

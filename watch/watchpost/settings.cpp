@@ -1,8 +1,9 @@
 #include "watch/watchpost/settings.h"
 
+#include "platform/text_lines.h"
+
 #include <charconv>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace watchpost {
@@ -24,37 +25,6 @@ constexpr std::array<KeyRule, kIniKeyCount> kKeyRules{{
     {"MailSendTimeout", 1, 60, "10"},
     {"ConfirmExist", 10, 600, "10"},
 }};
-
-struct Line {
-    std::string text;
-    bool reachesLineEnd = false;
-};
-
-// Splits the file into lines at CR LF, LF or CR; only the line end is
-// removed, so a last line without one keeps all its characters. Each line
-// also tells whether a line end followed it.
-std::vector<Line> splitLines(const std::string& text)
-{
-    std::vector<Line> lines;
-    std::string line;
-    bool any = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            lines.push_back({std::move(line), true});
-            line.clear();
-            any = false;
-            continue;
-        }
-        line.push_back(c);
-        any = true;
-    }
-    if (any)
-        lines.push_back({std::move(line), false});
-    return lines;
-}
 
 // Tokens separated by runs of "=", as a tokenizer splits them.
 std::vector<std::string> tokens(const std::string& line)
@@ -101,8 +71,14 @@ int IniKeyTable::loadFileData(const std::filesystem::path& file)
     std::ifstream in(file, std::ios::binary);
     if (!in.is_open())
         return -1;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (auto [line, reachesLineEnd] : splitLines(text)) {
+    std::string line;
+    for (;;) {
+        const platform::LineEnd end = platform::readLine(*in.rdbuf(), line);
+        if (end == platform::LineEnd::None)
+            break;
+        if (end == platform::LineEnd::Failed)
+            return -1;
+        bool reachesLineEnd = end == platform::LineEnd::Ended;
         if (const auto hash = line.find('#'); hash != std::string::npos) {
             line.resize(hash);
             reachesLineEnd = false;
