@@ -5,7 +5,7 @@
 #include "settings.h"
 
 #include "platform/ipv4_text.h"
-#include "platform/text_lines.h"
+#include "platform/settings_file.h"
 
 #include <arpa/inet.h>
 
@@ -16,8 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -51,44 +49,14 @@ std::atomic<int32_t> g_language{0};
 // most this many characters, each treated as a line of its own.
 constexpr std::size_t kLinePiece = 1023;
 
-// The next run of characters between "=" delimiters, as strtok would give it:
-// leading "=" are skipped; empty when nothing is left.
-std::string_view nextToken(std::string_view& rest)
+// Gives the row of `key` the value; a value longer than the field holds keeps
+// its first 255 characters.
+void setRow(IniItem* table, std::string_view key, std::string_view value)
 {
-    const std::size_t start = rest.find_first_not_of('=');
-    if (start == std::string_view::npos) {
-        rest = {};
-        return {};
-    }
-    rest.remove_prefix(start);
-    const std::size_t end = std::min(rest.find('='), rest.size());
-    std::string_view token = rest.substr(0, end);
-    rest.remove_prefix(end);
-    return token;
-}
-
-void applyLine(std::string_view line, bool reachesLineEnd, IniItem* table)
-{
-    const std::size_t comment = line.find('#');
-    if (comment != std::string_view::npos) {
-        line = line.substr(0, comment);
-        reachesLineEnd = false;
-    }
-    std::string_view rest = line;
-    const std::string_view key = nextToken(rest);
-    if (key.empty())
-        return;
-    // A key with no "=" after it runs to the line end, which belongs to its
-    // token, so it names no row. Only where a comment or the end of the file cut
-    // the line short does it match, with an empty value.
-    if (reachesLineEnd && rest.empty())
-        return;
-    const std::string_view value = nextToken(rest);
     for (IniItem* row = table; row->key[0] != '\0'; ++row) {
         const std::string_view rowKey(row->key, strnlen(row->key, sizeof row->key));
         if (rowKey != key)
             continue;
-        // A value longer than the field holds keeps its first 255 characters.
         const std::size_t n = std::min(value.size(), sizeof row->value - 1);
         value.copy(row->value, n);
         row->value[n] = '\0';
@@ -116,27 +84,17 @@ extern "C" {
 
 BEAMWIRE_API int32_t loadFileData(const char* path, IniItem* table)
 {
-    std::ifstream file;
-    if (path)
-        file.open(path, std::ios::binary);
-    if (!path || !file.is_open()) {
+    const auto use = [table](std::string_view key, std::string_view value) {
+        if (table)
+            setRow(table, key, value);
+    };
+    const bool read = path && platform::readSettingsFile(path, kLinePiece, use);
+    if (!read) {
         std::fputs("ファイルOPENエラー\n", stdout);
         std::fflush(stdout);
         return -1;
     }
-    std::string line;
-    for (;;) {
-        const platform::LineEnd end = platform::readLine(*file.rdbuf(), line, kLinePiece);
-        if (end == platform::LineEnd::None)
-            return 0;
-        if (end == platform::LineEnd::Failed) {
-            std::fputs("ファイルOPENエラー\n", stdout);
-            std::fflush(stdout);
-            return -1;
-        }
-        if (table)
-            applyLine(line, end == platform::LineEnd::Ended, table);
-    }
+    return 0;
 }
 
 BEAMWIRE_API int32_t GetIniData(int32_t index, const char* path, IniItem* out)

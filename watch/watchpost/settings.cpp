@@ -1,10 +1,9 @@
 #include "watch/watchpost/settings.h"
 
+#include "platform/settings_file.h"
 #include "platform/text_lines.h"
 
 #include <charconv>
-#include <fstream>
-#include <vector>
 
 namespace watchpost {
 namespace {
@@ -25,24 +24,6 @@ constexpr std::array<KeyRule, kIniKeyCount> kKeyRules{{
     {"MailSendTimeout", 1, 60, "10"},
     {"ConfirmExist", 10, 600, "10"},
 }};
-
-// Tokens separated by runs of "=", as a tokenizer splits them.
-std::vector<std::string> tokens(const std::string& line)
-{
-    std::vector<std::string> result;
-    std::size_t pos = 0;
-    while (result.size() < 2) {
-        pos = line.find_first_not_of('=', pos);
-        if (pos == std::string::npos)
-            break;
-        const std::size_t end = line.find('=', pos);
-        result.push_back(line.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
-        if (end == std::string::npos)
-            break;
-        pos = end;
-    }
-    return result;
-}
 
 bool inRange(const std::string& digits, long minimum, long maximum)
 {
@@ -68,39 +49,17 @@ IniKeyTable::IniKeyTable()
 
 int IniKeyTable::loadFileData(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open())
-        return -1;
-    std::string line;
-    for (;;) {
-        const platform::LineEnd end = platform::readLine(*in.rdbuf(), line);
-        if (end == platform::LineEnd::None)
-            break;
-        if (end == platform::LineEnd::Failed)
-            return -1;
-        bool reachesLineEnd = end == platform::LineEnd::Ended;
-        if (const auto hash = line.find('#'); hash != std::string::npos) {
-            line.resize(hash);
-            reachesLineEnd = false;
-        }
-        const auto parts = tokens(line);
-        if (parts.empty())
-            continue;
-        // A key with no "=" after it runs to the line end, which belongs to its
-        // token, so it names no row. Only where a comment or the end of the file
-        // cut the line short does it match, with an empty value.
-        if (reachesLineEnd && line.find('=', line.find(parts[0]) + parts[0].size()) == std::string::npos)
-            continue;
+    const auto use = [this](std::string_view key, std::string_view value) {
         for (auto& row : rows) {
             if (row.key.empty())
                 break;
-            if (row.key != parts[0])
-                continue;
-            row.value = parts.size() > 1 ? parts[1].substr(0, kIniValueMax) : std::string();
-            break;
+            if (row.key == key) {
+                row.value.assign(value.substr(0, kIniValueMax));
+                break;
+            }
         }
-    }
-    return 0;
+    };
+    return platform::readSettingsFile(file, platform::kNoLineLimit, use) ? 0 : -1;
 }
 
 int GetIniData(IniKeyTable& table, int index, const std::filesystem::path& file, IniItem& out)

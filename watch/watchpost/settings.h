@@ -24,8 +24,8 @@ class IniKeyTable {
 public:
     IniKeyTable();
 
-    // Reads key=value lines ("#" starts a comment). 0 when the file was read,
-    // -1 when it could not be opened (nothing is printed).
+    // Reads key=value lines (platform/settings_file.h). 0 when the file was
+    // read, -1 when it could not be opened or read (nothing is printed).
     int loadFileData(const std::filesystem::path& file);
 
     std::array<IniItem, kIniKeyCount + 1> rows;

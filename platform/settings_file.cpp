@@ -1,0 +1,62 @@
+#include "platform/settings_file.h"
+
+#include "platform/text_lines.h"
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+namespace platform {
+namespace {
+
+// The next run of characters between "=" delimiters, as strtok would give it:
+// leading "=" are skipped; empty when nothing is left.
+std::string_view nextToken(std::string_view& rest)
+{
+    const std::size_t start = rest.find_first_not_of('=');
+    if (start == std::string_view::npos) {
+        rest = {};
+        return {};
+    }
+    rest.remove_prefix(start);
+    const std::size_t end = std::min(rest.find('='), rest.size());
+    std::string_view token = rest.substr(0, end);
+    rest.remove_prefix(end);
+    return token;
+}
+
+} // namespace
+
+bool readSettingsFile(const std::filesystem::path& file, std::size_t linePiece,
+                      const std::function<void(std::string_view key, std::string_view value)>& use)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open())
+        return false;
+    std::string text;
+    for (;;) {
+        const LineEnd end = readLine(*in.rdbuf(), text, linePiece);
+        if (end == LineEnd::None)
+            return true;
+        if (end == LineEnd::Failed)
+            return false;
+        std::string_view line = text;
+        bool reachesLineEnd = end == LineEnd::Ended;
+        if (const std::size_t comment = line.find('#'); comment != std::string_view::npos) {
+            line = line.substr(0, comment);
+            reachesLineEnd = false;
+        }
+        std::string_view rest = line;
+        const std::string_view key = nextToken(rest);
+        if (key.empty())
+            continue;
+        // A key with no "=" after it runs to the line end, which belongs to its
+        // token, so it names no row. Only where a comment or the end of the file
+        // cut the line short does it match, with an empty value.
+        if (reachesLineEnd && rest.empty())
+            continue;
+        use(key, nextToken(rest));
+    }
+}
+
+} // namespace platform
