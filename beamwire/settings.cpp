@@ -6,6 +6,7 @@
 
 #include "platform/ipv4_text.h"
 #include "platform/settings_file.h"
+#include "platform/time_zone.h"
 
 #include <arpa/inet.h>
 
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -119,17 +119,9 @@ BEAMWIRE_API int32_t GetTimezoneStr(char* out)
 {
     // The offset in force now, daylight saving included, as the mail Date
     // header wants it: east of UTC is "+".
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    long offsetSec = 0;
-    if (localtime_r(&now, &local))
-        offsetSec = local.tm_gmtoff;
-    const long minutes = (offsetSec < 0 ? -offsetSec : offsetSec) / 60;
-    std::array<char, BW_TIMEZONE_FIELD> text{};
-    std::snprintf(text.data(), text.size(), "%c%02ld%02ld", offsetSec < 0 && minutes != 0 ? '-' : '+',
-                  minutes / 60 % 100, minutes % 60);
+    static_assert(BW_TIMEZONE_FIELD == platform::kUtcOffsetField);
     if (out)
-        std::memcpy(out, text.data(), text.size());
+        platform::writeLocalUtcOffset(out);
     return 0;
 }
 

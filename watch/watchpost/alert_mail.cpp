@@ -1,13 +1,13 @@
 #include "watch/watchpost/alert_mail.h"
 
 #include "platform/codepage.h"
+#include "platform/time_zone.h"
 
 #include <array>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -192,28 +192,9 @@ std::optional<std::string> toJis(const std::string& utf8)
 
 } // namespace
 
-long localZoneOffset()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_gmtoff;
-}
-
-std::string timezoneText(long offsetSeconds)
-{
-    const long minutes = (offsetSeconds < 0 ? -offsetSeconds : offsetSeconds) / 60;
-    std::array<char, 16> text{};
-    std::snprintf(text.data(), text.size(), "%c%02ld%02ld", offsetSeconds < 0 && minutes != 0 ? '-' : '+',
-                  minutes / 60, minutes % 60);
-    return text.data();
-}
-
 int GetTimezoneStr(char* out)
 {
-    const std::string text = timezoneText(localZoneOffset());
-    std::memset(out, 0, 16);
-    std::memcpy(out, text.data(), std::min<std::size_t>(text.size(), 15));
+    platform::writeLocalUtcOffset(out);
     return 0;
 }
 
@@ -224,7 +205,7 @@ std::string mailDateText(const platform::WallTime& local, long offsetSeconds)
     std::array<char, 64> text{};
     std::snprintf(text.data(), text.size(), "%s, %02d %s %04d %02d:%02d:%02d %s", kWeekdays[weekday],
                   local.day, kMonths[month], local.year, local.hour, local.minute, local.second,
-                  timezoneText(offsetSeconds).c_str());
+                  platform::utcOffsetText(offsetSeconds).c_str());
     return text.data();
 }
 
@@ -272,7 +253,7 @@ int sendMailSmtp(const MailContext& context, const std::string& server, const st
             return -1;
     }
     platform::Clock& clock = *context.clock;
-    const long offset = context.zoneOffset ? context.zoneOffset() : localZoneOffset();
+    const long offset = context.zoneOffset ? context.zoneOffset() : platform::localUtcOffset();
     const std::string senderCommand = "mail from: <" + sender + ">\r\n";
     const std::string header =
         buildHeaderBlock(displayName, sender, mailDateText(clock.localNow(), offset), toLine, subject);
