@@ -1,6 +1,7 @@
 #include "platform/icmp_echo.h"
 
 #include "platform/ipv4_text.h"
+#include "platform/unique_fd.h"
 
 #include <array>
 #include <atomic>
@@ -28,23 +29,6 @@ constexpr std::uint8_t kEchoRequest = 8;
 constexpr std::uint8_t kTimeExceeded = 11;
 // Room for the largest IPv4 datagram we could be handed.
 constexpr std::size_t kReceiveBufferSize = 65536;
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
 
 std::uint16_t nextSequence()
 {
@@ -166,7 +150,7 @@ EchoResult replyResult() { return EchoResult{EchoStatus::Reply, 0, 0, {}}; }
 EchoResult echoOverDatagram(in_addr address, std::span<const std::uint8_t> payload,
                             std::chrono::milliseconds timeout, bool& socketOpened)
 {
-    Fd fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
+    UniqueFd fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
     socketOpened = fd.valid();
     if (!fd.valid())
         return localError();
@@ -223,7 +207,7 @@ EchoResult echoOverDatagram(in_addr address, std::span<const std::uint8_t> paylo
 EchoResult echoOverRaw(in_addr address, std::span<const std::uint8_t> payload,
                        std::chrono::milliseconds timeout)
 {
-    Fd fd(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
+    UniqueFd fd(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
     if (!fd.valid())
         return localError();
 

@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/time_zone.h"
+#include "platform/unique_fd.h"
 
 #include <array>
 #include <cerrno>
@@ -43,22 +44,6 @@ constexpr Texts kJapanese{"Lumerix Vanta+ 制御システム", "プロジェク�
                           "プロジェクタ名", "MAC アドレス", "IP アドレス"};
 constexpr Texts kEnglish{"Lumerix Vanta+ Control System", "Please check the projector.", "Group name",
                          "Projector name", "MAC address", "IP address"};
-
-class Socket {
-public:
-    explicit Socket(int fd) : fd_(fd) {}
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    ~Socket()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 int msLeft(SteadyClock::time_point deadline)
 {
@@ -263,7 +248,7 @@ int sendMailSmtp(const MailContext& context, const std::string& server, const st
         return -1; // a text the mail's character set cannot carry
 
     const std::chrono::seconds timeout(timeoutSeconds > 0 ? timeoutSeconds : 1);
-    Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    const platform::UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (socket.get() < 0)
         return -1;
     const auto address = resolveHost(server, timeout);

@@ -1,5 +1,7 @@
 #include "watch/watchpost/theft_report.h"
 
+#include "platform/unique_fd.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -64,7 +66,7 @@ int TheftReporter::reportLostProjectors(TheftTable& table)
     if (countAlarmpaneProcs(context_.alarmpaneName) >= kMaxAlarmpanes)
         return -1;
 
-    int fd = -1;
+    platform::UniqueFd fd;
     std::string fileName;
     std::vector<std::size_t> written;
     bool writeFailed = false;
@@ -72,27 +74,28 @@ int TheftReporter::reportLostProjectors(TheftTable& table)
         const TheftEntry& entry = table.rows[i];
         if (!entry.inUse() || entry.reported != 0)
             continue;
-        if (fd < 0) {
+        if (!fd.valid()) {
             fileName = "ManageFile" + makeTimeStamp(context_.clock->localNow()) + ".csv";
             // A new file of our own: never appended to a list another
             // Alarmpane may be reading, never through a symlink.
-            fd = ::open((context_.folder / fileName).c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-            if (fd < 0) {
+            fd.reset(::open((context_.folder / fileName).c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+            if (!fd.valid()) {
                 context_.clock->sleepFor(10ms);
                 continue; // this entry waits for the next report
             }
         }
-        if (!writeAll(fd, quoteCsvField(entry.mac) + "," + quoteCsvField(entry.name) + "\r\n")) {
+        if (!writeAll(fd.get(), quoteCsvField(entry.mac) + "," + quoteCsvField(entry.name) + "\r\n")) {
             writeFailed = true;
             break;
         }
         written.push_back(i);
     }
-    if (fd < 0)
+    if (!fd.valid())
         return -1;
     const std::filesystem::path listFile = context_.folder / fileName;
-    if (::close(fd) != 0 || writeFailed || written.empty()) {
+    // Closed here, for its result: a list that did not reach the disk is dropped.
+    if (::close(fd.release()) != 0 || writeFailed || written.empty()) {
         ::unlink(listFile.c_str());
         return -1;
     }
