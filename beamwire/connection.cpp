@@ -4,6 +4,7 @@
 #include "blocks.h"
 #include "command_table.h"
 #include "hashgate/hashgate.h"
+#include "platform/fd_io.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -57,12 +58,10 @@ const char* authHashOf(int32_t entryIndex)
 // shorten the wait. The returned events, 0 on time-out, -1 on a wait error.
 int waitFor(int sock, short events, int timeoutMs)
 {
-    using namespace std::chrono;
-    const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
         pollfd pfd{sock, events, 0};
-        const int n = ::poll(&pfd, 1, static_cast<int>(std::max<long long>(left, 0)));
+        const int n = ::poll(&pfd, 1, platform::msUntil(deadline));
         if (n > 0 && (pfd.revents & POLLNVAL)) {
             errno = EBADF;
             return -1;

@@ -1,5 +1,6 @@
 #include "platform/icmp_echo.h"
 
+#include "platform/fd_io.h"
 #include "platform/ipv4_text.h"
 #include "platform/unique_fd.h"
 
@@ -98,16 +99,6 @@ EchoResult sendRequest(int fd, const std::vector<std::uint8_t>& packet, in_addr 
     }
 }
 
-// Remaining wait in whole milliseconds, rounded up so a wait never ends early.
-int remainingMs(std::chrono::steady_clock::time_point deadline)
-{
-    const auto left = deadline - std::chrono::steady_clock::now();
-    if (left <= std::chrono::steady_clock::duration::zero())
-        return 0;
-    return static_cast<int>(
-        std::chrono::ceil<std::chrono::milliseconds>(left).count());
-}
-
 bool payloadMatches(const std::uint8_t* data, std::size_t length, std::span<const std::uint8_t> payload)
 {
     return length == payload.size() && (payload.empty() || std::memcmp(data, payload.data(), length) == 0);
@@ -126,7 +117,7 @@ EchoResult sendAndAwait(int fd, const std::vector<std::uint8_t>& packet, in_addr
         return sent;
     for (;;) {
         pollfd pfd{fd, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, remainingMs(deadline));
+        const int ready = ::poll(&pfd, 1, msUntil(deadline));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0)

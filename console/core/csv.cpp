@@ -2,6 +2,7 @@
 
 #include "console/core/texts.h"
 
+#include "platform/fd_io.h"
 #include "platform/text_lines.h"
 #include "platform/unique_fd.h"
 
@@ -163,21 +164,6 @@ bool GetProjGroupName(int row, std::string& group)
 
 namespace {
 
-bool writeAll(int fd, const std::string& data)
-{
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::string parentDir(const std::string& path)
 {
     const auto slash = path.rfind('/');
@@ -212,7 +198,7 @@ bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& l
         text += line;
         text += kCrLf;
     }
-    const bool written = ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
+    const bool written = ::fchmod(fd.get(), mode) == 0 && platform::writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
     const bool closed = ::close(fd.release()) == 0;
     if (!written || !closed || ::rename(scratch.c_str(), path.c_str()) != 0) {
         ::unlink(scratch.c_str());

@@ -1,6 +1,7 @@
 #include "watch/watchpost/alert_mail.h"
 
 #include "platform/codepage.h"
+#include "platform/fd_io.h"
 #include "platform/time_zone.h"
 #include "platform/unique_fd.h"
 
@@ -44,14 +45,6 @@ constexpr Texts kJapanese{"Lumerix Vanta+ 制御システム", "プロジェク�
                           "プロジェクタ名", "MAC アドレス", "IP アドレス"};
 constexpr Texts kEnglish{"Lumerix Vanta+ Control System", "Please check the projector.", "Group name",
                          "Projector name", "MAC address", "IP address"};
-
-int msLeft(SteadyClock::time_point deadline)
-{
-    const auto left = deadline - SteadyClock::now();
-    if (left <= SteadyClock::duration::zero())
-        return 0;
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
-}
 
 // Name resolution has no time-out of its own: it runs on a helper thread that
 // we stop waiting for when the time is up (the thread then ends on its own).
@@ -102,7 +95,7 @@ bool connectBounded(int fd, in_addr address, std::uint16_t port, std::chrono::se
     const auto deadline = SteadyClock::now() + timeout;
     for (;;) {
         pollfd pfd{fd, POLLOUT, 0};
-        const int ready = ::poll(&pfd, 1, msLeft(deadline));
+        const int ready = ::poll(&pfd, 1, platform::msUntil(deadline));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
@@ -115,25 +108,7 @@ bool connectBounded(int fd, in_addr address, std::uint16_t port, std::chrono::se
 
 bool sendAll(int fd, const std::string& data, std::chrono::seconds timeout)
 {
-    const auto deadline = SteadyClock::now() + timeout;
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd pfd{fd, POLLOUT, 0};
-            if (::poll(&pfd, 1, msLeft(deadline)) <= 0)
-                return false;
-            continue;
-        }
-        return false;
-    }
-    return true;
+    return platform::writeAll(fd, data, SteadyClock::now() + timeout);
 }
 
 // Reads reply chunks until one begins with `code`. Chunks that begin
@@ -143,7 +118,7 @@ bool awaitReply(int fd, const char* code, std::chrono::seconds timeout)
     const auto deadline = SteadyClock::now() + timeout;
     std::array<char, 1024> buffer{};
     for (;;) {
-        const int left = msLeft(deadline);
+        const int left = platform::msUntil(deadline);
         if (left <= 0)
             return false;
         pollfd pfd{fd, POLLIN, 0};

@@ -1,5 +1,6 @@
 #include "watch/watchpost/theft_report.h"
 
+#include "platform/fd_io.h"
 #include "platform/unique_fd.h"
 
 #include <array>
@@ -13,20 +14,6 @@ namespace watchpost {
 namespace {
 
 using namespace std::chrono_literals;
-
-bool writeAll(int fd, const std::string& data)
-{
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -85,7 +72,7 @@ int TheftReporter::reportLostProjectors(TheftTable& table)
                 continue; // this entry waits for the next report
             }
         }
-        if (!writeAll(fd.get(), quoteCsvField(entry.mac) + "," + quoteCsvField(entry.name) + "\r\n")) {
+        if (!platform::writeAll(fd.get(), quoteCsvField(entry.mac) + "," + quoteCsvField(entry.name) + "\r\n")) {
             writeFailed = true;
             break;
         }
