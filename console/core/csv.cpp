@@ -5,6 +5,7 @@
 #include "platform/fd_io.h"
 #include "platform/text_lines.h"
 #include "platform/unique_fd.h"
+#include "watch/common/file_fields.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -157,7 +158,7 @@ bool GetProjGroupName(int row, std::string& group)
     return ScanDataFile(kProjSettingFile, true, true, [&](const std::vector<std::string>& lines) {
         if (row < 0 || static_cast<std::size_t>(row) >= lines.size() || static_cast<std::size_t>(row) > kLastLineIndex)
             return true;
-        group = SplitCsvLine(lines[static_cast<std::size_t>(row)]).at(4);
+        group = SplitCsvLine(lines[static_cast<std::size_t>(row)]).at(filefields::kProjGroup);
         return false;
     });
 }

@@ -5,12 +5,15 @@
 #include "console/core/csv.h"
 #include "console/core/settings.h"
 #include "console/core/texts.h"
+#include "watch/common/file_fields.h"
 
 #include <chrono>
 #include <stdexcept>
 
 namespace vanta {
 namespace {
+
+using namespace filefields;
 
 std::int16_t enableValue(const std::string& field)
 {
@@ -57,15 +60,14 @@ ScheReadResult ReadScheSetting()
         for (std::size_t n = 0; n < lines.size(); ++n) {
             const auto fields = SplitCsvLine(lines[n]);
             GroupScheInfo& group = table[n];
-            result.groupNames.push_back(fields.at(0));
-            group.Name = fields.at(0);
-            for (std::size_t d = 0; d < 7; ++d) {
+            result.groupNames.push_back(fields.at(kScheGroupName));
+            group.Name = fields.at(kScheGroupName);
+            for (std::size_t d = 0; d < kScheDays; ++d) {
                 DayScheInfo& day = group.Day[d];
-                const std::size_t base = 6 * d;
-                day.OnTime = joinTime(fields.at(base + 1), fields.at(base + 2));
-                day.EnableOn = enableValue(fields.at(base + 3));
-                day.OffTime = joinTime(fields.at(base + 4), fields.at(base + 5));
-                day.EnableOff = enableValue(fields.at(base + 6));
+                day.OnTime = joinTime(fields.at(scheField(d, kScheOnHour)), fields.at(scheField(d, kScheOnMinute)));
+                day.EnableOn = enableValue(fields.at(scheField(d, kScheOnEnable)));
+                day.OffTime = joinTime(fields.at(scheField(d, kScheOffHour)), fields.at(scheField(d, kScheOffMinute)));
+                day.EnableOff = enableValue(fields.at(scheField(d, kScheOffEnable)));
             }
         }
     } catch (const std::exception&) {
@@ -83,13 +85,13 @@ bool ConvertProjCsv()
         std::vector<std::string> out;
         for (const std::string& line : ReadDataLines(kProjSettingFile, kMaxProjectors)) {
             auto fields = SplitCsvLine(line);
-            if (fields.size() >= 8) {
+            if (fields.size() >= kProjFields) {
                 out.push_back(line);
                 continue;
             }
-            if (fields.size() < 7)
+            if (fields.size() < kProjFieldsOld)
                 throw std::out_of_range("projector line");
-            fields.push_back("1");
+            fields.push_back("1"); // the theft-check flag, on
             out.push_back(JoinCsvFields(fields));
         }
         if (!ReplaceFileLines(kProjSettingFile, out))
@@ -109,7 +111,7 @@ bool CheckProjGroup(const std::vector<std::string>& filterItems)
     try {
         for (const std::string& line : ReadDataLines(kProjSettingFile, kTableRows)) {
             auto fields = SplitCsvLine(line);
-            const std::string& group = fields.at(4);
+            const std::string& group = fields.at(kProjGroup);
             bool known = false;
             for (const std::string& item : filterItems) {
                 if (item == group) {
@@ -121,9 +123,9 @@ bool CheckProjGroup(const std::vector<std::string>& filterItems)
                 out.push_back(line);
                 continue;
             }
-            fields.at(7); // a line to rebuild must have all eight fields
-            fields.resize(8);
-            fields[4].clear();
+            fields.at(kProjTheftFlag); // a line to rebuild must have all eight fields
+            fields.resize(kProjFields);
+            fields[kProjGroup].clear();
             out.push_back(JoinCsvFields(fields));
         }
     } catch (const std::exception&) {
@@ -156,7 +158,7 @@ bool SaveProjPreData()
         for (std::size_t n = 0; n < lines.size(); ++n) {
             const auto fields = SplitCsvLine(lines[n]);
             const ProjState& cur = table[n].cur;
-            out.push_back(JoinCsvFields({fields.at(1), std::to_string(cur.lineColor), std::to_string(cur.power),
+            out.push_back(JoinCsvFields({fields.at(kProjMac), std::to_string(cur.lineColor), std::to_string(cur.power),
                                          std::to_string(cur.input), std::to_string(cur.mute), cur.lampTime,
                                          std::to_string(cur.lampState)}));
         }

@@ -8,6 +8,7 @@
 #include "console/core/ui_services.h"
 
 #include "platform/text_lines.h"
+#include "watch/common/file_fields.h"
 
 #include <array>
 #include <cstring>
@@ -107,8 +108,8 @@ bool GetProjNameMac(std::int32_t row, std::string& name, std::string& mac)
                 return true;
             if (static_cast<std::int64_t>(index) == row) {
                 const auto fields = SplitCsvLine(lines[index]);
-                name = fields.at(0);
-                mac = fields.at(1);
+                name = fields.at(filefields::kProjName);
+                mac = fields.at(filefields::kProjMac);
                 return false;
             }
         }

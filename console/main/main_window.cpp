@@ -5,6 +5,7 @@
 #include "console/core/settings.h"
 #include "console/main/device_lists.h"
 #include "console/main/row_background.h"
+#include "watch/common/file_fields.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,18 +50,6 @@ std::string ss(const QString& text)
 QRect toRect(const TwipRect& r)
 {
     return {toPixels(r.left), toPixels(r.top), toPixels(r.width), toPixels(r.height)};
-}
-
-StateView viewOf(const vanta::ProjState& s)
-{
-    StateView v;
-    v.lineColor = s.lineColor;
-    v.power = s.power;
-    v.input = s.input;
-    v.mute = s.mute;
-    v.lampTime = s.lampTime;
-    v.lampState = s.lampState;
-    return v;
 }
 
 bool validRow(int row)
@@ -456,7 +445,7 @@ std::string Main::GetStateText(int kind, int row)
     if (!validRow(row))
         return "***";
     const vanta::ProjInfo& info = vanta::state().ProjInfoTbl[static_cast<std::size_t>(row)];
-    return mainwin::GetStateText(kind, viewOf(info.cur), viewOf(info.prev));
+    return mainwin::GetStateText(kind, info.cur, info.prev);
 }
 
 int Main::GetLampChkListIndex(int kind, int number) const
@@ -471,7 +460,7 @@ bool Main::lampWarningAny(int row) const
     const auto& list = vanta::state().LampChkList;
     for (int k = 0; k < vanta::kLampChkGroups; ++k) {
         const int slot = GetLampChkListIndex(k, row);
-        if (slot >= 0 && list[static_cast<std::size_t>(k)].cur.code[slot] == -14)
+        if (slot >= 0 && list[static_cast<std::size_t>(k)].cur.code[slot] == ST_LAMP_WARNING)
             return true;
     }
     return false;
@@ -481,7 +470,7 @@ void Main::addRow(const std::vector<std::string>& f, int row, bool failedCounts)
 {
     if (!validRow(row))
         throw std::out_of_range("row");
-    const std::optional<long> theft = numericValue(f.at(7));
+    const std::optional<long> theft = numericValue(f.at(filefields::kProjTheftFlag));
     if (!theft)
         throw std::invalid_argument("theft-check flag is not a number");
     vanta::ProjInfo& info = vanta::state().ProjInfoTbl[static_cast<std::size_t>(row)];
@@ -491,19 +480,19 @@ void Main::addRow(const std::vector<std::string>& f, int row, bool failedCounts)
     item->setText(ColTheftChk, *theft == 1 ? QStringLiteral("X") : QString());
     item->setTextAlignment(ColTheftChk, Qt::AlignCenter);
     item->setText(ColNo, QString::number(ProjList->topLevelItemCount() + 1));
-    item->setText(ColProj, qs(f.at(0)));
-    item->setText(ColMac, qs(f.at(1)));
-    item->setText(ColIp, qs(f.at(2)));
-    item->setText(ColPower, qs(mainwin::GetStateText(2, viewOf(info.cur), viewOf(info.prev))));
-    item->setText(ColInput, qs(mainwin::GetStateText(13, viewOf(info.cur), viewOf(info.prev))));
-    item->setText(ColMute, qs(mainwin::GetStateText(5, viewOf(info.cur), viewOf(info.prev))));
+    item->setText(ColProj, qs(f.at(filefields::kProjName)));
+    item->setText(ColMac, qs(f.at(filefields::kProjMac)));
+    item->setText(ColIp, qs(f.at(filefields::kProjIp)));
+    item->setText(ColPower, qs(mainwin::GetStateText(CMD_POWER_STATUS, info.cur, info.prev)));
+    item->setText(ColInput, qs(mainwin::GetStateText(CMD_INPUT_STATUS, info.cur, info.prev)));
+    item->setText(ColMute, qs(mainwin::GetStateText(CMD_MUTE_STATUS, info.cur, info.prev)));
     item->setText(ColLamp, qs(lampText(info.cur.lampTime, lang)));
-    item->setText(ColMail, qs(mailText(f.at(5))));
-    item->setText(ColGroup, qs(f.at(4)));
+    item->setText(ColMail, qs(mailText(f.at(filefields::kProjMailFlag))));
+    item->setText(ColGroup, qs(f.at(filefields::kProjGroup)));
     ProjList->addTopLevelItem(item);
     item->setSelected(false);
 
-    const ColourPair pair = rebuildColours(viewOf(info.cur), *theft == 1,
+    const ColourPair pair = rebuildColours(info.cur, *theft == 1,
                                            vanta::state().MuteNotReady, lampWarningAny(row),
                                            failedCounts);
     info.cur.lineColor = pair.text;
@@ -515,7 +504,7 @@ void Main::addFilteredRows(bool failedCounts)
     const int index = filterIndex();
     const std::string text = filterText();
     forEachProjectorLine([&](int row, const std::vector<std::string>& fields) {
-        if (passesFilter(index, text, fields.at(4)))
+        if (passesFilter(index, text, fields.at(filefields::kProjGroup)))
             addRow(fields, row, failedCounts);
         return true;
     });
@@ -670,7 +659,7 @@ void Main::DispStateProjList(int row, int xportIndex, int kind)
             return;
 
         vanta::ProjInfo& info = vanta::state().ProjInfoTbl[static_cast<std::size_t>(row)];
-        const StateView cur = viewOf(info.cur);
+        const vanta::ProjState& cur = info.cur;
         const int column = stateCellColumn(kind);
         if (const auto text = stateCellText(kind, cur, vanta::settings().LangKind); text && column > 0)
             item->setText(column, qs(*text));
@@ -679,7 +668,7 @@ void Main::DispStateProjList(int row, int xportIndex, int kind)
         for (int k = 0; k < vanta::kLampChkGroups; ++k) {
             const int slot = GetLampChkListIndex(k, row);
             warnings[static_cast<std::size_t>(k)] =
-                slot >= 0 && st.LampChkList[static_cast<std::size_t>(k)].cur.code[slot] == -14;
+                slot >= 0 && st.LampChkList[static_cast<std::size_t>(k)].cur.code[slot] == ST_LAMP_WARNING;
         }
         const bool theftOn = !item->text(ColTheftChk).isEmpty();
         const ColourPair pair = statusColours(kind, cur, warnings, st.MuteNotReady, theftOn);
@@ -898,8 +887,8 @@ void Main::runOwnOrder(int column, bool ascending)
     if (column != ColIp && vanta::FileExists(vanta::kProjSettingFile)) {
         try {
             forEachProjectorLine([&](int r, const std::vector<std::string>& fields) {
-                if (fields.size() > 1)
-                    rowOfMac.emplace(fields[1], r);
+                if (fields.size() > filefields::kProjMac)
+                    rowOfMac.emplace(fields[filefields::kProjMac], r);
                 return true;
             });
         } catch (const std::exception&) {
@@ -932,9 +921,9 @@ void Main::runOwnOrder(int column, bool ascending)
             const auto any = [&](int code) {
                 return cur.power == code || cur.input == code || cur.mute == code;
             };
-            if (any(-13))
+            if (any(ST_NO_ANSWER))
                 cur.lineColor = kWhite;
-            else if (any(-11))
+            else if (any(ST_FAILED))
                 cur.lineColor = kRed;
         }
     }

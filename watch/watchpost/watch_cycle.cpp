@@ -5,6 +5,9 @@
 #include "platform/process.h"
 
 namespace watchpost {
+
+using namespace filefields;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -152,7 +155,7 @@ int Watchpost::pingCheckThread(std::size_t row)
         entry.mailed = 1;
     } else if (entry.mailed != 1) {
         const auto& mail = tables_.mailSettingTable;
-        for (std::size_t f = kMailFirstRecipient; f < kMailFirstRecipient + 3; ++f) {
+        for (std::size_t f = kMailFirstRecipient; f < kMailFirstRecipient + kMailRecipients; ++f) {
             if (mail[f].empty())
                 continue;
             sendTheftMail(mail_, mail[kMailServer], mail[kMailSender], mail[kMailSubject], mail[f],
