@@ -1,6 +1,6 @@
 // The settings reader and the library's small utilities: settings rows read
-// from "Lumerix Vanta+.ini", the two start-up values of the console, the mail
-// time-zone text and two text-to-number conversions.
+// from the console's settings file, the two start-up values of the console,
+// the mail time-zone text and two text-to-number conversions.
 #include "beamwire.h"
 #include "settings.h"
 

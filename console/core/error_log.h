@@ -1,14 +1,17 @@
-// The log file "Lumerix Vanta+.log" (at most 1000 lines; a full log replaces
+// The log file (at most 1000 lines; a full log replaces
 // its oldest line) and the error message window: every per-projector failure
 // goes to both.
 #pragma once
+
+#include "platform/product.h"
 
 #include <cstdint>
 #include <string>
 
 namespace vanta {
 
-inline constexpr const char* kLogFile = "./Lumerix Vanta+.log";
+inline constexpr auto kLogFilePath = platform::FixedText{"./"} + platform::kLogFileName;
+inline constexpr const char* kLogFile = kLogFilePath.c_str();
 inline constexpr int kLogMaxLines = 1000;
 
 // Kinds of result message.

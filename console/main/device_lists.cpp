@@ -7,6 +7,7 @@
 #include "console/core/ui_services.h"
 #include "console/main/main_texts.h"
 #include "platform/codepage.h"
+#include "platform/product.h"
 #include "watch/common/file_fields.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ void handOver(const XportInfo& xport)
 void showError()
 {
     vanta::showMessageBox(std::string(errorText(vanta::settings().LangKind)), vanta::kMbOk,
-                          std::string(kProductName));
+                          std::string(platform::kProductName.view()));
 }
 
 } // namespace

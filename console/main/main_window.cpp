@@ -5,6 +5,7 @@
 #include "console/core/settings.h"
 #include "console/main/device_lists.h"
 #include "console/main/row_background.h"
+#include "platform/product.h"
 #include "watch/common/file_fields.h"
 
 #include <QAction>
@@ -308,13 +309,13 @@ void Main::applyTexts(const MainTexts& t, bool withGroupItems)
 
 void Main::SetCaptionJp()
 {
-    WindowTitle = std::string(kProductName);
+    WindowTitle = std::string(platform::kProductName.view());
     applyTexts(mainTexts(0), true);
 }
 
 void Main::SetCaptionEn()
 {
-    WindowTitle = std::string(kProductName);
+    WindowTitle = std::string(platform::kProductName.view());
     applyTexts(mainTexts(1), true);
 }
 
@@ -359,7 +360,7 @@ bool Main::eventFilter(QObject* watched, QEvent* event)
 
 void Main::showMessage(std::string_view text)
 {
-    vanta::showMessageBox(std::string(text), vanta::kMbOk, std::string(kProductName));
+    vanta::showMessageBox(std::string(text), vanta::kMbOk, std::string(platform::kProductName.view()));
 }
 
 // ============================================================================

@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/fd_io.h"
+#include "platform/product.h"
 #include "platform/time_zone.h"
 #include "platform/unique_fd.h"
 
@@ -41,9 +42,12 @@ struct Texts {
     const char* ipLabel;
 };
 
-constexpr Texts kJapanese{"Lumerix Vanta+ 制御システム", "プロジェクタを確認してください", "グループ名",
+constexpr auto kDisplayNameJa = platform::kProductName + platform::FixedText{" 制御システム"};
+constexpr auto kDisplayNameEn = platform::kProductName + platform::FixedText{" Control System"};
+
+constexpr Texts kJapanese{kDisplayNameJa.c_str(), "プロジェクタを確認してください", "グループ名",
                           "プロジェクタ名", "MAC アドレス", "IP アドレス"};
-constexpr Texts kEnglish{"Lumerix Vanta+ Control System", "Please check the projector.", "Group name",
+constexpr Texts kEnglish{kDisplayNameEn.c_str(), "Please check the projector.", "Group name",
                          "Projector name", "MAC address", "IP address"};
 
 // Name resolution has no time-out of its own: it runs on a helper thread that

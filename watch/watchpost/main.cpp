@@ -3,6 +3,7 @@
 // itself once the console is gone.
 #include "platform/instance_lock.h"
 #include "platform/process.h"
+#include "platform/product.h"
 #include "watch/watchpost/settings.h"
 #include "watch/watchpost/watch_cycle.h"
 
@@ -35,7 +36,7 @@ int main()
 
     detachFromTerminal();
 
-    const watchpost::WatchSettings settings = watchpost::readWatchSettings("Lumerix Vanta+.ini");
+    const watchpost::WatchSettings settings = watchpost::readWatchSettings(platform::kSettingsFileName.c_str());
     watchpost::WatchEnvironment environment;
     environment.alarmpaneProgram = platform::ownProgramFolder() / "Alarmpane";
     watchpost::Watchpost watch(std::move(environment), settings);
