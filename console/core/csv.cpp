@@ -122,7 +122,7 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path)
 
 int GetCsvLineCount(int limit, const std::string& path)
 {
-    return ScanDataFile(path, 0, 0, [&](const std::vector<std::string>& lines) {
+    const auto count = ScanDataFile(path, 0, [&](const std::vector<std::string>& lines) {
         int count = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (++count == limit)
@@ -130,11 +130,15 @@ int GetCsvLineCount(int limit, const std::string& path)
         }
         return count;
     });
+    if (count)
+        return *count;
+    showErrorSettings();
+    return 0;
 }
 
 bool ChkCsvDuplicate(int col, const std::string& value, int maxRows, const std::string& path)
 {
-    return ScanDataFile(path, false, false, [&](const std::vector<std::string>& lines) {
+    const auto found = ScanDataFile(path, false, [&](const std::vector<std::string>& lines) {
         int count = 0;
         for (const std::string& line : lines) {
             if (++count > maxRows)
@@ -149,18 +153,26 @@ bool ChkCsvDuplicate(int col, const std::string& value, int maxRows, const std::
         }
         return false;
     });
+    if (found)
+        return *found;
+    showErrorSettings();
+    return false;
 }
 
 bool GetProjGroupName(int row, std::string& group)
 {
     // Lines beyond index 200 are not looked at (the table has 201 rows).
     constexpr std::size_t kLastLineIndex = 200;
-    return ScanDataFile(kProjSettingFile, true, true, [&](const std::vector<std::string>& lines) {
+    const auto notFound = ScanDataFile(kProjSettingFile, true, [&](const std::vector<std::string>& lines) {
         if (row < 0 || static_cast<std::size_t>(row) >= lines.size() || static_cast<std::size_t>(row) > kLastLineIndex)
             return true;
         group = SplitCsvLine(lines[static_cast<std::size_t>(row)]).at(filefields::kProjGroup);
         return false;
     });
+    if (notFound)
+        return *notFound;
+    showErrorSettings();
+    return true;
 }
 
 namespace {

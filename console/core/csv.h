@@ -50,28 +50,22 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
 
 bool FileExists(const std::string& path);
 
-// Shows the general error message ("エラーが発生しました" / "Error", title
-// "Settings"); declared in texts.h, repeated here for the readers below.
-void showErrorSettings();
-
 // The reading frame of the console's data-file readers: a missing file gives
-// `missing`; otherwise `scan` gets the file's lines, and a file that cannot be
-// read or any exception from `scan` (a line too long, a field that is not
-// there: throw std::out_of_range or use .at()) shows the general error message
-// and gives `onError`.
+// `missing`; otherwise `scan` gets the file's lines. nullopt when the file
+// cannot be read or `scan` throws (a line too long, a field that is not there:
+// throw std::out_of_range or use .at()); the caller reports that failure.
 template <class T, class Scan>
-T ScanDataFile(const std::string& path, T missing, T onError, Scan&& scan)
+std::optional<T> ScanDataFile(const std::string& path, T missing, Scan&& scan)
 {
     if (!FileExists(path))
         return missing;
     try {
-        const auto lines = ReadTextLines(path);
-        if (lines)
+        if (const auto lines = ReadTextLines(path))
             return scan(*lines);
     } catch (const std::exception&) {
+        // A line the scan cannot take makes the file unreadable as a whole.
     }
-    showErrorSettings();
-    return onError;
+    return std::nullopt;
 }
 
 // Number of lines of `path`; -1 as soon as the count reaches `limit`; 0 when

@@ -101,7 +101,7 @@ void MakeLogMessage(int cmdKind, const std::string& name, int msgKind, std::stri
 
 bool GetProjNameMac(std::int32_t row, std::string& name, std::string& mac)
 {
-    return ScanDataFile(kProjSettingFile, true, true, [&](const std::vector<std::string>& lines) {
+    const auto notFound = ScanDataFile(kProjSettingFile, true, [&](const std::vector<std::string>& lines) {
         // The search ends at the first empty line and after 200 lines.
         for (std::size_t index = 0; index < lines.size() && index < static_cast<std::size_t>(kMaxProjectors); ++index) {
             if (lines[index].empty())
@@ -115,6 +115,10 @@ bool GetProjNameMac(std::int32_t row, std::string& name, std::string& mac)
         }
         return true;
     });
+    if (notFound)
+        return *notFound;
+    showErrorSettings();
+    return true;
 }
 
 void GetLogReplaceLine(int& lineNo)
@@ -232,6 +236,7 @@ void AddErrorMessageNoProj(int msgKind)
         MakeLogMessage(0, std::string(), msgKind, line);
         reportLine(line);
     } catch (const std::exception&) {
+        // Ends quietly, as for one projector: the steps already done stay done.
     }
 }
 
