@@ -214,6 +214,8 @@ void RunProjectorSearch(const std::function<void()>& refreshProjList)
         if (count == 0 && refreshProjList)
             refreshProjList();
     } catch (const std::exception&) {
+        // The search ends at once without a message; merges already made stay
+        // in the projector file and the frame restores the idle state.
     }
 }
 
