@@ -12,10 +12,10 @@
 // Run it in a network namespace of its own (scripts/bench.sh does): it binds
 // 127.0.0.2 to 127.0.0.201.
 #include "beamwire/beamwire.h"
-#include "console/core/beamwire_api.h"
 #include "console/core/console_state.h"
-#include "console/core/refresh_cycle.h"
-#include "console/core/ui_services.h"
+#include "console/core/runs/beamwire_api.h"
+#include "console/core/runs/refresh_cycle.h"
+#include "console/core/ui/ui_services.h"
 #include "projsim/tcp_projector.h"
 
 #include <arpa/inet.h>

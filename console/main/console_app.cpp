@@ -1,37 +1,32 @@
 #include "console/main/console_app.h"
 
-#include "console/core/beamwire_api.h"
-#include "console/core/beamwire_loader.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
-#include "console/core/data_files.h"
-#include "console/core/ini_file.h"
-#include "console/core/msgbox_captions.h"
-#include "console/core/password_store.h"
-#include "console/core/projector_search.h"
-#include "console/core/refresh_cycle.h"
-#include "console/core/settings.h"
+#include "console/core/files/data_files.h"
+#include "console/core/files/ini_file.h"
+#include "console/core/files/password_store.h"
+#include "console/core/files/settings.h"
+#include "console/core/runs/beamwire_api.h"
+#include "console/core/runs/beamwire_loader.h"
+#include "console/core/runs/projector_search.h"
+#include "console/core/runs/refresh_cycle.h"
+#include "console/core/runs/schedule_runner.h"
+#include "console/core/runs/watchpost_process.h"
 #include "console/core/texts.h"
-#include "console/core/ui_services.h"
-#include "console/core/watchpost_process.h"
-#include "console/core/widgets/msgbox.h"
-#include "console/core/widgets/password_prompt.h"
+#include "console/core/ui/msgbox_captions.h"
+#include "console/core/ui/ui_services.h"
 #include "console/main/main_window.h"
+#include "console/widgets/msgbox.h"
+#include "console/widgets/password_prompt.h"
 #include "platform/ipv4_text.h"
 #include "platform/process.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDesktopServices>
-#include <QPlainTextEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -114,34 +109,30 @@ ConsoleApp::~ConsoleApp()
 void ConsoleApp::connectCommands()
 {
     Main& w = window_;
-    const auto bind = [this](QAction* action, void (ConsoleApp::*handler)(), bool available = true) {
-        connect(action, &QAction::triggered, this, handler);
-        action->setEnabled(available);
+    const auto bind = [this, &w](Command command, void (ConsoleApp::*handler)(), bool available = true) {
+        w.connectCommand(command, [this, handler] { (this->*handler)(); });
+        w.setCommandEnabled(command, available);
     };
-    bind(w.MenuGroupNew, &ConsoleApp::MenuGroupNew_Click, bool(openers_.groupSetting));
-    bind(w.MenuGroupExist, &ConsoleApp::MenuGroupExist_Click, bool(openers_.groupSetting));
-    bind(w.MenuProjectorNew, &ConsoleApp::MenuProjectorNew_Click, bool(openers_.projectorSetting));
-    bind(w.MenuProjectorExist, &ConsoleApp::MenuProjectorExist_Click, bool(openers_.projectorSetting));
-    bind(w.MenuMail, &ConsoleApp::MenuMail_Click, bool(openers_.mailSetting));
-    bind(w.MenuDeviceRange, &ConsoleApp::MenuDeviceRange_Click, bool(openers_.deviceRange));
-    bind(w.MenuEditIni, &ConsoleApp::MenuEditIni_Click, bool(openers_.changeIniFile));
-    bind(w.MenuAbout, &ConsoleApp::MenuAbout_Click, bool(openers_.about));
-    bind(w.MenuAutoDet, &ConsoleApp::MenuAutoDet_Click);
-    connect(w.MenuReload, &QAction::triggered, this, [] { vanta::MenuReload_Click(); });
-    connect(w.TimerCycle, &QTimer::timeout, this, [] { vanta::TimerCycle_Timer(); });
-    bind(w.MenuEndWindow, &ConsoleApp::MenuEndWindow_Click);
+    bind(Command::MenuGroupNew, &ConsoleApp::MenuGroupNew_Click, bool(openers_.groupSetting));
+    bind(Command::MenuGroupExist, &ConsoleApp::MenuGroupExist_Click, bool(openers_.groupSetting));
+    bind(Command::MenuProjectorNew, &ConsoleApp::MenuProjectorNew_Click, bool(openers_.projectorSetting));
+    bind(Command::MenuProjectorExist, &ConsoleApp::MenuProjectorExist_Click, bool(openers_.projectorSetting));
+    bind(Command::MenuMail, &ConsoleApp::MenuMail_Click, bool(openers_.mailSetting));
+    bind(Command::MenuDeviceRange, &ConsoleApp::MenuDeviceRange_Click, bool(openers_.deviceRange));
+    bind(Command::MenuEditIni, &ConsoleApp::MenuEditIni_Click, bool(openers_.changeIniFile));
+    bind(Command::MenuAbout, &ConsoleApp::MenuAbout_Click, bool(openers_.about));
+    bind(Command::MenuAutoDet, &ConsoleApp::MenuAutoDet_Click);
+    w.connectCommand(Command::MenuReload, [] { vanta::MenuReload_Click(); });
+    w.connectCycleTimer([] { vanta::TimerCycle_Timer(); });
+    bind(Command::MenuEndWindow, &ConsoleApp::MenuEndWindow_Click);
 
-    const auto button = [this](QPushButton* b, void (ConsoleApp::*handler)(), bool available = true) {
-        connect(b, &QPushButton::clicked, this, handler);
-        b->setEnabled(available);
-    };
-    button(w.BtnRemoCtrl, &ConsoleApp::BtnRemoCtrl_Click, bool(openers_.remoteCtrl));
-    button(w.BtnOvertext, &ConsoleApp::BtnOvertext_Click, bool(openers_.overtext));
-    button(w.BtnAssignIP, &ConsoleApp::BtnAssignIP_Click, bool(openers_.ipSetting));
-    button(w.BtnTelnet, &ConsoleApp::BtnTelnet_Click);
-    button(w.BtnLumerix, &ConsoleApp::BtnLumerix_Click);
-    button(w.BtnExit, &ConsoleApp::BtnExit_Click);
-    connect(w.ChkMsgDisp, &QCheckBox::clicked, this, &ConsoleApp::ChkMsgDisp_Click);
+    bind(Command::BtnRemoCtrl, &ConsoleApp::BtnRemoCtrl_Click, bool(openers_.remoteCtrl));
+    bind(Command::BtnOvertext, &ConsoleApp::BtnOvertext_Click, bool(openers_.overtext));
+    bind(Command::BtnAssignIP, &ConsoleApp::BtnAssignIP_Click, bool(openers_.ipSetting));
+    bind(Command::BtnTelnet, &ConsoleApp::BtnTelnet_Click);
+    bind(Command::BtnLumerix, &ConsoleApp::BtnLumerix_Click);
+    bind(Command::BtnExit, &ConsoleApp::BtnExit_Click);
+    w.connectCommand(Command::ChkMsgDisp, [this] { ChkMsgDisp_Click(); });
     if (openers_.remoteCtrl)
         connect(&w, &Main::remoteControllerRequested, this, [this] { openers_.remoteCtrl(); });
 }
@@ -152,6 +143,9 @@ void ConsoleApp::connectCommands()
 
 ConsoleApp::LoadResult ConsoleApp::Form_Load()
 {
+    // The schedule counts from the minute the load began: a time reached while
+    // a start-up message waits for the operator is still sent.
+    const platform::WallTime loadBegan = vanta::clock().localNow();
     vanta::ConsoleState& st = vanta::state();
     st.SubclassFlag = true;
     st.FirstReload = true;
@@ -181,6 +175,7 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
         showProductMessage(langText(vanta::kErrorJp, vanta::kErrorEn) + "\n" + ec.message());
         return LoadResult::End;
     }
+    vanta::InitScheduleClock(loadBegan);
     st.RetGroupNameFlag = 0;
 
     vanta::ReadIniFile();
@@ -197,7 +192,7 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
     // the running copy's files stay as that copy keeps them.
     if (platform::InstanceLock::acquire(kInstanceLockName, instanceLock_) ==
         platform::InstanceLock::Result::HeldElsewhere) {
-        vanta::showMessageBox(langText(kAlreadyRunningJp, kAlreadyRunningEn), vanta::kMbOk, window_.WindowTitle);
+        vanta::showMessageBox(langText(kAlreadyRunningJp, kAlreadyRunningEn), vanta::kMbOk, window_.titleText());
         return LoadResult::End;
     }
 
@@ -215,23 +210,23 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
 
     const vanta::ScheReadResult schedule = vanta::ReadScheSetting();
     for (const std::string& name : schedule.groupNames)
-        window_.CmbGroup->addItem(QString::fromStdString(name));
+        window_.addGroupFilterItem(name);
     vanta::ConvertProjCsv();
     window_.DispProjList();
     // Group names are only cleaned against a schedule file read to its end: a
     // damaged one must not blank the groups of every projector.
     if (schedule.complete) {
         std::vector<std::string> items;
-        for (int i = 0; i < window_.CmbGroup->count(); ++i)
+        for (int i = 0; i < window_.groupFilterCount(); ++i)
             items.push_back(window_.groupFilterItem(i));
         vanta::CheckProjGroup(items);
     }
-    if (window_.CmbGroup->currentIndex() == 0)
+    if (window_.groupFilterIndex() == 0)
         window_.CmbGroup_Click();
     else
-        window_.CmbGroup->setCurrentIndex(0);
+        window_.selectGroupFilter(0);
 
-    window_.ChkMsgDisp->setChecked(true);
+    window_.setErrorWindowSwitch(true);
     ChkMsgDisp_Click();
 
     // The first tick comes in 10 ms and refreshes every projector at once.
@@ -304,28 +299,21 @@ bool ConsoleApp::eventFilter(QObject* watched, QEvent* event)
 
 void ConsoleApp::refuse(const char* japanese, const char* english)
 {
-    vanta::showMessageBox(langText(japanese, english), vanta::kMbOk, window_.WindowTitle);
+    vanta::showMessageBox(langText(japanese, english), vanta::kMbOk, window_.titleText());
 }
 
 std::optional<std::string> ConsoleApp::singleSelectedIp()
 {
-    int selected = 0;
-    int position = 0;
-    for (int p = 1; p <= window_.rowCount(); ++p) {
-        if (window_.ProjList->topLevelItem(p - 1)->isSelected()) {
-            ++selected;
-            position = p;
-        }
-    }
-    if (selected > 1) {
+    const std::vector<int> selected = window_.selectedRows();
+    if (selected.size() > 1) {
         refuse(kManySelectedJp, kManySelectedEn);
         return std::nullopt;
     }
-    if (selected == 0) {
+    if (selected.empty()) {
         refuse(kNoSelectionJp, kNoSelectionEn);
         return std::nullopt;
     }
-    return window_.cellText(position, ColIp);
+    return window_.cellText(selected.back(), ColIp);
 }
 
 void ConsoleApp::MenuGroupNew_Click()
@@ -340,7 +328,7 @@ void ConsoleApp::MenuGroupExist_Click()
 {
     if (!vanta::state().OperateEnable || !openers_.groupSetting)
         return;
-    const int index = window_.CmbGroup->currentIndex();
+    const int index = window_.groupFilterIndex();
     if (index == 0 || index == 1) {
         refuse(kNoGroupJp, kNoGroupEn);
         return;
@@ -454,9 +442,7 @@ void ConsoleApp::ChkMsgDisp_Click()
 {
     if (!vanta::state().OperateEnable)
         return;
-    const bool shown = window_.ChkMsgDisp->isChecked();
-    window_.TxtRetInfo->setVisible(shown);
-    window_.TxtDummy->setVisible(false);
+    window_.showErrorWindow(window_.errorWindowSwitchOn());
 }
 
 void ConsoleApp::MenuAutoDet_Click()
@@ -491,7 +477,10 @@ int runConsole(int argc, char* argv[])
     int result = 1;
     {
         Main window;
-        ConsoleApp console(window, platform::ownProgramFolder());
+        // The windows of the other parts of the console; each one supplied
+        // here enables its menu item or button.
+        WindowOpeners openers;
+        ConsoleApp console(window, platform::ownProgramFolder(), std::move(openers));
 
         // A polite end from outside (session end, `kill`) takes the same
         // unload steps as the window's close box.

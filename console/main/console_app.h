@@ -19,8 +19,21 @@ namespace mainwin {
 
 class Main;
 
-// The windows other parts of the console provide. A window that is not there
-// leaves its menu item or button disabled.
+// The windows other parts of the console provide. ConsoleApp connects each
+// menu item and button to its command (MenuGroupNew_Click, ...), which checks
+// that the console is idle, sets the mode the window reads and the rule of the
+// selection, and then calls the opener. A window that is not there leaves its
+// menu item or button disabled; supplying its opener here (runConsole builds
+// the set) enables it:
+//   groupSetting      Add New Group, Edit Group Name
+//   projectorSetting  Add New Projector, Edit Projector Setting
+//   mailSetting       Edit E-mail Setting
+//   deviceRange       Detect Projector
+//   changeIniFile     Edit System Info
+//   about             About
+//   remoteCtrl        Remote Controller, and the list's double click
+//   overtext          Overtext
+//   ipSetting         Assign IP
 struct WindowOpeners {
     std::function<void()> groupSetting;     // GroupSetting, after GroupSetMode is set
     std::function<void()> projectorSetting; // ProjectorSetting, after ProjSetMode is set

@@ -1,10 +1,10 @@
 #include "console/main/device_lists.h"
 
-#include "console/core/beamwire_api.h"
 #include "console/core/console_state.h"
-#include "console/core/csv.h"
-#include "console/core/settings.h"
-#include "console/core/ui_services.h"
+#include "console/core/files/csv.h"
+#include "console/core/files/settings.h"
+#include "console/core/runs/beamwire_api.h"
+#include "console/core/ui/ui_services.h"
 #include "console/main/main_texts.h"
 #include "platform/codepage.h"
 #include "platform/product.h"
@@ -93,9 +93,12 @@ bool SetAllProjInfo()
     vanta::ConsoleState& st = vanta::state();
     XportInfo& xport = st.xportInfo;
     IssueList& issues = st.issueList;
-    clearRunBlocks(xport, issues, ISSUE_MODE_STATUS);
     if (!vanta::FileExists(vanta::kProjSettingFile))
         return true;
+    xport.count = 0;
+    issues.count = 0;
+    issues.next = 0;
+    issues.mode = ISSUE_MODE_STATUS;
     try {
         forEachProjectorLine([&](int row, const std::vector<std::string>& fields) {
             if (row >= BW_MAX_DEVICES)
@@ -106,9 +109,9 @@ bool SetAllProjInfo()
             return true;
         });
     } catch (const std::exception&) {
-        // A half-built list must not go out with the library still holding the
-        // previous devices: the run that follows gets no entry at all.
-        clearRunBlocks(xport, issues, ISSUE_MODE_STATUS);
+        // The lines before the damaged one stay in the lists; the library gets
+        // exactly those devices, so no entry of the run that follows addresses
+        // a device of an earlier build.
         handOver(xport);
         showError();
         return false;
@@ -122,10 +125,13 @@ bool ChkSelectProjList(const std::vector<std::string>& selectedMacs)
     vanta::ConsoleState& st = vanta::state();
     XportInfo& xport = st.xportInfo;
     IssueList& issues = st.issueList;
-    const int mode = issues.mode;
-    clearRunBlocks(xport, issues, mode);
+    xport.count = 0;
+    issues.next = 0;
     if (selectedMacs.empty())
-        return true;
+        return true; // no run starts; the run list keeps its count
+    // Rows that are no longer in the file add nothing: when none is left the
+    // run that follows has no entry.
+    issues.count = 0;
 
     const bool fileExists = vanta::FileExists(vanta::kProjSettingFile);
     for (const std::string& mac : selectedMacs) {
@@ -158,6 +164,8 @@ void SetGroupProjInfo(const vanta::GroupScheInfo& group)
     IssueList& issues = st.issueList;
     clearRunBlocks(xport, issues, 0);
     if (group.Name.empty() || !vanta::FileExists(vanta::kProjSettingFile)) {
+        // Without the projector file no projector belongs to the group: the
+        // scheduled command must not go to the devices of an earlier build.
         handOver(xport);
         return;
     }
@@ -174,7 +182,8 @@ void SetGroupProjInfo(const vanta::GroupScheInfo& group)
             return xport.count < BW_MAX_DEVICES;
         });
     } catch (const std::exception&) {
-        clearRunBlocks(xport, issues, 0);
+        // The group's projectors read before the damaged line still get the
+        // command; the library holds exactly them.
         handOver(xport);
         showError();
         return;

@@ -3,9 +3,12 @@
 // command run list (IssueList) of the next run. Entry i of the run list always
 // describes device i, both counts agree, and number = file row + 1.
 //
-// Every builder empties both lists before it looks at the projector file, so
-// a missing or unreadable file can never leave an earlier build in place for
-// the run that follows.
+// The builders for a run (all projectors, the selected rows) fill only the
+// projector part of each entry: the answers and input terminal masks that an
+// input terminal query left in the run list stay. The group builder starts
+// from cleared lists. A damaged line ends a build with the error message; the
+// projectors read before it stay in the lists and go to the library, so the
+// device list there always matches the run list's entries.
 #pragma once
 
 #include "beamwire.h"
@@ -38,15 +41,18 @@ void fillDeviceEntry(XportInfo& xport, IssueList& issues, int j,
                      const std::vector<std::string>& fields, int row);
 
 // Every registered projector (mode ISSUE_MODE_STATUS). True when the file is
-// missing or holds no projector. The device list goes to the library.
+// missing (both lists and the library left as they were) or holds no
+// projector; false after a damaged line. The device list goes to the library.
 bool SetAllProjInfo();
 
 // The projectors whose rows are selected, given by the MAC texts of those rows
-// in list order (top to bottom). True when nothing is selected; the run list's
-// mode is left to the caller.
+// in list order (top to bottom). True when nothing is selected (the device
+// list is then empty, the run list keeps its count and nothing goes to the
+// library); the run list's mode is left to the caller.
 bool ChkSelectProjList(const std::vector<std::string>& selectedMacs);
 
-// The projectors of one group, for its scheduled power command.
+// The projectors of one group, for its scheduled power command. Without the
+// projector file the lists are left empty, so the command reaches nobody.
 void SetGroupProjInfo(const vanta::GroupScheInfo& group);
 
 } // namespace mainwin

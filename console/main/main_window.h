@@ -1,21 +1,39 @@
 // The console's main window `Main`: the projector list with its group filter,
-// colours and sorting, the command buttons, the error message window and the
-// status bar. The rules it applies live in list_rules / device_lists; this
-// class only moves them onto the widgets.
+// the command buttons, the error message window and the status bar. The list
+// itself lives in projector_list; the rules it applies in list_rules and
+// device_lists. Controls stay private: the program around the window
+// (console_app) and the windows it opens use the methods below.
+//
+// What other windows use:
+//   - group filter CmbGroup: groupFilterCount, groupFilterItem,
+//     groupFilterIndex, addGroupFilterItem, replaceGroupFilterItem,
+//     removeGroupFilterItem, selectGroupFilter; selecting an entry (also from
+//     code) runs CmbGroup_Click, which rebuilds the list for that entry.
+//   - list ProjList: rowCount, row, cellText, appendRow, clearRows,
+//     changeListLineColor, selection (isRowSelected, setRowSelected,
+//     selectedRows, selectedMacs), scroll position (listScrollPosition), and
+//     the scroll and selection of the next rebuild (setReDispTopIndex,
+//     setReDispSelIndex); SortList, the hidden scratch copy
+//     (copyRowsToSortList, sortListRowCount, sortListRow).
+//   - the builders of the run lists: ChkSelectProjList, SetAllProjInfo.
+//   - the status bar: setStatusText, statusText.
+//   - the menu items and buttons: connectCommand and setCommandEnabled.
 #pragma once
 
-#include "console/core/ui_services.h"
+#include "console/core/ui/ui_services.h"
 #include "console/main/list_rules.h"
 #include "console/main/main_layout.h"
 #include "console/main/main_texts.h"
+#include "console/main/projector_list.h"
 
-#include <QColor>
 #include <QMainWindow>
 
-#include <array>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -25,14 +43,34 @@ class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class QTimer;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace vanta {
 struct GroupScheInfo;
 }
 
 namespace mainwin {
+
+// The menu items and buttons that start a command, by their control names.
+enum class Command {
+    MenuGroupNew,
+    MenuGroupExist,
+    MenuProjectorNew,
+    MenuProjectorExist,
+    MenuMail,
+    MenuDeviceRange,
+    MenuEditIni,
+    MenuAutoDet,
+    MenuReload,
+    MenuEndWindow,
+    MenuAbout,
+    BtnTelnet,
+    BtnLumerix,
+    BtnAssignIP,
+    BtnOvertext,
+    BtnExit,
+    BtnRemoCtrl,
+    ChkMsgDisp,
+};
 
 class Main final : public QMainWindow, public vanta::MainWindowLink {
     Q_OBJECT
@@ -45,36 +83,78 @@ public:
     void SetCaptionJp();
     void SetCaptionEn();
     void Form_Resize();
-    std::string WindowTitle; // "Lumerix Vanta+" once a caption setter ran
+    // The title of the window's own message boxes: "Lumerix Vanta+" once a
+    // caption setter ran, empty before.
+    const std::string& titleText() const { return windowTitle_; }
 
-    // ---- Projector list and group filter
+    // ---- Commands
+    // Runs `handler` when the menu item or button is chosen (for ChkMsgDisp:
+    // clicked). Several handlers of one command all run, in order.
+    void connectCommand(Command command, std::function<void()> handler);
+    void setCommandEnabled(Command command, bool enabled);
+    bool commandEnabled(Command command) const;
+    // Runs `handler` at every tick of the cycle timer TimerCycle.
+    void connectCycleTimer(std::function<void()> handler);
+
+    // ---- Group filter CmbGroup: entry 0 "All", entry 1 "Group unsetting",
+    // then one entry per group. Adding, replacing and removing entries never
+    // runs CmbGroup_Click; removing the selected entry leaves no entry
+    // selected (index -1).
+    int groupFilterCount() const;
+    int groupFilterIndex() const; // -1 when no entry is selected
+    void addGroupFilterItem(const std::string& text);
+    void replaceGroupFilterItem(int index, const std::string& text);
+    void removeGroupFilterItem(int index);
+    // Selects entry `index`; a change of the selection runs CmbGroup_Click.
+    void selectGroupFilter(int index);
+    void CmbGroup_Click();
+
+    // ---- Projector list ProjList (positions are 1-based)
     void DispProjList();
     void RefreshProjList();
-    void CmbGroup_Click();
-    void changeListLineColor(QTreeWidgetItem* item, Colour foreColor, Colour bkColor);
-    int GetLampChkListIndex(int kind, int number) const;
-    static std::string GetStateText(int kind, int row);
-
-    // ---- Status cells
-    void DispStateProjList(int row, int xportIndex, int kind) override;
+    int rowCount() const;
+    ListRow row(int position) const;
+    std::string cellText(int position, int column) const;
+    int appendRow(const ListRow& cells);
+    void clearRows();
+    void changeListLineColor(int position, Colour foreColor, Colour bkColor);
+    Colour rowTextColour(int position) const; // the No. cell's colour
+    Colour rowBackground(int position) const; // as painted
+    bool isRowSelected(int position) const;
+    void setRowSelected(int position, bool selected);
+    std::vector<int> selectedRows() const;
+    std::vector<std::string> selectedMacs() const; // MAC texts of the selected rows, top to bottom
+    int listScrollPosition() const;                // rows scrolled off the top
+    // Rows the next CmbGroup_Click scrolls down, and the 1-based row it
+    // selects (0: none); each is used once.
+    int ReDispTopIndex() const;
+    void setReDispTopIndex(int rows);
+    int ReDispSelIndex() const;
+    void setReDispSelIndex(int position);
+    void copyRowsToSortList();
+    int sortListRowCount() const;
+    ListRow sortListRow(int position) const;
+    // A click on the header of `column`.
+    void ProjList_ColumnClick(int column);
 
     // ---- Selection and device lists
     bool ChkSelectProjList();
     bool SetAllProjInfo() override;
     void SetGroupProjInfo(const vanta::GroupScheInfo& group) override;
-    std::vector<std::string> selectedMacs() const; // MAC texts of the selected rows, top to bottom
 
-    // ---- Sorting: a click on the header of column c
-    void ProjList_ColumnClick(int column);
+    // ---- Status cells
+    void DispStateProjList(int row, int xportIndex, int kind) override;
 
-    // ---- Reading back what the list shows (colour of a row and of a cell)
-    Colour rowTextColour(int position) const;  // 1-based; the No. cell's colour
-    Colour rowBackground(int position) const;  // 1-based; as painted
-    std::string cellText(int position, int column) const;
-    int rowCount() const;
-
-    // The error message window's exact text (lines end in CR LF).
+    // ---- Error message window TxtRetInfo and its switch ChkMsgDisp
+    // The window's exact text (lines end in CR LF).
     const std::string& errorWindowText() const { return retInfoText_; }
+    bool errorWindowSwitchOn() const;
+    void setErrorWindowSwitch(bool on);
+    // Shows or hides the error message window; its stand-in stays hidden.
+    void showErrorWindow(bool shown);
+
+    // ---- Status bar
+    std::string statusText() const;
 
     // ---- vanta::MainWindowLink
     void setBusyPointer(bool busy) override;
@@ -88,42 +168,6 @@ public:
     void processPendingEvents() override;
     std::string groupFilterItem(int index) const override;
     void appendErrorWindowText(const std::string& text) override;
-
-    // ---- Controls (other windows read and change them)
-    QFrame* Line1 = nullptr;
-    QPushButton* BtnTelnet = nullptr;
-    QPushButton* BtnLumerix = nullptr;
-    QPushButton* BtnAssignIP = nullptr;
-    QPushButton* BtnOvertext = nullptr;
-    QPushButton* BtnExit = nullptr;
-    QComboBox* CmbGroup = nullptr;
-    QPushButton* BtnAllSel = nullptr;
-    QPushButton* BtnAllCan = nullptr;
-    QCheckBox* ChkMsgDisp = nullptr;
-    QPushButton* BtnRemoCtrl = nullptr;
-    QTreeWidget* ProjList = nullptr;
-    QPlainTextEdit* TxtRetInfo = nullptr;
-    QStatusBar* StatusBar = nullptr;
-    QTreeWidget* SortList = nullptr;
-    QPlainTextEdit* TxtDummy = nullptr;
-    QTimer* TimerCycle = nullptr;
-    int CntCycle = 0;
-
-    QMenu* MenuSetting = nullptr;
-    QAction* MenuGroupNew = nullptr;
-    QAction* MenuGroupExist = nullptr;
-    QAction* MenuProjectorNew = nullptr;
-    QAction* MenuProjectorExist = nullptr;
-    QAction* MenuMail = nullptr;
-    QAction* MenuDeviceRange = nullptr;
-    QAction* MenuEditIni = nullptr;
-    QMenu* MenuBatchPro = nullptr;
-    QAction* MenuAutoDet = nullptr;
-    QAction* MenuReload = nullptr;
-    QMenu* MenuEnd = nullptr;
-    QAction* MenuEndWindow = nullptr;
-    QMenu* MenuHelp = nullptr;
-    QAction* MenuAbout = nullptr;
 
 signals:
     // The double click found selected projectors: open the remote controller.
@@ -146,30 +190,48 @@ private:
     void applyTexts(const MainTexts& texts, bool withGroupItems);
     void applyLayout();
     void showMessage(std::string_view text);
+    GroupFilter groupFilter() const;
+    QAction* actionOf(Command command) const;
+    QAbstractButton* buttonOf(Command command) const;
 
-    int filterIndex() const;
-    std::string filterText() const;
-    // Reads the projector lines and adds the rows of the filter. Throws on a
-    // damaged line; rows added so far stay.
-    void addFilteredRows(bool failedCounts);
-    void addRow(const std::vector<std::string>& fields, int row, bool failedCounts);
-    std::vector<std::string> rowMacs() const;
-    bool lampWarningAny(int row) const;
+    std::string windowTitle_;
+    QFrame* Line1 = nullptr;
+    QPushButton* BtnTelnet = nullptr;
+    QPushButton* BtnLumerix = nullptr;
+    QPushButton* BtnAssignIP = nullptr;
+    QPushButton* BtnOvertext = nullptr;
+    QPushButton* BtnExit = nullptr;
+    QComboBox* CmbGroup = nullptr;
+    QPushButton* BtnAllSel = nullptr;
+    QPushButton* BtnAllCan = nullptr;
+    QCheckBox* ChkMsgDisp = nullptr;
+    QPushButton* BtnRemoCtrl = nullptr;
+    std::unique_ptr<ProjectorList> list_;
+    QPlainTextEdit* TxtRetInfo = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QPlainTextEdit* TxtDummy = nullptr;
+    QTimer* TimerCycle = nullptr;
+    int CntCycle = 0;
 
-    void setBuiltinSorting(bool on, int column = 0, bool ascending = true);
-    void runOwnOrder(int column, bool ascending);
-    QTreeWidgetItem* readdRow(const std::array<std::string, 12>& cells, Colour colour);
+    QMenu* MenuSetting = nullptr;
+    QAction* MenuGroupNew = nullptr;
+    QAction* MenuGroupExist = nullptr;
+    QAction* MenuProjectorNew = nullptr;
+    QAction* MenuProjectorExist = nullptr;
+    QAction* MenuMail = nullptr;
+    QAction* MenuDeviceRange = nullptr;
+    QAction* MenuEditIni = nullptr;
+    QMenu* MenuBatchPro = nullptr;
+    QAction* MenuAutoDet = nullptr;
+    QAction* MenuReload = nullptr;
+    QMenu* MenuEnd = nullptr;
+    QAction* MenuEndWindow = nullptr;
+    QMenu* MenuHelp = nullptr;
+    QAction* MenuAbout = nullptr;
 
     ResizableLayout layout_;
     std::string retInfoText_;
     bool busy_ = false;
-    bool builtinSorting_ = false;
-    int builtinColumn_ = 0;
-    bool builtinAscending_ = true;
 };
-
-// Colour conversion for painting.
-QColor toQColor(Colour c);
-Colour fromQColor(const QColor& c);
 
 } // namespace mainwin

@@ -1,6 +1,6 @@
 #include "console/main/row_background.h"
 
-#include "console/core/line_colors.h"
+#include "console/core/ui/line_colors.h"
 #include "console/main/list_rules.h"
 
 #include <algorithm>

@@ -7,11 +7,11 @@
 #pragma once
 
 #include "beamwire/bw_clock.h"
-#include "console/core/beamwire_api.h"
 #include "console/core/core_clock.h"
-#include "console/core/password_store.h"
-#include "console/core/ping.h"
-#include "console/core/settings.h"
+#include "console/core/files/password_store.h"
+#include "console/core/files/settings.h"
+#include "console/core/runs/beamwire_api.h"
+#include "console/core/runs/ping.h"
 #include "support/linked_beamwire.h"
 #include "support/netns.h"
 

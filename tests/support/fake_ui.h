@@ -4,7 +4,7 @@
 #pragma once
 
 #include "console/core/console_state.h"
-#include "console/core/ui_services.h"
+#include "console/core/ui/ui_services.h"
 
 #include <deque>
 #include <functional>
@@ -38,6 +38,8 @@ public:
     int showMessageBox(const std::string& prompt, int style, const std::string& title) override
     {
         boxes.push_back({prompt, style, title});
+        if (onBox)
+            onBox(boxes.back());
         if (!answers.empty()) {
             const int id = answers.front();
             answers.pop_front();
@@ -103,6 +105,8 @@ public:
 
     std::vector<ShownBox> boxes;
     std::deque<int> answers; // ids returned by the next boxes
+    // Runs while a box is open (before it is answered).
+    std::function<void(const ShownBox&)> onBox;
     bool busy = false;
     bool timerEnabled = true;
     int timerIntervalMs = 60000;

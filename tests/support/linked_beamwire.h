@@ -2,7 +2,7 @@
 // so console code under test calls the real library.
 #pragma once
 
-#include "console/core/beamwire_api.h"
+#include "console/core/runs/beamwire_api.h"
 
 // Weak references: an export the library does not provide (yet) stays null in
 // the table instead of failing the link of every console test.

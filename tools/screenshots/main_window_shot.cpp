@@ -2,16 +2,13 @@
 // picture of it, for a look by eye. Usage: main_window_shot LANG OUT.png
 // (LANG 0 Japanese, 1 English). Runs in a scratch working directory.
 #include "console/core/console_state.h"
-#include "console/core/line_colors.h"
-#include "console/core/settings.h"
+#include "console/core/files/settings.h"
+#include "console/core/ui/line_colors.h"
 #include "console/main/main_window.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QPlainTextEdit>
 #include <QPixmap>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <unistd.h>
 
@@ -102,11 +99,11 @@ int main(int argc, char* argv[])
         window.SetCaptionJp();
     else
         window.SetCaptionEn();
-    window.CmbGroup->addItem(QStringLiteral("Hall"));
-    window.CmbGroup->addItem(QStringLiteral("Lab"));
-    window.TxtDummy->hide();
+    window.addGroupFilterItem("Hall");
+    window.addGroupFilterItem("Lab");
+    window.showErrorWindow(true);
     window.DispProjList();
-    window.CmbGroup->setCurrentIndex(0);
+    window.selectGroupFilter(0);
     window.appendErrorWindowText("2026/12/14 09:00:05 Hall-Rear :: " +
                                  std::string(lang == 0 ? "ソケット接続できていません"
                                                        : "Cannot make connection to socket.") +
@@ -117,7 +114,7 @@ int main(int argc, char* argv[])
                                  (lang == 0 ? "Lumerix で確認してください" : "Please check Lumerix.") +
                                  "\r\n");
     window.setStatusText(lang == 0 ? "完了" : "Done");
-    window.ProjList->topLevelItem(1)->setSelected(true);
+    window.setRowSelected(2, true);
     window.show();
 
     int status = 1;

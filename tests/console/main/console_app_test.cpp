@@ -2,28 +2,22 @@
 // scratch program folder (the real library copied in, a stand-in watch
 // program), the second copy, the exit steps, and the menu and button
 // commands with telnet and the browser replaced by recorders.
-#include "console/core/beamwire_api.h"
-#include "console/core/beamwire_loader.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
-#include "console/core/line_colors.h"
-#include "console/core/msgbox_captions.h"
-#include "console/core/settings.h"
-#include "console/core/watchpost_process.h"
+#include "console/core/files/settings.h"
+#include "console/core/runs/beamwire_api.h"
+#include "console/core/runs/beamwire_loader.h"
+#include "console/core/runs/schedule_runner.h"
+#include "console/core/runs/watchpost_process.h"
+#include "console/core/ui/line_colors.h"
+#include "console/core/ui/msgbox_captions.h"
 #include "console/main/console_app.h"
 #include "console/main/main_window.h"
 #include "support/fake_clock.h"
 #include "support/fake_ui.h"
 
+#include "main_controls.h"
 #include "main_fixture.h"
-
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTimer>
-#include <QTreeWidget>
 
 #include "support/text_files.h"
 
@@ -126,10 +120,12 @@ protected:
         return pid;
     }
 
+    maintest::MainControls ctl() const { return maintest::MainControls(*window_); }
+
     void selectRows(std::initializer_list<int> positions)
     {
         for (int p : positions)
-            window_->ProjList->topLevelItem(p - 1)->setSelected(true);
+            window_->setRowSelected(p, true);
     }
 
     testsupport::FakeUi ui;
@@ -162,20 +158,20 @@ TEST_F(ConsoleAppTest, StartUpReadsTidiesAndFillsInItsOrder)
     EXPECT_EQ(readFile(folder_ / "ProjSetting.csv"),
               "\"Old\",\"00-00-00-00-00-01\",\"10.0.0.1\",\"\",\"Hall\",\"1\",\"0\",\"1\"\r\n" +
                   projLine("Moved", "00-00-00-00-00-02", "10.0.0.2", ""));
-    ASSERT_EQ(window_->CmbGroup->count(), 3);
-    EXPECT_EQ(window_->CmbGroup->itemText(0).toStdString(), "すべて");
-    EXPECT_EQ(window_->CmbGroup->itemText(2).toStdString(), "Hall");
-    EXPECT_EQ(window_->CmbGroup->currentIndex(), 0);
+    ASSERT_EQ(window_->groupFilterCount(), 3);
+    EXPECT_EQ(window_->groupFilterItem(0), "すべて");
+    EXPECT_EQ(window_->groupFilterItem(2), "Hall");
+    EXPECT_EQ(window_->groupFilterIndex(), 0);
     EXPECT_EQ(window_->rowCount(), 2);
     EXPECT_EQ(vanta::state().GroupScheTbl[0].Day[3].OffTime, "18:00");
     EXPECT_EQ(vanta::MsgBoxCaptionTbl()[vanta::kIdOk].empty(), false);
     // Error window on, the cycle's first tick in 10 ms with a full countdown.
-    EXPECT_TRUE(window_->ChkMsgDisp->isChecked());
-    EXPECT_FALSE(window_->TxtRetInfo->isHidden());
-    EXPECT_TRUE(window_->TxtDummy->isHidden());
-    EXPECT_TRUE(window_->TimerCycle->isActive());
-    EXPECT_EQ(window_->TimerCycle->interval(), 10);
-    EXPECT_EQ(window_->CntCycle, 5);
+    EXPECT_TRUE(ctl().ChkMsgDisp->isChecked());
+    EXPECT_FALSE(ctl().TxtRetInfo->isHidden());
+    EXPECT_TRUE(ctl().TxtDummy->isHidden());
+    EXPECT_TRUE(ctl().TimerCycle->isActive());
+    EXPECT_EQ(ctl().TimerCycle->interval(), 10);
+    EXPECT_EQ(window_->cycleCountdown(), 5);
     EXPECT_TRUE(fs::exists(folder_ / "Lumerix Vanta+.lock"));
 }
 
@@ -188,7 +184,7 @@ TEST_F(ConsoleAppTest, DamagedScheduleNeverBlanksTheGroups)
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].prompt, "Error");
     EXPECT_EQ(readFile(folder_ / "ProjSetting.csv"), projectors);
-    EXPECT_TRUE(window_->TimerCycle->isActive());
+    EXPECT_TRUE(ctl().TimerCycle->isActive());
 }
 
 TEST_F(ConsoleAppTest, SecondCopyIsRefusedAndWritesNothing)
@@ -221,7 +217,7 @@ TEST_F(ConsoleAppTest, LibraryMissingFromTheProgramFolderEndsWithAMessage)
     EXPECT_EQ(load(), ConsoleApp::LoadResult::End);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].prompt.find("cannot be loaded"), std::string::npos);
-    EXPECT_FALSE(window_->TimerCycle->isActive());
+    EXPECT_FALSE(ctl().TimerCycle->isActive());
     EXPECT_FALSE(vanta::watchpost().held());
 }
 
@@ -256,7 +252,35 @@ TEST_F(ConsoleAppTest, WatchThatCannotStartIsToldAndTheConsoleGoesOn)
     ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].prompt.find("theft watch cannot be started"), std::string::npos);
-    EXPECT_TRUE(window_->TimerCycle->isActive());
+    EXPECT_TRUE(ctl().TimerCycle->isActive());
+}
+
+std::vector<int> g_handedModes;
+std::int32_t recordIssueList(const IssueList* list)
+{
+    g_handedModes.push_back(list->mode);
+    return 0;
+}
+
+TEST_F(ConsoleAppTest, PowerOnTimeReachedWhileAStartUpMessageIsOpenIsStillSent)
+{
+    // Monday 07:59; every day's power-on is 08:00. The message that the watch
+    // cannot start stays open until 08:01.
+    writeFile(folder_ / "ScheSetting.csv", scheLine("Hall"));
+    fs::remove(folder_ / "Watchpost");
+    clock_.setWall({2024, 3, 4, 1, 7, 59, 0});
+    ui.onBox = [this](const testsupport::ShownBox&) { clock_.setWall({2024, 3, 4, 1, 8, 1, 0}); };
+    ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+
+    ctl().TimerCycle->stop();
+    g_handedModes.clear();
+    vanta::beamwireApi().setDataIssueList = &recordIssueList;
+    vanta::ExecSchedule();
+    EXPECT_FALSE(g_handedModes.empty()) << "the 08:00 power-on was dropped";
+    for (int mode : g_handedModes)
+        EXPECT_EQ(mode, ISSUE_MODE_COMMAND);
+    EXPECT_EQ(window_->statusText(), "Done");
 }
 
 TEST_F(ConsoleAppTest, CloseWhileAnOperationRunsWaitsForItsEnd)
@@ -300,7 +324,7 @@ protected:
         openers.remoteCtrl = [this] { opened.push_back("remote"); };
         ASSERT_EQ(load(std::move(openers)), ConsoleApp::LoadResult::Running);
         // No refresh runs between the steps of these tests.
-        window_->TimerCycle->stop();
+        window_->setCycleTimerEnabled(false);
         vanta::watchpost().terminate();
         vanta::beamwireApi().chkNewSystemProjector = &fakeProbe;
         g_newSystemAnswer = 0;
@@ -322,7 +346,7 @@ TEST_P(ExactlyOneRow, TelnetAndWebPageNeedOneRow)
 {
     const auto& c = GetParam();
     for (int r : c.rows)
-        window_->ProjList->topLevelItem(r - 1)->setSelected(true);
+        window_->setRowSelected(r, true);
     console_->BtnTelnet_Click();
     console_->BtnLumerix_Click();
     if (std::string(c.refusal).empty()) {
@@ -415,28 +439,28 @@ TEST_F(CommandsTest, NothingRunsWhileAnOperationRuns)
     console_->MenuGroupNew_Click();
     console_->MenuGroupExist_Click();
     console_->BtnOvertext_Click();
-    window_->ChkMsgDisp->setChecked(false);
+    window_->setErrorWindowSwitch(false);
     console_->ChkMsgDisp_Click();
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(telnets.empty());
     EXPECT_TRUE(urls.empty());
-    EXPECT_FALSE(window_->TxtRetInfo->isHidden()); // mark changed, window not
+    EXPECT_FALSE(ctl().TxtRetInfo->isHidden()); // mark changed, window not
     vanta::state().OperateEnable = true;
     console_->ChkMsgDisp_Click();
-    EXPECT_TRUE(window_->TxtRetInfo->isHidden());
-    EXPECT_TRUE(window_->TxtDummy->isHidden());
+    EXPECT_TRUE(ctl().TxtRetInfo->isHidden());
+    EXPECT_TRUE(ctl().TxtDummy->isHidden());
 }
 
 TEST_F(CommandsTest, WindowsThatAreNotThereLeaveTheirCommandsDisabled)
 {
-    EXPECT_TRUE(window_->MenuGroupNew->isEnabled());
-    EXPECT_FALSE(window_->MenuMail->isEnabled());
-    EXPECT_FALSE(window_->MenuEditIni->isEnabled());
-    EXPECT_FALSE(window_->MenuDeviceRange->isEnabled());
-    EXPECT_FALSE(window_->BtnAssignIP->isEnabled());
-    EXPECT_TRUE(window_->BtnTelnet->isEnabled());
-    EXPECT_TRUE(window_->MenuAutoDet->isEnabled());
+    EXPECT_TRUE(ctl().MenuGroupNew->isEnabled());
+    EXPECT_FALSE(ctl().MenuMail->isEnabled());
+    EXPECT_FALSE(ctl().MenuEditIni->isEnabled());
+    EXPECT_FALSE(ctl().MenuDeviceRange->isEnabled());
+    EXPECT_FALSE(ctl().BtnAssignIP->isEnabled());
+    EXPECT_TRUE(ctl().BtnTelnet->isEnabled());
+    EXPECT_TRUE(ctl().MenuAutoDet->isEnabled());
 }
 
 // The search through the window: the list shows the merged file.
@@ -464,12 +488,12 @@ TEST_F(CommandsTest, SearchMergesIntoTheFileAndTheList)
     add("00-00-00-00-00-aa", "10.0.0.12"); // new
     vanta::beamwireApi().searchProjector = &fakeSearch;
     vanta::beamwireApi().getDataXportInfo = &fakeGet;
-    window_->MenuAutoDet->trigger();
+    ctl().MenuAutoDet->trigger();
     ASSERT_EQ(window_->rowCount(), 4);
     EXPECT_EQ(window_->cellText(1, mainwin::ColIp), "10.0.0.11");
     EXPECT_EQ(window_->cellText(4, mainwin::ColMac), "00-00-00-00-00-aa");
     EXPECT_TRUE(vanta::state().OperateEnable);
-    EXPECT_TRUE(window_->TimerCycle->isActive());
+    EXPECT_TRUE(ctl().TimerCycle->isActive());
 }
 
 } // namespace

@@ -31,7 +31,7 @@ TEST_P(FilterTest, ShowsTheLinesOfTheEntryNumberedInListOrder)
 {
     writeProjectors(kFleet);
     openWindow(1, {"A", "B"});
-    main->CmbGroup->setCurrentIndex(GetParam().index);
+    main->selectGroupFilter(GetParam().index);
     EXPECT_EQ(column(ColProj), GetParam().names);
     std::vector<std::string> numbers;
     for (std::size_t i = 1; i <= GetParam().names.size(); ++i)
@@ -155,12 +155,12 @@ TEST_P(RebuildColourTest, ReadBackFromTheList)
     EXPECT_EQ(cur(0).lineColor, c.dispText);
 
     setState();
-    main->CmbGroup->setCurrentIndex(0);
+    main->selectGroupFilter(0);
     EXPECT_EQ(main->rowTextColour(1), c.filterText);
     EXPECT_EQ(main->rowBackground(1), c.filterBack);
     EXPECT_EQ(cur(0).lineColor, c.filterText);
     // Every cell but the first carries the colour, in bold.
-    QTreeWidgetItem* item = main->ProjList->topLevelItem(0);
+    QTreeWidgetItem* item = ctl().ProjList->topLevelItem(0);
     for (int col = 1; col < kColumnCount; ++col) {
         EXPECT_EQ(fromQColor(item->foreground(col).color()), c.filterText) << col;
         EXPECT_TRUE(item->font(col).bold()) << col;
@@ -201,7 +201,7 @@ TEST_F(MainFixture, FilesThatEndEarlyOrAreMissing)
 
     // Without the file the filter leaves the list as it was.
     std::filesystem::remove("ProjSetting.csv");
-    main->CmbGroup->setCurrentIndex(1);
+    main->selectGroupFilter(1);
     EXPECT_EQ(main->rowCount(), 2);
     main->RefreshProjList();
     EXPECT_EQ(main->rowCount(), 0);
@@ -223,7 +223,7 @@ TEST_F(MainFixture, DamagedLineStopsTheListWithTheErrorMessage)
     EXPECT_EQ(ui.boxes[0].title, "Lumerix Vanta+");
 
     // The filter's rebuild stops at the same line without a message.
-    main->CmbGroup->setCurrentIndex(0);
+    main->selectGroupFilter(0);
     EXPECT_EQ(column(ColProj), (std::vector<std::string>{"P1"}));
     EXPECT_EQ(ui.boxes.size(), 1u);
 }
@@ -233,9 +233,9 @@ TEST_F(MainFixture, FilterChangeWhileBusyKeepsTheRows)
     writeProjectors(kFleet);
     openWindow(1, {"A", "B"});
     vanta::state().OperateEnable = false;
-    main->CmbGroup->setCurrentIndex(3);
+    main->selectGroupFilter(3);
     EXPECT_EQ(main->rowCount(), 6);
-    EXPECT_EQ(main->CmbGroup->currentIndex(), 3);
+    EXPECT_EQ(main->groupFilterIndex(), 3);
 }
 
 TEST_F(MainFixture, RestoreRequestsScrollAndSelectThenClear)
@@ -253,20 +253,20 @@ TEST_F(MainFixture, RestoreRequestsScrollAndSelectThenClear)
 
     vanta::state().ReDispTopIndex = 2;
     vanta::state().ReDispSelIndex = 4;
-    main->CmbGroup->setCurrentIndex(1);
+    main->selectGroupFilter(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(vanta::state().ReDispTopIndex, 0);
     EXPECT_EQ(vanta::state().ReDispSelIndex, 0);
     EXPECT_EQ(main->selectedMacs(), (std::vector<std::string>{"00-00-00-00-00-03"}));
-    const QTreeWidgetItem* top = main->ProjList->itemAt(QPoint(5, 2));
+    const QTreeWidgetItem* top = ctl().ProjList->itemAt(QPoint(5, 2));
     ASSERT_NE(top, nullptr);
-    EXPECT_EQ(main->ProjList->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(top)), 2);
+    EXPECT_EQ(ctl().ProjList->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(top)), 2);
 
     // More rows requested than the list has: nothing happens, both wait.
     writeProjectors({many[0], many[1]});
     vanta::state().ReDispTopIndex = 5;
     vanta::state().ReDispSelIndex = 1;
-    main->CmbGroup->setCurrentIndex(0);
+    main->selectGroupFilter(0);
     EXPECT_EQ(vanta::state().ReDispTopIndex, 5);
     EXPECT_EQ(vanta::state().ReDispSelIndex, 1);
     EXPECT_TRUE(main->selectedMacs().empty());
@@ -287,10 +287,10 @@ TEST_F(MainFixture, LampCheckIndexFindsTheFirstSlot)
     auto& block = vanta::state().LampChkList[2].cur;
     block.number[3] = 7;
     block.number[7] = 7;
-    EXPECT_EQ(main->GetLampChkListIndex(2, 7), 3);
-    EXPECT_EQ(main->GetLampChkListIndex(2, -1), -1);
-    EXPECT_EQ(main->GetLampChkListIndex(4, 7), -1);
-    EXPECT_EQ(main->GetLampChkListIndex(1, 7), -1);
+    EXPECT_EQ(mainwin::GetLampChkListIndex(2, 7), 3);
+    EXPECT_EQ(mainwin::GetLampChkListIndex(2, -1), -1);
+    EXPECT_EQ(mainwin::GetLampChkListIndex(4, 7), -1);
+    EXPECT_EQ(mainwin::GetLampChkListIndex(1, 7), -1);
 }
 
 } // namespace

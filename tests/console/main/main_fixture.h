@@ -3,11 +3,12 @@
 // hand-over of the device list captured.
 #pragma once
 
-#include "console/core/beamwire_api.h"
 #include "console/core/console_state.h"
-#include "console/core/line_colors.h"
-#include "console/core/settings.h"
+#include "console/core/files/settings.h"
+#include "console/core/runs/beamwire_api.h"
+#include "console/core/ui/line_colors.h"
 #include "console/main/main_window.h"
+#include "main_controls.h"
 #include "support/fake_ui.h"
 
 #include <QApplication>
@@ -129,10 +130,12 @@ protected:
         else
             main->SetCaptionEn();
         for (const std::string& g : groups)
-            main->CmbGroup->addItem(QString::fromStdString(g));
+            main->addGroupFilterItem(g);
         main->DispProjList();
-        main->CmbGroup->setCurrentIndex(0);
+        main->selectGroupFilter(0);
     }
+
+    MainControls ctl() const { return MainControls(*main); }
 
     std::vector<std::string> column(int col) const
     {

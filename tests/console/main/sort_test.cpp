@@ -110,7 +110,7 @@ TEST_F(SortFixture, BuiltInSortKeepsRowsAddedByALaterRebuildInOrder)
 {
     main->ProjList_ColumnClick(ColGroup);
     main->ProjList_ColumnClick(ColGroup); // descending
-    main->CmbGroup->setCurrentIndex(0);
+    main->selectGroupFilter(0);
     EXPECT_EQ(column(ColGroup), (std::vector<std::string>{"C", "B", "A", "A", ""}));
     // Every row still shows its own projector's colours.
     EXPECT_EQ(main->rowBackground(positionOf(kMixed[2].mac)), kRed);
@@ -144,20 +144,20 @@ TEST_F(SortFixture, OwnOrdersCarryColoursBackgroundsAndBold)
     for (int col : {ColIp, ColInput, ColNo, ColIp, ColInput}) {
         main->ProjList_ColumnClick(col);
         EXPECT_EQ(snapshot(), before) << col;
-        QTreeWidgetItem* item = main->ProjList->topLevelItem(0);
+        QTreeWidgetItem* item = ctl().ProjList->topLevelItem(0);
         for (int c = 1; c < kColumnCount; ++c)
             EXPECT_TRUE(item->font(c).bold());
     }
     // Charlie does not answer, theft check on: white on red wherever it is.
     EXPECT_EQ(main->rowBackground(positionOf(kMixed[2].mac)), kRed);
     // The hidden scratch list keeps the copy of the last own order.
-    EXPECT_EQ(main->SortList->topLevelItemCount(), 5);
-    EXPECT_FALSE(main->SortList->isVisible());
+    EXPECT_EQ(ctl().SortList->topLevelItemCount(), 5);
+    EXPECT_FALSE(ctl().SortList->isVisible());
 }
 
 TEST_F(SortFixture, InputOrderResetsTheStoredColoursOfTheShownProjectors)
 {
-    main->CmbGroup->setCurrentIndex(2); // group A: Delta (row 0) and Charlie (row 2)
+    main->selectGroupFilter(2); // group A: Delta (row 0) and Charlie (row 2)
     cur(2).lineColor = kBlack;          // no answer, black in the table
     cur(1).power = -13;                 // alpha, not shown
     cur(1).lineColor = kBlack;
@@ -169,7 +169,7 @@ TEST_F(SortFixture, InputOrderResetsTheStoredColoursOfTheShownProjectors)
 
 TEST_F(SortFixture, NoOrderUnderAFilterWritesEachRowsOwnProjector)
 {
-    main->CmbGroup->setCurrentIndex(2); // Delta (row 0), Charlie (row 2)
+    main->selectGroupFilter(2); // Delta (row 0), Charlie (row 2)
     cur(1).lineColor = kBlue;           // alpha, not shown
     main->ProjList_ColumnClick(ColNo);
     main->ProjList_ColumnClick(ColNo);
@@ -217,7 +217,7 @@ TEST_F(MainFixture, OrdersThatCannotReadAValueLeaveTheListWhole)
     EXPECT_EQ(ui.boxes[0].prompt, "Error");
     EXPECT_EQ(main->rowCount(), 2);
 
-    main->ProjList->topLevelItem(0)->setText(ColNo, "x");
+    ctl().ProjList->topLevelItem(0)->setText(ColNo, "x");
     main->ProjList_ColumnClick(ColNo);
     EXPECT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(main->rowCount(), 2);
@@ -228,7 +228,7 @@ TEST_F(MainFixture, NoOrderKeepsRowsWithRepeatedNumbers)
     writeProjectors({{"P1", "m1", "1.0.0.1", ""}, {"P2", "m2", "1.0.0.2", ""},
                      {"P3", "m3", "1.0.0.3", ""}});
     openWindow(1);
-    main->ProjList->topLevelItem(2)->setText(ColNo, "1"); // a row appended out of step
+    ctl().ProjList->topLevelItem(2)->setText(ColNo, "1"); // a row appended out of step
     main->ProjList_ColumnClick(ColNo);
     EXPECT_EQ(column(ColProj), (std::vector<std::string>{"P1", "P3", "P2"}));
 }
@@ -245,7 +245,7 @@ TEST_F(SortFixture, ClicksWhileBusyChangeNothing)
 
 TEST_F(SortFixture, EmptyListSortsQuietly)
 {
-    main->ProjList->clear();
+    main->clearRows();
     for (int col = 0; col < kColumnCount; ++col)
         main->ProjList_ColumnClick(col);
     EXPECT_EQ(main->rowCount(), 0);
@@ -255,7 +255,7 @@ TEST_F(SortFixture, EmptyListSortsQuietly)
 TEST_F(SortFixture, HeaderClickGoesThroughTheColumnHandler)
 {
     main->show();
-    QHeaderView* header = main->ProjList->header();
+    QHeaderView* header = ctl().ProjList->header();
     const auto click = [&](int col) {
         const int x = header->sectionViewportPosition(col) + header->sectionSize(col) / 2;
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));

@@ -36,7 +36,7 @@ protected:
 
     void setCell(int position, int column, const char* text)
     {
-        main->ProjList->topLevelItem(position - 1)->setText(column, QString::fromUtf8(text));
+        ctl().ProjList->topLevelItem(position - 1)->setText(column, QString::fromUtf8(text));
     }
 };
 
@@ -197,8 +197,8 @@ TEST_F(StatusCellFixture, FilteredProjectorsAreSkipped)
 {
     writeProjectors({{"P1", "00-00-00-00-00-01", "10.0.0.1", "A"},
                      {"P2", "00-00-00-00-00-02", "10.0.0.2", ""}});
-    main->CmbGroup->addItem("A");
-    main->CmbGroup->setCurrentIndex(1); // Group unsetting: P2 only
+    main->addGroupFilterItem("A");
+    main->selectGroupFilter(1); // Group unsetting: P2 only
     ASSERT_EQ(main->rowCount(), 1);
     cur(0).power = 1;
     cur(1).power = 1;
@@ -240,7 +240,7 @@ TEST_F(StatusCellFixture, EmptyListOrMissingFileEndQuietly)
 {
     std::filesystem::remove("ProjSetting.csv");
     main->DispStateProjList(0, 0, 2);
-    main->ProjList->clear();
+    main->clearRows();
     main->DispStateProjList(0, 0, 2);
     EXPECT_TRUE(ui.boxes.empty());
 }

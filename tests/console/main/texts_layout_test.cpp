@@ -44,18 +44,18 @@ TEST_P(CaptionTest, SetsEveryTextOfItsLanguage)
     openWindow(c.langKind, {"A", "B"});
     const MainTexts& t = mainTexts(c.langKind);
 
-    EXPECT_EQ(main->WindowTitle, "Lumerix Vanta+");
+    EXPECT_EQ(main->titleText(), "Lumerix Vanta+");
     EXPECT_EQ(text(main->windowTitle()), "Lumerix Vanta+");
-    EXPECT_EQ(text(main->MenuSetting->title()), c.menuSetting);
-    EXPECT_EQ(text(main->MenuProjectorNew->text()), c.projectorNew);
-    EXPECT_EQ(text(main->ChkMsgDisp->text()), c.chkMsgDisp);
-    EXPECT_EQ(text(main->MenuGroupNew->text()), t.menuGroupNew);
-    EXPECT_EQ(text(main->MenuEndWindow->text()), t.menuEndWindow);
-    EXPECT_EQ(text(main->MenuAbout->text()), t.menuAbout);
-    EXPECT_EQ(text(main->BtnRemoCtrl->text()), t.btnRemoCtrl);
+    EXPECT_EQ(text(ctl().MenuSetting->title()), c.menuSetting);
+    EXPECT_EQ(text(ctl().MenuProjectorNew->text()), c.projectorNew);
+    EXPECT_EQ(text(ctl().ChkMsgDisp->text()), c.chkMsgDisp);
+    EXPECT_EQ(text(ctl().MenuGroupNew->text()), t.menuGroupNew);
+    EXPECT_EQ(text(ctl().MenuEndWindow->text()), t.menuEndWindow);
+    EXPECT_EQ(text(ctl().MenuAbout->text()), t.menuAbout);
+    EXPECT_EQ(text(ctl().BtnRemoCtrl->text()), t.btnRemoCtrl);
 
     // Columns are found by key: every header carries the text of its key.
-    QTreeWidgetItem* header = main->ProjList->headerItem();
+    QTreeWidgetItem* header = ctl().ProjList->headerItem();
     EXPECT_EQ(text(header->text(ColMute)), c.colMute);
     EXPECT_EQ(text(header->text(ColLamp)), c.colLamp);
     EXPECT_EQ(text(header->text(ColTheftChk)), "Check");
@@ -63,16 +63,16 @@ TEST_P(CaptionTest, SetsEveryTextOfItsLanguage)
     EXPECT_EQ(text(header->text(0)), "");
 
     // Fixed captions are the same in both languages.
-    EXPECT_EQ(text(main->BtnTelnet->text()), "TELNET");
-    EXPECT_EQ(text(main->BtnLumerix->text()), "Lumerix");
-    EXPECT_EQ(text(main->BtnAssignIP->text()), "Assign IP");
-    EXPECT_EQ(text(main->BtnOvertext->text()), "Overtext");
-    EXPECT_EQ(text(main->BtnExit->text()), "EXIT");
+    EXPECT_EQ(text(ctl().BtnTelnet->text()), "TELNET");
+    EXPECT_EQ(text(ctl().BtnLumerix->text()), "Lumerix");
+    EXPECT_EQ(text(ctl().BtnAssignIP->text()), "Assign IP");
+    EXPECT_EQ(text(ctl().BtnOvertext->text()), "Overtext");
+    EXPECT_EQ(text(ctl().BtnExit->text()), "EXIT");
 
-    ASSERT_EQ(main->CmbGroup->count(), 4);
-    EXPECT_EQ(text(main->CmbGroup->itemText(0)), c.groupAll);
-    EXPECT_EQ(text(main->CmbGroup->itemText(1)), c.groupUnset);
-    EXPECT_EQ(text(main->CmbGroup->itemText(2)), "A");
+    ASSERT_EQ(main->groupFilterCount(), 4);
+    EXPECT_EQ(main->groupFilterItem(0), c.groupAll);
+    EXPECT_EQ(main->groupFilterItem(1), c.groupUnset);
+    EXPECT_EQ(main->groupFilterItem(2), "A");
     EXPECT_EQ(main->groupFilterItem(3), "B");
 
     EXPECT_EQ(main->errorWindowText(), std::string(c.header) + "\r\n");
@@ -91,12 +91,12 @@ TEST_F(MainFixture, DesignTextsShowBeforeTheLanguageIsSet)
 {
     main = std::make_unique<Main>();
     EXPECT_EQ(text(main->windowTitle()), "Vantrix Control System");
-    EXPECT_EQ(text(main->MenuProjectorNew->text()), "Register New Projector");
-    EXPECT_EQ(text(main->ProjList->headerItem()->text(ColMute)), "Mute");
-    EXPECT_EQ(text(main->ProjList->headerItem()->text(ColNo)), "");
-    EXPECT_EQ(main->CmbGroup->count(), 0);
+    EXPECT_EQ(text(ctl().MenuProjectorNew->text()), "Register New Projector");
+    EXPECT_EQ(text(ctl().ProjList->headerItem()->text(ColMute)), "Mute");
+    EXPECT_EQ(text(ctl().ProjList->headerItem()->text(ColNo)), "");
+    EXPECT_EQ(main->groupFilterCount(), 0);
     EXPECT_EQ(main->errorWindowText(), "");
-    EXPECT_TRUE(main->WindowTitle.empty());
+    EXPECT_TRUE(main->titleText().empty());
 }
 
 TEST_F(MainFixture, ErrorWindowAppendsKeepCrLfAndShowLines)
@@ -105,7 +105,7 @@ TEST_F(MainFixture, ErrorWindowAppendsKeepCrLfAndShowLines)
     main->appendErrorWindowText("line one\r\n");
     main->appendErrorWindowText("line two\r\n");
     EXPECT_EQ(main->errorWindowText(), "Error Message Window\r\nline one\r\nline two\r\n");
-    EXPECT_EQ(text(main->TxtRetInfo->toPlainText()), "Error Message Window\nline one\nline two\n");
+    EXPECT_EQ(text(ctl().TxtRetInfo->toPlainText()), "Error Message Window\nline one\nline two\n");
 }
 
 TEST(ResizeLayout, FollowsTheClientArea)
@@ -142,30 +142,30 @@ TEST_F(MainFixture, ResizeMovesControlsOnlyWhileIdle)
     ASSERT_EQ(client->width(), toPixels(20000));
     const ResizableLayout expected =
         resizeLayout(ResizableLayout{}, toTwips(client->width()), toTwips(client->height()));
-    EXPECT_EQ(main->ProjList->geometry(),
+    EXPECT_EQ(ctl().ProjList->geometry(),
               QRect(toPixels(120), toPixels(1200), toPixels(expected.projList.width),
                     toPixels(expected.projList.height)));
-    EXPECT_EQ(main->TxtRetInfo->geometry().top(), toPixels(expected.txtRetInfo.top));
-    EXPECT_EQ(main->TxtRetInfo->geometry().height(), toPixels(1335));
-    EXPECT_EQ(main->StatusBar->geometry().width(), client->width());
-    EXPECT_EQ(main->StatusBar->geometry().bottom(), client->height() - 1);
+    EXPECT_EQ(ctl().TxtRetInfo->geometry().top(), toPixels(expected.txtRetInfo.top));
+    EXPECT_EQ(ctl().TxtRetInfo->geometry().height(), toPixels(1335));
+    EXPECT_EQ(ctl().StatusBar->geometry().width(), client->width());
+    EXPECT_EQ(ctl().StatusBar->geometry().bottom(), client->height() - 1);
 
-    const QRect listBefore = main->ProjList->geometry();
+    const QRect listBefore = ctl().ProjList->geometry();
     vanta::state().OperateEnable = false;
     resizeClient(16000, 10000);
-    EXPECT_EQ(main->ProjList->geometry(), listBefore);
+    EXPECT_EQ(ctl().ProjList->geometry(), listBefore);
 
     vanta::state().OperateEnable = true;
     resizeClient(16500, 10500);
-    EXPECT_EQ(main->ProjList->geometry().width(), toPixels(toTwips(client->width()) - 215));
+    EXPECT_EQ(ctl().ProjList->geometry().width(), toPixels(toTwips(client->width()) - 215));
 
     // Minimized and restored: the layout is the one before.
-    const QRect restored = main->ProjList->geometry();
+    const QRect restored = ctl().ProjList->geometry();
     main->showMinimized();
     QCoreApplication::processEvents();
     main->showNormal();
     QCoreApplication::processEvents();
-    EXPECT_EQ(main->ProjList->geometry(), restored);
+    EXPECT_EQ(ctl().ProjList->geometry(), restored);
 }
 
 TEST(MainTexts, ColumnsAreFoundByKey)

@@ -1,6 +1,6 @@
 // The localized message box, driven offscreen.
-#include "console/core/msgbox_captions.h"
-#include "console/core/widgets/msgbox.h"
+#include "console/core/ui/msgbox_captions.h"
+#include "console/widgets/msgbox.h"
 #include "modal_driver.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 // frmPassword offscreen, and the password callback that shows it.
-#include "console/core/beamwire_api.h"
 #include "console/core/console_state.h"
-#include "console/core/password_store.h"
-#include "console/core/widgets/password_prompt.h"
+#include "console/core/files/password_store.h"
+#include "console/core/runs/beamwire_api.h"
+#include "console/widgets/password_prompt.h"
 #include "modal_driver.h"
 #include "support/fake_ui.h"
 #include "support/linked_beamwire.h"

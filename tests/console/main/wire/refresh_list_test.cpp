@@ -2,17 +2,14 @@
 // the real main window, the real library and the runners: the cells and
 // colours the list shows, the error message window and the log. Runs in a
 // network namespace of the test's own.
-#include "console/core/error_log.h"
-#include "console/core/refresh_cycle.h"
+#include "console/core/runs/error_log.h"
+#include "console/core/runs/refresh_cycle.h"
 
 #include "main_fixture.h"
-#include "support/console_wire.h"
 #include "projsim/tcp_projector.h"
 #include "projsim/udp_responder.h"
+#include "support/console_wire.h"
 #include "support/fake_clock.h"
-
-
-#include <QTimer>
 
 #include <algorithm>
 #include <fstream>
@@ -96,9 +93,9 @@ TEST_F(RefreshList, FirstTickShowsAMixedFleet)
     openWindow();
     ASSERT_EQ(&vanta::mainWindow(), main.get());
     vanta::StartRefreshCycle();
-    EXPECT_EQ(main->TimerCycle->interval(), vanta::kCycleFirstTickMs);
-    EXPECT_TRUE(main->TimerCycle->isActive());
-    main->TimerCycle->stop(); // the test delivers the tick itself
+    EXPECT_EQ(ctl().TimerCycle->interval(), vanta::kCycleFirstTickMs);
+    EXPECT_TRUE(ctl().TimerCycle->isActive());
+    main->setCycleTimerEnabled(false); // the test delivers the tick itself
 
     // Row 5 is unreachable during the power query; a projector that comes up
     // there right after it must not be asked by the later queries.
@@ -123,7 +120,7 @@ TEST_F(RefreshList, FirstTickShowsAMixedFleet)
     Hook::late() = nullptr;
 
     EXPECT_FALSE(vanta::state().FirstReload);
-    EXPECT_EQ(main->TimerCycle->interval(), vanta::kCycleIntervalMs);
+    EXPECT_EQ(ctl().TimerCycle->interval(), vanta::kCycleIntervalMs);
     ASSERT_EQ(main->rowCount(), 6);
     EXPECT_EQ(column(ColPower), (std::vector<std::string>{"ON", "OFF", "ON", "***", "***", "***"}));
     EXPECT_EQ(main->cellText(1, ColInput), "COMPUTER 2");
@@ -161,7 +158,7 @@ TEST_F(RefreshList, FirstTickShowsAMixedFleet)
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
     EXPECT_NE(log.find("2024/03/04 09:00:00 P5 :: Cannot make connection to socket.\r\n"), std::string::npos);
     EXPECT_TRUE(vanta::state().OperateEnable);
-    EXPECT_TRUE(main->BtnExit->isEnabled());
+    EXPECT_TRUE(ctl().BtnExit->isEnabled());
 }
 
 } // namespace

@@ -1,0 +1,239 @@
+#include "console/core/files/csv.h"
+
+#include "console/core/texts.h"
+
+#include "platform/fd_io.h"
+#include "platform/text_lines.h"
+#include "platform/unique_fd.h"
+#include "watch/common/file_fields.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <fstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vanta {
+
+std::string AddCsvQuote(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    out.push_back('"');
+    for (char c : text) {
+        out.push_back(c);
+        if (c == '"')
+            out.push_back('"');
+    }
+    out.push_back('"');
+    return out;
+}
+
+namespace {
+
+std::size_t utf8Chars(std::string_view text)
+{
+    std::size_t n = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80)
+            ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+std::vector<std::string> SplitCsvLine(std::string_view line)
+{
+    if (line.size() > kMaxCsvLineChars && utf8Chars(line) > kMaxCsvLineChars)
+        throw CsvLineTooLong();
+
+    // Separating commas become tabs in the accumulator, which is split at the
+    // tabs at the end; a tab typed into the line therefore separates too.
+    std::string acc;
+    acc.reserve(line.size());
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c != '"') {
+            acc.push_back(c == ',' && !quoted ? '\t' : c);
+        } else if (!quoted) {
+            quoted = true;
+        } else if (i + 1 >= line.size() || line[i + 1] == ',') {
+            quoted = false;
+        } else if (line[i + 1] == '"') {
+            acc.push_back('"');
+            ++i;
+        } else {
+            return {std::string(line)};
+        }
+    }
+
+    std::vector<std::string> fields;
+    if (acc.empty())
+        return fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = acc.find('\t', start);
+        if (tab == std::string::npos) {
+            fields.push_back(acc.substr(start));
+            break;
+        }
+        fields.push_back(acc.substr(start, tab - start));
+        start = tab + 1;
+    }
+    return fields;
+}
+
+std::string JoinCsvFields(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i != 0)
+            line.push_back(',');
+        line += AddCsvQuote(fields[i]);
+    }
+    return line;
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::vector<std::string> lines;
+    std::string line;
+    for (;;) {
+        const platform::LineEnd end = platform::readLine(*in.rdbuf(), line);
+        if (end == platform::LineEnd::None)
+            return lines;
+        if (end == platform::LineEnd::Failed)
+            return std::nullopt;
+        lines.push_back(std::move(line));
+    }
+}
+
+int GetCsvLineCount(int limit, const std::string& path)
+{
+    const auto count = ScanDataFile(path, 0, [&](const std::vector<std::string>& lines) {
+        int count = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (++count == limit)
+                return -1;
+        }
+        return count;
+    });
+    if (count)
+        return *count;
+    showErrorSettings();
+    return 0;
+}
+
+bool ChkCsvDuplicate(int col, const std::string& value, int maxRows, const std::string& path)
+{
+    const auto found = ScanDataFile(path, false, [&](const std::vector<std::string>& lines) {
+        int count = 0;
+        for (const std::string& line : lines) {
+            if (++count > maxRows)
+                return true; // longer than the table it feeds
+            if (line.empty())
+                return false;
+            const auto fields = SplitCsvLine(line);
+            if (col < 0 || static_cast<std::size_t>(col) >= fields.size())
+                throw std::out_of_range("field");
+            if (fields[static_cast<std::size_t>(col)] == value)
+                return true;
+        }
+        return false;
+    });
+    if (found)
+        return *found;
+    showErrorSettings();
+    return false;
+}
+
+bool GetProjGroupName(int row, std::string& group)
+{
+    // Lines beyond index 200 are not looked at (the table has 201 rows).
+    constexpr std::size_t kLastLineIndex = 200;
+    const auto notFound = ScanDataFile(kProjSettingFile, true, [&](const std::vector<std::string>& lines) {
+        if (row < 0 || static_cast<std::size_t>(row) >= lines.size() || static_cast<std::size_t>(row) > kLastLineIndex)
+            return true;
+        group = SplitCsvLine(lines[static_cast<std::size_t>(row)]).at(filefields::kProjGroup);
+        return false;
+    });
+    if (notFound)
+        return *notFound;
+    showErrorSettings();
+    return true;
+}
+
+namespace {
+
+std::string parentDir(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+} // namespace
+
+bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& lines,
+                      const std::string& scratch, mode_t newFileMode)
+{
+    // A scratch file left by an interrupted rewrite is removed, never appended
+    // to; if it is a symlink, the link itself goes, not what it points at.
+    if (::unlink(scratch.c_str()) != 0 && errno != ENOENT)
+        return false;
+
+    mode_t mode = newFileMode;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        mode = st.st_mode & 07777;
+
+    platform::UniqueFd fd(::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd.get() < 0)
+        return false;
+
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += kCrLf;
+    }
+    const bool written = ::fchmod(fd.get(), mode) == 0 && platform::writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
+    const bool closed = ::close(fd.release()) == 0;
+    if (!written || !closed || ::rename(scratch.c_str(), path.c_str()) != 0) {
+        ::unlink(scratch.c_str());
+        return false;
+    }
+
+    // Make the new name itself durable; the data is already safe either way.
+    platform::UniqueFd dir(::open(parentDir(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
+    return true;
+}
+
+bool RewriteFileLines(const std::string& path, const std::function<void(std::vector<std::string>& lines)>& edit,
+                      const std::string& scratch)
+{
+    auto lines = ReadTextLines(path);
+    if (!lines)
+        return false;
+    if (edit)
+        edit(*lines);
+    return ReplaceFileLines(path, *lines, scratch);
+}
+
+} // namespace vanta

@@ -1,0 +1,188 @@
+#include "console/core/files/data_files.h"
+
+#include "console/core/console_state.h"
+#include "console/core/core_clock.h"
+#include "console/core/files/csv.h"
+#include "console/core/files/settings.h"
+#include "console/core/texts.h"
+#include "watch/common/file_fields.h"
+
+#include <chrono>
+#include <stdexcept>
+
+namespace vanta {
+namespace {
+
+using namespace filefields;
+
+std::int16_t enableValue(const std::string& field)
+{
+    const auto value = parseSettingInt(field);
+    if (!value)
+        throw std::invalid_argument("enable flag");
+    return *value;
+}
+
+std::string joinTime(const std::string& hour, const std::string& minute)
+{
+    return PadZero(hour, 2) + ":" + PadZero(minute, 2);
+}
+
+} // namespace
+
+std::vector<std::string> ReadDataLines(const std::string& path, std::size_t maxLines)
+{
+    auto lines = ReadTextLines(path);
+    if (!lines)
+        throw std::runtime_error("unreadable");
+    std::size_t used = 0;
+    while (used < lines->size() && used < maxLines && !(*lines)[used].empty())
+        ++used;
+    lines->resize(used);
+    return std::move(*lines);
+}
+
+std::string PadZero(std::string text, int length)
+{
+    while (static_cast<int>(text.size()) < length)
+        text.insert(text.begin(), '0');
+    return text;
+}
+
+ScheReadResult ReadScheSetting()
+{
+    ScheReadResult result;
+    if (!FileExists(kScheSettingFile))
+        return result;
+    auto& table = state().GroupScheTbl;
+    try {
+        const auto lines = ReadDataLines(kScheSettingFile, kTableRows);
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            const auto fields = SplitCsvLine(lines[n]);
+            GroupScheInfo& group = table[n];
+            result.groupNames.push_back(fields.at(kScheGroupName));
+            group.Name = fields.at(kScheGroupName);
+            for (std::size_t d = 0; d < kScheDays; ++d) {
+                DayScheInfo& day = group.Day[d];
+                day.OnTime = joinTime(fields.at(scheField(d, kScheOnHour)), fields.at(scheField(d, kScheOnMinute)));
+                day.EnableOn = enableValue(fields.at(scheField(d, kScheOnEnable)));
+                day.OffTime = joinTime(fields.at(scheField(d, kScheOffHour)), fields.at(scheField(d, kScheOffMinute)));
+                day.EnableOff = enableValue(fields.at(scheField(d, kScheOffEnable)));
+            }
+        }
+    } catch (const std::exception&) {
+        result.complete = false;
+        showErrorMain();
+    }
+    return result;
+}
+
+bool ConvertProjCsv()
+{
+    if (!FileExists(kProjSettingFile))
+        return false;
+    try {
+        std::vector<std::string> out;
+        for (const std::string& line : ReadDataLines(kProjSettingFile, kMaxProjectors)) {
+            auto fields = SplitCsvLine(line);
+            if (fields.size() >= kProjFields) {
+                out.push_back(line);
+                continue;
+            }
+            if (fields.size() < kProjFieldsOld)
+                throw std::out_of_range("projector line");
+            fields.push_back("1"); // the theft-check flag, on
+            out.push_back(JoinCsvFields(fields));
+        }
+        if (!ReplaceFileLines(kProjSettingFile, out))
+            throw std::runtime_error("replace");
+    } catch (const std::exception&) {
+        showErrorMain();
+        return false;
+    }
+    return true;
+}
+
+bool CheckProjGroup(const std::vector<std::string>& filterItems)
+{
+    if (!FileExists(kProjSettingFile))
+        return false;
+    std::vector<std::string> out;
+    try {
+        for (const std::string& line : ReadDataLines(kProjSettingFile, kTableRows)) {
+            auto fields = SplitCsvLine(line);
+            const std::string& group = fields.at(kProjGroup);
+            bool known = false;
+            for (const std::string& item : filterItems) {
+                if (item == group) {
+                    known = true;
+                    break;
+                }
+            }
+            if (known) {
+                out.push_back(line);
+                continue;
+            }
+            fields.at(kProjTheftFlag); // a line to rebuild must have all eight fields
+            fields.resize(kProjFields);
+            fields[kProjGroup].clear();
+            out.push_back(JoinCsvFields(fields));
+        }
+    } catch (const std::exception&) {
+        showErrorMain();
+        return false;
+    }
+    if (!ReplaceFileLinesRetrying(kProjSettingFile, out, kScratchFile)) {
+        showErrorMain();
+        return false;
+    }
+    return true;
+}
+
+bool SaveProjPreData()
+{
+    if (!FileExists(kProjSettingFile))
+        return false;
+    std::vector<std::string> lines;
+    try {
+        lines = ReadDataLines(kProjSettingFile, kTableRows);
+    } catch (const std::exception&) {
+        // Nothing to describe the rows with: the last saved state is kept.
+        showErrorMain();
+        return false;
+    }
+    std::vector<std::string> out;
+    bool ok = true;
+    try {
+        const auto& table = state().ProjInfoTbl;
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            const auto fields = SplitCsvLine(lines[n]);
+            const ProjState& cur = table[n].cur;
+            out.push_back(JoinCsvFields({fields.at(kProjMac), std::to_string(cur.lineColor), std::to_string(cur.power),
+                                         std::to_string(cur.input), std::to_string(cur.mute), cur.lampTime,
+                                         std::to_string(cur.lampState)}));
+        }
+    } catch (const std::exception&) {
+        // The lines built before the damaged one are still saved.
+        ok = false;
+    }
+    if (!ReplaceFileLinesRetrying(kProjPreDataFile, out, kProjPreDataScratch))
+        ok = false;
+    if (!ok)
+        showErrorMain();
+    return ok;
+}
+
+bool ReplaceFileLinesRetrying(const std::string& path, const std::vector<std::string>& lines,
+                              const std::string& scratch)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (ReplaceFileLines(path, lines, scratch))
+            return true;
+        if (attempt == kReplaceRetries)
+            return false;
+        clock().sleepFor(std::chrono::milliseconds(kReplaceRetryPauseMs));
+    }
+}
+
+} // namespace vanta

@@ -1,0 +1,21 @@
+// UTF-8 texts of the console to and from Qt's strings.
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace mainwin {
+
+inline QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline std::string ss(const QString& text)
+{
+    return text.toStdString();
+}
+
+} // namespace mainwin

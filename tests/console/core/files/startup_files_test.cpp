@@ -1,0 +1,293 @@
+// The files of start-up and exit: the settings file's one-shot keys, the
+// schedule file, the upgrade and group clean-up of the projector file and
+// ProjPreData.csv - checked on the bytes the console leaves behind.
+#include "console/core/files/csv.h"
+#include "console/core/files/data_files.h"
+#include "console/core/files/ini_file.h"
+#include "console/core/runs/beamwire_api.h"
+
+#include "support/cwd_fixture.h"
+#include "support/fake_clock.h"
+#include "support/linked_beamwire.h"
+
+#include "console/core/core_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace vanta;
+using testsupport::TempCwdTest;
+
+class StartupFilesTest : public TempCwdTest {
+protected:
+    void SetUp() override
+    {
+        TempCwdTest::SetUp();
+        setClockForTesting(&clock_);
+    }
+    void TearDown() override
+    {
+        setClockForTesting(nullptr);
+        TempCwdTest::TearDown();
+    }
+    testsupport::FakeClock clock_;
+};
+
+// ---- Settings file ----------------------------------------------------------
+
+struct LineEndCase {
+    const char* name;
+    const char* eol;
+    bool lastLineEnded;
+};
+
+class SettingsLineEnds : public StartupFilesTest, public ::testing::WithParamInterface<LineEndCase> {};
+
+// The same settings read the same whatever ends the lines, a last line
+// without its line end included (it keeps its last digit).
+TEST_P(SettingsLineEnds, ReadTheSame)
+{
+    beamwireApi() = testsupport::linkedBeamwireApi();
+    const auto& c = GetParam();
+    const std::vector<std::string> lines{"CmdKind=0", "SearchTime=5", "ProjCmp=1", "LangKind=0",
+                                         "ReloadCycle=30", "MailSendTimeout=20", "FirewallSetting=1",
+                                         "SettingMode=1", "ConfirmExist=30"};
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text += lines[i];
+        if (i + 1 < lines.size() || c.lastLineEnded)
+            text += c.eol;
+    }
+    writeFile(kIniFileName, text);
+    ReadIniFile();
+    const Settings& s = settings();
+    EXPECT_EQ(s.SearchTime, 5);
+    EXPECT_EQ(s.ProjCmp, 1);
+    EXPECT_EQ(s.LangKind, 0);
+    EXPECT_EQ(s.ReloadCycle, 30);
+    EXPECT_EQ(s.MailSendTimeout, 20);
+    EXPECT_EQ(s.FirewallSetting, 1);
+    EXPECT_EQ(s.SettingMode, 1);
+    EXPECT_EQ(s.ConfirmExist, 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsLineEnds,
+                         ::testing::Values(LineEndCase{"CrLf", "\r\n", true}, LineEndCase{"Lf", "\n", true},
+                                           LineEndCase{"Cr", "\r", true}, LineEndCase{"CrLfOpenEnd", "\r\n", false},
+                                           LineEndCase{"LfOpenEnd", "\n", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupFilesTest, MissingSettingsFileGivesDefaults)
+{
+    beamwireApi() = testsupport::linkedBeamwireApi();
+    settings().LangKind = 0;
+    ReadIniFile();
+    EXPECT_EQ(settings().LangKind, 1);
+    EXPECT_EQ(settings().SearchTime, 2);
+    EXPECT_EQ(settings().FirewallSetting, 0);
+    EXPECT_EQ(settings().SettingMode, 0);
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+struct IniRewriteCase {
+    const char* name;
+    int firewall;
+    int settingMode;
+    const char* before;
+    const char* after;
+};
+
+class IniRewrite : public StartupFilesTest, public ::testing::WithParamInterface<IniRewriteCase> {};
+
+TEST_P(IniRewrite, ResetsOnlyTheOneShotKeysAskedFor)
+{
+    const auto& c = GetParam();
+    writeFile(kIniFileName, c.before);
+    settings().FirewallSetting = static_cast<std::int16_t>(c.firewall);
+    settings().SettingMode = static_cast<std::int16_t>(c.settingMode);
+    EXPECT_TRUE(WriteIniFile());
+    EXPECT_EQ(readFile(kIniFileName), c.after);
+    EXPECT_FALSE(std::filesystem::exists(std::string(kIniFileName) + ".tmp"));
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, IniRewrite,
+    ::testing::Values(
+        IniRewriteCase{"Both", 1, 1, "LangKind=1\nFirewallSetting=1\nSettingMode=1",
+                       "LangKind=1\r\nFirewallSetting=0\r\nSettingMode=0\r\n"},
+        IniRewriteCase{"FirewallOnly", 1, 0, "FirewallSetting=1\r\nSettingMode=1\r\n",
+                       "FirewallSetting=0\r\nSettingMode=1\r\n"},
+        IniRewriteCase{"SettingModeOnly", 0, 1, "FirewallSetting=1\rSettingMode=1\r",
+                       "FirewallSetting=1\r\nSettingMode=0\r\n"},
+        // Only a line that begins exactly with the key and "=" is rewritten.
+        IniRewriteCase{"ExactMatchOnly", 1, 1, "FirewallSetting =1\n settingMode=1\nsettingmode=1\n",
+                       "FirewallSetting =1\r\n settingMode=1\r\nsettingmode=1\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupFilesTest, WriteIniFileWithoutFileShowsErrorTitledWithTheProgram)
+{
+    settings().SettingMode = 1;
+    EXPECT_FALSE(WriteIniFile());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, "Error");
+    EXPECT_EQ(ui.boxes[0].title, "Lumerix Vanta+");
+    EXPECT_FALSE(std::filesystem::exists(kIniFileName));
+}
+
+// ---- ScheSetting.csv ----------------------------------------------------------
+
+std::string scheLine(const std::string& name, const std::string& dayFields)
+{
+    std::string line = AddCsvQuote(name);
+    for (int d = 0; d < 7; ++d)
+        line += "," + dayFields;
+    return line + "\r\n";
+}
+
+TEST_F(StartupFilesTest, ScheduleFileMissingLeavesTheTableEmpty)
+{
+    const ScheReadResult r = ReadScheSetting();
+    EXPECT_TRUE(r.complete);
+    EXPECT_TRUE(r.groupNames.empty());
+    EXPECT_TRUE(state().GroupScheTbl[0].Name.empty());
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(StartupFilesTest, ScheduleTimesArePaddedAndFlagsReadAsNumbers)
+{
+    writeFile("ScheSetting.csv", scheLine("Hall", R"("7","5"," 1","","","2")") +
+                                     scheLine("Lab", R"("123","30","0","23","59","1")") + "\r\n" +
+                                     scheLine("AfterEmpty", R"("1","1","1","1","1","1")"));
+    const ScheReadResult r = ReadScheSetting();
+    EXPECT_TRUE(r.complete);
+    EXPECT_EQ(r.groupNames, (std::vector<std::string>{"Hall", "Lab"}));
+    const auto& tbl = state().GroupScheTbl;
+    EXPECT_EQ(tbl[0].Name, "Hall");
+    for (int d = 0; d < 7; ++d) {
+        EXPECT_EQ(tbl[0].Day[d].OnTime, "07:05");
+        EXPECT_EQ(tbl[0].Day[d].EnableOn, 1);
+        EXPECT_EQ(tbl[0].Day[d].OffTime, "00:00");
+        EXPECT_EQ(tbl[0].Day[d].EnableOff, 2);
+        EXPECT_EQ(tbl[1].Day[d].OnTime, "123:30");
+        EXPECT_EQ(tbl[1].Day[d].OffTime, "23:59");
+    }
+    EXPECT_TRUE(tbl[2].Name.empty());
+    EXPECT_TRUE(tbl[0].Day[7].OnTime.empty());
+}
+
+TEST_F(StartupFilesTest, DamagedScheduleLineStopsTheReadingAndSaysSo)
+{
+    writeFile("ScheSetting.csv", scheLine("A", R"("8","0","1","18","0","1")") + "\"B\",\"8\",\"0\"\r\n" +
+                                     scheLine("C", R"("8","0","1","18","0","1")"));
+    const ScheReadResult r = ReadScheSetting();
+    EXPECT_FALSE(r.complete);
+    EXPECT_EQ(r.groupNames, (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(state().GroupScheTbl[2].Name.empty());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "Lumerix Vanta+");
+
+    // A flag that is no number is damage too.
+    resetConsoleState();
+    writeFile("ScheSetting.csv", scheLine("A", R"("8","0","x","18","0","1")"));
+    EXPECT_FALSE(ReadScheSetting().complete);
+}
+
+// ---- ProjSetting.csv at start-up ---------------------------------------------
+
+TEST_F(StartupFilesTest, SevenFieldLinesGetTheTheftCheckAndTheFileEndsAtItsFirstEmptyLine)
+{
+    writeFile("ProjSetting.csv", "\"P1\",\"00-11-22-33-44-55\",\"10.0.0.1\",\"\",\"G\",\"1\",\"0\"\n"
+                                 "\"P2\",\"00-11-22-33-44-66\",\"10.0.0.2\",\"\",\"\",\"0\",\"1\",\"0\"\n"
+                                 "P3,00-11-22-33-44-77,10.0.0.3,,,0,0\n"
+                                 "\n"
+                                 "\"Lost\",\"00-11-22-33-44-88\",\"10.0.0.4\",\"\",\"\",\"0\",\"0\",\"1\"\n");
+    EXPECT_TRUE(ConvertProjCsv());
+    EXPECT_EQ(readFile("ProjSetting.csv"),
+              "\"P1\",\"00-11-22-33-44-55\",\"10.0.0.1\",\"\",\"G\",\"1\",\"0\",\"1\"\r\n"
+              "\"P2\",\"00-11-22-33-44-66\",\"10.0.0.2\",\"\",\"\",\"0\",\"1\",\"0\"\r\n"
+              "\"P3\",\"00-11-22-33-44-77\",\"10.0.0.3\",\"\",\"\",\"0\",\"0\",\"1\"\r\n");
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(StartupFilesTest, ShortProjectorLineLeavesTheFileAsItWas)
+{
+    const std::string text = "\"P1\",\"00-11-22-33-44-55\",\"10.0.0.1\",\"\",\"G\",\"1\",\"0\"\n\"P2\",\"x\"\n";
+    writeFile("ProjSetting.csv", text);
+    EXPECT_FALSE(ConvertProjCsv());
+    EXPECT_EQ(readFile("ProjSetting.csv"), text);
+    EXPECT_EQ(ui.boxes.size(), 1u);
+    EXPECT_FALSE(CheckProjGroup({"All", "Group unsetting"}));
+    EXPECT_EQ(readFile("ProjSetting.csv"), text);
+}
+
+TEST_F(StartupFilesTest, MissingProjectorFileIsNoError)
+{
+    EXPECT_FALSE(ConvertProjCsv());
+    EXPECT_FALSE(CheckProjGroup({"All", "Group unsetting"}));
+    EXPECT_FALSE(std::filesystem::exists("ProjSetting.csv"));
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(StartupFilesTest, GroupsThatNoLongerExistAreBlankedComparedExactly)
+{
+    writeFile("ProjSetting.csv", "\"P1\",\"m1\",\"10.0.0.1\",\"pw\",\"Hall\",\"1\",\"0\",\"1\"\r\n"
+                                 "\"P2\",\"m2\",\"10.0.0.2\",\"pw\",\"hall\",\"1\",\"0\",\"1\"\r\n"
+                                 "\"P3\",\"m3\",\"10.0.0.3\",\"pw\",\"All\",\"1\",\"0\",\"1\"\r\n"
+                                 "P4,m4,10.0.0.4,pw,,0,1,0\r\n");
+    EXPECT_TRUE(CheckProjGroup({"All", "Group unsetting", "Hall"}));
+    EXPECT_EQ(readFile("ProjSetting.csv"), "\"P1\",\"m1\",\"10.0.0.1\",\"pw\",\"Hall\",\"1\",\"0\",\"1\"\r\n"
+                                           "\"P2\",\"m2\",\"10.0.0.2\",\"pw\",\"\",\"1\",\"0\",\"1\"\r\n"
+                                           "\"P3\",\"m3\",\"10.0.0.3\",\"pw\",\"All\",\"1\",\"0\",\"1\"\r\n"
+                                           "\"P4\",\"m4\",\"10.0.0.4\",\"pw\",\"\",\"0\",\"1\",\"0\"\r\n");
+    // In the Japanese window "All" is no item: that group goes too.
+    EXPECT_TRUE(CheckProjGroup({"すべて", "未設定", "Hall"}));
+    EXPECT_NE(readFile("ProjSetting.csv").find("\"P3\",\"m3\",\"10.0.0.3\",\"pw\",\"\","), std::string::npos);
+}
+
+// ---- ProjPreData.csv --------------------------------------------------------
+
+TEST_F(StartupFilesTest, PreDataHoldsEachRowsCurrentStateInFileOrder)
+{
+    writeFile("ProjSetting.csv", "\"P1\",\"00-11-22-33-44-55\",\"10.0.0.1\",\"\",\"\",\"0\",\"0\",\"1\"\r\n"
+                                 "\"P2\",\"00-11-22-33-44-\"\"6\",\"10.0.0.2\",\"\",\"\",\"0\",\"0\",\"1\"\r\n");
+    ProjState& cur = state().ProjInfoTbl[1].cur;
+    cur.lineColor = 0x0000FF;
+    cur.power = 1;
+    cur.input = -17;
+    cur.mute = 0;
+    cur.lampTime = "001234";
+    cur.lampState = -14;
+    writeFile("ProjPreData.csv", "stale\r\nstale\r\nstale\r\n");
+    EXPECT_TRUE(SaveProjPreData());
+    EXPECT_EQ(readFile("ProjPreData.csv"),
+              "\"00-11-22-33-44-55\",\"0\",\"-1\",\"-1\",\"-1\",\"\",\"-1\"\r\n"
+              "\"00-11-22-33-44-\"\"6\",\"255\",\"1\",\"-17\",\"0\",\"001234\",\"-14\"\r\n");
+}
+
+TEST_F(StartupFilesTest, NoProjectorFileLeavesPreDataAlone)
+{
+    writeFile("ProjPreData.csv", "old\r\n");
+    EXPECT_FALSE(SaveProjPreData());
+    EXPECT_EQ(readFile("ProjPreData.csv"), "old\r\n");
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(StartupFilesTest, PreDataRetriesTenTimesThenSaysSo)
+{
+    writeFile("ProjSetting.csv", "\"P1\",\"m1\",\"10.0.0.1\",\"\",\"\",\"0\",\"0\",\"1\"\r\n");
+    // A directory where the file belongs: every replacement fails.
+    std::filesystem::create_directory("ProjPreData.csv");
+    std::filesystem::create_directory("ProjPreData.csv/x");
+    EXPECT_FALSE(SaveProjPreData());
+    EXPECT_EQ(clock_.sleptMs(), 10 * kReplaceRetryPauseMs);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, "Error");
+    EXPECT_FALSE(std::filesystem::exists(kProjPreDataScratch));
+}
+
+} // namespace
