@@ -40,7 +40,7 @@ char processState(const std::filesystem::path& procDir)
         std::ifstream in(procDir / "stat");
         stat.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     } catch (const std::exception&) {
-        return '?';
+        return '?'; // gone: no state, so it counts as no process of that name
     }
     const auto close = stat.rfind(')');
     if (close == std::string::npos || close + 2 >= stat.size())

@@ -471,6 +471,8 @@ void Main::CmbGroup_Click()
     try {
         list_->addFilteredRows(groupFilter(), true);
     } catch (const std::exception&) {
+        // Silent, unlike the start-up list: this rebuild follows every change
+        // another window makes, and the rows read so far stay shown.
         list_->repaint();
         return;
     }

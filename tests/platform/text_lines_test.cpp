@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CutJustBeforeTheLineEnd", "abcd\r\n", 3, {{"abc", LineEnd::Cut}, {"d", LineEnd::Ended}}},
         ReadCase{"NulIsAnOrdinaryCharacter", std::string("a\0b\n", 4), platform::kNoLineLimit,
                  {{std::string("a\0b", 3), LineEnd::Ended}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(TextLines, AFolderOpenedAsAFileFailsInsteadOfThrowing)
 {

@@ -122,7 +122,7 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path)
 
 int GetCsvLineCount(int limit, const std::string& path)
 {
-    const auto count = ScanDataFile(path, 0, [&](const std::vector<std::string>& lines) {
+    const auto lineCount = ScanDataFile(path, 0, [&](const std::vector<std::string>& lines) {
         int count = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (++count == limit)
@@ -130,8 +130,8 @@ int GetCsvLineCount(int limit, const std::string& path)
         }
         return count;
     });
-    if (count)
-        return *count;
+    if (lineCount)
+        return *lineCount;
     showErrorSettings();
     return 0;
 }
