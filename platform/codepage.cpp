@@ -49,9 +49,42 @@ bool isLeadByte(unsigned char c)
 
 } // namespace
 
+std::size_t utf8SequenceLength(std::string_view text, std::size_t i)
+{
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t n = 1;
+    if (lead >= 0xF0)
+        n = 4;
+    else if (lead >= 0xE0)
+        n = 3;
+    else if (lead >= 0xC0)
+        n = 2;
+    if (i + n > text.size())
+        return 1;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+            return 1;
+    }
+    return n;
+}
+
 std::optional<std::string> utf8ToCp932(std::string_view utf8)
 {
     return convert("CP932", "UTF-8", utf8);
+}
+
+std::string utf8ToCp932Lenient(std::string_view utf8)
+{
+    if (auto whole = utf8ToCp932(utf8))
+        return *whole;
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t n = utf8SequenceLength(utf8, i);
+        const auto one = utf8ToCp932(utf8.substr(i, n));
+        out += one ? *one : std::string("?");
+        i += n;
+    }
+    return out;
 }
 
 std::optional<std::string> cp932ToUtf8(std::string_view cp932)

@@ -13,6 +13,15 @@ namespace platform {
 // is not valid UTF-8.
 std::optional<std::string> utf8ToCp932(std::string_view utf8);
 
+// Bytes of the UTF-8 sequence that starts at text[i], or 1 where no whole
+// sequence starts there (what follows a broken lead byte is read anew).
+std::size_t utf8SequenceLength(std::string_view text, std::size_t i);
+
+// UTF-8 -> CP932 as the system's code-page conversion writes it: a character
+// CP932 cannot carry, and a byte that does not start valid UTF-8, becomes "?".
+// Mail goes out this way, so an odd character never costs the whole mail.
+std::string utf8ToCp932Lenient(std::string_view utf8);
+
 // CP932 -> UTF-8. nullopt on a byte sequence that is not CP932.
 std::optional<std::string> cp932ToUtf8(std::string_view cp932);
 

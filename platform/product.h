@@ -40,5 +40,9 @@ inline constexpr FixedText kProductName{"Lumerix Vanta+"};
 inline constexpr FixedText kSettingsFileName = kProductName + FixedText{".ini"};
 // The console's log of failed operations, in the same directory.
 inline constexpr FixedText kLogFileName = kProductName + FixedText{".log"};
+// The sender's display name of every mail the system sends (the console's
+// test mail, Watchpost's alerts), Japanese and English.
+inline constexpr FixedText kMailDisplayNameJa = kProductName + FixedText{" 制御システム"};
+inline constexpr FixedText kMailDisplayNameEn = kProductName + FixedText{" Control System"};
 
 } // namespace platform

@@ -25,38 +25,49 @@ std::string_view nextToken(std::string_view& rest)
     return token;
 }
 
+// One line (or piece of one) of the file.
+void applyLine(std::string_view line, bool reachesLineEnd, const SettingUse& use)
+{
+    if (const std::size_t comment = line.find('#'); comment != std::string_view::npos) {
+        line = line.substr(0, comment);
+        reachesLineEnd = false;
+    }
+    std::string_view rest = line;
+    const std::string_view key = nextToken(rest);
+    if (key.empty())
+        return;
+    // A key with no "=" after it runs to the line end, which belongs to its
+    // token, so it names no row. Only where a comment or the end of the file
+    // cut the line short does it match, with an empty value.
+    if (reachesLineEnd && rest.empty())
+        return;
+    use(key, nextToken(rest));
+}
+
 } // namespace
 
-bool readSettingsFile(const std::filesystem::path& file, std::size_t linePiece,
-                      const std::function<void(std::string_view key, std::string_view value)>& use)
+bool readSettingsFile(const std::filesystem::path& file, std::size_t linePiece, const SettingUse& use)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in.is_open())
         return false;
-    std::string text;
+    std::string line;
     for (;;) {
-        const LineEnd end = readLine(*in.rdbuf(), text, linePiece);
+        const LineEnd end = readLine(*in.rdbuf(), line, linePiece);
         if (end == LineEnd::None)
             return true;
         if (end == LineEnd::Failed)
             return false;
-        std::string_view line = text;
-        bool reachesLineEnd = end == LineEnd::Ended;
-        if (const std::size_t comment = line.find('#'); comment != std::string_view::npos) {
-            line = line.substr(0, comment);
-            reachesLineEnd = false;
-        }
-        std::string_view rest = line;
-        const std::string_view key = nextToken(rest);
-        if (key.empty())
-            continue;
-        // A key with no "=" after it runs to the line end, which belongs to its
-        // token, so it names no row. Only where a comment or the end of the file
-        // cut the line short does it match, with an empty value.
-        if (reachesLineEnd && rest.empty())
-            continue;
-        use(key, nextToken(rest));
+        applyLine(line, end == LineEnd::Ended, use);
     }
+}
+
+void readSettingsText(std::string_view text, std::size_t linePiece, const SettingUse& use)
+{
+    std::size_t pos = 0;
+    std::string_view line;
+    for (LineEnd end; (end = nextLine(text, pos, line, linePiece)) != LineEnd::None;)
+        applyLine(line, end == LineEnd::Ended, use);
 }
 
 } // namespace platform

@@ -16,9 +16,14 @@ namespace platform {
 // end. A key that reaches its line end with no "=" after it names nothing; one
 // cut short by a comment or the file's end names itself with an empty value.
 // A line longer than `linePiece` characters comes in pieces, each read as a
-// line of its own that does not reach the line end. False when the file
-// cannot be opened or read (the keys of the lines before stay given).
-bool readSettingsFile(const std::filesystem::path& file, std::size_t linePiece,
-                      const std::function<void(std::string_view key, std::string_view value)>& use);
+// line of its own that does not reach the line end.
+using SettingUse = std::function<void(std::string_view key, std::string_view value)>;
+
+// The lines of a file. False when it cannot be opened or read (the keys of
+// the lines before stay given).
+bool readSettingsFile(const std::filesystem::path& file, std::size_t linePiece, const SettingUse& use);
+
+// The lines of a file's text already read.
+void readSettingsText(std::string_view text, std::size_t linePiece, const SettingUse& use);
 
 } // namespace platform

@@ -1,5 +1,8 @@
 #include "console/main/console_app.h"
 
+#include "console/config/about_window.h"
+#include "console/config/mail_setting_window.h"
+#include "console/config/system_settings_window.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/data_files.h"
@@ -466,6 +469,25 @@ void onTerminateSignal(int)
 
 } // namespace
 
+WindowOpeners consoleWindowOpeners(QWidget& owner)
+{
+    // Each window supplied here enables its menu item or button.
+    WindowOpeners openers;
+    openers.mailSetting = [&owner] {
+        config::MailSetting window(&owner);
+        window.exec();
+    };
+    openers.changeIniFile = [&owner] {
+        config::frmChangeIniFile window(&owner);
+        window.exec();
+    };
+    openers.about = [&owner] {
+        config::About window(&owner);
+        window.exec();
+    };
+    return openers;
+}
+
 int runConsole(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -477,10 +499,7 @@ int runConsole(int argc, char* argv[])
     int result = 1;
     {
         Main window;
-        // The windows of the other parts of the console; each one supplied
-        // here enables its menu item or button.
-        WindowOpeners openers;
-        ConsoleApp console(window, platform::ownProgramFolder(), std::move(openers));
+        ConsoleApp console(window, platform::ownProgramFolder(), consoleWindowOpeners(window));
 
         // A polite end from outside (session end, `kill`) takes the same
         // unload steps as the window's close box.

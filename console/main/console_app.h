@@ -8,6 +8,7 @@
 #include "platform/product.h"
 
 #include <QObject>
+#include <QWidget>
 #include <QUrl>
 
 #include <filesystem>
@@ -45,6 +46,10 @@ struct WindowOpeners {
     std::function<void()> overtext;         // frmOvertext, lists prepared
     std::function<void()> ipSetting;        // frmIPSetting, one row selected
 };
+
+// The windows this console has, each created anew and shown modally over
+// `owner` when its command runs: what runConsole hands to ConsoleApp.
+WindowOpeners consoleWindowOpeners(QWidget& owner);
 
 // Name of the lock that keeps one console per program folder.
 inline constexpr const char* kInstanceLockName = platform::kProductName.c_str();

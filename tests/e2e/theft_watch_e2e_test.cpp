@@ -11,7 +11,7 @@
 #include "support/isolation.h"
 #include "support/private_net.h"
 #include "support/text_files.h"
-#include "watch/watchpost/smtp_sink.h"
+#include "support/smtp_sink.h"
 
 #include <gtest/gtest.h>
 

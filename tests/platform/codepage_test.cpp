@@ -20,6 +20,25 @@ TEST(Codepage, RejectsTextsOutsideCp932)
     EXPECT_FALSE(platform::utf8ToCp932("\xC3"));             // cut UTF-8
 }
 
+TEST(Codepage, LenientConversionWritesQuestionMarks)
+{
+    struct Case {
+        const char* utf8;
+        const char* cp932;
+    };
+    const Case cases[] = {
+        {"Caf\xC3\xA9", "Caf?"},                        // é
+        {"a\xF0\x9F\x98\x80" "b", "a?b"},                 // emoji: one "?" for the whole character
+        {"\xE6\x97\xA5\xC3\xBC", "\x93\xFA?"},          // 日 then ü
+        {"x\xC3", "x?"},                                 // cut sequence
+        {"\xC3(", "?("},                                 // broken sequence: the next byte stays
+        {"\xEF\xBD\xB6", "\xB6"},                       // half-width katakana is CP932 already
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::utf8ToCp932Lenient(c.utf8), c.cp932) << c.utf8;
+}
+
 struct JisCase {
     const char* name;
     std::string sjis;

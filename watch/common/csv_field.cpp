@@ -1,8 +1,9 @@
 #include "watch/common/csv_field.h"
 
 #include "platform/text_lines.h"
+#include "watch/common/data_file.h"
 
-#include <fstream>
+#include <sstream>
 
 namespace watch {
 namespace {
@@ -177,12 +178,14 @@ CsvRows readCsvRows(std::istream& in, std::size_t fieldCount, std::size_t rowLim
 
 CsvRows readCsvRows(const std::filesystem::path& file, std::size_t fieldCount, std::size_t rowLimit)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) {
+    DataFile data = readDataFile(file);
+    if (data.status != DataFile::Status::Read) {
         CsvRows result;
         result.status = CsvRows::Status::NotOpened;
+        result.problem = std::move(data.problem);
         return result;
     }
+    std::istringstream in(std::move(data.bytes));
     return readCsvRows(in, fieldCount, rowLimit);
 }
 

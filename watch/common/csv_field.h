@@ -62,12 +62,16 @@ struct CsvRows {
     // One entry per line read, each with exactly fieldCount fields; fields the
     // line does not give are empty. On TooLong, the rows before that line.
     std::vector<std::vector<std::string>> rows;
+    // NotOpened for a file that is there but cannot be read: why. Empty when
+    // the file is simply missing.
+    std::string problem;
 };
 
 // Reads at most rowLimit lines, each into fieldCount fields by getCsvField.
 // Every line takes a row, a blank one too; later lines are not read.
 CsvRows readCsvRows(std::istream& in, std::size_t fieldCount, std::size_t rowLimit);
-// The same for a file; NotOpened when it cannot be opened.
+// The same for a file; NotOpened, with no rows, when it is missing or cannot
+// be opened or read.
 CsvRows readCsvRows(const std::filesystem::path& file, std::size_t fieldCount, std::size_t rowLimit);
 
 } // namespace watch

@@ -42,12 +42,9 @@ struct Texts {
     const char* ipLabel;
 };
 
-constexpr auto kDisplayNameJa = platform::kProductName + platform::FixedText{" 制御システム"};
-constexpr auto kDisplayNameEn = platform::kProductName + platform::FixedText{" Control System"};
-
-constexpr Texts kJapanese{kDisplayNameJa.c_str(), "プロジェクタを確認してください", "グループ名",
+constexpr Texts kJapanese{platform::kMailDisplayNameJa.c_str(), "プロジェクタを確認してください", "グループ名",
                           "プロジェクタ名", "MAC アドレス", "IP アドレス"};
-constexpr Texts kEnglish{kDisplayNameEn.c_str(), "Please check the projector.", "Group name",
+constexpr Texts kEnglish{platform::kMailDisplayNameEn.c_str(), "Please check the projector.", "Group name",
                          "Projector name", "MAC address", "IP address"};
 
 // Name resolution has no time-out of its own: it runs on a helper thread that
@@ -145,13 +142,11 @@ bool awaitReply(int fd, const char* code, std::chrono::seconds timeout)
     }
 }
 
-// UTF-8 -> CP932 -> ISO-2022-JP, as the mail goes out.
-std::optional<std::string> toJis(const std::string& utf8)
+// UTF-8 -> CP932 -> ISO-2022-JP, as the mail goes out; a character CP932
+// cannot carry goes out as "?", as in the console's own mail.
+std::string toJis(const std::string& utf8)
 {
-    const auto sjis = platform::utf8ToCp932(utf8);
-    if (!sjis)
-        return std::nullopt;
-    return platform::sjisToJis(*sjis);
+    return platform::sjisToJis(platform::utf8ToCp932Lenient(utf8));
 }
 
 } // namespace
@@ -221,10 +216,8 @@ int sendMailSmtp(const MailContext& context, const std::string& server, const st
     const std::string senderCommand = "mail from: <" + sender + ">\r\n";
     const std::string header =
         buildHeaderBlock(displayName, sender, mailDateText(clock.localNow(), offset), toLine, subject);
-    const auto jisHeader = toJis(header);
-    const auto jisBody = toJis(body);
-    if (!jisHeader || !jisBody)
-        return -1; // a text the mail's character set cannot carry
+    const std::string jisHeader = toJis(header);
+    const std::string jisBody = toJis(body);
 
     const std::chrono::seconds timeout(timeoutSeconds > 0 ? timeoutSeconds : 1);
     const platform::UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
@@ -246,7 +239,7 @@ int sendMailSmtp(const MailContext& context, const std::string& server, const st
     clock.sleepFor(500ms);
     if (!sendAll(fd, "data\r\n", timeout) || !awaitReply(fd, "354", timeout))
         return -1;
-    if (!sendAll(fd, *jisHeader, timeout) || !sendAll(fd, *jisBody, timeout))
+    if (!sendAll(fd, jisHeader, timeout) || !sendAll(fd, jisBody, timeout))
         return -1;
     if (!sendAll(fd, "\r\n.\r\n", timeout) || !awaitReply(fd, "250", timeout))
         return -1;

@@ -6,11 +6,35 @@
 #include "platform/product.h"
 #include "watch/watchpost/settings.h"
 #include "watch/watchpost/watch_cycle.h"
+#include "watch/watchpost/watch_log.h"
+
+#include <cstdlib>
+#include <exception>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
+
+watchpost::WatchLog* fatalLog = nullptr;
+
+// The standard streams lead nowhere: an error nobody foresaw is written to
+// the log before the watch stops, so the operator learns why it is off.
+[[noreturn]] void logAndAbort()
+{
+    std::string what = "unknown error";
+    if (const auto error = std::current_exception()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+    }
+    if (fatalLog)
+        fatalLog->write("Watchpost stopped: " + what);
+    std::abort();
+}
 
 // Leaves the terminal the start came with. No fork: the process the console
 // started (and holds a pidfd on) is the one that keeps running.
@@ -35,10 +59,18 @@ int main()
         return 0; // another Watchpost watches this folder already
 
     detachFromTerminal();
+    watchpost::WatchLog log(watchpost::kWatchLogFile);
+    fatalLog = &log;
+    std::set_terminate(logAndAbort);
 
-    const watchpost::WatchSettings settings = watchpost::readWatchSettings(platform::kSettingsFileName.c_str());
+    const char* const kSettingsFile = platform::kSettingsFileName.c_str();
+    const watchpost::WatchSettings settings = watchpost::readWatchSettings(kSettingsFile);
+    if (!settings.fileProblem.empty())
+        log.write(std::string(kSettingsFile) + " cannot be read (" + settings.fileProblem
+                  + "): the default settings hold");
     watchpost::WatchEnvironment environment;
     environment.alarmpaneProgram = platform::ownProgramFolder() / "Alarmpane";
+    environment.log = &log;
     watchpost::Watchpost watch(std::move(environment), settings);
     watch.run();
     return 0;

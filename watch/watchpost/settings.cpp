@@ -2,6 +2,7 @@
 
 #include "platform/settings_file.h"
 #include "platform/text_lines.h"
+#include "watch/common/data_file.h"
 
 #include <charconv>
 
@@ -49,6 +50,10 @@ IniKeyTable::IniKeyTable()
 
 int IniKeyTable::loadFileData(const std::filesystem::path& file)
 {
+    const watch::DataFile data = watch::readDataFile(file);
+    problem = data.problem;
+    if (data.status != watch::DataFile::Status::Read)
+        return -1;
     const auto use = [this](std::string_view key, std::string_view value) {
         for (auto& row : rows) {
             if (row.key.empty())
@@ -59,7 +64,8 @@ int IniKeyTable::loadFileData(const std::filesystem::path& file)
             }
         }
     };
-    return platform::readSettingsFile(file, platform::kNoLineLimit, use) ? 0 : -1;
+    platform::readSettingsText(data.bytes, platform::kNoLineLimit, use);
+    return 0;
 }
 
 int GetIniData(IniKeyTable& table, int index, const std::filesystem::path& file, IniItem& out)
@@ -93,6 +99,7 @@ WatchSettings readWatchSettings(const std::filesystem::path& iniFile)
     settings.langKind = numberOf(settings.iniRows[3], 1);
     settings.mailSendTimeout = numberOf(settings.iniRows[5], 10);
     settings.confirmExist = numberOf(settings.iniRows[6], 10);
+    settings.fileProblem = table.problem;
     return settings;
 }
 

@@ -24,11 +24,13 @@ class IniKeyTable {
 public:
     IniKeyTable();
 
-    // Reads key=value lines (platform/settings_file.h). 0 when the file was
-    // read, -1 when it could not be opened or read (nothing is printed).
+    // Reads key=value lines (platform/settings_file.h). 0 when the file was read,
+    // -1 when it is missing or could not be opened or read (nothing is
+    // printed; `problem` then says why, unless the file is simply missing).
     int loadFileData(const std::filesystem::path& file);
 
     std::array<IniItem, kIniKeyCount + 1> rows;
+    std::string problem;
 };
 
 // Copies row `index` (0..7) of the table, after reading `file` into it, to
@@ -42,6 +44,9 @@ struct WatchSettings {
     int langKind = 1;        // 0 Japanese, otherwise English
     int mailSendTimeout = 10; // seconds per SMTP step
     int confirmExist = 10;   // seconds of pause between two watch cycles
+    // Why the settings file, though there, could not be read (the defaults
+    // hold); empty when it was read or is missing.
+    std::string fileProblem;
 };
 
 WatchSettings readWatchSettings(const std::filesystem::path& iniFile);

@@ -4,22 +4,23 @@
 
 namespace watchpost {
 
-void loadCsvFiles(const std::filesystem::path& folder, WatchTables& tables)
+TableProblems loadCsvFiles(const std::filesystem::path& folder, WatchTables& tables)
 {
     for (auto& row : tables.projSettingTable)
         row.fill(std::string());
     tables.mailSettingTable.fill(std::string());
 
-    const auto mail = watch::readCsvRows(folder / "MailSetting.csv", filefields::kMailFields, 1);
+    const auto mail = watch::readCsvRows(folder / kMailSettingFile, filefields::kMailFields, 1);
     if (!mail.rows.empty()) {
         for (std::size_t f = 0; f < filefields::kMailFields; ++f)
             tables.mailSettingTable[f] = mail.rows[0][f];
     }
-    const auto projectors = watch::readCsvRows(folder / "ProjSetting.csv", filefields::kProjFields, kProjRows);
+    const auto projectors = watch::readCsvRows(folder / kProjSettingFile, filefields::kProjFields, kProjRows);
     for (std::size_t r = 0; r < projectors.rows.size() && r < kProjRows; ++r) {
         for (std::size_t f = 0; f < filefields::kProjFields; ++f)
             tables.projSettingTable[r][f] = projectors.rows[r][f];
     }
+    return {mail.problem, projectors.problem};
 }
 
 bool isWatched(const ProjRow& row) { return row[filefields::kProjTheftFlag] == "1"; }

@@ -20,10 +20,20 @@ struct WatchTables {
     std::array<std::string, filefields::kMailFields> mailSettingTable;
 };
 
+// Why a data file that is there could not be read; empty when it was read
+// or is missing.
+struct TableProblems {
+    std::string mail;
+    std::string proj;
+};
+
+inline constexpr const char* kMailSettingFile = "MailSetting.csv";
+inline constexpr const char* kProjSettingFile = "ProjSetting.csv";
+
 // Empties both tables and reads MailSetting.csv (first line) and
-// ProjSetting.csv (200 lines at most) from `folder`. A missing file leaves its
-// table empty.
-void loadCsvFiles(const std::filesystem::path& folder, WatchTables& tables);
+// ProjSetting.csv (200 lines at most) from `folder`. A file that is missing or
+// cannot be read leaves its table empty.
+TableProblems loadCsvFiles(const std::filesystem::path& folder, WatchTables& tables);
 
 // The one rule of which projectors the watch looks after: theft check "1".
 bool isWatched(const ProjRow& row);

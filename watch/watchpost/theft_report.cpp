@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,7 +16,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr const char* kWaits = ": the missing projectors wait for the next report";
+
+std::string listNotWritten(int error)
+{
+    return std::string("The list file ManageFile<time>.csv cannot be written (") + std::strerror(error) + ")" + kWaits;
+}
+
 } // namespace
+
+void TheftReporter::note(const std::string& message)
+{
+    if (context_.log)
+        context_.log->note("report", message);
+}
 
 std::string makeTimeStamp(const platform::WallTime& local)
 {
@@ -54,6 +68,7 @@ int TheftReporter::reportLostProjectors(TheftTable& table)
         return -1;
 
     platform::UniqueFd fd;
+    int error = 0;
     std::string fileName;
     std::vector<std::size_t> written;
     bool writeFailed = false;
@@ -68,21 +83,32 @@ int TheftReporter::reportLostProjectors(TheftTable& table)
             fd.reset(::open((context_.folder / fileName).c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
             if (!fd.valid()) {
+                error = errno;
                 context_.clock->sleepFor(10ms);
                 continue; // this entry waits for the next report
             }
         }
         if (!platform::writeAll(fd.get(), quoteCsvField(entry.mac) + "," + quoteCsvField(entry.name) + "\r\n")) {
+            error = errno;
             writeFailed = true;
             break;
         }
         written.push_back(i);
     }
-    if (!fd.valid())
+    if (!fd.valid()) {
+        if (!fileName.empty())
+            note(listNotWritten(error));
         return -1;
+    }
     const std::filesystem::path listFile = context_.folder / fileName;
     // Closed here, for its result: a list that did not reach the disk is dropped.
-    if (::close(fd.release()) != 0 || writeFailed || written.empty()) {
+    if (::close(fd.release()) != 0 && !writeFailed) {
+        error = errno;
+        writeFailed = true;
+    }
+    if (writeFailed || written.empty()) {
+        if (writeFailed)
+            note(listNotWritten(error));
         ::unlink(listFile.c_str());
         return -1;
     }
@@ -93,9 +119,11 @@ int TheftReporter::reportLostProjectors(TheftTable& table)
                                               {fileName, std::to_string(context_.langKind == 0 ? 0 : 1)}, options);
     if (!alarmpane) {
         // Nobody will read the list: drop it and keep its entries for later.
+        note(context_.alarmpaneProgram.string() + " cannot be started" + kWaits);
         ::unlink(listFile.c_str());
         return -1;
     }
+    note({});
     alarmpanes_.push_back(std::move(*alarmpane));
     for (const std::size_t i : written)
         table.rows[i].reported = 1;

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "watch/watchpost/theft_table.h"
+#include "watch/watchpost/watch_log.h"
 
 #include <filesystem>
 #include <string>
@@ -21,6 +22,7 @@ struct ReportContext {
     std::filesystem::path alarmpaneProgram;           // the Alarmpane beside Watchpost
     std::string alarmpaneName = "Alarmpane";          // its process name, for the count
     int langKind = 1;
+    WatchLog* log = nullptr;                          // where a report that fails says why
 };
 
 // "20061225143005": four-digit year, then month, day, hour, minute, second.
@@ -47,6 +49,8 @@ public:
     void reapFinished();
 
 private:
+    void note(const std::string& message);
+
     ReportContext context_;
     std::vector<platform::Process> alarmpanes_;
 };

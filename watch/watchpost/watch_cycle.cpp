@@ -51,16 +51,27 @@ int waitFlagValue(platform::Clock& clock, const std::atomic<int>& flag, int valu
     }
 }
 
+namespace {
+
+MailContext mailContextOf(const WatchEnvironment& env, const WatchSettings& settings)
+{
+    MailContext mail;
+    mail.clock = env.clock;
+    mail.zoneOffset = env.zoneOffset;
+    mail.langKind = settings.langKind;
+    mail.port = env.smtpPort;
+    return mail;
+}
+
+} // namespace
+
 Watchpost::Watchpost(WatchEnvironment environment, WatchSettings settings)
     : env_(std::move(environment)),
       settings_(std::move(settings)),
       reporter_(ReportContext{env_.clock, env_.folder, env_.alarmpaneProgram, env_.alarmpaneName,
-                              settings_.langKind})
+                              settings_.langKind, env_.log}),
+      outbox_(mailContextOf(env_, settings_))
 {
-    mail_.clock = env_.clock;
-    mail_.zoneOffset = env_.zoneOffset;
-    mail_.langKind = settings_.langKind;
-    mail_.port = env_.smtpPort;
 }
 
 Watchpost::~Watchpost() { clearSlots(); }
@@ -84,9 +95,23 @@ void Watchpost::clearSlots()
     }
 }
 
+void Watchpost::loadTables()
+{
+    const TableProblems problems = loadCsvFiles(env_.folder, tables_);
+    if (!env_.log)
+        return;
+    // Logged when a fault starts, not at every reload while it lasts.
+    auto note = [&](const char* file, const std::string& problem, const char* consequence) {
+        env_.log->note(file, problem.empty() ? std::string()
+                                             : std::string(file) + " cannot be read (" + problem + ")" + consequence);
+    };
+    note(kMailSettingFile, problems.mail, ": no alert mail goes out");
+    note(kProjSettingFile, problems.proj, ": no projector is watched");
+}
+
 void Watchpost::reloadAndPurge()
 {
-    loadCsvFiles(env_.folder, tables_);
+    loadTables();
     std::lock_guard lock(theft_.theftLock);
     theft_.purgeTheftTable(tables_);
 }
@@ -154,14 +179,17 @@ int Watchpost::pingCheckThread(std::size_t row)
     if (projector[kProjMailFlag] == "0") {
         entry.mailed = 1;
     } else if (entry.mailed != 1) {
+        // Handed to the outbox under the lock, so the alert is posted once
+        // per absence; sent without it, so nothing here waits for the server.
         const auto& mail = tables_.mailSettingTable;
+        TheftAlert alert{mail[kMailServer], mail[kMailSender], mail[kMailSubject], {}, settings_.mailSendTimeout,
+                         projector[kProjGroup], name, projector[kProjMac], projector[kProjIp]};
         for (std::size_t f = kMailFirstRecipient; f < kMailFirstRecipient + kMailRecipients; ++f) {
-            if (mail[f].empty())
-                continue;
-            sendTheftMail(mail_, mail[kMailServer], mail[kMailSender], mail[kMailSubject], mail[f],
-                          settings_.mailSendTimeout, projector[kProjGroup], name, projector[kProjMac],
-                          projector[kProjIp]);
+            if (!mail[f].empty())
+                alert.recipients.push_back(mail[f]);
         }
+        if (!alert.recipients.empty())
+            outbox_.post(std::move(alert));
         entry.mailed = 1;
     }
     return 0;
@@ -169,7 +197,7 @@ int Watchpost::pingCheckThread(std::size_t row)
 
 void Watchpost::run()
 {
-    loadCsvFiles(env_.folder, tables_);
+    loadTables();
     std::size_t next = 0;
 
     // First dispatch: up to ten workers on the first rows.
@@ -186,6 +214,7 @@ void Watchpost::run()
                 pollPause();
             clearSlots();
             reporter_.reapFinished();
+            outbox_.drain(); // every alert of a disappearance goes out
             return;
         }
         if (next == 0)

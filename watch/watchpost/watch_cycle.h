@@ -6,10 +6,12 @@
 #include "platform/clock.h"
 #include "platform/product.h"
 #include "watch/watchpost/alert_mail.h"
+#include "watch/watchpost/mail_outbox.h"
 #include "watch/watchpost/settings.h"
 #include "watch/watchpost/tables.h"
 #include "watch/watchpost/theft_report.h"
 #include "watch/watchpost/theft_table.h"
+#include "watch/watchpost/watch_log.h"
 
 #include <array>
 #include <atomic>
@@ -36,6 +38,7 @@ struct WatchEnvironment {
     std::string alarmpaneName = "Alarmpane";
     std::function<long()> zoneOffset;         // unset: the local zone
     std::uint16_t smtpPort = 25;
+    WatchLog* log = nullptr;                  // where failures go; unset: nowhere
 };
 
 // Result of one echo as the watch sees it.
@@ -59,7 +62,7 @@ public:
     Watchpost& operator=(const Watchpost&) = delete;
 
     // Runs the dispatcher until no console process is left; returns once
-    // every worker has finished.
+    // every worker has finished and every alert mail has been sent.
     void run();
 
     // The worker body for projector row `row`: 0, or -1 when nothing could
@@ -78,6 +81,7 @@ private:
     void startWorker(Slot& slot, std::size_t row);
     bool slotRunning(const Slot& slot) const;
     void clearSlots();
+    void loadTables();
     void reloadAndPurge();
     bool rowPresent(std::size_t row) const;
 
@@ -86,7 +90,7 @@ private:
     WatchTables tables_;
     TheftTable theft_;
     TheftReporter reporter_;
-    MailContext mail_;
+    MailOutbox outbox_;
     std::atomic<int> launchFlag_{0};
     std::array<Slot, kWorkerSlots> slots_;
 };

@@ -59,29 +59,10 @@ constexpr char32_t kHalfSemiVoicedMark = 0xFF9F;
 constexpr char32_t kHalfU = 0xFF73;
 constexpr char32_t kFullVu = 0x30F4;
 
-// Length of the UTF-8 sequence starting at text[i] (1 for a stray byte).
-std::size_t utf8Length(std::string_view text, std::size_t i)
-{
-    const auto c = static_cast<unsigned char>(text[i]);
-    std::size_t n = 1;
-    if (c >= 0xF0)
-        n = 4;
-    else if (c >= 0xE0)
-        n = 3;
-    else if (c >= 0xC0)
-        n = 2;
-    if (i + n > text.size())
-        return 1;
-    for (std::size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-            return 1;
-    return n;
-}
-
 // Code point of a three-byte sequence at text[i], or 0 when it is not one.
 char32_t threeByteCodePoint(std::string_view text, std::size_t i)
 {
-    if (utf8Length(text, i) != 3)
+    if (platform::utf8SequenceLength(text, i) != 3)
         return 0;
     return (char32_t(static_cast<unsigned char>(text[i]) & 0x0F) << 12)
            | (char32_t(static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6)
@@ -104,21 +85,6 @@ bool takesVoicedMark(char32_t half)
 bool takesSemiVoicedMark(char32_t half)
 {
     return half >= 0xFF8A && half <= 0xFF8E;
-}
-
-// CP932 bytes of the text; a character CP932 cannot carry becomes "?".
-std::string toCp932Lenient(std::string_view utf8)
-{
-    if (auto whole = platform::utf8ToCp932(utf8))
-        return *whole;
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t n = utf8Length(utf8, i);
-        const auto one = platform::utf8ToCp932(utf8.substr(i, n));
-        out += one ? *one : std::string("?");
-        i += n;
-    }
-    return out;
 }
 
 bool isLineOf(std::string_view line)
@@ -161,7 +127,7 @@ std::string foldHalfWidthKana(std::string_view utf8)
     for (std::size_t i = 0; i < utf8.size();) {
         const char32_t cp = threeByteCodePoint(utf8, i);
         if (cp < kHalfKanaFirst || cp > kHalfKanaLast) {
-            const std::size_t n = utf8Length(utf8, i);
+            const std::size_t n = platform::utf8SequenceLength(utf8, i);
             out.append(utf8.substr(i, n));
             i += n;
             continue;
@@ -183,7 +149,7 @@ std::string foldHalfWidthKana(std::string_view utf8)
 
 std::string toMailJis(std::string_view utf8)
 {
-    std::string sjis = toCp932Lenient(foldHalfWidthKana(utf8));
+    std::string sjis = platform::utf8ToCp932Lenient(foldHalfWidthKana(utf8));
     // The converted text ends at its first zero byte, as the mail converter
     // writes it into a zero-filled buffer.
     sjis.push_back('\0');
@@ -192,14 +158,13 @@ std::string toMailJis(std::string_view utf8)
     return platform::sjisToJis(sjis);
 }
 
-namespace {
-
-clsComSMTP::Options consoleOptions()
+clsComSMTP::Options clsComSMTP::consoleOptions(bool pumpWindowEvents)
 {
     clsComSMTP::Options o;
     o.timeoutSeconds = settings().MailSendTimeout;
     o.clock = &clock();
-    o.pumpEvents = [] { mainWindow().processPendingEvents(); };
+    if (pumpWindowEvents)
+        o.pumpEvents = [] { mainWindow().processPendingEvents(); };
     o.timezone = [] {
         std::array<char, BW_TIMEZONE_FIELD> zone{};
         if (beamwireApi().GetTimezoneStr)
@@ -209,8 +174,6 @@ clsComSMTP::Options consoleOptions()
     };
     return o;
 }
-
-} // namespace
 
 clsComSMTP::clsComSMTP() : clsComSMTP(consoleOptions()) {}
 

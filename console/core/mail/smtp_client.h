@@ -44,8 +44,12 @@ public:
         std::function<std::string()> timezone;
     };
 
-    // The console's own client: MailSendTimeout, the system clock, the main
-    // window's event pump and Beamwire's GetTimezoneStr.
+    // The console's own settings: MailSendTimeout, the core's clock and
+    // Beamwire's GetTimezoneStr, and the main window's event pump unless the
+    // mail is sent away from the window thread (made on the window thread).
+    static Options consoleOptions(bool pumpWindowEvents = true);
+
+    // The console's own client, with consoleOptions().
     clsComSMTP();
     explicit clsComSMTP(Options options);
     ~clsComSMTP();

@@ -16,10 +16,13 @@
 #include "support/fake_clock.h"
 #include "support/fake_ui.h"
 
+#include "console/widgets/modal_driver.h"
 #include "main_controls.h"
 #include "main_fixture.h"
 
 #include "support/text_files.h"
+
+#include <QDialog>
 
 #include <gtest/gtest.h>
 
@@ -494,6 +497,33 @@ TEST_F(CommandsTest, SearchMergesIntoTheFileAndTheList)
     EXPECT_EQ(window_->cellText(4, mainwin::ColMac), "00-00-00-00-00-aa");
     EXPECT_TRUE(vanta::state().OperateEnable);
     EXPECT_TRUE(ctl().TimerCycle->isActive());
+}
+
+TEST_F(ConsoleAppTest, MailSystemSettingsAndAboutOpenFromTheirMenuItems)
+{
+    QWidget owner;
+    ASSERT_EQ(load(mainwin::consoleWindowOpeners(owner)), ConsoleApp::LoadResult::Running);
+    window_->setCycleTimerEnabled(false);
+    const maintest::MainControls c = ctl();
+    EXPECT_FALSE(c.MenuDeviceRange->isEnabled()); // not a window of this console yet
+
+    struct Opening {
+        QAction* item;
+        const char* window;
+        const char* title;
+    };
+    for (const Opening& o : {Opening{c.MenuMail, "config::MailSetting", "E-mail Setting"},
+                             Opening{c.MenuEditIni, "config::frmChangeIniFile", "Edit System Info"},
+                             Opening{c.MenuAbout, "config::About", "About"}}) {
+        EXPECT_TRUE(o.item->isEnabled()) << o.window;
+        std::string shown;
+        widgettest::whenModalShown<QDialog>([&](QDialog* d) {
+            shown = std::string(d->metaObject()->className()) + " " + d->windowTitle().toStdString();
+            d->reject();
+        });
+        o.item->trigger();
+        EXPECT_EQ(shown, std::string(o.window) + " " + o.title);
+    }
 }
 
 } // namespace

@@ -4,9 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -192,7 +197,53 @@ TEST(CsvRowsRead, TooLongLineStopsWithEarlierRowsKept)
 TEST(CsvRowsRead, MissingFileIsNotOpened)
 {
     const auto missing = std::filesystem::temp_directory_path() / "vanta-no-such-dir" / "x.csv";
-    EXPECT_EQ(watch::readCsvRows(missing, 2, 200).status, CsvRows::Status::NotOpened);
+    const CsvRows read = watch::readCsvRows(missing, 2, 200);
+    EXPECT_EQ(read.status, CsvRows::Status::NotOpened);
+    EXPECT_EQ(read.problem, "") << "a missing file is no fault";
+}
+
+// A file that is there but cannot be read is taken like one that cannot be
+// opened, says why, and is never waited for.
+TEST(CsvRowsRead, UnreadableFileIsNotOpenedAndSaysWhy)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("vanta-unreadable-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder.csv");
+    ASSERT_EQ(::mkfifo((dir / "fifo.csv").c_str(), 0600), 0);
+    std::ofstream(dir / "sound.csv", std::ios::binary) << "\"a\",\"b\"\r\n";
+
+    struct Case {
+        const char* file;
+        CsvRows::Status status;
+        std::size_t rows;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"folder.csv", CsvRows::Status::NotOpened, 0, "Is a directory"},
+        {"fifo.csv", CsvRows::Status::NotOpened, 0, "not a regular file"},
+        {"sound.csv", CsvRows::Status::Read, 1, ""},
+    };
+    for (const auto& c : cases) {
+        auto read = std::async(std::launch::async, [&] { return watch::readCsvRows(dir / c.file, 2, 200); });
+        if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << c.file << ": the reader waits on it";
+            const int unblock = ::open((dir / c.file).c_str(), O_WRONLY | O_NONBLOCK); // gives the reader an end
+            read.wait();
+            ::close(unblock);
+        }
+        CsvRows got;
+        try {
+            got = read.get();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.file << ": " << e.what();
+            continue;
+        }
+        EXPECT_EQ(got.status, c.status) << c.file;
+        EXPECT_EQ(got.rows.size(), c.rows) << c.file;
+        EXPECT_EQ(got.problem, c.problem) << c.file;
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace

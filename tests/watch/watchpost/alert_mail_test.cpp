@@ -1,6 +1,6 @@
 #include "watch/watchpost/alert_mail.h"
 
-#include "smtp_sink.h"
+#include "support/smtp_sink.h"
 #include "support/fake_clock.h"
 #include "watch_test_support.h"
 
@@ -104,6 +104,41 @@ TEST_F(MailFixture, HalfWidthKatakanaGoOutUnchanged)
     const std::string session = sink.sessions().at(0);
     EXPECT_NE(session.find(" Group name : \xB6\xC5\r\n"), std::string::npos);
     EXPECT_NE(session.find(" Projector name : \x1B$BBh\x1B(B\xB6\r\n"), std::string::npos);
+}
+
+// A character the mail's code page cannot carry goes out as "?", as the
+// console's own mail client writes it: the alert is sent all the same.
+TEST_F(MailFixture, CharactersBeyondTheCodePageBecomeQuestionMarks)
+{
+    struct Case {
+        const char* what;
+        std::string subject, group, name;
+        std::string subjectOut, groupOut, nameOut;
+    };
+    const Case cases[] = {
+        {"name", "Alert", "Hall", "Café", "Alert", "Hall", "Caf?"},
+        {"group", "Alert", "Zürich 2", "P1", "Alert", "Z?rich 2", "P1"},
+        {"subject", "Alerte – vol", "Hall", "P1", "Alerte ? vol", "Hall", "P1"},
+        {"emoji among Japanese", "盗難😀警報", "会議室", "ProjÃ", "盗難?警報", "会議室", "Proj?"},
+    };
+    for (const auto& c : cases) {
+        testsupport::SmtpSink sink;
+        ASSERT_TRUE(sink.ok());
+        context.port = sink.port();
+        context.langKind = 1;
+        EXPECT_EQ(send(c.subject, c.group, c.name), 0) << c.what;
+        ASSERT_TRUE(sink.waitForSessions(1)) << c.what;
+        const std::string header = jis("From: \"Lumerix Vanta+ Control System\" <watch@example.com>\r\n"
+                                       "Date: Mon, 25 Dec 2006 14:30:05 +0900\r\n"
+                                       "To:<admin@example.com>\r\n"
+                                       "Subject: " + c.subjectOut + " \r\n\r\n");
+        const std::string body = jis("Please check the projector.\r\n"
+                                     " Group name : " + c.groupOut + "\r\n"
+                                     " Projector name : " + c.nameOut + "\r\n"
+                                     "   MAC address : 00-11-22-33-44-55\r\n"
+                                     "   IP address : 10.0.0.5\r\n");
+        EXPECT_EQ(sink.sessions().at(0), kDialogueStart + header + body + kDialogueEnd) << c.what;
+    }
 }
 
 TEST_F(MailFixture, GreetingInTwoChunksIsTakenAtTheFirst)

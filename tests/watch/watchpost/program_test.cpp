@@ -4,9 +4,13 @@
 #include "platform/process.h"
 
 #include "support/isolation.h"
+#include "support/private_net.h"
 #include "watch_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <regex>
 
 namespace {
 
@@ -109,5 +113,68 @@ TEST_F(WatchpostProgram, WithoutAConsoleItEndsAtOnce)
     EXPECT_EQ(first_->wait(), 0);
     EXPECT_TRUE(filesStartingWith(dir_, "ManageFile").empty());
 }
+
+// A data or settings file that cannot be read (here a folder in its place)
+// is taken like a missing one: the watch goes on, says why in its own log in
+// the program folder, and reports a missing projector once the file is sound.
+class WatchpostUnreadableFile : public WatchpostProgram, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WatchpostUnreadableFile, WatchGoesOnAndTheLogSaysWhy)
+{
+    if (testsupport::runIsolated())
+        return;
+    const std::string broken = GetParam();
+    ASSERT_TRUE(testsupport::addSilentNetwork("sink0", "10.77.0.1/24"));
+    installStandin(dir_, "Alarmpane");
+    const std::string projectors = "\"Gone\",\"00-11-22-33-44-07\",\"10.77.0.7\",\"\",\"\",\"0\",\"0\",\"1\"\r\n";
+    writeFile(dir_ / "Lumerix Vanta+.ini", "LangKind=0\r\nConfirmExist=10\r\n");
+    writeFile(dir_ / "MailSetting.csv", "\"127.0.0.1\",\"w@example.com\",\"Alert\",\"a@example.com\",\"\",\"\"\r\n");
+    writeFile(dir_ / "ProjSetting.csv", projectors);
+    fs::remove(dir_ / broken);
+    fs::create_directory(dir_ / broken);
+
+    console_ = platform::Process::start(dir_ / "Lumerix Vanta+", {"600"});
+    ASSERT_TRUE(console_);
+    ASSERT_TRUE(eventually([] { return platform::findProcessesByName("Lumerix Vanta+").size() == 1; }));
+    first_ = startWatchpost();
+    ASSERT_TRUE(first_);
+
+    // The log names the file and the reason, once, however often it is read.
+    const fs::path log = dir_ / "Watchpost.log";
+    ASSERT_TRUE(eventually([&] { return readFile(log).find(broken) != std::string::npos; }, 10s))
+        << "log: " << readFile(log);
+    EXPECT_TRUE(first_->running()) << "Watchpost ended instead of watching on";
+    const std::string logged = readFile(log);
+    EXPECT_NE(logged.find("Is a directory"), std::string::npos) << logged;
+    EXPECT_TRUE(std::regex_search(logged, std::regex("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2} ")))
+        << logged;
+
+    if (broken == "ProjSetting.csv") {
+        // Nothing can be watched until the file is sound again.
+        std::this_thread::sleep_for(2s);
+        EXPECT_TRUE(first_->running());
+        fs::remove(dir_ / broken);
+        writeFile(dir_ / broken, projectors);
+    }
+    // The projector that does not answer is reported: the watch is on.
+    ASSERT_TRUE(eventually([&] { return standinRecords(dir_).size() == 1; }, 30s));
+    EXPECT_NE(standinRecords(dir_)[0].find("\"00-11-22-33-44-07\",\"Gone\""), std::string::npos);
+    // A settings file it cannot read leaves the defaults: English (1).
+    EXPECT_NE(standinRecords(dir_)[0].find(broken == "Lumerix Vanta+.ini" ? "] [1]" : "] [0]"), std::string::npos)
+        << standinRecords(dir_)[0];
+    EXPECT_TRUE(first_->running());
+    const std::string later = readFile(log);
+    EXPECT_EQ(later.find(broken), later.rfind(broken)) << "a lasting fault is logged once: " << later;
+    for (const pid_t pid : platform::findProcessesByName("Alarmpane"))
+        ::kill(pid, SIGKILL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WatchpostUnreadableFile,
+                         ::testing::Values("ProjSetting.csv", "MailSetting.csv", "Lumerix Vanta+.ini"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+                             return name;
+                         });
 
 } // namespace

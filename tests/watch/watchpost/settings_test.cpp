@@ -138,9 +138,37 @@ TEST_F(WatchFiles, TablesFromTheConsolesFiles)
     // Files gone: both tables empty.
     fs::remove(dir_ / "ProjSetting.csv");
     fs::remove(dir_ / "MailSetting.csv");
-    watchpost::loadCsvFiles(dir_, tables);
+    const watchpost::TableProblems problems = watchpost::loadCsvFiles(dir_, tables);
     EXPECT_EQ(rows[0], watchpost::ProjRow{});
     EXPECT_EQ(tables.mailSettingTable[0], "");
+    EXPECT_EQ(problems.proj + problems.mail, "") << "a missing file is no fault";
+}
+
+// A file in the way that cannot be read (here a folder) counts as missing:
+// defaults and empty tables, and the reason for the operator's log.
+TEST_F(WatchFiles, FilesThatCannotBeReadCountAsMissing)
+{
+    fs::create_directory(dir_ / "Lumerix Vanta+.ini");
+    fs::create_directory(dir_ / "ProjSetting.csv");
+    fs::create_directory(dir_ / "MailSetting.csv");
+
+    watchpost::IniKeyTable table;
+    EXPECT_EQ(table.loadFileData(dir_ / "Lumerix Vanta+.ini"), -1);
+    const watchpost::WatchSettings settings = watchpost::readWatchSettings(dir_ / "Lumerix Vanta+.ini");
+    EXPECT_EQ(settings.langKind, 1);
+    EXPECT_EQ(settings.confirmExist, 10);
+    EXPECT_EQ(settings.iniRows[5].value, "10");
+    EXPECT_EQ(settings.fileProblem, "Is a directory");
+    EXPECT_EQ(watchpost::readWatchSettings(dir_ / "missing.ini").fileProblem, "");
+
+    watchpost::WatchTables tables;
+    tables.projSettingTable[0][filefields::kProjMac] = "stale";
+    tables.mailSettingTable[filefields::kMailServer] = "stale";
+    const watchpost::TableProblems problems = watchpost::loadCsvFiles(dir_, tables);
+    EXPECT_EQ(tables.projSettingTable[0], watchpost::ProjRow{});
+    EXPECT_EQ(tables.mailSettingTable[filefields::kMailServer], "");
+    EXPECT_EQ(problems.proj, "Is a directory");
+    EXPECT_EQ(problems.mail, "Is a directory");
 }
 
 TEST(TheftTable, PurgeKeepsOnlyProjectorsWhoseTheftCheckIsOne)

@@ -56,6 +56,7 @@ protected:
         context.alarmpaneProgram = program.empty() ? dir_ / name_ : fs::path(program);
         context.alarmpaneName = name_;
         context.langKind = langKind;
+        context.log = log_;
         reporter_.emplace(context);
         return *reporter_;
     }
@@ -75,6 +76,7 @@ protected:
     testsupport::FakeClock clock_;
     watchpost::TheftTable table_;
     std::optional<watchpost::TheftReporter> reporter_;
+    watchpost::WatchLog* log_ = nullptr;
     std::vector<platform::Process> others_;
 };
 
@@ -114,9 +116,13 @@ TEST_F(TheftReport, EnglishIsOneAndLangKindIsANumber)
 TEST_F(TheftReport, FailedStartKeepsEntriesForTheNextReport)
 {
     addEntry(0, "00-11-22-33-44-01", "Alpha");
+    watchpost::WatchLog log(dir_ / "Watchpost.log", clock_);
+    log_ = &log;
     EXPECT_EQ(reporter(1, (dir_ / "missing-program").string()).reportLostProjectors(table_), -1);
     EXPECT_TRUE(filesStartingWith(dir_, "ManageFile").empty()) << "no list left behind for nobody";
     EXPECT_EQ(table_.rows[0].reported, 0);
+    EXPECT_NE(readFile(dir_ / "Watchpost.log").find("missing-program cannot be started"), std::string::npos)
+        << "the operator learns why no alert appears";
 
     EXPECT_EQ(reporter(1).reportLostProjectors(table_), 0);
     EXPECT_EQ(table_.rows[0].reported, 1);

@@ -4,7 +4,7 @@
 // a stand-in plays Alarmpane.
 #include "watch/watchpost/watch_cycle.h"
 
-#include "smtp_sink.h"
+#include "support/smtp_sink.h"
 #include "support/isolation.h"
 #include "support/private_net.h"
 #include "watch_test_support.h"
@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <regex>
+#include <set>
 #include <csignal>
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -123,11 +125,11 @@ protected:
         fs::remove_all(dir_);
     }
 
-    void start(int langKind, bool dropPing = false)
+    void start(int langKind, bool dropPing = false, int mailSendTimeout = 5)
     {
         watchpost::WatchSettings settings;
         settings.langKind = langKind;
-        settings.mailSendTimeout = 5;
+        settings.mailSendTimeout = mailSendTimeout;
         settings.confirmExist = 30;
         watchpost::WatchEnvironment env;
         env.clock = &clock_;
@@ -284,6 +286,81 @@ TEST_P(WatchCycleMail, MailsAndListsOncePerDisappearance)
 
 INSTANTIATE_TEST_SUITE_P(Languages, WatchCycleMail, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "Japanese" : "English"; });
+
+// A mail server that never answers holds up neither the theft table nor the
+// cycle's report: Alarmpane opens while the mails still wait, the alerts wait
+// on the server side by side, and each mail goes out once.
+TEST_F(WatchCycle, ASilentMailServerHoldsUpNeitherTheReportNorOtherAlerts)
+{
+    if (testsupport::runIsolated())
+        return;
+    testsupport::SmtpScript silent;
+    silent.silent = true;
+    testsupport::SmtpSink sink(25, silent);
+    ASSERT_TRUE(sink.ok());
+    writeFile(dir_ / "MailSetting.csv",
+              "\"127.0.0.1\",\"w@example.com\",\"Alert\",\"a@example.com\",\"b@example.com\",\"\"\r\n");
+    std::string projectors;
+    for (int i = 1; i <= 3; ++i)
+        projectors += projLine("Gone " + std::to_string(i), "00-11-22-33-44-1" + std::to_string(i),
+                               "10.77.0.1" + std::to_string(i), "", "1", "1");
+    writeFile(dir_ / "ProjSetting.csv", projectors);
+    start(1, false, 6);
+
+    ASSERT_TRUE(clock_.waitForPause(1));
+    EXPECT_TRUE(sink.sessions().empty()) << "the report waited for the mail server";
+    const auto lists = filesStartingWith(dir_, "ManageFile");
+    ASSERT_EQ(lists.size(), 1u);
+    const std::string listed = readFile(lists[0]);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 3);
+    EXPECT_TRUE(eventually([&] { return standinRecords(dir_).size() == 1; }));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(entryOf("00-11-22-33-44-1" + std::to_string(i)).mailed, 1) << i;
+
+    // Two recipients for each of three projectors; each mail gives up on
+    // the silent server after its time-out, the alerts side by side.
+    ASSERT_TRUE(sink.waitForSessions(6, 60s));
+    EXPECT_GE(sink.mostOpenAtOnce(), 2u) << "the alerts waited for each other";
+    nextCycle(1);
+    finish();
+    EXPECT_TRUE(ended_);
+    EXPECT_EQ(sink.sessions().size(), 6u) << "each mail once per disappearance";
+}
+
+// Many projectors gone at once: every recipient gets exactly one mail for
+// each of them.
+TEST_F(WatchCycle, EveryAlertMailGoesOutOnceWhenManyVanishAtOnce)
+{
+    if (testsupport::runIsolated())
+        return;
+    testsupport::SmtpSink sink(25);
+    ASSERT_TRUE(sink.ok());
+    writeFile(dir_ / "MailSetting.csv",
+              "\"127.0.0.1\",\"w@example.com\",\"Alert\",\"a@example.com\",\"\",\"c@example.com\"\r\n");
+    std::string projectors;
+    std::multiset<std::string> expected;
+    for (int i = 10; i < 32; ++i) {
+        const std::string name = "P" + std::to_string(i);
+        projectors += projLine(name, "00-11-22-33-44-" + std::to_string(i), "10.77.0." + std::to_string(i), "", "1",
+                               "1");
+        expected.insert("a@example.com " + name);
+        expected.insert("c@example.com " + name);
+    }
+    writeFile(dir_ / "ProjSetting.csv", projectors);
+    start(1);
+    ASSERT_TRUE(clock_.waitForPause(1));
+    ASSERT_TRUE(sink.waitForSessions(expected.size(), 60s));
+    nextCycle(1);
+    finish();
+    std::multiset<std::string> mailed;
+    const std::regex pattern("rcpt to: (\\S+)\r\n[\\s\\S]* Projector name : (\\S+)\r\n");
+    for (const std::string& session : sink.sessions()) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(session, match, pattern)) << session;
+        mailed.insert(match[1].str() + " " + match[2].str());
+    }
+    EXPECT_EQ(mailed, expected);
+}
 
 TEST_F(WatchCycle, TenAlarmpanesHoldTheListButNotTheMail)
 {

@@ -1,12 +1,16 @@
-// A scripted SMTP server for tests: listens on 127.0.0.1, answers each
-// client step with the scripted reply and keeps every byte each client sent.
+// A scripted SMTP server for tests: listens on a loopback address (127.0.0.1
+// unless told otherwise), talks with each client on a thread of its own,
+// answers each client step with the scripted reply and keeps every byte each
+// client sent.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,13 +27,17 @@ namespace testsupport {
 struct SmtpScript {
     std::vector<std::string> greeting{"220 sink ready\r\n"}; // sent in these chunks
     std::string rcptReply = "250 ok\r\n";
+    // Replies to single recipients, by the whole "rcpt to: ..." line; the
+    // others get rcptReply.
+    std::map<std::string, std::string> rcptReplyByLine;
     bool closeAtOnce = false; // accept, then close without a word
     bool silent = false;      // accept, then never answer
 };
 
 class SmtpSink {
 public:
-    explicit SmtpSink(std::uint16_t port = 0, SmtpScript script = {}) : script_(std::move(script))
+    explicit SmtpSink(std::uint16_t port = 0, SmtpScript script = {}, const char* host = "127.0.0.1")
+        : script_(std::move(script))
     {
         listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const int on = 1;
@@ -37,8 +45,8 @@ public:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ok_ = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        ok_ = ::inet_pton(AF_INET, host, &address.sin_addr) == 1
+            && ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
             && ::listen(listener_, 16) == 0;
         socklen_t length = sizeof address;
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
@@ -52,13 +60,15 @@ public:
         stop_ = true;
         if (thread_.joinable())
             thread_.join();
+        for (auto& client : clients_)
+            client.join();
         ::close(listener_);
     }
 
     bool ok() const { return ok_; }
     std::uint16_t port() const { return port_; }
 
-    // What each finished connection sent, in order of connection.
+    // What each finished connection sent, in the order they finished.
     std::vector<std::string> sessions()
     {
         std::lock_guard lock(mutex_);
@@ -72,6 +82,13 @@ public:
         return changed_.wait_for(lock, limit, [&] { return sessions_.size() >= count; });
     }
 
+    // The most connections that were open at the same time.
+    std::size_t mostOpenAtOnce()
+    {
+        std::lock_guard lock(mutex_);
+        return mostOpen_;
+    }
+
 private:
     void serve()
     {
@@ -82,11 +99,18 @@ private:
             const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0)
                 continue;
-            std::string received = talk(client);
-            ::close(client);
-            std::lock_guard lock(mutex_);
-            sessions_.push_back(std::move(received));
-            changed_.notify_all();
+            {
+                std::lock_guard lock(mutex_);
+                mostOpen_ = std::max(mostOpen_, ++open_);
+            }
+            clients_.emplace_back([this, client] {
+                std::string received = talk(client);
+                ::close(client);
+                std::lock_guard lock(mutex_);
+                --open_;
+                sessions_.push_back(std::move(received));
+                changed_.notify_all();
+            });
         }
     }
 
@@ -138,7 +162,8 @@ private:
             if (line.rfind("HELO", 0) == 0 || line.rfind("mail from:", 0) == 0) {
                 reply(client, "250 ok\r\n");
             } else if (line.rfind("rcpt to:", 0) == 0) {
-                reply(client, script_.rcptReply);
+                const auto own = script_.rcptReplyByLine.find(line);
+                reply(client, own != script_.rcptReplyByLine.end() ? own->second : script_.rcptReply);
             } else if (line == "data") {
                 reply(client, "354 go ahead\r\n");
                 if (!readUntil(client, all, consumed, "\r\n.\r\n"))
@@ -160,7 +185,10 @@ private:
     std::uint16_t port_ = 0;
     std::atomic<bool> stop_{false};
     std::thread thread_;
+    std::vector<std::thread> clients_; // touched by the accepting thread only
     std::mutex mutex_;
+    std::size_t open_ = 0;
+    std::size_t mostOpen_ = 0;
     std::condition_variable changed_;
     std::vector<std::string> sessions_;
 };

@@ -1,0 +1,272 @@
+#include "console/config/mail_setting_window.h"
+
+#include "console/config/off_thread.h"
+#include "console/config/window_look.h"
+
+#include "console/core/console_state.h"
+#include "console/core/runs/operation_frame.h"
+#include "console/core/files/settings.h"
+#include "console/core/texts.h"
+#include "console/core/ui/ui_services.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace config {
+namespace {
+
+using vanta::pickLang;
+
+// Width of the text boxes, in average characters: a recipient address may
+// have 65.
+constexpr int kBoxChars = 44;
+
+} // namespace
+
+MailSetting::MailSetting(QWidget* parent) : QDialog(parent)
+{
+    setModal(true);
+    setFixedSizeDialogFlags(*this);
+
+    LblSrvIpAddr = new QLabel(this);
+    TxtSrvIpAddr = new QLineEdit(this);
+    LblFrom = new QLabel(this);
+    TxtFrom = new QLineEdit(this);
+    LblSubject = new QLabel(this);
+    TxtSubject = new QLineEdit(this);
+    FrameToAddr = new QGroupBox(this);
+    LblToAddr1 = new QLabel(FrameToAddr);
+    TxtToAddr1 = new QLineEdit(FrameToAddr);
+    LblToAddr2 = new QLabel(FrameToAddr);
+    TxtToAddr2 = new QLineEdit(FrameToAddr);
+    LblToAddr3 = new QLabel(FrameToAddr);
+    TxtToAddr3 = new QLineEdit(FrameToAddr);
+    BtnTest = new QPushButton(this);
+    BtnSet = new QPushButton(this);
+    BtnCansel = new QPushButton(this);
+
+    for (int field = 0; field < kMailFields; ++field) {
+        QLineEdit* edit = box(field);
+        // Mail fields end up in SMTP command and header lines.
+        refuseControlCharacters(*edit);
+        setWidthInChars(*edit, kBoxChars);
+    }
+    for (QPushButton* button : {BtnTest, BtnSet, BtnCansel})
+        button->setAutoDefault(false);
+
+    auto* top = new QGridLayout;
+    top->addWidget(LblSrvIpAddr, 0, 0);
+    top->addWidget(TxtSrvIpAddr, 0, 1);
+    top->addWidget(LblFrom, 1, 0);
+    top->addWidget(TxtFrom, 1, 1);
+    top->addWidget(LblSubject, 2, 0);
+    top->addWidget(TxtSubject, 2, 1);
+
+    auto* recipients = new QGridLayout(FrameToAddr);
+    recipients->addWidget(LblToAddr1, 0, 0);
+    recipients->addWidget(TxtToAddr1, 0, 1);
+    recipients->addWidget(LblToAddr2, 1, 0);
+    recipients->addWidget(TxtToAddr2, 1, 1);
+    recipients->addWidget(LblToAddr3, 2, 0);
+    recipients->addWidget(TxtToAddr3, 2, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BtnTest);
+    buttons->addStretch();
+    buttons->addWidget(BtnSet);
+    buttons->addWidget(BtnCansel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(FrameToAddr);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    QWidget* order[] = {TxtSrvIpAddr, TxtFrom, TxtSubject, TxtToAddr1, TxtToAddr2,
+                        TxtToAddr3,   BtnTest, BtnSet,     BtnCansel};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(BtnSet, &QPushButton::clicked, this, &MailSetting::BtnSet_Click);
+    connect(BtnTest, &QPushButton::clicked, this, &MailSetting::BtnTest_Click);
+    connect(BtnCansel, &QPushButton::clicked, this, &MailSetting::BtnCansel_Click);
+
+    // Load.
+    setCaptions();
+    ReadCsvMail();
+}
+
+MailSetting::~MailSetting() = default;
+
+void MailSetting::setCaptions()
+{
+    const int lang = vanta::settings().LangKind;
+    MsgTitle = mailSettingCaption(lang);
+    setWindowTitle(QString::fromStdString(MsgTitle));
+    const auto set = [lang](auto* control, const char* japanese, const char* english) {
+        control->setText(QString::fromUtf8(pickLang(lang, japanese, english)));
+    };
+    set(LblSrvIpAddr, "メールサーバIPアドレス", "SMTP IP address");
+    FrameToAddr->setTitle(QString::fromUtf8(pickLang(lang, "宛先メールアドレス", "Destination E-mail addresses")));
+    set(LblFrom, "From", "From");
+    set(LblSubject, "Subject", "Subject");
+    set(LblToAddr1, "1", "1");
+    set(LblToAddr2, "2", "2");
+    set(LblToAddr3, "3", "3");
+    set(BtnTest, "テストメール", "E-mail test");
+    set(BtnSet, "登録", "Add");
+    set(BtnCansel, "キャンセル", "Cancel");
+
+    nameAfterLabel(*TxtSrvIpAddr, *LblSrvIpAddr);
+    nameAfterLabel(*TxtFrom, *LblFrom);
+    nameAfterLabel(*TxtSubject, *LblSubject);
+    // "1" alone names nothing: the recipient boxes carry the frame's title too.
+    QLabel* numbers[] = {LblToAddr1, LblToAddr2, LblToAddr3};
+    for (int n = 0; n < kMailRecipients; ++n) {
+        QLineEdit* edit = box(MAIL_TO1 + n);
+        numbers[n]->setBuddy(edit);
+        edit->setAccessibleName(FrameToAddr->title() + QLatin1Char(' ') + numbers[n]->text());
+    }
+}
+
+QLineEdit* MailSetting::box(int field) const
+{
+    switch (field) {
+    case MAIL_SERVER:
+        return TxtSrvIpAddr;
+    case MAIL_FROM:
+        return TxtFrom;
+    case MAIL_SUBJECT:
+        return TxtSubject;
+    case MAIL_TO1:
+        return TxtToAddr1;
+    case MAIL_TO2:
+        return TxtToAddr2;
+    default:
+        return TxtToAddr3;
+    }
+}
+
+MailFields MailSetting::typedFields() const
+{
+    MailFields fields;
+    for (int field = 0; field < kMailFields; ++field)
+        fields[static_cast<std::size_t>(field)] = box(field)->text().toStdString();
+    return fields;
+}
+
+void MailSetting::showOwnMessage(const char* japanese, const char* english)
+{
+    vanta::showMessageBox(pickLang(vanta::settings().LangKind, japanese, english), vanta::kMbOk, MsgTitle);
+}
+
+void MailSetting::ReadCsvMail()
+{
+    const MailReadResult read = readMailSettingFile();
+    for (std::size_t field = 0; field < read.fields.size(); ++field)
+        box(static_cast<int>(field))->setText(QString::fromStdString(read.fields[field]));
+    if (read.failed)
+        showOwnMessage(vanta::kErrorJp, vanta::kErrorEn);
+}
+
+bool MailSetting::ChkMailInfo()
+{
+    int focus = -1;
+    const bool invalid = checkMailFields(typedFields(), MsgTitle, focus);
+    if (invalid && focus >= 0)
+        box(focus)->setFocus();
+    return invalid;
+}
+
+std::int16_t MailSetting::sendTestEmail(const std::string& address)
+{
+    const MailFields fields = typedFields();
+    const int lang = vanta::settings().LangKind;
+    const auto options = vanta::clsComSMTP::consoleOptions(false);
+    try {
+        // The exchange waits up to MailSendTimeout for each reply; the
+        // window thread keeps drawing and handling events meanwhile.
+        return runOffWindowThread([&] { return config::sendTestEmail(fields, address, lang, options); });
+    } catch (const std::exception&) {
+        showOwnMessage(vanta::kErrorJp, vanta::kErrorEn);
+        return -1;
+    }
+}
+
+void MailSetting::BtnSet_Click()
+{
+    if (!vanta::state().OperateEnable)
+        return;
+    if (ChkMailInfo())
+        return;
+    if (!writeMailSettingFile(typedFields())) {
+        showOwnMessage(vanta::kErrorJp, vanta::kErrorEn);
+        return;
+    }
+    accept();
+}
+
+void MailSetting::runTestMails()
+{
+    const MailFields fields = typedFields();
+    const int lang = vanta::settings().LangKind;
+    for (int n = 0; n < kMailRecipients; ++n) {
+        const std::string& address = fields[static_cast<std::size_t>(MAIL_TO1 + n)];
+        if (address.empty())
+            continue;
+        const bool sent = sendTestEmail(address) == 0;
+        vanta::showMessageBox(testMailResultText(lang, n + 1, sent), vanta::kMbOk, MsgTitle);
+    }
+}
+
+void MailSetting::BtnTest_Click()
+{
+    if (!vanta::state().OperateEnable)
+        return;
+    testing_ = true;
+    {
+        vanta::OperationOptions options;
+        options.showDone = false;
+        vanta::OperationFrame frame(options);
+        try {
+            if (!ChkMailInfo()) {
+                setEnabled(false);
+                runTestMails();
+            }
+        } catch (const std::exception&) {
+            showOwnMessage(vanta::kErrorJp, vanta::kErrorEn);
+        }
+        setEnabled(true);
+    }
+    testing_ = false;
+    if (closeAfterTest_) {
+        closeAfterTest_ = false;
+        QDialog::reject();
+    }
+}
+
+void MailSetting::BtnCansel_Click()
+{
+    if (vanta::state().OperateEnable)
+        reject();
+}
+
+void MailSetting::reject()
+{
+    // The test's thread works on copies, but its result messages belong to
+    // this window: a close asked for meanwhile waits for the test's end.
+    if (testing_) {
+        closeAfterTest_ = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+} // namespace config

@@ -1,0 +1,75 @@
+// MailSetting: the window that edits MailSetting.csv (server, sender, subject
+// and three recipients of the theft watch's alert mail) and sends a test mail
+// to each recipient with the values as typed.
+#pragma once
+
+#include "console/config/mail_settings.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace config {
+
+class MailSetting final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit MailSetting(QWidget* parent = nullptr);
+    ~MailSetting() override;
+
+    // Public members of the window.
+    bool ChkMailInfo();
+    std::int16_t sendTestEmail(const std::string& address);
+    void ReadCsvMail();
+
+    // The message title: the window caption.
+    const std::string& msgTitle() const { return MsgTitle; }
+    // True while a test mail runs.
+    bool testing() const { return testing_; }
+
+    QLabel* LblSrvIpAddr = nullptr;
+    QLineEdit* TxtSrvIpAddr = nullptr;
+    QLabel* LblFrom = nullptr;
+    QLineEdit* TxtFrom = nullptr;
+    QLabel* LblSubject = nullptr;
+    QLineEdit* TxtSubject = nullptr;
+    QGroupBox* FrameToAddr = nullptr;
+    QLabel* LblToAddr1 = nullptr;
+    QLineEdit* TxtToAddr1 = nullptr;
+    QLabel* LblToAddr2 = nullptr;
+    QLineEdit* TxtToAddr2 = nullptr;
+    QLabel* LblToAddr3 = nullptr;
+    QLineEdit* TxtToAddr3 = nullptr;
+    QPushButton* BtnTest = nullptr;
+    QPushButton* BtnSet = nullptr;
+    QPushButton* BtnCansel = nullptr;
+
+public slots:
+    void BtnSet_Click();
+    void BtnTest_Click();
+    void BtnCansel_Click();
+    // The close box and Escape: the window goes without storing anything,
+    // but not from under a running test mail.
+    void reject() override;
+
+private:
+    void setCaptions();
+    MailFields typedFields() const;
+    QLineEdit* box(int field) const;
+    void showOwnMessage(const char* japanese, const char* english);
+    void runTestMails();
+
+    std::string MsgTitle;
+    bool testing_ = false;
+    // The operator closed the window during a test mail: it goes once the
+    // test has ended.
+    bool closeAfterTest_ = false;
+};
+
+} // namespace config

@@ -1,0 +1,74 @@
+// The mail settings without a window: MailSetting.csv, the checks of the typed
+// values, and the test mail to one recipient. The window (MailSetting) only
+// moves texts between its boxes and these functions.
+#pragma once
+
+#include "console/core/mail/smtp_client.h"
+#include "watch/common/file_fields.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace config {
+
+inline constexpr const char* kMailSettingFile = "./MailSetting.csv";
+
+// The six fields of MailSetting.csv's one line, in file order (placed in
+// watch/common/file_fields.h, which Watchpost reads them by); also the order
+// of the window's boxes.
+enum MailField : int {
+    MAIL_SERVER = static_cast<int>(filefields::kMailServer),
+    MAIL_FROM = static_cast<int>(filefields::kMailSender),
+    MAIL_SUBJECT = static_cast<int>(filefields::kMailSubject),
+    MAIL_TO1 = static_cast<int>(filefields::kMailFirstRecipient),
+    MAIL_TO2 = MAIL_TO1 + 1,
+    MAIL_TO3 = MAIL_TO1 + 2,
+};
+inline constexpr int kMailFields = static_cast<int>(filefields::kMailFields);
+inline constexpr int kMailRecipients = static_cast<int>(filefields::kMailRecipients);
+using MailFields = std::array<std::string, kMailFields>;
+
+// Window caption of the mail settings, which also titles its own boxes.
+const char* mailSettingCaption(int langKind);
+
+// What ReadCsvMail found: the fields of the first line in order (at most six,
+// fewer when the line is short), and whether the reading failed (an empty,
+// short or unreadable file). A missing file is no failure and gives nothing.
+struct MailReadResult {
+    std::vector<std::string> fields;
+    bool failed = false;
+};
+MailReadResult readMailSettingFile();
+
+// The server text as it is mailed to and stored: a dotted address with
+// leading zeros ("192.168.000.010") in its plain decimal form, so the test
+// mail, the stored file and the theft watch all name the same host (the
+// system's resolver would read such octets as octal); trailing blanks go with
+// it. Any other text stays as typed.
+std::string mailServerForUse(const std::string& typed);
+
+// Replaces MailSetting.csv with the one line of `fields` (server in the form
+// of mailServerForUse), through ./tmp.csv, so the theft watch never reads a
+// half-written file. A failed attempt is tried again after 100 ms, at most 10
+// more times. False when every attempt failed; the file is then unchanged.
+bool writeMailSettingFile(const MailFields& fields);
+
+// ChkMailInfo without the window: true when the values may not be saved or
+// mailed, after the failing check's message (own messages titled `title`).
+// `focus` names the box the focus moves to, or stays -1.
+bool checkMailFields(const MailFields& fields, const std::string& title, int& focus);
+
+// Result message after the test mail to recipient `recipient` (1 to 3).
+std::string testMailResultText(int langKind, int recipient, bool sent);
+
+// sendTestEmail without the window: one test mail to `address` with the typed
+// server, sender and subject. 0 when it was sent, -1 when it failed. Safe to
+// run on a thread of its own with options that pump no window events
+// (clsComSMTP::consoleOptions(false), made on the window thread): it touches
+// nothing of the window or the console's state.
+std::int16_t sendTestEmail(const MailFields& fields, const std::string& address, int langKind,
+                           const vanta::clsComSMTP::Options& options);
+
+} // namespace config

@@ -1,0 +1,167 @@
+#include "console/config/system_settings.h"
+
+#include "console/core/runs/beamwire_api.h"
+#include "console/core/files/csv.h"
+#include "console/core/files/data_files.h"
+#include "console/core/ui/input_checks.h"
+#include "console/core/files/settings.h"
+#include "console/core/texts.h"
+#include "console/core/ui/ui_services.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace config {
+namespace {
+
+using vanta::pickLang;
+
+struct KeyMessage {
+    int index;
+    const char* japanese;
+    const char* english;
+};
+
+constexpr std::array<KeyMessage, 4> kKeyMessages{{
+    {INI_SEARCH_TIME, "検出タイムアウト時間の設定が無効です。",
+     "Timeout duration for detection you have entered is invalid."},
+    {INI_RELOAD_CYCLE, "更新周期の設定が無効です。", "Refresh cycle you have entered is invalid."},
+    {INI_MAIL_SEND_TIMEOUT, "メール送信タイムアウト時間の設定が無効です。",
+     "Timeout duration for sending mail you have entered is invalid."},
+    {INI_CONFIRM_EXIST, "盗難確認周期設定が無効です。", "Confirmation cycle you have entered is invalid."},
+}};
+
+std::int16_t refuse(int index)
+{
+    for (const KeyMessage& m : kKeyMessages) {
+        if (m.index == index)
+            vanta::showMessageBox(pickLang(vanta::settings().LangKind, m.japanese, m.english), vanta::kMbOk,
+                                  vanta::kAppTitle);
+    }
+    return -1;
+}
+
+std::string_view keyName(int index)
+{
+    return vanta::kSettingKeys.at(static_cast<std::size_t>(index)).key;
+}
+
+} // namespace
+
+std::string rangeLabelText(int langKind, const NumberKey& key)
+{
+    const std::string unit = key.minutes ? pickLang(langKind, "分", "min") : pickLang(langKind, "秒", "sec");
+    return "(" + std::to_string(key.minValue) + unit + " - " + std::to_string(key.maxValue) + unit + ")";
+}
+
+std::int16_t ChkNumRange(const std::string& text, int maxValue, int minValue, int index)
+{
+    if (text.empty() || !vanta::IsHalfWidth(text))
+        return refuse(index);
+    long long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return refuse(index);
+        // Any value past the largest range is as wrong as any other.
+        if (value <= 100000)
+            value = value * 10 + (c - '0');
+    }
+    if (value < minValue || value > maxValue)
+        return refuse(index);
+    return 0;
+}
+
+std::array<std::optional<std::int16_t>, kIniKeys> readShownSettings()
+{
+    std::array<std::optional<std::int16_t>, kIniKeys> shown{};
+    auto* getIniData = vanta::beamwireApi().GetIniData;
+    if (!getIniData)
+        return shown;
+    for (int index = 0; index < kIniKeys; ++index) {
+        IniItem row{};
+        if (getIniData(index, vanta::kIniFileName, &row) != 0)
+            continue;
+        const vanta::SettingKey& key = vanta::kSettingKeys[static_cast<std::size_t>(index)];
+        // A fraction ("2.5") counts as not a number, like any other letter.
+        auto value = vanta::parseSettingInt(std::string_view(row.value, strnlen(row.value, sizeof row.value)));
+        if (!value || *value < key.minValue || *value > key.maxValue)
+            value = key.defaultValue;
+        shown[static_cast<std::size_t>(index)] = value;
+    }
+    return shown;
+}
+
+std::optional<std::string> writtenIniLine(int index, const SettingsEdit& edit)
+{
+    const auto i = static_cast<std::size_t>(index);
+    const std::string prefix = std::string(keyName(index)) + "=";
+    switch (index) {
+    case INI_SEARCH_TIME:
+    case INI_RELOAD_CYCLE:
+    case INI_MAIL_SEND_TIMEOUT:
+    case INI_CONFIRM_EXIST:
+        return prefix + edit.typed[i];
+    case INI_PROJ_CMP:
+        if (!edit.selected[i])
+            return std::nullopt;
+        return prefix + std::to_string(*edit.selected[i]);
+    case INI_LANG_KIND:
+    case INI_FIREWALL_SETTING:
+    case INI_SETTING_MODE:
+        return prefix + (edit.selected[i] == 0 ? "0" : "1");
+    default:
+        return std::nullopt;
+    }
+}
+
+std::vector<std::string> rewriteIniLines(std::vector<std::string> lines, const SettingsEdit& edit)
+{
+    std::array<bool, kIniKeys> held{};
+    for (std::string& line : lines) {
+        for (int index = INI_SEARCH_TIME; index < kIniKeys; ++index) {
+            const std::string_view key = keyName(index);
+            if (line.size() > key.size() && line.starts_with(key) && line[key.size()] == '=') {
+                held[static_cast<std::size_t>(index)] = true;
+                if (auto written = writtenIniLine(index, edit))
+                    line = std::move(*written);
+                break;
+            }
+        }
+    }
+    // A key the file lacks would otherwise be dropped while the window said
+    // it was saved.
+    for (int index = INI_SEARCH_TIME; index < kIniKeys; ++index) {
+        if (held[static_cast<std::size_t>(index)])
+            continue;
+        if (auto written = writtenIniLine(index, edit))
+            lines.push_back(std::move(*written));
+    }
+    return lines;
+}
+
+bool writeSystemSettings(const SettingsEdit& edit)
+{
+    const std::string path = vanta::kIniFileName;
+    std::vector<std::string> lines;
+    bool ok = true;
+    if (vanta::FileExists(path)) {
+        auto read = vanta::ReadTextLines(path);
+        ok = read.has_value();
+        if (ok)
+            lines = std::move(*read);
+    }
+    if (ok)
+        ok = vanta::ReplaceFileLinesRetrying(path, rewriteIniLines(std::move(lines), edit), path + ".tmp");
+    if (!ok)
+        vanta::showMessageBox(pickLang(vanta::settings().LangKind, vanta::kErrorJp, vanta::kErrorEn), vanta::kMbOk,
+                              vanta::kAppTitle);
+    return ok;
+}
+
+const char* restartMessage(int langKind)
+{
+    return pickLang(langKind, "設定を有効にするためには再起動が必要です。",
+                    "Please restart the computer to make the setting effective.");
+}
+
+} // namespace config

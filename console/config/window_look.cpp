@@ -1,0 +1,50 @@
+#include "console/config/window_look.h"
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QValidator>
+
+namespace config {
+namespace {
+
+class NoControlCharacters final : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& /*pos*/) const override
+    {
+        for (const QChar c : input) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                return Invalid;
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+void setFixedSizeDialogFlags(QDialog& dialog)
+{
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
+
+void nameAfterLabel(QWidget& control, QLabel& label)
+{
+    label.setBuddy(&control);
+    control.setAccessibleName(label.text());
+}
+
+void refuseControlCharacters(QLineEdit& edit)
+{
+    edit.setValidator(new NoControlCharacters(&edit));
+}
+
+void setWidthInChars(QLineEdit& edit, int chars)
+{
+    const QFontMetrics metrics(edit.font());
+    edit.setMinimumWidth(metrics.averageCharWidth() * chars);
+}
+
+} // namespace config

@@ -1,0 +1,54 @@
+// The About box offscreen: the same English texts in both languages, and OK
+// only while the console is idle.
+#include "console/config/about_text.h"
+#include "console/config/about_window.h"
+#include "console/core/console_state.h"
+
+#include "prefs_window_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using config::About;
+using prefstest::WindowTest;
+
+class AboutWindowTest : public WindowTest {};
+
+TEST_P(AboutWindowTest, ShowsTheProgramsTextInEveryLanguage)
+{
+    About w;
+    EXPECT_EQ(w.windowTitle(), "About");
+    EXPECT_EQ(w.BtnOk->text(), "OK");
+    EXPECT_EQ(w.aboutText(), config::aboutText());
+    EXPECT_TRUE(w.aboutText().starts_with("Lumerix Vanta+\r\n   Version"));
+    EXPECT_TRUE(w.aboutText().ends_with("\r\nAll Rights Reserved."));
+    // On screen the lines break where the text has CR LF.
+    EXPECT_EQ(w.LblAppAbout->text().split(QLatin1Char('\n')).size(), 5);
+    EXPECT_FALSE(w.LblAppAbout->text().contains(QLatin1Char('\r')));
+    prefstest::expectKeyboardReachableAndNamed(w, {w.BtnOk});
+}
+
+TEST_P(AboutWindowTest, OkClosesOnlyWhileIdleAndTheCloseBoxAlways)
+{
+    About w;
+    w.show();
+    vanta::state().OperateEnable = false;
+    w.BtnOk->click();
+    EXPECT_TRUE(w.isVisible());
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+
+    vanta::state().OperateEnable = true;
+    About again;
+    again.show();
+    again.BtnOk->click();
+    EXPECT_FALSE(again.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AboutWindowTest, ::testing::Values(0, 1), prefstest::languageName);
+
+} // namespace

@@ -1,0 +1,322 @@
+// The mail settings window offscreen, in both languages: captions, loading,
+// saving, the idle flag, and the test mail against a scripted SMTP server on
+// port 25 in the test's own network namespace.
+#include "console/config/mail_setting_window.h"
+#include "console/core/console_state.h"
+#include "console/core/mail/smtp_client.h"
+
+#include "prefs_window_fixture.h"
+#include "support/isolation.h"
+#include "support/smtp_sink.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using config::MailSetting;
+using prefstest::WindowTest;
+
+class MailWindowTest : public WindowTest {
+protected:
+    std::string caption() const { return pick("メール設定", "E-mail Setting"); }
+    std::string error() const { return pick("エラーが発生しました", "Error"); }
+
+    static void type(MailSetting& w, const config::MailFields& f)
+    {
+        QLineEdit* boxes[] = {w.TxtSrvIpAddr, w.TxtFrom, w.TxtSubject, w.TxtToAddr1, w.TxtToAddr2, w.TxtToAddr3};
+        for (std::size_t i = 0; i < f.size(); ++i)
+            boxes[i]->setText(QString::fromStdString(f[i]));
+    }
+};
+
+TEST_P(MailWindowTest, CaptionsFollowTheLanguageAndEveryControlIsReachable)
+{
+    MailSetting w;
+    const std::pair<QString, const char*> texts[] = {
+        {w.windowTitle(), pick("メール設定", "E-mail Setting")},
+        {w.LblSrvIpAddr->text(), pick("メールサーバIPアドレス", "SMTP IP address")},
+        {w.FrameToAddr->title(), pick("宛先メールアドレス", "Destination E-mail addresses")},
+        {w.LblFrom->text(), "From"},
+        {w.LblSubject->text(), "Subject"},
+        {w.LblToAddr1->text(), "1"},
+        {w.LblToAddr2->text(), "2"},
+        {w.LblToAddr3->text(), "3"},
+        {w.BtnTest->text(), pick("テストメール", "E-mail test")},
+        {w.BtnSet->text(), pick("登録", "Add")},
+        {w.BtnCansel->text(), pick("キャンセル", "Cancel")},
+    };
+    for (const auto& [shown, expected] : texts)
+        EXPECT_EQ(shown.toStdString(), expected);
+    EXPECT_EQ(w.msgTitle(), caption());
+    EXPECT_EQ(w.TxtToAddr2->accessibleName().toStdString(),
+              std::string(pick("宛先メールアドレス", "Destination E-mail addresses")) + " 2");
+    prefstest::expectKeyboardReachableAndNamed(w, {w.TxtSrvIpAddr, w.TxtFrom, w.TxtSubject, w.TxtToAddr1,
+                                                   w.TxtToAddr2, w.TxtToAddr3, w.BtnTest, w.BtnSet, w.BtnCansel});
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_P(MailWindowTest, LoadShowsWhatTheFileHoldsAndComplainsAboutAShortLine)
+{
+    {
+        MailSetting w; // no file: empty boxes, no message
+        for (QLineEdit* box : {w.TxtSrvIpAddr, w.TxtFrom, w.TxtSubject, w.TxtToAddr1, w.TxtToAddr2, w.TxtToAddr3})
+            EXPECT_TRUE(box->text().isEmpty());
+        EXPECT_TRUE(ui.boxes.empty());
+    }
+    writeFile("MailSetting.csv", "\"mx.example.com\",\"watch@example.com\",\"Alert \"\"A\"\"\"\r\n");
+    MailSetting w;
+    EXPECT_EQ(w.TxtSrvIpAddr->text(), "mx.example.com");
+    EXPECT_EQ(w.TxtFrom->text(), "watch@example.com");
+    EXPECT_EQ(w.TxtSubject->text(), "Alert \"A\"");
+    EXPECT_TRUE(w.TxtToAddr1->text().isEmpty());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, error());
+    EXPECT_EQ(ui.boxes[0].title, caption());
+}
+
+TEST_P(MailWindowTest, SaveStoresTheTypedLineAndCloses)
+{
+    writeFile("MailSetting.csv", "\"old\",\"o@x\",\"o\",\"o@x\",\"\",\"\"\r\n");
+    MailSetting w;
+    w.show();
+    type(w, {"010.000.000.005", "  ", "Alert", "", "b@example.com", "c@example.com"});
+    w.BtnSet->click();
+    EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(readFile("MailSetting.csv"), "\"10.0.0.5\",\"  \",\"Alert\",\"\",\"b@example.com\",\"c@example.com\"\r\n");
+}
+
+TEST_P(MailWindowTest, RefusedValuesAreNeitherStoredNorClosed)
+{
+    MailSetting w;
+    w.show();
+    type(w, {"mx.example.com", "f@example.com", "", "a@example.com", "", ""});
+    w.BtnSet->click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, pick("Subject を入力してください", "Please enter the e-mail subject."));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(std::filesystem::exists("MailSetting.csv"));
+
+    // A bad recipient takes the focus.
+    w.TxtSubject->setText("Alert");
+    w.TxtToAddr1->setText("a.example.com");
+    w.activateWindow();
+    w.BtnSet->click();
+    EXPECT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(w.focusWidget(), w.TxtToAddr1);
+    EXPECT_FALSE(std::filesystem::exists("MailSetting.csv"));
+}
+
+TEST_P(MailWindowTest, ButtonsDoNothingWhileTheConsoleIsBusy)
+{
+    MailSetting w;
+    w.show();
+    type(w, {"mx.example.com", "f@example.com", "Alert", "a@example.com", "", ""});
+    vanta::state().OperateEnable = false;
+    w.BtnSet->click();
+    w.BtnTest->click();
+    w.BtnCansel->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(ui.timerCalls.empty());
+    EXPECT_FALSE(std::filesystem::exists("MailSetting.csv"));
+    // The close box still closes, storing nothing.
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(std::filesystem::exists("MailSetting.csv"));
+
+    vanta::state().OperateEnable = true;
+    MailSetting again;
+    again.show();
+    again.BtnCansel->click();
+    EXPECT_FALSE(again.isVisible());
+}
+
+TEST_P(MailWindowTest, BoxesRefuseControlCharacters)
+{
+    MailSetting w;
+    for (QLineEdit* box : {w.TxtSrvIpAddr, w.TxtFrom, w.TxtSubject, w.TxtToAddr1, w.TxtToAddr2, w.TxtToAddr3}) {
+        box->insert(QStringLiteral("a\r\nrcpt to: x@y"));
+        box->insert(QStringLiteral("b\tc"));
+        box->insert(QStringLiteral("ok"));
+        EXPECT_EQ(box->text(), "ok");
+    }
+}
+
+// ---- Test mail ----------------------------------------------------------------
+
+class TestMailTest : public MailWindowTest {
+protected:
+    std::string sent(int n) const { return config::testMailResultText(lang(), n, true); }
+    std::string failed(int n) const { return config::testMailResultText(lang(), n, false); }
+
+    std::vector<std::string> prompts() const
+    {
+        std::vector<std::string> out;
+        for (const auto& box : ui.boxes) {
+            EXPECT_EQ(box.title, caption());
+            out.push_back(box.prompt);
+        }
+        return out;
+    }
+
+    // The window is back to idle: unlocked, idle flag set, pointer normal, and
+    // the cycle paused over the test with its countdown kept.
+    void expectRestored(MailSetting& w)
+    {
+        EXPECT_TRUE(w.isEnabled());
+        EXPECT_FALSE(w.testing());
+        EXPECT_TRUE(vanta::state().OperateEnable);
+        EXPECT_FALSE(ui.busy);
+        ASSERT_FALSE(ui.timerCalls.empty());
+        EXPECT_EQ(ui.timerCalls.front(), "disable");
+        EXPECT_EQ(ui.timerCalls.back(), "enable");
+    }
+};
+
+TEST_P(TestMailTest, MailsEachFilledRecipientWithTheTypedValuesAndStoresNothing)
+{
+    if (testsupport::runIsolated())
+        return;
+    testsupport::SmtpSink sink(25);
+    ASSERT_TRUE(sink.ok());
+    const std::string stored = "\"stored.example.com\",\"s@x\",\"s\",\"s@x\",\"\",\"\"\r\n";
+    writeFile("MailSetting.csv", stored);
+    MailSetting w;
+    w.show();
+    type(w, {"127.0.0.1", "watch@example.com", "Alert", "", "b@example.com", "c@example.com"});
+    w.BtnTest->click();
+
+    EXPECT_EQ(prompts(), (std::vector<std::string>{sent(2), sent(3)}));
+    ASSERT_TRUE(sink.waitForSessions(2));
+    const auto sessions = sink.sessions();
+    ASSERT_EQ(sessions.size(), 2u);
+    const std::string name = vanta::toMailJis(pick("Lumerix Vanta+ 制御システム", "Lumerix Vanta+ Control System"));
+    const std::string body = vanta::toMailJis(pick("これはテストメールです\r\n", "This is a test e-mail.\r\n"));
+    for (int i = 0; i < 2; ++i) {
+        const std::string address = i == 0 ? "b@example.com" : "c@example.com";
+        const std::string& t = sessions[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(t.starts_with("HELO 127.0.0.1\r\nmail from: <watch@example.com>\r\nrcpt to: " + address + "\r\ndata\r\n"))
+            << t;
+        EXPECT_NE(t.find("From: \"" + name + "\" <watch@example.com>\r\n"), std::string::npos) << t;
+        EXPECT_NE(t.find("\r\nTo:<" + address + ">\r\nSubject: Alert \r\n\r\n" + body + "\r\n.\r\nquit\r\n"),
+                  std::string::npos)
+            << t;
+    }
+    EXPECT_EQ(readFile("MailSetting.csv"), stored);
+    EXPECT_TRUE(w.isVisible());
+    expectRestored(w);
+}
+
+TEST_P(TestMailTest, EachRecipientGetsItsOwnResultAfterARefusalOrWithoutServer)
+{
+    if (testsupport::runIsolated())
+        return;
+    vanta::settings().MailSendTimeout = 1;
+    testsupport::SmtpScript script;
+    script.rcptReplyByLine["rcpt to: b@example.com"] = "550 no such user\r\n";
+    testsupport::SmtpSink sink(25, script);
+    ASSERT_TRUE(sink.ok());
+    MailSetting w;
+    w.show();
+    type(w, {"127.0.0.1", "watch@example.com", "Alert", "a@example.com", "b@example.com", "c@example.com"});
+    w.BtnTest->click();
+    EXPECT_EQ(prompts(), (std::vector<std::string>{sent(1), failed(2), sent(3)}));
+    expectRestored(w);
+
+    // Nothing listens at the server's address: every recipient fails.
+    ui.boxes.clear();
+    ui.timerCalls.clear();
+    w.TxtSrvIpAddr->setText("127.0.0.2");
+    w.BtnTest->click();
+    EXPECT_EQ(prompts(), (std::vector<std::string>{failed(1), failed(2), failed(3)}));
+    expectRestored(w);
+}
+
+TEST_P(TestMailTest, SilentServerEndsAfterTheTimeOutWhileTheWindowStaysLive)
+{
+    if (testsupport::runIsolated())
+        return;
+    vanta::settings().MailSendTimeout = 1;
+    testsupport::SmtpScript script;
+    script.silent = true;
+    testsupport::SmtpSink sink(25, script);
+    ASSERT_TRUE(sink.ok());
+    MailSetting w;
+    w.show();
+    type(w, {"127.0.0.1", "watch@example.com", "Alert", "a@example.com", "", ""});
+
+    // Events keep running during the wait: a timer fires, the window is
+    // locked and the console busy, and the close box waits for the test.
+    int ticks = 0;
+    bool lockedAndBusy = true;
+    bool stayedOpen = true;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (!w.testing())
+            return;
+        ++ticks;
+        lockedAndBusy = lockedAndBusy && !w.isEnabled() && !vanta::state().OperateEnable && ui.busy;
+        w.close();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        stayedOpen = stayedOpen && w.isVisible();
+    });
+    tick.start(50);
+    w.BtnTest->click();
+    tick.stop();
+
+    EXPECT_GT(ticks, 3);
+    EXPECT_TRUE(lockedAndBusy);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(prompts(), std::vector<std::string>{failed(1)});
+    // The close asked for during the test happens once it has ended.
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(std::filesystem::exists("MailSetting.csv"));
+    expectRestored(w);
+}
+
+TEST_P(TestMailTest, DottedServerWithLeadingZerosIsReadAsDecimal)
+{
+    if (testsupport::runIsolated())
+        return;
+    // Read as octal, "127.0.0.010" would be 127.0.0.8, where nothing listens.
+    testsupport::SmtpSink sink(25, {}, "127.0.0.10");
+    ASSERT_TRUE(sink.ok());
+    MailSetting w;
+    w.show();
+    type(w, {"127.0.0.010", "watch@example.com", "Alert", "a@example.com", "", ""});
+    w.BtnTest->click();
+    EXPECT_EQ(prompts(), std::vector<std::string>{sent(1)});
+    ASSERT_TRUE(sink.waitForSessions(1));
+    EXPECT_TRUE(sink.sessions().at(0).starts_with("HELO 127.0.0.10\r\n"));
+
+    w.BtnSet->click();
+    EXPECT_EQ(readFile("MailSetting.csv"), "\"127.0.0.10\",\"watch@example.com\",\"Alert\",\"a@example.com\",\"\",\"\"\r\n");
+}
+
+TEST_P(TestMailTest, RefusedValuesSendNothing)
+{
+    MailSetting w;
+    w.show();
+    type(w, {"", "watch@example.com", "Alert", "a@example.com", "", ""});
+    w.BtnTest->click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "Settings");
+    EXPECT_EQ(w.focusWidget(), w.TxtSrvIpAddr);
+    expectRestored(w);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MailWindowTest, ::testing::Values(0, 1), prefstest::languageName);
+INSTANTIATE_TEST_SUITE_P(Languages, TestMailTest, ::testing::Values(0, 1), prefstest::languageName);
+
+} // namespace

@@ -1,0 +1,244 @@
+// MailSetting.csv, the checks of the typed mail values and the texts of the
+// test mail, without a window.
+#include "console/config/mail_settings.h"
+#include "console/core/core_clock.h"
+#include "console/core/files/settings.h"
+
+#include "support/cwd_fixture.h"
+#include "support/fake_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using namespace config;
+using testsupport::TempCwdTest;
+
+class MailFileTest : public TempCwdTest {};
+
+// ---- Reading -----------------------------------------------------------------
+
+struct ReadCase {
+    const char* name;
+    const char* content; // nullptr: no file
+    std::vector<std::string> fields;
+    bool failed;
+};
+
+class MailReadTest : public MailFileTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(MailReadTest, FillsWhatTheFirstLineHolds)
+{
+    const ReadCase& c = GetParam();
+    if (c.content)
+        writeFile("MailSetting.csv", c.content);
+    const MailReadResult read = readMailSettingFile();
+    EXPECT_EQ(read.fields, c.fields);
+    EXPECT_EQ(read.failed, c.failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MailReadTest,
+    ::testing::Values(
+        ReadCase{"Missing", nullptr, {}, false},
+        ReadCase{"Full",
+                 "\"10.0.0.5\",\"watch@example.com\",\"Alert\",\"a@example.com\",\"b@example.com\",\"c@example.com\"\r\n",
+                 {"10.0.0.5", "watch@example.com", "Alert", "a@example.com", "b@example.com", "c@example.com"},
+                 false},
+        ReadCase{"EmptyFirstRecipientLineFeedOnly", "\"mx\",\"f@x\",\"s\",\"\",\"b@x\",\"c@x\"\n",
+                 {"mx", "f@x", "s", "", "b@x", "c@x"}, false},
+        ReadCase{"QuoteInSubjectAndFieldsAfterTheSixth",
+                 "\"mx\",\"f@x\",\"say \"\"hi\"\"\",\"a@x\",\"\",\"\",\"extra\"\r\nsecond line\r\n",
+                 {"mx", "f@x", "say \"hi\"", "a@x", "", ""}, false},
+        ReadCase{"ThreeFields", "\"mx\",\"f@x\",\"s\"\r\n", {"mx", "f@x", "s"}, true},
+        ReadCase{"EmptyFile", "", {}, true},
+        ReadCase{"EmptyFirstLine", "\r\n\"mx\",\"f@x\",\"s\",\"a@x\",\"\",\"\"\r\n", {}, true}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// ---- Writing -----------------------------------------------------------------
+
+TEST_F(MailFileTest, WritesOneQuotedLineAndReadsItBack)
+{
+    const MailFields fields{"mail.example.com", "   ", "say \"hi\"", "", "b@example.com", "c@example.com"};
+    ASSERT_TRUE(writeMailSettingFile(fields));
+    EXPECT_EQ(readFile("MailSetting.csv"),
+              "\"mail.example.com\",\"   \",\"say \"\"hi\"\"\",\"\",\"b@example.com\",\"c@example.com\"\r\n");
+    const MailReadResult read = readMailSettingFile();
+    EXPECT_FALSE(read.failed);
+    EXPECT_EQ(read.fields, std::vector<std::string>(fields.begin(), fields.end()));
+    EXPECT_FALSE(std::filesystem::exists("tmp.csv"));
+}
+
+TEST_F(MailFileTest, ReplacesTheFileSoAReaderOfTheOldOneSeesItWhole)
+{
+    // The theft watch may be reading the file at the moment of a save: the
+    // old contents must stay whole for it, never be truncated under it.
+    const std::string old = "\"old.example.com\",\"f@x\",\"s\",\"a@x\",\"\",\"\"\r\n";
+    writeFile("MailSetting.csv", old);
+    ::chmod("MailSetting.csv", 0640);
+    std::ifstream reader("MailSetting.csv", std::ios::binary);
+    ASSERT_TRUE(writeMailSettingFile({"new.example.com", "f@x", "s", "a@x", "", ""}));
+    const std::string seen{std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(seen, old);
+    EXPECT_EQ(readFile("MailSetting.csv"), "\"new.example.com\",\"f@x\",\"s\",\"a@x\",\"\",\"\"\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat("MailSetting.csv", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(MailFileTest, StoresADottedServerWithLeadingZerosInItsPlainForm)
+{
+    ASSERT_TRUE(writeMailSettingFile({"192.168.000.010", "f@x", "s", "a@x", "", ""}));
+    EXPECT_EQ(readFile("MailSetting.csv"), "\"192.168.0.10\",\"f@x\",\"s\",\"a@x\",\"\",\"\"\r\n");
+}
+
+TEST_F(MailFileTest, FailedReplacementIsRetriedThenLeavesThingsAsTheyWere)
+{
+    testsupport::FakeClock clock;
+    vanta::setClockForTesting(&clock);
+    // A folder in the file's place cannot be replaced by a file.
+    std::filesystem::create_directory("MailSetting.csv");
+    EXPECT_FALSE(writeMailSettingFile({"mx", "f@x", "s", "a@x", "", ""}));
+    vanta::setClockForTesting(nullptr);
+    EXPECT_EQ(clock.sleptMs(), 10 * 100);
+    EXPECT_TRUE(std::filesystem::is_directory("MailSetting.csv"));
+    EXPECT_FALSE(std::filesystem::exists("tmp.csv"));
+}
+
+// ---- Server text as used -------------------------------------------------------
+
+struct ServerCase {
+    const char* typed;
+    const char* used;
+};
+
+class MailServerFormTest : public ::testing::TestWithParam<ServerCase> {};
+
+TEST_P(MailServerFormTest, DottedAddressesAreReadAsDecimal)
+{
+    EXPECT_EQ(mailServerForUse(GetParam().typed), GetParam().used);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, MailServerFormTest,
+                         ::testing::Values(ServerCase{"192.168.000.010", "192.168.0.10"},
+                                           ServerCase{"010.001.002.003", "10.1.2.3"},
+                                           ServerCase{"010.0.0.1  ", "10.0.0.1"},
+                                           ServerCase{"192.168.0.10", "192.168.0.10"},
+                                           ServerCase{"mail.example.com", "mail.example.com"},
+                                           ServerCase{"010.1.2", "010.1.2"},
+                                           ServerCase{"10.0.0.256", "10.0.0.256"}));
+
+// ---- Checks --------------------------------------------------------------------
+
+struct CheckCase {
+    const char* name;
+    MailFields fields;
+    bool invalid;
+    int focus;
+    const char* japanese; // expected message, or nullptr for none
+    const char* english;
+    const char* title;    // nullptr: the window's own title
+};
+
+const MailFields kValid{"mx.example.com", "watch@example.com", "Alert", "", "", "c@example.com"};
+
+MailFields with(int field, std::string text)
+{
+    MailFields f = kValid;
+    f[static_cast<std::size_t>(field)] = std::move(text);
+    return f;
+}
+
+class MailCheckTest : public MailFileTest, public ::testing::WithParamInterface<std::tuple<CheckCase, int>> {};
+
+TEST_P(MailCheckTest, StopsAtTheFirstFailingCheck)
+{
+    const auto& [c, lang] = GetParam();
+    vanta::settings().LangKind = static_cast<std::int16_t>(lang);
+    // A registered projector whose address the server may not take.
+    writeFile("ProjSetting.csv", "\"P1\",\"00-11-22-33-44-55\",\"10.0.0.9\",\"\",\"\",\"1\",\"0\",\"1\"\r\n");
+    const std::string title = mailSettingCaption(lang);
+    int focus = 99;
+    EXPECT_EQ(checkMailFields(c.fields, title, focus), c.invalid);
+    EXPECT_EQ(focus, c.focus);
+    if (!c.japanese) {
+        EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+        return;
+    }
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, lang == 0 ? c.japanese : c.english);
+    EXPECT_EQ(ui.boxes[0].title, c.title ? c.title : title);
+    EXPECT_EQ(ui.boxes[0].style, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, MailCheckTest,
+    ::testing::Combine(
+        ::testing::Values(
+            CheckCase{"Valid", kValid, false, -1, nullptr, nullptr, nullptr},
+            CheckCase{"BlankSender", with(MAIL_FROM, "  "), false, -1, nullptr, nullptr, nullptr},
+            CheckCase{"EmptyServer", with(MAIL_SERVER, ""), true, MAIL_SERVER, "メールサーバのアドレスを入力してください",
+                      "Please check the entered IP Address", "Settings"},
+            CheckCase{"ServerOfAProjector", with(MAIL_SERVER, "10.0.0.9"), true, MAIL_SERVER,
+                      "メールサーバのアドレスが重複しています", "Please check the entered IP Address", "Settings"},
+            CheckCase{"EmptySender", with(MAIL_FROM, ""), true, -1, "From を入力してください",
+                      "Please enter Senders e-mail address.", nullptr},
+            CheckCase{"SenderWithLineBreak", with(MAIL_FROM, "a@x\r\nrcpt to: z@y"), true, MAIL_FROM,
+                      "From を入力してください", "Please enter Senders e-mail address.", nullptr},
+            CheckCase{"EmptySubject", with(MAIL_SUBJECT, ""), true, -1, "Subject を入力してください",
+                      "Please enter the e-mail subject.", nullptr},
+            CheckCase{"SubjectWithTab", with(MAIL_SUBJECT, "a\tb"), true, MAIL_SUBJECT, "Subject を入力してください",
+                      "Please enter the e-mail subject.", nullptr},
+            CheckCase{"NoRecipient", with(MAIL_TO3, ""), true, -1, "メールアドレスを入力してください",
+                      "Please enter the e-mail address.", nullptr},
+            CheckCase{"SecondRecipientWithoutAt", with(MAIL_TO2, "b.example.com"), true, MAIL_TO2,
+                      "アットマークがありません", "Please check the e-mail address!", "Settings"},
+            CheckCase{"RecipientsCheckedInOrder",
+                      MailFields{"mx", "f@x", "s", "a b@x", "b.example.com", ""}, true, MAIL_TO1,
+                      "メールアドレスには空白を入力しないでください", "Please check the e-mail address.", "Settings"}),
+        ::testing::Values(0, 1)),
+    [](const auto& c) {
+        return std::string(std::get<0>(c.param).name) + (std::get<1>(c.param) == 0 ? "_ja" : "_en");
+    });
+
+// ---- Texts ---------------------------------------------------------------------
+
+struct ResultTextCase {
+    int lang;
+    int recipient;
+    bool sent;
+    const char* text;
+};
+
+class TestMailTextTest : public ::testing::TestWithParam<ResultTextCase> {};
+
+TEST_P(TestMailTextTest, NamesTheRecipient)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(testMailResultText(c.lang, c.recipient, c.sent), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, TestMailTextTest,
+    ::testing::Values(
+        ResultTextCase{0, 1, true, "アドレス１のテストメールを送信しました｡受信できたかどうかを確認してください"},
+        ResultTextCase{0, 3, false, "アドレス３のテストメール送信に失敗しました"},
+        ResultTextCase{0, 2, true, "アドレス２のテストメールを送信しました｡受信できたかどうかを確認してください"},
+        ResultTextCase{1, 2, true, "The test mail of address 2 was transmitted. Please confirm whether to receive it."},
+        ResultTextCase{1, 1, false, "Operation failed, sending test e-mail address 1."},
+        ResultTextCase{1, 3, false, "Operation failed, sending test e-mail address 3."},
+        ResultTextCase{5, 3, true, "The test mail of address 3 was transmitted. Please confirm whether to receive it."}));
+
+TEST(MailCaption, FollowsTheLanguage)
+{
+    EXPECT_STREQ(mailSettingCaption(0), "メール設定");
+    EXPECT_STREQ(mailSettingCaption(1), "E-mail Setting");
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+// Shared by the window tests of the mail settings, system settings and About
+// windows: a fresh working directory with a fake window side, the language
+// under test, and what the keyboard can reach.
+#pragma once
+
+#include "console/core/runs/beamwire_api.h"
+#include "console/core/files/settings.h"
+
+#include "support/cwd_fixture.h"
+#include "support/linked_beamwire.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <set>
+#include <vector>
+
+namespace prefstest {
+
+// The window tests run each case in both languages: 0 Japanese, 1 English.
+class WindowTest : public testsupport::TempCwdTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        TempCwdTest::SetUp();
+        vanta::settings().LangKind = static_cast<std::int16_t>(lang());
+        vanta::beamwireApi() = testsupport::linkedBeamwireApi();
+    }
+    void TearDown() override
+    {
+        vanta::beamwireApi() = {};
+        TempCwdTest::TearDown();
+    }
+    int lang() const { return GetParam(); }
+    const char* pick(const char* japanese, const char* english) const { return lang() == 0 ? japanese : english; }
+};
+
+inline std::string languageName(const ::testing::TestParamInfo<int>& info)
+{
+    return info.param == 0 ? "ja" : "en";
+}
+
+// The widgets Tab reaches from the window's first focusable widget, once
+// around the chain.
+inline std::set<const QWidget*> tabReachable(QWidget& window)
+{
+    std::set<const QWidget*> seen;
+    QWidget* first = window.nextInFocusChain();
+    QWidget* w = first;
+    do {
+        if (w->focusPolicy() & Qt::TabFocus)
+            seen.insert(w);
+        w = w->nextInFocusChain();
+    } while (w && w != first);
+    return seen;
+}
+
+// Every control: reachable by Tab and carrying an accessible name.
+inline void expectKeyboardReachableAndNamed(QWidget& window, const std::vector<QWidget*>& controls)
+{
+    const auto reachable = tabReachable(window);
+    for (QWidget* control : controls) {
+        EXPECT_TRUE(reachable.count(control)) << control->objectName().toStdString()
+                                              << control->metaObject()->className();
+        QString name = control->accessibleName();
+        if (name.isEmpty())
+            if (auto* button = qobject_cast<QAbstractButton*>(control))
+                name = button->text();
+        EXPECT_FALSE(name.isEmpty()) << control->metaObject()->className();
+    }
+}
+
+} // namespace prefstest

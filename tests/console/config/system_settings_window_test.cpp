@@ -1,0 +1,204 @@
+// The system settings window offscreen, in both languages: captions, the
+// values shown at load, the checks at Save and the rewrite of the file.
+#include "console/config/system_settings_window.h"
+#include "console/core/console_state.h"
+
+#include "prefs_window_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using config::frmChangeIniFile;
+using prefstest::WindowTest;
+
+constexpr const char* kIni = "Lumerix Vanta+.ini";
+
+const std::string kFile = "# Lumerix Vanta+\r\n"
+                          "CmdKind=0\r\n"
+                          "SearchTime=5\r\n"
+                          "ProjCmp=1\r\n"
+                          "LangKind=0\r\n"
+                          "ReloadCycle=abc\r\n"
+                          "MailSendTimeout=30\r\n"
+                          "ConfirmExist=120\r\n"
+                          "FirewallSetting=1\r\n"
+                          "SettingMode=0 # watch on\r\n";
+
+class IniWindowTest : public WindowTest {
+protected:
+    std::string restart() const
+    {
+        return pick("設定を有効にするためには再起動が必要です。", "Please restart the computer to make the setting effective.");
+    }
+};
+
+TEST_P(IniWindowTest, CaptionsFollowTheLanguageAndEveryControlIsReachable)
+{
+    frmChangeIniFile w;
+    const std::pair<QString, const char*> texts[] = {
+        {w.windowTitle(), pick("初期設定ファイル変更", "Edit System Info")},
+        {w.SearchTime->text(), pick("検出タイムアウト時間", "Timeout duration for detection")},
+        {w.Procmp->text(), pick("プロジェクター名重複時の許可", "Permission when projector name is duplicated")},
+        {w.LangKind->text(), pick("表示言語", "Language")},
+        {w.ReloadCycle->text(), pick("状態取得の更新周期", "Refresh Cycle")},
+        {w.MailSendTimeout->text(), pick("メール送信タイムアウト時間", "Timeout duration for sending mail")},
+        {w.ConfirmExist->text(), pick("盗難確認の周期設定", "Confirmation cycle for theft detection")},
+        {w.FirewallSetting->text(), pick("Windowsファイアウォール設定", "Windows firewall setting")},
+        {w.SettingMode->text(), pick("盗難検知モード", "Theft detection mode")},
+        {w.ChkOveLapBtn[0]->text(), pick("重複許可", "Yes")},
+        {w.ChkOveLapBtn[1]->text(), pick("重複許可（警告）", "Yes(with Warning)")},
+        {w.ChkOveLapBtn[2]->text(), pick("重複禁止", "No(Error)")},
+        {w.LangBtn[0]->text(), pick("日本語", "Japanese")},
+        {w.LangBtn[1]->text(), pick("英語", "English")},
+        {w.FireWallBtn[0]->text(), pick("無効", "Disable")},
+        {w.FireWallBtn[1]->text(), pick("有効", "Enable")},
+        {w.SetModeBtn[0]->text(), pick("オフ", "OFF")},
+        {w.SetModeBtn[1]->text(), pick("オン", "ON")},
+        {w.BtnSet->text(), pick("保存", "Save")},
+        {w.BtnCancel->text(), pick("キャンセル", "Cancel")},
+        {w.SearchRange->text(), pick("(1秒 - 10秒)", "(1sec - 10sec)")},
+        {w.ReloadCycleRange->text(), pick("(1分 - 60分)", "(1min - 60min)")},
+        {w.MailSendTimeoutRange->text(), pick("(1秒 - 60秒)", "(1sec - 60sec)")},
+        {w.ConfirmExistRange->text(), pick("(10秒 - 600秒)", "(10sec - 600sec)")},
+    };
+    for (const auto& [shown, expected] : texts)
+        EXPECT_EQ(shown.toStdString(), expected);
+    std::vector<QWidget*> controls{w.SearchTxtBox, w.RefCycTxtBox, w.MailSendTxtBox, w.ConfExTxtBox, w.BtnSet,
+                                   w.BtnCancel};
+    for (const auto* group : {&w.LangBtn, &w.FireWallBtn, &w.SetModeBtn})
+        controls.insert(controls.end(), group->begin(), group->end());
+    controls.insert(controls.end(), w.ChkOveLapBtn.begin(), w.ChkOveLapBtn.end());
+    prefstest::expectKeyboardReachableAndNamed(w, controls);
+    EXPECT_EQ(w.SearchTxtBox->maxLength(), 2);
+    EXPECT_EQ(w.RefCycTxtBox->maxLength(), 2);
+    EXPECT_EQ(w.MailSendTxtBox->maxLength(), 2);
+    EXPECT_EQ(w.ConfExTxtBox->maxLength(), 3);
+}
+
+TEST_P(IniWindowTest, LoadShowsTheFilesValuesWithDefaultsForBadOnes)
+{
+    writeFile(kIni, kFile);
+    frmChangeIniFile w;
+    EXPECT_EQ(w.SearchTxtBox->text(), "5");
+    EXPECT_EQ(w.RefCycTxtBox->text(), "10");
+    EXPECT_EQ(w.MailSendTxtBox->text(), "30");
+    EXPECT_EQ(w.ConfExTxtBox->text(), "120");
+    EXPECT_TRUE(w.ChkOveLapBtn[1]->isChecked());
+    EXPECT_TRUE(w.LangBtn[0]->isChecked());
+    EXPECT_TRUE(w.FireWallBtn[1]->isChecked());
+    EXPECT_TRUE(w.SetModeBtn[0]->isChecked());
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_P(IniWindowTest, SaveRewritesTheEditedLinesAndAsksForARestart)
+{
+    writeFile(kIni, kFile);
+    frmChangeIniFile w;
+    w.show();
+    w.SearchTxtBox->clear();
+    QTest::keyClicks(w.SearchTxtBox, "07");
+    w.ConfExTxtBox->clear();
+    QTest::keyClicks(w.ConfExTxtBox, "6000"); // stops at three characters
+    w.ChkOveLapBtn[2]->click();
+    w.LangBtn[1]->click();
+    w.SetModeBtn[1]->click();
+    w.BtnSet->click();
+    EXPECT_EQ(readFile(kIni), "# Lumerix Vanta+\r\n"
+                              "CmdKind=0\r\n"
+                              "SearchTime=07\r\n"
+                              "ProjCmp=2\r\n"
+                              "LangKind=1\r\n"
+                              "ReloadCycle=10\r\n"
+                              "MailSendTimeout=30\r\n"
+                              "ConfirmExist=600\r\n"
+                              "FirewallSetting=1\r\n"
+                              "SettingMode=1\r\n");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, restart());
+    EXPECT_EQ(ui.boxes[0].title, "Lumerix Vanta+");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_FALSE(w.isVisible());
+    // The captions keep the language the console started with.
+    EXPECT_EQ(w.windowTitle().toStdString(), pick("初期設定ファイル変更", "Edit System Info"));
+}
+
+TEST_P(IniWindowTest, ChecksStopAtTheFirstBadBoxAndWriteNothing)
+{
+    writeFile(kIni, kFile);
+    frmChangeIniFile w;
+    w.show();
+    w.SearchTxtBox->setText("0");
+    w.RefCycTxtBox->setText("99");
+    w.BtnSet->click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, pick("検出タイムアウト時間の設定が無効です。",
+                                       "Timeout duration for detection you have entered is invalid."));
+    w.SearchTxtBox->setText("2");
+    w.MailSendTxtBox->setText("６");
+    w.RefCycTxtBox->setText("60");
+    w.BtnSet->click();
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[1].prompt, pick("メール送信タイムアウト時間の設定が無効です。",
+                                       "Timeout duration for sending mail you have entered is invalid."));
+    EXPECT_EQ(readFile(kIni), kFile);
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_P(IniWindowTest, FirstStartWithoutAFileCreatesItOnSave)
+{
+    frmChangeIniFile w;
+    w.show();
+    for (QLineEdit* box : {w.SearchTxtBox, w.RefCycTxtBox, w.MailSendTxtBox, w.ConfExTxtBox})
+        EXPECT_TRUE(box->text().isEmpty());
+    for (QRadioButton* b : {w.ChkOveLapBtn[0], w.ChkOveLapBtn[1], w.ChkOveLapBtn[2], w.LangBtn[0], w.LangBtn[1],
+                            w.FireWallBtn[0], w.FireWallBtn[1], w.SetModeBtn[0], w.SetModeBtn[1]})
+        EXPECT_FALSE(b->isChecked());
+    // Nothing typed: the first check refuses.
+    w.BtnSet->click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(kIni));
+
+    w.SearchTxtBox->setText("3");
+    w.RefCycTxtBox->setText("5");
+    w.MailSendTxtBox->setText("20");
+    w.ConfExTxtBox->setText("30");
+    w.LangBtn[0]->click();
+    w.FireWallBtn[0]->click();
+    w.SetModeBtn[0]->click();
+    w.BtnSet->click();
+    EXPECT_EQ(readFile(kIni), "SearchTime=3\r\nLangKind=0\r\nReloadCycle=5\r\nMailSendTimeout=20\r\n"
+                              "ConfirmExist=30\r\nFirewallSetting=0\r\nSettingMode=0\r\n");
+    EXPECT_EQ(ui.boxes.back().prompt, restart());
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_P(IniWindowTest, ButtonsDoNothingWhileTheConsoleIsBusy)
+{
+    writeFile(kIni, kFile);
+    frmChangeIniFile w;
+    w.show();
+    w.SearchTxtBox->setText("9");
+    vanta::state().OperateEnable = false;
+    w.BtnSet->click();
+    w.BtnCancel->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(readFile(kIni), kFile);
+    vanta::state().OperateEnable = true;
+    w.BtnCancel->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(readFile(kIni), kFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, IniWindowTest, ::testing::Values(0, 1), prefstest::languageName);
+
+} // namespace
