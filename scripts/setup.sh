@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   iproute2 util-linux
-  xvfb xauth imagemagick fonts-ipafont-gothic
+  xvfb xauth imagemagick fonts-ipafont-gothic libxcb1-dev
   telnet xterm
 )
 

@@ -16,4 +16,16 @@ inline constexpr Colour kWhite = 0xFFFFFF;
 inline constexpr Colour kGrey = 0x808080;
 inline constexpr Colour kBlue = 0xFF0000;
 
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+constexpr Rgb toRgb(Colour c)
+{
+    return {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
+}
+
 } // namespace vanta

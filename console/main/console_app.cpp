@@ -1,6 +1,7 @@
 #include "console/main/console_app.h"
 
 #include "console/config/about_window.h"
+#include "console/config/group_setting.h"
 #include "console/config/mail_setting_window.h"
 #include "console/config/system_settings_window.h"
 #include "console/core/console_state.h"
@@ -15,12 +16,17 @@
 #include "console/core/runs/refresh_cycle.h"
 #include "console/core/runs/schedule_runner.h"
 #include "console/core/runs/watchpost_process.h"
+#include "console/core/runs/window_wait.h"
 #include "console/core/texts.h"
 #include "console/core/ui/msgbox_captions.h"
 #include "console/core/ui/ui_services.h"
+#include "console/main/main_group_filter.h"
 #include "console/main/main_window.h"
+#include "console/netctl/overtext_window.h"
+#include "console/netctl/remote_ctrl.h"
 #include "console/widgets/msgbox.h"
 #include "console/widgets/password_prompt.h"
+#include "console/widgets/window_loop.h"
 #include "platform/ipv4_text.h"
 #include "platform/process.h"
 
@@ -29,6 +35,7 @@
 #include <QDesktopServices>
 #include <QProcess>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
 #include <csignal>
@@ -37,6 +44,8 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace mainwin {
@@ -215,6 +224,8 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
     for (const std::string& name : schedule.groupNames)
         window_.addGroupFilterItem(name);
     vanta::ConvertProjCsv();
+    // From here on the end writes the projectors' states.
+    projectorFileRead_ = true;
     window_.DispProjList();
     // Group names are only cleaned against a schedule file read to its end: a
     // damaged one must not blank the groups of every projector.
@@ -271,7 +282,7 @@ void ConsoleApp::Form_Unload()
         return;
     unloaded_ = true;
     vanta::watchpost().terminate();
-    if (loaded_) {
+    if (projectorFileRead_) {
         pauseWithHourglass();
         vanta::SaveProjPreData();
     }
@@ -284,9 +295,10 @@ void ConsoleApp::Form_Unload()
 bool ConsoleApp::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &window_ && event->type() == QEvent::Close && !unloaded_) {
-        if (!vanta::state().OperateEnable) {
-            // An operation is still running on this thread (the close came in
-            // while it let events through): close once it has ended.
+        if (!vanta::state().OperateEnable || vanta::heldWaitRunning()) {
+            // An operation is still running (the close came in while it let
+            // events through, or while its work ran off this thread): close
+            // once it has ended.
             event->ignore();
             QTimer::singleShot(kCloseRetryMs, &window_, [this] { window_.close(); });
             return true;
@@ -294,6 +306,35 @@ bool ConsoleApp::eventFilter(QObject* watched, QEvent* event)
         Form_Unload();
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ConsoleApp::EndFromOutside()
+{
+    if (vanta::consoleEnding() || unloaded_)
+        return;
+    // From here on no box waits for the operator and no call of a run in
+    // flight comes back to this thread.
+    vanta::markConsoleEnding();
+
+    const bool atRest = loaded_ && vanta::state().OperateEnable && !vanta::heldWaitRunning() &&
+        QThread::currentThread()->loopLevel() == 1 && QApplication::activeModalWidget() == nullptr &&
+        QApplication::activePopupWidget() == nullptr;
+    if (atRest) {
+        // Nothing runs: the close box's way, back out of the event loop.
+        window_.close();
+        return;
+    }
+
+    // The request came in while the start-up, a run, a wait or a box was
+    // under way on this thread. None of them is resumed: the unload steps
+    // run here (the open boxes and windows are closed, the watch ended, the
+    // states known now saved), and the process ends without unwinding into
+    // work whose projectors may never answer. Threads still waiting on them
+    // are abandoned with the process.
+    Form_Unload();
+    window_.hide();
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 // ============================================================================
@@ -417,7 +458,13 @@ void ConsoleApp::BtnTelnet_Click()
     if (!address)
         return;
     auto* probe = vanta::beamwireApi().chkNewSystemProjector;
-    if (probe && probe(vanta::settings().SearchTime, ip->c_str()) == 1) {
+    int answer = 0;
+    if (probe) {
+        // The probe waits for its answer: off the window's thread.
+        const std::int32_t searchTime = vanta::settings().SearchTime;
+        vanta::runOffWindowThread([&] { answer = probe(searchTime, ip->c_str()); });
+    }
+    if (answer == 1) {
         refuse(kTelnetNewSystemJp, kTelnetNewSystemEn);
         return;
     }
@@ -496,20 +543,35 @@ int runConsole(int argc, char* argv[])
     vanta::QtPasswordPromptLink passwordPrompt;
     vanta::setPasswordPromptLink(&passwordPrompt);
 
+    vanta::WindowLoopScope windowLoop;
+
     int result = 1;
     {
         Main window;
-        ConsoleApp console(window, platform::ownProgramFolder(), consoleWindowOpeners(window));
+        MainGroupFilter groupFilter(window);
+        WindowOpeners openers = consoleWindowOpeners(window);
+        openers.groupSetting = [&] { vanta::showGroupSetting(groupFilter, &window); };
+        openers.remoteCtrl = [&window] {
+            netctl::RemoteCtrl remote(&window, [&window] { return window.ChkSelectProjList(); });
+            remote.Form_Load();
+            remote.exec();
+        };
+        openers.overtext = [&window] {
+            netctl::frmOvertext overtext(&window);
+            overtext.Form_Load();
+            overtext.exec();
+        };
+        ConsoleApp console(window, platform::ownProgramFolder(), std::move(openers));
 
-        // A polite end from outside (session end, `kill`) takes the same
-        // unload steps as the window's close box.
+        // A polite end from outside (session end, `kill`) takes the unload
+        // steps at once, whatever runs or is open.
         std::optional<QSocketNotifier> notifier;
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) == 0) {
             notifier.emplace(g_signalPipe[0], QSocketNotifier::Read);
-            QObject::connect(&*notifier, &QSocketNotifier::activated, &window, [&window] {
+            QObject::connect(&*notifier, &QSocketNotifier::activated, &window, [&console] {
                 char byte = 0;
                 [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
-                window.close();
+                console.EndFromOutside();
             });
             struct sigaction action {};
             action.sa_handler = &onTerminateSignal;

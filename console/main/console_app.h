@@ -80,6 +80,11 @@ public:
     void MenuEndWindow_Click();
     // The unload steps; run once, when the main window closes.
     void Form_Unload();
+    // SIGTERM or SIGINT: the console ends within seconds whatever it is
+    // doing. At rest it closes as by its close box; during the start-up, a
+    // run, a wait or an open box the unload steps run at once and the process
+    // ends there, abandoning the run.
+    void EndFromOutside();
 
     // ---- Menu and button commands
     void MenuGroupNew_Click();
@@ -121,6 +126,8 @@ private:
     WindowOpeners openers_;
     std::optional<platform::InstanceLock> instanceLock_;
     bool loaded_ = false;
+    // The start-up has read ProjSetting.csv: the end saves the states.
+    bool projectorFileRead_ = false;
     bool unloaded_ = false;
 };
 
@@ -130,8 +137,8 @@ private:
 std::optional<std::string> plainIpv4(const std::string& text);
 
 // The program: QApplication, message boxes, the main window, its start-up,
-// the event loop and the unload steps. SIGTERM and SIGINT close the window as
-// its close box does.
+// the event loop and the unload steps. SIGTERM and SIGINT end it through
+// EndFromOutside.
 int runConsole(int argc, char* argv[]);
 
 } // namespace mainwin

@@ -25,16 +25,8 @@ using vanta::kWhite;
 using vanta::kYellow;
 constexpr Colour kKeepBackground = -1; // changeListLineColor: leave the background entry
 
-struct Rgb {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-    bool operator==(const Rgb&) const = default;
-};
-constexpr Rgb toRgb(Colour c)
-{
-    return {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
-}
+using vanta::Rgb;
+using vanta::toRgb;
 
 struct ColourPair {
     Colour text = kBlack;

@@ -1,6 +1,7 @@
 #include "msgbox.h"
 
 #include "console/core/ui/msgbox_captions.h"
+#include "console/core/runs/window_wait.h"
 
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -70,6 +71,10 @@ int MsgBoxEx(QWidget* owner, const std::string& prompt, int style, const std::st
 {
     if (seconds < 0 || seconds > kMsgBoxMaxTimeoutSeconds)
         return 0;
+    // The console is ending: no box waits for the operator any more; it counts
+    // as closed at once.
+    if (consoleEnding())
+        return msgBoxEscapeId(style);
 
     // A hidden or minimized owner gets a plain box: the system's captions,
     // its own position and no automatic close.

@@ -1,21 +1,5 @@
 #!/usr/bin/env bash
 # Pictures of the main window with a dozen projectors in mixed states, one per
-# language, under Xvfb (a real X server, not the offscreen platform), inside a
-# network namespace of its own. Writes main_window_ja.png and main_window_en.png
-# into the folder given (default: build/screenshots).
+# language (main_window_ja.png, main_window_en.png; see take.sh).
 #   tools/screenshots/main_window.sh [out-dir]
-set -euo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
-out=$(realpath -m "${1:-$top/build/screenshots}")
-mkdir -p "$out"
-tree="$top/build/asan"
-if [ ! -f "$tree/build.ninja" ]; then
-  cmake -S "$top" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTA_SANITIZE=ON
-fi
-cmake --build "$tree" -j3 --target main_window_shot
-shot="$tree/tests/main_window_shot"
-if [ "$(id -u)" -eq 0 ]; then ns=(unshare --net); else ns=(unshare --user --map-root-user --net); fi
-for lang in 0 1; do
-  name=$([ "$lang" = 0 ] && echo ja || echo en)
-  ASAN_OPTIONS=detect_leaks=0 "${ns[@]}" xvfb-run -a -s "-screen 0 1280x800x24" "$shot" "$lang" "$out/main_window_$name.png"
-done
+exec "$(dirname "$0")/take.sh" main_window_shot main_window "$@"

@@ -5,6 +5,7 @@
 #include "console/core/files/settings.h"
 #include "console/core/ui/line_colors.h"
 #include "console/main/main_window.h"
+#include "shot_common.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -51,17 +52,13 @@ const Sample kFleet[] = {
 
 int main(int argc, char* argv[])
 {
-    if (argc != 3) {
-        std::cerr << "usage: main_window_shot LANG OUT.png\n";
+    int lang = 0;
+    std::string out;
+    if (!shot::readArgs(argc, argv, "main_window_shot", lang, out))
         return 2;
-    }
-    const int lang = std::atoi(argv[1]);
-    const std::string out = std::filesystem::absolute(argv[2]).string();
-
-    char tmpl[] = "/tmp/main_window_shot_XXXXXX";
-    if (!mkdtemp(tmpl))
+    shot::ScratchDir scratch;
+    if (!scratch.ok())
         return 1;
-    std::filesystem::current_path(tmpl);
     {
         std::ofstream file("ProjSetting.csv", std::ios::binary);
         int i = 0;
@@ -116,16 +113,5 @@ int main(int argc, char* argv[])
     window.setStatusText(lang == 0 ? "完了" : "Done");
     window.setRowSelected(2, true);
     window.show();
-
-    int status = 1;
-    QTimer::singleShot(800, &window, [&] {
-        status = window.grab().save(QString::fromStdString(out)) ? 0 : 1;
-        QApplication::quit();
-    });
-    QApplication::exec();
-    std::filesystem::current_path("/");
-    std::filesystem::remove_all(tmpl);
-    if (status == 0)
-        std::cout << out << '\n';
-    return status;
+    return shot::grabWhenSettled(window, out);
 }

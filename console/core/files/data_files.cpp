@@ -7,6 +7,7 @@
 #include "console/core/texts.h"
 #include "watch/common/file_fields.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -14,19 +15,6 @@ namespace vanta {
 namespace {
 
 using namespace filefields;
-
-std::int16_t enableValue(const std::string& field)
-{
-    const auto value = parseSettingInt(field);
-    if (!value)
-        throw std::invalid_argument("enable flag");
-    return *value;
-}
-
-std::string joinTime(const std::string& hour, const std::string& minute)
-{
-    return PadZero(hour, 2) + ":" + PadZero(minute, 2);
-}
 
 } // namespace
 
@@ -49,6 +37,34 @@ std::string PadZero(std::string text, int length)
     return text;
 }
 
+int scheTimeValue(std::string_view text, int maxValue)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    int value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min(value * 10 + (text[i] - '0'), maxValue + 1);
+    if (negative)
+        return 0;
+    return std::min(value, maxValue);
+}
+
+std::int16_t scheFlagValue(std::string_view text)
+{
+    const auto value = parseSettingInt(text);
+    return value && *value == 1 ? 1 : 0;
+}
+
+std::string scheTimeText(std::string_view hour, std::string_view minute)
+{
+    return PadZero(std::to_string(scheTimeValue(hour, kMaxScheHour)), 2) + ":" +
+           PadZero(std::to_string(scheTimeValue(minute, kMaxScheMinute)), 2);
+}
+
 ScheReadResult ReadScheSetting()
 {
     ScheReadResult result;
@@ -64,10 +80,13 @@ ScheReadResult ReadScheSetting()
             group.Name = fields.at(kScheGroupName);
             for (std::size_t d = 0; d < kScheDays; ++d) {
                 DayScheInfo& day = group.Day[d];
-                day.OnTime = joinTime(fields.at(scheField(d, kScheOnHour)), fields.at(scheField(d, kScheOnMinute)));
-                day.EnableOn = enableValue(fields.at(scheField(d, kScheOnEnable)));
-                day.OffTime = joinTime(fields.at(scheField(d, kScheOffHour)), fields.at(scheField(d, kScheOffMinute)));
-                day.EnableOff = enableValue(fields.at(scheField(d, kScheOffEnable)));
+                const auto at = [&](std::size_t dayField) -> const std::string& {
+                    return fields.at(scheField(d, dayField));
+                };
+                day.OnTime = scheTimeText(at(kScheOnHour), at(kScheOnMinute));
+                day.EnableOn = scheFlagValue(at(kScheOnEnable));
+                day.OffTime = scheTimeText(at(kScheOffHour), at(kScheOffMinute));
+                day.EnableOff = scheFlagValue(at(kScheOffEnable));
             }
         }
     } catch (const std::exception&) {
@@ -174,10 +193,10 @@ bool SaveProjPreData()
 }
 
 bool ReplaceFileLinesRetrying(const std::string& path, const std::vector<std::string>& lines,
-                              const std::string& scratch)
+                              const std::string& scratch, mode_t newFileMode)
 {
     for (int attempt = 0;; ++attempt) {
-        if (ReplaceFileLines(path, lines, scratch))
+        if (ReplaceFileLines(path, lines, scratch, newFileMode))
             return true;
         if (attempt == kReplaceRetries)
             return false;

@@ -4,7 +4,10 @@
 // every projector in ProjPreData.csv.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace vanta {
@@ -27,12 +30,29 @@ struct ScheReadResult {
 };
 
 // Reads ./ScheSetting.csv into GroupScheTbl (rows 0 to 200, up to the first
-// empty line). A damaged line shows the general error message and ends the
-// reading; the rows before it stay.
+// empty line). Hours and minutes are clamped into range and flags other than
+// 1 read as 0 (scheTimeValue, scheFlagValue). A line with too few fields shows
+// the general error message and ends the reading; the rows before it stay.
 ScheReadResult ReadScheSetting();
 
 // `text` with "0" put in front until it has `length` characters.
 std::string PadZero(std::string text, int length);
+
+// Highest hour and minute of a schedule time.
+inline constexpr int kMaxScheHour = 23;
+inline constexpr int kMaxScheMinute = 59;
+
+// An hour or minute field of a schedule line as the table may hold it: its
+// integer value (leading blanks skipped, the leading digits read, anything
+// else 0), clamped into 0 to `maxValue`. A hand-edited "99" is never used as
+// an index or shown as a time that does not exist.
+int scheTimeValue(std::string_view text, int maxValue);
+
+// An enable flag of a schedule line: 1 when its integer value is 1, else 0.
+std::int16_t scheFlagValue(std::string_view text);
+
+// "HH:MM" of an hour and a minute field, each read by scheTimeValue.
+std::string scheTimeText(std::string_view hour, std::string_view minute);
 
 // Completes projector lines of the older seven-field form with a theft-check
 // flag "1" and rewrites ./ProjSetting.csv (at most 200 lines, up to the first
@@ -59,8 +79,8 @@ std::vector<std::string> ReadDataLines(const std::string& path, std::size_t maxL
 
 // Replaces `path` with `lines` through `scratch`, trying again after 100 ms up
 // to 10 more times while the replacement fails (the watch may hold the file a
-// moment). False when every attempt failed.
+// moment). A new file gets `newFileMode`. False when every attempt failed.
 bool ReplaceFileLinesRetrying(const std::string& path, const std::vector<std::string>& lines,
-                              const std::string& scratch);
+                              const std::string& scratch, mode_t newFileMode = 0644);
 
 } // namespace vanta

@@ -5,6 +5,7 @@
 #include "console/core/files/secret_box.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
+#include "console/core/runs/window_wait.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
 
@@ -283,24 +284,43 @@ void fnAuthError(std::int32_t code)
 
 namespace {
 
+// The library calls these on the thread that runs cmdSendRecv. Each is
+// carried to the window's thread (the files, the tables and the prompt live
+// there) and the run waits for it, as it would for a direct call. Nothing may
+// be thrown back into the library.
 void cbStartPasswords()
 {
-    fnLoadPassword();
+    try {
+        callOnWindowThread([] { fnLoadPassword(); });
+    } catch (...) {
+    }
 }
 
 void cbEndPasswords()
 {
-    fnSavePassword();
+    try {
+        callOnWindowThread([] { fnSavePassword(); });
+    } catch (...) {
+    }
 }
 
 std::int32_t cbAskPassword(std::int32_t entryIndex, std::int32_t row)
 {
-    return fnAskPassword(entryIndex, row);
+    std::int32_t result = -1;
+    try {
+        callOnWindowThread([&] { result = fnAskPassword(entryIndex, row); });
+    } catch (...) {
+        result = -1;
+    }
+    return result;
 }
 
 void cbAuthError(std::int32_t code)
 {
-    fnAuthError(code);
+    try {
+        callOnWindowThread([code] { fnAuthError(code); });
+    } catch (...) {
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "watch/common/file_fields.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
+#include "console/core/runs/window_wait.h"
 
 #include <algorithm>
 #include <cctype>
@@ -186,7 +187,9 @@ void RunProjectorSearch(const std::function<void()>& refreshProjList)
         mainWindow().setStatusText(pickLang(settings().LangKind, kSearchingJp, kSearchingEn));
 
         std::int32_t found = 0;
-        api.searchProjector(settings().SearchTime, &found);
+        // The search listens for seconds per interface: off the window's thread.
+        const std::int32_t searchTime = settings().SearchTime;
+        runOffWindowThread([&] { api.searchProjector(searchTime, &found); });
         mainWindow().processPendingEvents();
         api.getDataXportInfo(&st.xportInfo);
 

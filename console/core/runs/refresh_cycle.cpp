@@ -1,11 +1,11 @@
 #include "console/core/runs/refresh_cycle.h"
 
 #include "console/core/console_state.h"
-#include "console/core/core_clock.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/operation_frame.h"
 #include "console/core/runs/schedule_runner.h"
 #include "console/core/runs/status_runners.h"
+#include "console/core/runs/window_wait.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
 
@@ -25,8 +25,9 @@ void RefreshAllStatus()
     // statuses, so a projector that could not be connected is skipped.
     SaveLastStatus();
     ReloadInput(CMD_INPUT_STATUS);
-    // No window events run during this pause.
-    clock().sleepFor(std::chrono::milliseconds(kMuteQueryPauseMs));
+    // The window keeps painting during this pause; the operator's input
+    // waits, as during the runs.
+    waitOffWindowThread(std::chrono::milliseconds(kMuteQueryPauseMs));
     ReloadMute(CMD_MUTE_STATUS);
     ReloadLamp();
     window.processPendingEvents();

@@ -8,6 +8,7 @@
 #include "console/core/runs/status_rules.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
+#include "console/core/runs/window_wait.h"
 
 #include <array>
 #include <cstring>
@@ -246,6 +247,9 @@ void runStatus(Runner r, std::int16_t kind)
         for (int i = 0; i < list.count; ++i) {
             if (i >= BW_MAX_DEVICES)
                 throw std::out_of_range("run-list count");
+            // Storing, logging and drawing 200 outcomes takes a while: the
+            // window goes on answering between two entries.
+            keepWindowAnswering();
             const bool more = r == Runner::Lamp ? lampEntry(i) : commandEntry(r, kind, i);
             if (!more)
                 break;
@@ -259,7 +263,15 @@ void runStatus(Runner r, std::int16_t kind)
 
 std::int32_t RunCmdSendRecv(std::int16_t cmdSet, std::int16_t kind)
 {
-    return require(beamwireApi().cmdSendRecv)(static_cast<std::int32_t>(cmdSet), static_cast<std::int32_t>(kind));
+    auto& cmdSendRecv = require(beamwireApi().cmdSendRecv);
+    // The run takes as long as its slowest projectors; the window stays
+    // painted and answering meanwhile, and the library's callbacks come back
+    // to the window's thread.
+    std::int32_t result = 0;
+    runOffWindowThread([&] {
+        result = cmdSendRecv(static_cast<std::int32_t>(cmdSet), static_cast<std::int32_t>(kind));
+    });
+    return result;
 }
 
 std::int16_t ChkConnectState(std::int16_t cmdKind, std::int16_t state, const std::string& ipText, std::int32_t row)
@@ -268,7 +280,10 @@ std::int16_t ChkConnectState(std::int16_t cmdKind, std::int16_t state, const std
     try {
         int msgKind = RMSG_NO_CONNECTION;
         if (settings().SettingMode != 1) {
-            if (ChkPing(ipText)) {
+            // The echo waits up to its time-out: off the window's thread.
+            bool silent = false;
+            runOffWindowThread([&] { silent = ChkPing(ipText); });
+            if (silent) {
                 newState = ST_NO_ANSWER;
                 msgKind = RMSG_NO_CONNECTION;
             } else {

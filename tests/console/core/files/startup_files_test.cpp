@@ -158,7 +158,7 @@ TEST_F(StartupFilesTest, ScheduleFileMissingLeavesTheTableEmpty)
     EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST_F(StartupFilesTest, ScheduleTimesArePaddedAndFlagsReadAsNumbers)
+TEST_F(StartupFilesTest, ScheduleTimesArePaddedAndClampedAndFlagsOtherThanOneReadAsZero)
 {
     writeFile("ScheSetting.csv", scheLine("Hall", R"("7","5"," 1","","","2")") +
                                      scheLine("Lab", R"("123","30","0","23","59","1")") + "\r\n" +
@@ -172,8 +172,8 @@ TEST_F(StartupFilesTest, ScheduleTimesArePaddedAndFlagsReadAsNumbers)
         EXPECT_EQ(tbl[0].Day[d].OnTime, "07:05");
         EXPECT_EQ(tbl[0].Day[d].EnableOn, 1);
         EXPECT_EQ(tbl[0].Day[d].OffTime, "00:00");
-        EXPECT_EQ(tbl[0].Day[d].EnableOff, 2);
-        EXPECT_EQ(tbl[1].Day[d].OnTime, "123:30");
+        EXPECT_EQ(tbl[0].Day[d].EnableOff, 0);
+        EXPECT_EQ(tbl[1].Day[d].OnTime, "23:30");
         EXPECT_EQ(tbl[1].Day[d].OffTime, "23:59");
     }
     EXPECT_TRUE(tbl[2].Name.empty());
@@ -191,10 +191,13 @@ TEST_F(StartupFilesTest, DamagedScheduleLineStopsTheReadingAndSaysSo)
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "Lumerix Vanta+");
 
-    // A flag that is no number is damage too.
+    // A flag that is no number is not damage: it reads as 0.
     resetConsoleState();
+    ui.boxes.clear();
     writeFile("ScheSetting.csv", scheLine("A", R"("8","0","x","18","0","1")"));
-    EXPECT_FALSE(ReadScheSetting().complete);
+    EXPECT_TRUE(ReadScheSetting().complete);
+    EXPECT_EQ(state().GroupScheTbl[0].Day[0].EnableOn, 0);
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 // ---- ProjSetting.csv at start-up ---------------------------------------------

@@ -1,0 +1,777 @@
+#include "console/config/group_setting.h"
+
+#include "console/config/group_store.h"
+#include "console/config/proj_file.h"
+#include "console/config/time_entry.h"
+#include "console/core/colours.h"
+#include "console/core/console_state.h"
+#include "console/core/core_clock.h"
+#include "console/core/files/csv.h"
+#include "console/core/files/data_files.h"
+#include "console/core/ui/input_checks.h"
+#include "console/core/files/settings.h"
+#include "console/core/texts.h"
+#include "console/core/ui/ui_services.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vanta {
+namespace {
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ss(const QString& text)
+{
+    return text.toStdString();
+}
+
+// The window's texts in one language.
+struct GroupTexts {
+    const char* captionAdd;
+    const char* captionEdit;
+    const char* groupName;
+    std::array<const char*, kWeekdays> days;
+    const char* frameOn;
+    const char* frameOff;
+    const char* enable;
+    const char* add;
+    const char* save;
+    const char* del;
+    const char* cancel;
+    const char* hour; // accessible names of the boxes
+    const char* minute;
+};
+
+constexpr GroupTexts kTextsJp{"グループ設定",
+                              "グループ設定",
+                              "グループ名",
+                              {"日曜日", "月曜日", "火曜日", "水曜日", "木曜日", "金曜日", "土曜日"},
+                              "スケジュールON",
+                              "スケジュールOFF",
+                              "有効",
+                              "登録",
+                              "保存",
+                              "削除",
+                              "キャンセル",
+                              "時",
+                              "分"};
+constexpr GroupTexts kTextsEn{"Add New Group",
+                              "Edit Group Name",
+                              "Group Name",
+                              {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"},
+                              "Power ON",
+                              "Power OFF",
+                              "Enable",
+                              "Add",
+                              "Save",
+                              "Delete",
+                              "Cancel",
+                              "hour",
+                              "minute"};
+
+constexpr const char* kPowerOnLabel = "PowerON";
+constexpr const char* kPowerOffLabel = "PowerOFF";
+constexpr const char* kUp = "up";
+constexpr const char* kDown = "down";
+constexpr std::array<const char*, 5> kHourMarks{"0", "6", "12", "18", "24"};
+
+// Chart geometry: one column per weekday, one row per half hour.
+constexpr int kCellWidth = 48;
+constexpr int kCellHeight = 5;
+constexpr int kChartLeft = 72;
+constexpr int kWeekRowHeight = 18;
+constexpr int kTimeRowHeight = 18;
+
+// The chart paints in the console's colour names.
+QColor chartColour(Colour c)
+{
+    const Rgb rgb = toRgb(c);
+    return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+// The integer a time box stands for: its leading digits (two at most).
+int boxValue(const QLineEdit* box)
+{
+    return scheTimeValue(ss(box->text()), 99);
+}
+
+bool isHourBox(const GroupSetting& w, const QObject* box)
+{
+    return box == w.txtHourOn || box == w.txtHourOff;
+}
+
+// Puts `group` back into field 4 of the projector lines at `rows`, undoing a
+// carry-over whose group file write then failed.
+void restoreProjGroup(const std::vector<int>& rows, const std::string& group)
+{
+    int row = 0;
+    RewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
+        const bool changed = std::find(rows.begin(), rows.end(), row++) != rows.end();
+        if (!changed)
+            return LineChange::keep();
+        std::vector<std::string> line = fields;
+        line.at(PROJ_FIELD_GROUP) = group;
+        auto text = MakeProjLine(line);
+        return text ? LineChange::replace(*text) : LineChange::keep();
+    });
+}
+
+} // namespace
+
+GroupSetting::GroupSetting(GroupFilterLink& groupFilter, QWidget* parent) : QDialog(parent), groupFilter_(groupFilter)
+{
+    setModal(true);
+    // A fixed size without a maximize box; the close box stays.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    buildControls();
+
+    // Load.
+    SetCaption(settings().LangKind);
+    onMinFocus_ = 0;
+    offMinFocus_ = 0;
+    chkEventEnable_ = true;
+    tabUserClick_ = true;
+    week_ = WeekScheEdit{};
+    curScheTab_ = 1;
+    {
+        const QSignalBlocker block(TabSchedule);
+        TabSchedule->setCurrentIndex(0);
+    }
+    showDay(0);
+    if (state().GroupSetMode == 0)
+        BtnDel->setEnabled(false);
+    else
+        LoadGroupSche();
+    ShowSchetbl();
+}
+
+GroupSetting::~GroupSetting()
+{
+    for (QLineEdit* box : {txtHourOn, txtMinOn, txtHourOff, txtMinOff})
+        box->removeEventFilter(this);
+}
+
+void GroupSetting::buildControls()
+{
+    LblGroupName = new QLabel(this);
+    TxtGroupName = new QLineEdit(this);
+    TxtGroupName->setFixedWidth(200);
+    LblGroupName->setBuddy(TxtGroupName);
+
+    TabSchedule = new QTabBar(this);
+    TabSchedule->setExpanding(false);
+    TabSchedule->setDrawBase(false);
+    // A click on a tab takes the focus, so a time box is cleaned up first.
+    TabSchedule->setFocusPolicy(Qt::StrongFocus);
+    for (int d = 0; d < kWeekdays; ++d)
+        TabSchedule->addTab(QString());
+
+    auto makeBox = [this] {
+        auto* box = new QLineEdit(this);
+        box->setMaxLength(2);
+        box->setFixedWidth(28);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFrame(false);
+        // Composed input would slip past the key filter.
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
+        box->installEventFilter(this);
+        return box;
+    };
+    auto makeButton = [this](const char* text) {
+        auto* button = new QPushButton(qs(text), this);
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::StrongFocus);
+        return button;
+    };
+    auto makeFrame = [&](QGroupBox*& frame, QLineEdit*& hour, QLineEdit*& minute, QPushButton*& up,
+                         QPushButton*& down, QCheckBox*& enable) {
+        frame = new QGroupBox(this);
+        hour = makeBox();
+        minute = makeBox();
+        up = makeButton(kUp);
+        down = makeButton(kDown);
+        up->setFixedWidth(52);
+        down->setFixedWidth(52);
+        enable = new QCheckBox(this);
+        enable->setFocusPolicy(Qt::StrongFocus);
+        // Hour, ":" and minute sit in one white, framed field.
+        auto* field = new QFrame(frame);
+        field->setFrameShape(QFrame::Panel);
+        field->setFrameShadow(QFrame::Sunken);
+        field->setAutoFillBackground(true);
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Window, chartColour(kWhite));
+        field->setPalette(palette);
+        auto* fieldLayout = new QHBoxLayout(field);
+        fieldLayout->setContentsMargins(2, 2, 2, 2);
+        fieldLayout->setSpacing(0);
+        fieldLayout->addWidget(hour);
+        fieldLayout->addWidget(new QLabel(QStringLiteral(":"), field));
+        fieldLayout->addWidget(minute);
+        auto* layout = new QHBoxLayout(frame);
+        layout->addWidget(field);
+        layout->addWidget(up);
+        layout->addWidget(down);
+        layout->addSpacing(6);
+        layout->addWidget(enable);
+        layout->addStretch();
+    };
+    makeFrame(FrameScheduleOn, txtHourOn, txtMinOn, btnUpOn, btnDownOn, ChkEnableOn);
+    makeFrame(FrameScheduleOff, txtHourOff, txtMinOff, btnUpOff, btnDownOff, ChkEnableOff);
+
+    // The chart and its labels, placed on a fixed grid.
+    auto* chartArea = new QWidget(this);
+    const int chartTop = kWeekRowHeight;
+    const int chartHeight = kChartRows * kCellHeight + 2;
+    const int chartWidth = kWeekdays * kCellWidth + 2;
+    chartArea->setFixedSize(kChartLeft + chartWidth + 8, chartTop + chartHeight + 4 + 2 * kTimeRowHeight);
+    Schelist = new QTableWidget(kChartRows, kWeekdays, chartArea);
+    Schelist->setGeometry(kChartLeft, chartTop, chartWidth, chartHeight);
+    Schelist->horizontalHeader()->hide();
+    Schelist->verticalHeader()->hide();
+    Schelist->horizontalHeader()->setMinimumSectionSize(1);
+    Schelist->verticalHeader()->setMinimumSectionSize(1);
+    Schelist->horizontalHeader()->setDefaultSectionSize(kCellWidth);
+    Schelist->verticalHeader()->setDefaultSectionSize(kCellHeight);
+    Schelist->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Schelist->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Schelist->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Schelist->setSelectionMode(QAbstractItemView::NoSelection);
+    Schelist->setFocusPolicy(Qt::NoFocus);
+    Schelist->setShowGrid(true);
+    Schelist->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: rgb(224, 224, 224); }"));
+    Schelist->setFrameShape(QFrame::Box);
+    Schelist->setLineWidth(1);
+    for (int r = 0; r < kChartRows; ++r)
+        for (int c = 0; c < kWeekdays; ++c) {
+            auto* item = new QTableWidgetItem;
+            item->setFlags(Qt::NoItemFlags);
+            Schelist->setItem(r, c, item);
+        }
+
+    for (int d = 0; d < kWeekdays; ++d) {
+        const int x = kChartLeft + 1 + d * kCellWidth;
+        lblWeek[d] = new QLabel(chartArea);
+        lblWeek[d]->setGeometry(x, 0, kCellWidth, kWeekRowHeight);
+        lblWeek[d]->setAlignment(Qt::AlignCenter);
+        const int below = chartTop + chartHeight + 4;
+        PwrOnLbl[d] = new QLabel(chartArea);
+        PwrOnLbl[d]->setGeometry(x, below, kCellWidth, kTimeRowHeight);
+        PwrOnLbl[d]->setAlignment(Qt::AlignCenter);
+        PwrOnLbl[d]->setStyleSheet(QStringLiteral("color: %1;").arg(chartColour(kRed).name()));
+        PwrOffLbl[d] = new QLabel(chartArea);
+        PwrOffLbl[d]->setGeometry(x, below + kTimeRowHeight, kCellWidth, kTimeRowHeight);
+        PwrOffLbl[d]->setAlignment(Qt::AlignCenter);
+        PwrOffLbl[d]->setStyleSheet(QStringLiteral("color: %1;").arg(chartColour(kBlue).name()));
+    }
+    for (std::size_t m = 0; m < Label11.size(); ++m) {
+        const int y = chartTop + 1 + static_cast<int>(m) * (kChartRows / 4) * kCellHeight;
+        Label11[m] = new QLabel(qs(kHourMarks[m]), chartArea);
+        Label11[m]->setGeometry(0, y - kTimeRowHeight / 2, kChartLeft - 6, kTimeRowHeight);
+        Label11[m]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    const int below = chartTop + chartHeight + 4;
+    Label10[0] = new QLabel(qs(kPowerOnLabel), chartArea);
+    Label10[0]->setGeometry(0, below, kChartLeft - 4, kTimeRowHeight);
+    Label10[0]->setStyleSheet(QStringLiteral("color: %1;").arg(chartColour(kRed).name()));
+    Label10[1] = new QLabel(qs(kPowerOffLabel), chartArea);
+    Label10[1]->setGeometry(0, below + kTimeRowHeight, kChartLeft - 4, kTimeRowHeight);
+    Label10[1]->setStyleSheet(QStringLiteral("color: %1;").arg(chartColour(kBlue).name()));
+    Schelist->setAccessibleName(qs(std::string(kPowerOnLabel) + " / " + kPowerOffLabel));
+
+    BtnSet = makeButton("");
+    BtnDel = makeButton("");
+    BtnCansel = makeButton("");
+    for (QPushButton* b : {BtnSet, BtnDel, BtnCansel})
+        b->setMinimumWidth(88);
+
+    // Layout: name, weekday tabs over the two time frames, chart, buttons.
+    auto* root = new QVBoxLayout(this);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(LblGroupName);
+    nameRow->addWidget(TxtGroupName);
+    nameRow->addStretch();
+    root->addLayout(nameRow);
+    root->addSpacing(4);
+    auto* tabs = new QVBoxLayout;
+    tabs->setSpacing(0);
+    tabs->addWidget(TabSchedule);
+    auto* page = new QFrame(this);
+    page->setFrameShape(QFrame::StyledPanel);
+    auto* pageLayout = new QHBoxLayout(page);
+    pageLayout->addWidget(FrameScheduleOn);
+    pageLayout->addWidget(FrameScheduleOff);
+    tabs->addWidget(page);
+    root->addLayout(tabs);
+    root->addSpacing(6);
+    root->addWidget(chartArea, 0, Qt::AlignHCenter);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtnSet);
+    buttons->addWidget(BtnDel);
+    buttons->addWidget(BtnCansel);
+    root->addLayout(buttons);
+    root->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(TxtGroupName, TabSchedule);
+    setTabOrder(TabSchedule, txtHourOn);
+    setTabOrder(txtHourOn, txtMinOn);
+    setTabOrder(txtMinOn, btnUpOn);
+    setTabOrder(btnUpOn, btnDownOn);
+    setTabOrder(btnDownOn, ChkEnableOn);
+    setTabOrder(ChkEnableOn, txtHourOff);
+    setTabOrder(txtHourOff, txtMinOff);
+    setTabOrder(txtMinOff, btnUpOff);
+    setTabOrder(btnUpOff, btnDownOff);
+    setTabOrder(btnDownOff, ChkEnableOff);
+    setTabOrder(ChkEnableOff, BtnSet);
+    setTabOrder(BtnSet, BtnDel);
+    setTabOrder(BtnDel, BtnCansel);
+
+    connect(TabSchedule, &QTabBar::currentChanged, this, [this](int index) { TabSchedule_Click(index + 1); });
+    connect(BtnSet, &QPushButton::clicked, this, &GroupSetting::BtnSet_Click);
+    connect(BtnDel, &QPushButton::clicked, this, &GroupSetting::BtnDel_Click);
+    connect(BtnCansel, &QPushButton::clicked, this, &GroupSetting::BtnCansel_Click);
+    connect(ChkEnableOn, &QCheckBox::clicked, this, &GroupSetting::ChkEnable_Click);
+    connect(ChkEnableOff, &QCheckBox::clicked, this, &GroupSetting::ChkEnable_Click);
+    connect(btnUpOn, &QPushButton::clicked, this, [this] { stepBox(true, true); });
+    connect(btnDownOn, &QPushButton::clicked, this, [this] { stepBox(true, false); });
+    connect(btnUpOff, &QPushButton::clicked, this, [this] { stepBox(false, true); });
+    connect(btnDownOff, &QPushButton::clicked, this, [this] { stepBox(false, false); });
+}
+
+void GroupSetting::SetCaption(int langKind)
+{
+    const GroupTexts& t = langKind == 0 ? kTextsJp : kTextsEn;
+    msgTitle_ = state().GroupSetMode == 0 ? t.captionAdd : t.captionEdit;
+    setWindowTitle(qs(msgTitle_));
+    LblGroupName->setText(qs(t.groupName));
+    for (int d = 0; d < kWeekdays; ++d) {
+        TabSchedule->setTabText(d, qs(t.days[static_cast<std::size_t>(d)]));
+        lblWeek[static_cast<std::size_t>(d)]->setText(qs(t.days[static_cast<std::size_t>(d)]));
+    }
+    TabSchedule->setAccessibleName(qs(std::string(t.days[0]) + " - " + t.days[6]));
+    FrameScheduleOn->setTitle(qs(t.frameOn));
+    FrameScheduleOff->setTitle(qs(t.frameOff));
+    ChkEnableOn->setText(qs(t.enable));
+    ChkEnableOff->setText(qs(t.enable));
+    BtnSet->setText(qs(state().GroupSetMode == 0 ? t.add : t.save));
+    BtnDel->setText(qs(t.del));
+    BtnCansel->setText(qs(t.cancel));
+
+    // The frames' boxes and buttons are told apart by their frame's title.
+    const auto name = [](const char* frame, const char* what) { return qs(std::string(frame) + " " + what); };
+    txtHourOn->setAccessibleName(name(t.frameOn, t.hour));
+    txtMinOn->setAccessibleName(name(t.frameOn, t.minute));
+    txtHourOff->setAccessibleName(name(t.frameOff, t.hour));
+    txtMinOff->setAccessibleName(name(t.frameOff, t.minute));
+    btnUpOn->setAccessibleName(name(t.frameOn, kUp));
+    btnDownOn->setAccessibleName(name(t.frameOn, kDown));
+    btnUpOff->setAccessibleName(name(t.frameOff, kUp));
+    btnDownOff->setAccessibleName(name(t.frameOff, kDown));
+    ChkEnableOn->setAccessibleName(name(t.frameOn, t.enable));
+    ChkEnableOff->setAccessibleName(name(t.frameOff, t.enable));
+}
+
+void GroupSetting::LoadGroupSche()
+{
+    const std::string name = groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
+    TxtGroupName->setText(qs(name));
+    oldGroupName_ = name;
+    // A group missing from the table shows its name with an empty week.
+    if (const auto week = vanta::LoadGroupSche(state().GroupScheTbl, name))
+        week_ = *week;
+    showDay(0);
+}
+
+// ---- Chart ---------------------------------------------------------------------
+
+int GroupSetting::GetPaintpos(int hour, int minute)
+{
+    return vanta::GetPaintpos(hour, minute);
+}
+
+int GroupSetting::KeyPressNum(int key, const std::string& text, int caret, int selLength, std::string& kept,
+                              int maximum, int minimum)
+{
+    return vanta::KeyPressNum(key, text, caret, selLength, kept, maximum, minimum);
+}
+
+void GroupSetting::ShowSchetbl()
+{
+    for (int d = 0; d < kWeekdays; ++d) {
+        for (int r = 0; r < kChartRows; ++r)
+            Schelist->item(r, d)->setBackground(chartColour(kWhite));
+        const ChartDay chart = ChartRows(week_[static_cast<std::size_t>(d)]);
+        // Rows outside the chart come only from values the checks refuse.
+        if (chart.onRow >= 1 && chart.onRow <= kChartRows)
+            Schelist->item(chart.onRow - 1, d)->setBackground(chartColour(kRed));
+        if (chart.offRow >= 1 && chart.offRow <= kChartRows)
+            Schelist->item(chart.offRow - 1, d)->setBackground(chartColour(kBlue));
+        PwrOnLbl[static_cast<std::size_t>(d)]->setText(qs(chart.onLabel));
+        PwrOffLbl[static_cast<std::size_t>(d)]->setText(qs(chart.offLabel));
+    }
+}
+
+// ---- Tabs and time entry ---------------------------------------------------------
+
+void GroupSetting::showDay(int day)
+{
+    const DayScheEdit& d = week_[static_cast<std::size_t>(day)];
+    txtHourOn->setText(qs(twoDigits(d.HourOn)));
+    txtMinOn->setText(qs(twoDigits(d.MinOn)));
+    txtHourOff->setText(qs(twoDigits(d.HourOff)));
+    txtMinOff->setText(qs(twoDigits(d.MinOff)));
+    chkEventEnable_ = false;
+    ChkEnableOn->setChecked(d.EnableOn == 1);
+    ChkEnableOff->setChecked(d.EnableOff == 1);
+    chkEventEnable_ = true;
+}
+
+void GroupSetting::TabSchedule_Click(int newTab)
+{
+    if (!state().OperateEnable) {
+        // The strip stays on the day the boxes show.
+        const QSignalBlocker block(TabSchedule);
+        TabSchedule->setCurrentIndex(curScheTab_ - 1);
+        return;
+    }
+    DayScheEdit& shown = week_[static_cast<std::size_t>(curScheTab_ - 1)];
+    shown.HourOn = boxValue(txtHourOn);
+    shown.MinOn = boxValue(txtMinOn);
+    shown.HourOff = boxValue(txtHourOff);
+    shown.MinOff = boxValue(txtMinOff);
+    shown.EnableOn = ChkEnableOn->isChecked() ? 1 : 0;
+    shown.EnableOff = ChkEnableOff->isChecked() ? 1 : 0;
+    showDay(newTab - 1);
+    curScheTab_ = newTab;
+    if (tabUserClick_) {
+        onMinFocus_ = 0;
+        offMinFocus_ = 0;
+    }
+}
+
+void GroupSetting::storeShownTab()
+{
+    tabUserClick_ = false;
+    TabSchedule_Click(curScheTab_);
+    tabUserClick_ = true;
+}
+
+void GroupSetting::ChkEnable_Click()
+{
+    if (!state().OperateEnable || !chkEventEnable_)
+        return;
+    storeShownTab();
+    ShowSchetbl();
+}
+
+void GroupSetting::stepBox(bool onFrame, bool up)
+{
+    if (!state().OperateEnable)
+        return;
+    const bool minute = (onFrame ? onMinFocus_ : offMinFocus_) == 1;
+    QLineEdit* box = onFrame ? (minute ? txtMinOn : txtHourOn) : (minute ? txtMinOff : txtHourOff);
+    box->setText(qs(StepTimeText(ss(box->text()), minute ? kMaxScheMinute : kMaxScheHour, up)));
+    ChkEnable_Click();
+}
+
+void GroupSetting::boxFocusLost(QLineEdit* box)
+{
+    if (!state().OperateEnable)
+        return;
+    box->setText(qs(NormaliseTimeText(ss(box->text()), isHourBox(*this, box) ? kMaxScheHour : kMaxScheMinute)));
+    ChkEnable_Click();
+}
+
+bool GroupSetting::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box || !(box == txtHourOn || box == txtMinOn || box == txtHourOff || box == txtMinOff))
+        return QDialog::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (box == txtHourOn || box == txtMinOn)
+            onMinFocus_ = box == txtMinOn ? 1 : 0;
+        else
+            offMinFocus_ = box == txtMinOff ? 1 : 0;
+        break;
+    case QEvent::FocusOut:
+        // The box's own context menu is not a departure: text pasted through
+        // it is cleaned up when the box really loses the focus.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            boxFocusLost(box);
+        break;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        // Keys without a character (moving the caret, Delete, Tab) are no
+        // typing and pass.
+        if (text.isEmpty() || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab ||
+            key->key() == Qt::Key_Backtab)
+            break;
+        if (!state().OperateEnable)
+            return true;
+        const int code = text.at(0).unicode();
+        const int caret = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+        const int selLength = static_cast<int>(box->selectedText().size());
+        std::string kept;
+        const int r = vanta::KeyPressNum(code, box->text().toLatin1().toStdString(), caret, selLength, kept,
+                                         isHourBox(*this, box) ? kMaxScheHour : kMaxScheMinute, 0);
+        if (r == -1)
+            return true;
+        if (!kept.empty()) {
+            box->setText(qs(kept));
+            box->setCursorPosition(std::min(caret, static_cast<int>(box->text().size())));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void GroupSetting::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is the Cancel button, with its idle test.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        BtnCansel_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// ---- Buttons -------------------------------------------------------------------
+
+void GroupSetting::BtnSet_Click()
+{
+    if (!state().OperateEnable)
+        return;
+    const int r = state().GroupSetMode == 0 ? AddGroupSetting() : SaveGroupSetting();
+    if (r == 0)
+        accept();
+}
+
+void GroupSetting::BtnDel_Click()
+{
+    if (!state().OperateEnable)
+        return;
+    const std::string prompt = std::string(pickLang(settings().LangKind, "グループ情報を削除しますか？",
+                                                    "Delete the group?")) +
+                               " : " + groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
+    if (showMessageBox(prompt, kMbYesNo, msgTitle_) != kIdYes)
+        return;
+    state().GroupSetMode = 2;
+    if (DeleteGroupSetting() == 0)
+        accept();
+}
+
+void GroupSetting::BtnCansel_Click()
+{
+    if (!state().OperateEnable)
+        return;
+    reject();
+}
+
+void GroupSetting::showBox(const char* japanese, const char* english, const std::string& title)
+{
+    showMessageBox(pickLang(settings().LangKind, japanese, english), kMbOk, title);
+}
+
+// ---- Checks ------------------------------------------------------------------------
+
+bool GroupSetting::ChkTimeInput()
+{
+    const std::array<std::pair<QLineEdit*, int>, 4> boxes{
+        {{txtHourOn, kMaxScheHour}, {txtMinOn, kMaxScheMinute}, {txtHourOff, kMaxScheHour}, {txtMinOff, kMaxScheMinute}}};
+    for (const auto& [box, maximum] : boxes) {
+        const std::string text = ss(box->text());
+        if (!IsNumString(text) || boxValue(box) > maximum) {
+            showBox("存在しない時刻が入力されています", "Invalid entry.", msgTitle_);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GroupSetting::checkInput(bool editMode)
+{
+    const std::string name = ss(TxtGroupName->text());
+    if (ChkGroupName(name)) {
+        TxtGroupName->setFocus();
+        return false;
+    }
+    if (!editMode || name != oldGroupName_) {
+        if (ChkCsvDuplicate(0, name, kMaxGroups, kScheSettingKind.path)) {
+            showBox("グループ名が重複しています", "Entered group name has already set.", kTitleSettings);
+            if (editMode)
+                TxtGroupName->setText(qs(oldGroupName_));
+            return false;
+        }
+    }
+    if (ChkTimeInput())
+        return false;
+    fields_.clear();
+    if (const auto day = MakeScheFields(week_, fields_)) {
+        TabSchedule->setCurrentIndex(*day);
+        showBox("ON時間とOFF時間が同じ時刻です", "Power on time and power off time are the same.", msgTitle_);
+        return false;
+    }
+    return true;
+}
+
+// ---- Store operations ------------------------------------------------------------
+
+int GroupSetting::AddGroupSetting()
+{
+    storeShownTab();
+    // A count that cannot be taken refuses the add rather than pass as zero.
+    const auto count = CountScheLines();
+    if (!count) {
+        showWindowError(msgTitle_);
+        return -1;
+    }
+    if (*count >= kMaxGroups) {
+        showBox("グループ登録数が上限を超えました", "The number of registered group goes beyond the upper limit.",
+                msgTitle_);
+        return -1;
+    }
+    if (!checkInput(false))
+        return -1;
+
+    const std::string name = ss(TxtGroupName->text());
+    const DataFileResult written = AddScheSetting(MakeScheLine(name, fields_));
+    if (written.status == DataFileStatus::Full) {
+        showBox("グループ登録数が上限を超えました", "The number of registered group goes beyond the upper limit.",
+                msgTitle_);
+        return -1;
+    }
+    if (!written.ok()) {
+        showWindowError(msgTitle_);
+        return -1;
+    }
+    StoreGroupSche(state().GroupScheTbl, "", name, week_, clock().localNow());
+    UpdateGroupCombo(0);
+    return 0;
+}
+
+int GroupSetting::SaveGroupSetting()
+{
+    storeShownTab();
+    if (!checkInput(true))
+        return -1;
+
+    const std::string name = ss(TxtGroupName->text());
+    const std::string old = groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
+    // Nothing changes unless the group file can be rewritten.
+    if (!FindScheSetting(old).ok()) {
+        showWindowError(msgTitle_);
+        return -1;
+    }
+    // The projectors move to the new name first: if that cannot be done, the
+    // group keeps its old name everywhere and the window stays open.
+    const bool renamed = old != name;
+    DataFileResult moved;
+    if (renamed) {
+        moved = RewriteProjGroup(old, name);
+        if (!moved.ok() && moved.status != DataFileStatus::Missing) {
+            showWindowError(msgTitle_);
+            return -1;
+        }
+    }
+    if (!ReplaceScheSetting(old, MakeScheLine(name, fields_)).ok()) {
+        if (moved.ok())
+            restoreProjGroup(moved.rows, old);
+        showWindowError(msgTitle_);
+        return -1;
+    }
+    StoreGroupSche(state().GroupScheTbl, old, name, week_, clock().localNow());
+    if (renamed) {
+        UpdateGroupCombo(1);
+        groupFilter_.CmbGroup_Click();
+    }
+    return 0;
+}
+
+int GroupSetting::DeleteGroupSetting()
+{
+    const std::string old = oldGroupName_;
+    const DataFileResult found = FindScheSetting(old);
+    if (!found.ok()) {
+        showWindowError(msgTitle_);
+        return -1;
+    }
+    if (found.rows.empty()) {
+        if (!DeleteScheSetting(old).ok()) {
+            showWindowError(msgTitle_);
+            return -1;
+        }
+        showBox("削除するグループ名が登録されていません", "No group name is registered and unable to delete.",
+                msgTitle_);
+        return -1;
+    }
+    // The projectors leave the group first, so a group that cannot be taken
+    // out of their lines stays a group.
+    const std::string selected = groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
+    const DataFileResult moved = RewriteProjGroup(selected, "");
+    if (!moved.ok() && moved.status != DataFileStatus::Missing) {
+        showWindowError(msgTitle_);
+        return -1;
+    }
+    if (!DeleteScheSetting(old).ok()) {
+        if (moved.ok())
+            restoreProjGroup(moved.rows, selected);
+        showWindowError(msgTitle_);
+        return -1;
+    }
+    RemoveGroupSche(state().GroupScheTbl, old);
+    UpdateGroupCombo(2);
+    groupFilter_.selectGroupFilter(0);
+    return 0;
+}
+
+void GroupSetting::UpdateGroupCombo(int mode)
+{
+    const std::string name = ss(TxtGroupName->text());
+    switch (mode) {
+    case 0:
+        groupFilter_.addGroupFilterItem(name);
+        if (state().RetGroupNameFlag == 1)
+            state().RetGroupName = name;
+        break;
+    case 1:
+        groupFilter_.replaceGroupFilterItem(groupFilter_.groupFilterIndex(), name);
+        break;
+    default:
+        groupFilter_.removeGroupFilterItem(groupFilter_.groupFilterIndex());
+        break;
+    }
+}
+
+void showGroupSetting(GroupFilterLink& groupFilter, QWidget* parent)
+{
+    GroupSetting window(groupFilter, parent);
+    window.exec();
+}
+
+} // namespace vanta

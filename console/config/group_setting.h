@@ -1,0 +1,124 @@
+// GroupSetting: the modal window in which the operator adds a group, or
+// renames, reschedules or deletes the group selected in the main window's
+// group filter. A tab per weekday shows that day's ON and OFF time (hour and
+// minute boxes, up/down buttons, an enable box each); the chart below shows
+// the whole week, one column per day and one row per half hour.
+//
+// The opener sets GroupSetMode (0 add, 1 edit) and, when it wants the name of
+// a group it lets the operator add, RetGroupNameFlag 1 and RetGroupName empty;
+// then it shows a new window modally (showGroupSetting).
+#pragma once
+
+#include "console/config/group_filter_link.h"
+#include "console/config/sche_file.h"
+
+#include <QDialog>
+
+#include <array>
+#include <string>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabBar;
+class QTableWidget;
+
+namespace vanta {
+
+class GroupSetting final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit GroupSetting(GroupFilterLink& groupFilter, QWidget* parent = nullptr);
+    ~GroupSetting() override;
+
+    // Repaints the chart and the time labels from WeekScheEdit.
+    void ShowSchetbl();
+    // Chart row (1 to 48) of a time.
+    static int GetPaintpos(int hour, int minute);
+    // The key filter of the time boxes (time_entry.h).
+    static int KeyPressNum(int key, const std::string& text, int caret, int selLength, std::string& kept,
+                           int maximum, int minimum);
+
+    // ---- Controls
+    QLabel* LblGroupName = nullptr;
+    QLineEdit* TxtGroupName = nullptr;
+    QTabBar* TabSchedule = nullptr;
+    QGroupBox* FrameScheduleOn = nullptr;
+    QGroupBox* FrameScheduleOff = nullptr;
+    QLineEdit* txtHourOn = nullptr;
+    QLineEdit* txtMinOn = nullptr;
+    QLineEdit* txtHourOff = nullptr;
+    QLineEdit* txtMinOff = nullptr;
+    QPushButton* btnUpOn = nullptr;
+    QPushButton* btnDownOn = nullptr;
+    QPushButton* btnUpOff = nullptr;
+    QPushButton* btnDownOff = nullptr;
+    QCheckBox* ChkEnableOn = nullptr;
+    QCheckBox* ChkEnableOff = nullptr;
+    QTableWidget* Schelist = nullptr;
+    std::array<QLabel*, kWeekdays> lblWeek{};
+    std::array<QLabel*, 5> Label11{};
+    std::array<QLabel*, kWeekdays> PwrOnLbl{};
+    std::array<QLabel*, kWeekdays> PwrOffLbl{};
+    std::array<QLabel*, 2> Label10{};
+    QPushButton* BtnSet = nullptr;
+    QPushButton* BtnDel = nullptr;
+    QPushButton* BtnCansel = nullptr;
+
+    // ---- Window values (read by tests)
+    const std::string& MsgTitle() const { return msgTitle_; }
+    const WeekScheEdit& WeekScheEdit_() const { return week_; }
+    int CurScheTab() const { return curScheTab_; }
+    int OnMinFocus() const { return onMinFocus_; }
+    int OffMinFocus() const { return offMinFocus_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildControls();
+    void SetCaption(int langKind);
+    void LoadGroupSche();
+
+    // Handlers.
+    void TabSchedule_Click(int newTab);
+    void BtnSet_Click();
+    void BtnDel_Click();
+    void BtnCansel_Click();
+    void ChkEnable_Click();
+    void stepBox(bool onFrame, bool up);
+    void boxFocusLost(QLineEdit* box);
+
+    // Stores the shown day and shows it again, without a tab change.
+    void storeShownTab();
+    void showDay(int day);
+
+    // The store operations.
+    int AddGroupSetting();
+    int SaveGroupSetting();
+    int DeleteGroupSetting();
+    bool checkInput(bool editMode);
+    bool ChkTimeInput();
+    void UpdateGroupCombo(int mode);
+    void showBox(const char* japanese, const char* english, const std::string& title);
+
+    GroupFilterLink& groupFilter_;
+    WeekScheEdit week_{};
+    std::string msgTitle_;
+    std::string oldGroupName_;
+    std::string fields_; // the 42 schedule fields of the last check
+    int curScheTab_ = 1;
+    int onMinFocus_ = 0;
+    int offMinFocus_ = 0;
+    bool chkEventEnable_ = true;
+    bool tabUserClick_ = true;
+};
+
+// Shows a new group window modally over `parent` in the mode the opener set.
+void showGroupSetting(GroupFilterLink& groupFilter, QWidget* parent);
+
+} // namespace vanta

@@ -1,0 +1,106 @@
+// The register of projectors, ./ProjSetting.csv, as the configuration windows
+// and the IP set-up change it. Every write of the file by those windows goes
+// through one of the operations here.
+//
+// The file: no header, one line per projector (at most 200), CR LF, eight
+// fields each written through AddCsvQuote and joined by ",":
+//
+//   0 name   1 MAC   2 IP   3 password   4 group   5 e-mail flag ("1"/"0")
+//   6 source flag ("0" added by hand, "1" found by the search)
+//   7 theft-check flag ("1"/"0")
+//
+// The position of a line (from 0) is the projector's row, the index of the
+// console's per-projector tables. Appending gives the next row; removing a
+// line moves every later projector one row up (the caller renumbers the
+// tables with the rows returned); replacing a line or a field keeps all rows.
+// The data ends at the first empty line; a rewrite writes back only the lines
+// before it. All comparisons of field texts are exact (letter case counts).
+//
+// Every write leaves the file with mode 0600. A line that an operation builds
+// or rebuilds gets its password field in the sealed form of passwd.dat
+// (SecretBox): a clear-text password is sealed, a sealed one is written as it
+// was read, an empty one stays empty. When no key can be had the operation
+// fails (Failed) rather than write a password in clear. Lines the operation
+// does not touch are copied byte for byte as read.
+//
+// Results: DataFileResult (data_file_rewrite.h). Nothing here shows a
+// message; ShowProjFileFailure shows the one the windows use.
+#pragma once
+
+#include "console/config/data_file_rewrite.h"
+#include "watch/common/file_fields.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vanta {
+
+inline constexpr DataFileKind kProjSettingKind{"./ProjSetting.csv", true};
+
+// Field numbers of a projector line, as watch/common/file_fields.h places
+// them for the console and Watchpost alike.
+enum ProjField : int {
+    PROJ_FIELD_NAME = static_cast<int>(filefields::kProjName),
+    PROJ_FIELD_MAC = static_cast<int>(filefields::kProjMac),
+    PROJ_FIELD_IP = static_cast<int>(filefields::kProjIp),
+    PROJ_FIELD_PASSWORD = static_cast<int>(filefields::kProjPassword),
+    PROJ_FIELD_GROUP = static_cast<int>(filefields::kProjGroup),
+    PROJ_FIELD_MAIL = static_cast<int>(filefields::kProjMailFlag),
+    PROJ_FIELD_SOURCE = static_cast<int>(filefields::kProjSource),
+    PROJ_FIELD_THEFT = static_cast<int>(filefields::kProjTheftFlag),
+};
+inline constexpr int kProjFields = static_cast<int>(filefields::kProjFields);
+
+// A projector as the projector window enters it (everything but the source
+// flag, which the file keeps).
+struct ProjEntry {
+    std::string name;
+    std::string mac;
+    std::string ip;
+    // The password as the window holds it: the field read from the line
+    // (sealed or, from an older file, clear) or empty for a new projector.
+    std::string password;
+    std::string group;
+    std::string mail;  // "1" or "0"
+    std::string theft; // "1" or "0"
+};
+
+// Appends a line for `entry` with the source flag "0". Full when the file
+// already holds 200 lines; a missing file is created. rows: the new row.
+DataFileResult AddProjSetting(const ProjEntry& entry);
+
+// Replaces every line whose MAC field equals `mac`: fields 0 to 5 and 7 from
+// `entry`, field 6 (source) from the line. rows: the rows replaced (none when
+// no line matched; the file is still written).
+DataFileResult SaveProjSetting(const std::string& mac, const ProjEntry& entry);
+
+// Leaves out every line whose name equals `name` and whose MAC equals `mac`.
+// rows: the rows removed, in the file as it was.
+DataFileResult DeleteProjSetting(const std::string& name, const std::string& mac);
+
+// Puts `value` into field `field` of every line whose MAC field equals one of
+// `macs`, the other seven fields as read. The list's context menu uses it for
+// the group (4), e-mail (5) and theft-check (7) fields of the selected rows;
+// the IP set-up for the address (2) of one projector. rows: the rows changed.
+DataFileResult SetSelProjField(const std::vector<std::string>& macs, int field, const std::string& value);
+
+// Gives every projector of group `oldGroup` (field 4, exact comparison) the
+// group `newGroup`; empty `newGroup` leaves them without a group.
+DataFileResult RewriteProjGroup(const std::string& oldGroup, const std::string& newGroup);
+
+// A projector line built from `fields` (fields 0 to 7; more are left out),
+// each quoted, the password field sealed. nullopt when the password cannot
+// be sealed. Throws std::out_of_range for fewer than eight fields.
+std::optional<std::string> MakeProjLine(const std::vector<std::string>& fields);
+
+// The password field as it is to be stored: empty and sealed fields as they
+// are, a clear one sealed; nullopt when no key can be had.
+std::optional<std::string> sealPasswordField(const std::string& field);
+
+// Shows the message of a failed operation, titled `title`: the limit message
+// of the projector window for Full, the common error message otherwise.
+// Nothing for Done.
+void ShowProjFileFailure(const DataFileResult& result, const std::string& title);
+
+} // namespace vanta

@@ -1,0 +1,71 @@
+#include "console/config/sche_file.h"
+
+#include "console/core/files/csv.h"
+
+namespace vanta {
+
+std::string twoDigits(int value)
+{
+    const int v = value < 0 ? 0 : value % 100;
+    return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+}
+
+std::optional<int> MakeScheFields(const WeekScheEdit& week, std::string& fields)
+{
+    for (int d = 0; d < kWeekdays; ++d) {
+        const DayScheEdit& day = week[static_cast<std::size_t>(d)];
+        const std::string on = AddCsvQuote(twoDigits(day.HourOn)) + "," + AddCsvQuote(twoDigits(day.MinOn)) + "," +
+                               AddCsvQuote(std::to_string(day.EnableOn));
+        const std::string off = AddCsvQuote(twoDigits(day.HourOff)) + "," + AddCsvQuote(twoDigits(day.MinOff)) +
+                                "," + AddCsvQuote(std::to_string(day.EnableOff));
+        if (day.EnableOn == 1 && day.EnableOff == 1 && on == off)
+            return d;
+        fields += on + "," + off;
+        if (d != kWeekdays - 1)
+            fields += ",";
+    }
+    return std::nullopt;
+}
+
+std::string MakeScheLine(const std::string& name, const std::string& fields)
+{
+    return AddCsvQuote(name) + "," + fields;
+}
+
+DataFileResult AddScheSetting(const std::string& line)
+{
+    return AppendDataLine(kScheSettingKind, line);
+}
+
+DataFileResult ReplaceScheSetting(const std::string& oldName, const std::string& line)
+{
+    return RewriteDataFile(kScheSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
+        return fields.at(filefields::kScheGroupName) == oldName ? LineChange::replace(line) : LineChange::keep();
+    });
+}
+
+DataFileResult DeleteScheSetting(const std::string& name)
+{
+    return RewriteDataFile(kScheSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
+        return fields.at(filefields::kScheGroupName) == name ? LineChange::drop() : LineChange::keep();
+    });
+}
+
+DataFileResult FindScheSetting(const std::string& name)
+{
+    return FindDataLines(kScheSettingKind, [&](const std::vector<std::string>& fields) {
+        return fields.at(filefields::kScheGroupName) == name;
+    });
+}
+
+std::optional<int> CountScheLines()
+{
+    if (!FileExists(kScheSettingKind.path))
+        return 0;
+    const auto lines = ReadTextLines(kScheSettingKind.path);
+    if (!lines)
+        return std::nullopt;
+    return static_cast<int>(lines->size());
+}
+
+} // namespace vanta

@@ -1,0 +1,86 @@
+// The groups and their weekly power schedules in ./ScheSetting.csv, as the
+// group window writes them.
+//
+// The file: no header, one line per group in the order the groups were added
+// (at most 200), CR LF, 43 fields each written through AddCsvQuote:
+//
+//   0        group name
+//   1 + 6d   ON hour of weekday d ("00" to "23")
+//   2 + 6d   ON minute ("00" to "59")
+//   3 + 6d   ON enable flag ("1" / "0")
+//   4 + 6d   OFF hour      5 + 6d  OFF minute      6 + 6d  OFF enable flag
+//
+// with weekday d from 0 Sunday to 6 Saturday. A day with nothing entered is
+// "00","00","0" for both times. The data ends at the first empty line.
+// Writes go through the safe rewrite of data_file_rewrite.h; nothing here
+// shows a message.
+#pragma once
+
+#include "console/config/data_file_rewrite.h"
+#include "watch/common/file_fields.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace vanta {
+
+inline constexpr DataFileKind kScheSettingKind{"./ScheSetting.csv", false};
+
+// The places of watch/common/file_fields.h.
+inline constexpr int kScheFields = static_cast<int>(filefields::kScheFields);
+inline constexpr int kWeekdays = static_cast<int>(filefields::kScheDays);
+
+// Field of weekday `day`'s value `offset` (0 ON hour .. 5 OFF flag).
+inline constexpr int scheField(int day, int offset)
+{
+    return static_cast<int>(filefields::scheField(static_cast<std::size_t>(day), filefields::kScheOnHour))
+        + offset;
+}
+
+// One day of the week being edited in the group window.
+struct DayScheEdit {
+    int HourOn = 0; // 0 to 23
+    int MinOn = 0;  // 0 to 59
+    int HourOff = 0;
+    int MinOff = 0;
+    int EnableOn = 0; // 1 enabled, 0 not
+    int EnableOff = 0;
+    bool operator==(const DayScheEdit&) const = default;
+};
+
+// Index 0 Sunday to 6 Saturday; index 7 is not used.
+using WeekScheEdit = std::array<DayScheEdit, 8>;
+
+// "00" to "23" / "00" to "59": the two-digit text of an hour or a minute.
+std::string twoDigits(int value);
+
+// Appends the 42 schedule fields of `week` to `fields`, Sunday first. Stops at
+// the first day whose ON and OFF times are both enabled and equal and returns
+// that day (the fields then hold only the days before it); nullopt when every
+// day was written.
+std::optional<int> MakeScheFields(const WeekScheEdit& week, std::string& fields);
+
+// The group's line: the quoted name, a comma and the 42 fields.
+std::string MakeScheLine(const std::string& name, const std::string& fields);
+
+// Appends a group's line. Full when the file holds 200 lines or more.
+DataFileResult AddScheSetting(const std::string& line);
+
+// Writes `line` in place of every line whose name field equals `oldName`;
+// every other line is copied as read. rows: the rows replaced.
+DataFileResult ReplaceScheSetting(const std::string& oldName, const std::string& line);
+
+// Leaves out every line whose name field equals `name`. rows: the rows left
+// out (none when the group was not in the file; the file is still written).
+DataFileResult DeleteScheSetting(const std::string& name);
+
+// The rows of the lines whose name field equals `name`, read as a rewrite
+// reads the file (Missing, TooLong and Failed as there); nothing is written.
+DataFileResult FindScheSetting(const std::string& name);
+
+// Lines of the file as the group limit counts them (every line); 0 for a
+// missing file, nullopt when it cannot be read.
+std::optional<int> CountScheLines();
+
+} // namespace vanta

@@ -1,0 +1,82 @@
+// Long work off the window's thread. A library run, a probe or a fixed wait
+// of the console takes seconds to minutes; done on the window's thread it
+// would leave the window unpainted and deaf to the desktop for that long.
+//
+// runOffWindowThread starts the work on a thread of the console's own and
+// keeps the window's thread in an event loop meanwhile: the loop repaints,
+// shows status texts, answers the desktop and takes the end request, but
+// holds back the operator's keys and clicks (and the window's timers) until
+// the work has ended, so to the operator the console behaves exactly as if
+// the window's thread had made the call itself. Calls the work makes back
+// into the console (the library's callbacks) go through callOnWindowThread:
+// they run on the window's thread, in the order made, and the work waits for
+// each, as it would for a direct call.
+//
+// Every window uses these for its own runs and fixed waits: a remote
+// controller's command, a test mail, the IP set-up's pauses.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace vanta {
+
+// The window thread's event loop as the console core sees it. The Qt layer
+// installs one at start-up; without one (tests of the core, tools) the work
+// simply runs on the caller's thread.
+class WindowLoopLink {
+public:
+    virtual ~WindowLoopLink() = default;
+    // Window thread: handles the window events that are pending, except the
+    // operator's input and timers, which stay queued; with `waitForOne`, waits
+    // for one when none is pending, returning soon after wake().
+    virtual void handleEventsHeld(bool waitForOne) = 0;
+    // Any thread: makes the running (or the next) handleEventsHeld return.
+    virtual void wake() = 0;
+};
+
+// Installs the loop (nullptr removes it). Call on the window's thread: it is
+// taken as the window's thread from then on.
+void setWindowLoopLink(WindowLoopLink* link);
+
+// Runs `work` on a thread of its own while the window's thread waits as
+// described above; returns true when `work` has returned and rethrows what it
+// threw. Without a loop, or when called off the window's thread, `work` runs
+// right here.
+//
+// Once the console is ending, work started then (a window sending its last
+// command as it closes) still gets its calls carried, but is waited for only
+// until the end's budget (kEndWorkBudget after the end began) is spent; then
+// it is abandoned and the result is false.
+bool runOffWindowThread(const std::function<void()>& work);
+
+// A fixed wait on the console clock, kept off the window's thread the same
+// way. False when the console's end cut it short.
+bool waitOffWindowThread(std::chrono::milliseconds duration);
+
+// What the end leaves to work that windows start while they close.
+inline constexpr std::chrono::milliseconds kEndWorkBudget{5000};
+
+// Runs `call` on the window's thread and returns when it has run, rethrowing
+// what it threw. From the window's thread itself, or when no wait is under
+// way, `call` runs right here. Once the console is ending, a call from work
+// started before the end is never made and its caller waits for good: that
+// work is abandoned.
+void callOnWindowThread(const std::function<void()>& call);
+
+// Window thread, during long work of its own (a runner storing and drawing
+// the outcomes of 200 projectors): lets the window handle its pending events,
+// held as during a wait, when it has not done so for a moment. Call it
+// between steps that leave the tables consistent.
+void keepWindowAnswering();
+
+// True while the window's thread waits in runOffWindowThread (or lets the
+// window answer in keepWindowAnswering).
+bool heldWaitRunning();
+
+// The console's end has begun (an end request from outside): the work under
+// way is abandoned, and message boxes are not waited for. Never reset.
+void markConsoleEnding();
+bool consoleEnding();
+
+} // namespace vanta

@@ -1,0 +1,395 @@
+#include "console/netctl/overtext_window.h"
+
+#include "console/core/console_state.h"
+#include "console/core/files/settings.h"
+#include "console/netctl/overtext_run.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace netctl {
+
+namespace {
+
+const QSize kPicture{96, 20};
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+QIcon swatch(const Swatch& s)
+{
+    QPixmap p(kPicture);
+    p.fill(QColor(s.r, s.g, s.b));
+    QPainter painter(&p);
+    painter.setPen(Qt::gray);
+    painter.drawRect(p.rect().adjusted(0, 0, -1, -1));
+    return QIcon(p);
+}
+
+QIcon fontSample(const QString& word, bool italic, bool underline)
+{
+    QPixmap p(kPicture);
+    p.fill(Qt::white);
+    QPainter painter(&p);
+    QFont f(QStringLiteral("Sans Serif"));
+    f.setPixelSize(14);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    painter.setFont(f);
+    painter.setPen(Qt::black);
+    painter.drawText(p.rect().adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, word);
+    return QIcon(p);
+}
+
+QIcon lineSample(int kind)
+{
+    QPixmap p(kPicture);
+    p.fill(Qt::white);
+    QPainter painter(&p);
+    const int y = kPicture.height() / 2;
+    switch (kind) {
+    case 1:
+        painter.setPen(QPen(Qt::black, 4));
+        painter.drawLine(6, y, kPicture.width() - 6, y);
+        break;
+    case 2:
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawLine(6, y - 2, kPicture.width() - 6, y - 2);
+        painter.drawLine(6, y + 2, kPicture.width() - 6, y + 2);
+        break;
+    case 3:
+        painter.setPen(QPen(Qt::black, 2, Qt::DotLine));
+        painter.drawLine(6, y, kPicture.width() - 6, y);
+        break;
+    default:
+        break;
+    }
+    return QIcon(p);
+}
+
+QComboBox* imageCombo(QWidget* parent, const char* name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setIconSize(kPicture);
+    return c;
+}
+
+QPushButton* pictureButton(QWidget* parent, const char* name, const QString& word, const char* colour)
+{
+    auto* b = new QPushButton(word, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setMinimumSize(110, 44);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; font-size: 16px;"
+                                    " border: 2px solid #333; border-radius: 6px; }"
+                                    " QPushButton:focus { border: 2px dashed black; }")
+                         .arg(colour));
+    b->hide();
+    return b;
+}
+
+} // namespace
+
+frmOvertext::frmOvertext(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName("frmOvertext");
+    setModal(true);
+    auto* outer = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    lblTitle = new QLabel("Overtext", this);
+    lblTitle->setObjectName("lblTitle");
+    QFont big = lblTitle->font();
+    big.setPointSize(20);
+    big.setBold(true);
+    lblTitle->setFont(big);
+    BtnExit = new QPushButton(this);
+    BtnExit->setObjectName("BtnExit");
+    BtnExit->setAutoDefault(false);
+    top->addWidget(lblTitle);
+    top->addStretch();
+    top->addWidget(BtnExit);
+    outer->addLayout(top);
+
+    auto* body = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    lblTextbox = new QLabel(this);
+    lblTextbox->setObjectName("lblTextbox");
+    Textbox = new QTextEdit(this);
+    Textbox->setObjectName("Textbox");
+    Textbox->setAcceptRichText(false);
+    Textbox->setTabChangesFocus(true);
+    Textbox->setAttribute(Qt::WA_InputMethodEnabled, false);
+    QFont mono(QStringLiteral("Courier New"));
+    mono.setStyleHint(QFont::TypeWriter);
+    mono.setFixedPitch(true);
+    mono.setPointSizeF(14.25);
+    Textbox->setFont(mono);
+    // A line holds 30 characters; a longer one wraps between characters.
+    Textbox->setLineWrapMode(QTextEdit::FixedColumnWidth);
+    Textbox->setLineWrapColumnOrWidth(kGridColumns);
+    Textbox->setWordWrapMode(QTextOption::WrapAnywhere);
+    Textbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Textbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetrics fm(mono);
+    Textbox->setFixedSize(fm.horizontalAdvance(QString(kGridColumns + 1, QLatin1Char('M'))) + 12,
+                          fm.lineSpacing() * kGridRows + 12);
+    lblTextbox->setBuddy(Textbox);
+    BtnTxtboxclear = new QPushButton(this);
+    BtnTxtboxclear->setObjectName("BtnTxtboxclear");
+    BtnTxtboxclear->setAutoDefault(false);
+    left->addWidget(lblTextbox);
+    left->addWidget(Textbox);
+    left->addWidget(BtnTxtboxclear, 0, Qt::AlignLeft);
+    left->addStretch();
+    body->addLayout(left);
+
+    auto* right = new QVBoxLayout;
+    auto labelled = [this](QGridLayout* g, int row, const char* labelName, QLabel*& label, QWidget* field) {
+        label = new QLabel(this);
+        label->setObjectName(labelName);
+        label->setBuddy(field);
+        g->addWidget(label, row, 0);
+        g->addWidget(field, row, 1);
+    };
+    FrameText = new QGroupBox(this);
+    FrameText->setObjectName("FrameText");
+    auto* gText = new QGridLayout(FrameText);
+    ImageCombo_TextColor = imageCombo(this, "ImageCombo_TextColor");
+    labelled(gText, 0, "lblColor_Text", lblColor_Text, ImageCombo_TextColor);
+    ImageCombo_Font_J = imageCombo(this, "ImageCombo_Font_J");
+    ImageCombo_Font_E = imageCombo(this, "ImageCombo_Font_E");
+    ImageCombo_Font_J->hide();
+    ImageCombo_Font_E->hide();
+    auto* fonts = new QWidget(this);
+    auto* fontsLayout = new QHBoxLayout(fonts);
+    fontsLayout->setContentsMargins(0, 0, 0, 0);
+    fontsLayout->addWidget(ImageCombo_Font_J);
+    fontsLayout->addWidget(ImageCombo_Font_E);
+    labelled(gText, 1, "lblFont", lblFont, fonts);
+    auto* flash = new QWidget(this);
+    auto* flashLayout = new QHBoxLayout(flash);
+    flashLayout->setContentsMargins(0, 0, 0, 0);
+    Flash_Yes = new QRadioButton(this);
+    Flash_Yes->setObjectName("Flash_Yes");
+    Flash_No = new QRadioButton(this);
+    Flash_No->setObjectName("Flash_No");
+    flashLayout->addWidget(Flash_Yes);
+    flashLayout->addWidget(Flash_No);
+    labelled(gText, 2, "lblFlash", lblFlash, flash);
+    right->addWidget(FrameText);
+
+    FrameFrame = new QGroupBox(this);
+    FrameFrame->setObjectName("FrameFrame");
+    auto* gFrame = new QGridLayout(FrameFrame);
+    ImageCombo_FrameColor = imageCombo(this, "ImageCombo_FrameColor");
+    labelled(gFrame, 0, "lblColor_Frame", lblColor_Frame, ImageCombo_FrameColor);
+    ImageCombo_Line = imageCombo(this, "ImageCombo_Line");
+    labelled(gFrame, 1, "lblPattern", lblPattern, ImageCombo_Line);
+    right->addWidget(FrameFrame);
+
+    FrameLocate = new QGroupBox(this);
+    FrameLocate->setObjectName("FrameLocate");
+    auto* gLocate = new QGridLayout(FrameLocate);
+    Combo_Horizontal = new QComboBox(this);
+    Combo_Horizontal->setObjectName("Combo_Horizontal");
+    labelled(gLocate, 0, "lblHorizontal", lblHorizontal, Combo_Horizontal);
+    Combo_Vertical = new QComboBox(this);
+    Combo_Vertical->setObjectName("Combo_Vertical");
+    labelled(gLocate, 1, "lblVertical", lblVertical, Combo_Vertical);
+    right->addWidget(FrameLocate);
+
+    auto* sendStop = new QHBoxLayout;
+    BtnSend = pictureButton(this, "BtnSend", "Send", "#1e9e3a");
+    BtnSend1 = pictureButton(this, "BtnSend1", u8("送信"), "#1e9e3a");
+    BtnStop = pictureButton(this, "BtnStop", "Stop", "#c62828");
+    BtnStop1 = pictureButton(this, "BtnStop1", u8("停止"), "#c62828");
+    for (QPushButton* b : {BtnSend, BtnSend1, BtnStop, BtnStop1})
+        sendStop->addWidget(b);
+    right->addLayout(sendStop);
+    right->addStretch();
+    body->addLayout(right);
+    outer->addLayout(body);
+
+    connect(BtnExit, &QPushButton::clicked, this, &frmOvertext::BtnExit_Click);
+    connect(BtnTxtboxclear, &QPushButton::clicked, this, &frmOvertext::BtnTxtboxclear_Click);
+    connect(BtnSend, &QPushButton::clicked, this, &frmOvertext::BtnSend_Click);
+    connect(BtnSend1, &QPushButton::clicked, this, &frmOvertext::BtnSend_Click);
+    connect(BtnStop, &QPushButton::clicked, this, &frmOvertext::BtnStop_Click);
+    connect(BtnStop1, &QPushButton::clicked, this, &frmOvertext::BtnStop_Click);
+    connect(Textbox, &QTextEdit::textChanged, this, &frmOvertext::Textbox_Change);
+}
+
+void frmOvertext::setUpLanguage(bool japanese)
+{
+    for (const Swatch& s : kColorSwatches) {
+        ImageCombo_TextColor->addItem(swatch(s), QString());
+        ImageCombo_FrameColor->addItem(swatch(s), QString());
+    }
+    ImageCombo_TextColor->setCurrentIndex(0);
+    font_ = japanese ? ImageCombo_Font_J : ImageCombo_Font_E;
+    const QString gothic = japanese ? u8("ゴシック") : QStringLiteral("Gothic");
+    const QString italic = japanese ? u8("イタリック") : QStringLiteral("Italic");
+    font_->addItem(fontSample(gothic, false, false), QString());
+    font_->addItem(fontSample(italic, true, false), QString());
+    font_->addItem(fontSample(gothic, false, true), QString());
+    font_->addItem(fontSample(italic, true, true), QString());
+    font_->setCurrentIndex(0);
+    font_->setEnabled(true);
+    font_->show();
+    lblFont->setBuddy(font_);
+    for (int k = 0; k < 4; ++k)
+        ImageCombo_Line->addItem(lineSample(k), QString());
+    ImageCombo_FrameColor->setCurrentIndex(0);
+    ImageCombo_Line->setCurrentIndex(0);
+
+    const auto t = [japanese](const char* jp, const char* en) { return japanese ? u8(jp) : QString::fromUtf8(en); };
+    BtnExit->setText(t("終了", "Exit"));
+    lblTextbox->setText(t("テキストボックス", "Textbox"));
+    BtnTxtboxclear->setText(t("テキストボックス消去", "Textbox clear"));
+    FrameText->setTitle(t("文字", "Text"));
+    lblColor_Text->setText(t("色", "Color"));
+    lblFont->setText(t("フォント", "Font"));
+    lblFlash->setText(t("点滅", "Flashing"));
+    Flash_Yes->setText(t("有り", "Yes"));
+    Flash_No->setText(t("無し", "No"));
+    FrameFrame->setTitle(t("枠線", "Frame"));
+    lblColor_Frame->setText(t("色", "Color"));
+    lblPattern->setText(t("パターン", "Pattern"));
+    FrameLocate->setTitle(t("表示位置", "Location"));
+    lblHorizontal->setText(t("左右", "Horizontal"));
+    lblVertical->setText(t("上下", "Vertical"));
+    if (japanese) {
+        Combo_Horizontal->addItems({u8("        左"), u8("       中央"), u8("        右")});
+        Combo_Vertical->addItems({u8("        上"), u8("       中央"), u8("        下")});
+    } else {
+        Combo_Horizontal->addItems({"       Left", "      Center", "      Right"});
+        Combo_Vertical->addItems({"      Upper", "      Center", "      Lower"});
+    }
+    // The combos show pictures only: name them for the screen reader.
+    ImageCombo_TextColor->setAccessibleName(lblColor_Text->text());
+    ImageCombo_FrameColor->setAccessibleName(lblColor_Frame->text());
+    ImageCombo_Line->setAccessibleName(lblPattern->text());
+    font_->setAccessibleName(lblFont->text());
+
+    send_ = japanese ? BtnSend1 : BtnSend;
+    stop_ = japanese ? BtnStop1 : BtnStop;
+    send_->setAccessibleName(send_->text());
+    stop_->setAccessibleName(stop_->text());
+    send_->setEnabled(true);
+    send_->show();
+    stop_->setEnabled(true);
+    stop_->show();
+
+    setTabOrder(Textbox, BtnExit);
+    setTabOrder(BtnExit, ImageCombo_TextColor);
+    setTabOrder(ImageCombo_TextColor, font_);
+    setTabOrder(font_, Flash_Yes);
+    setTabOrder(Flash_Yes, Flash_No);
+    setTabOrder(Flash_No, ImageCombo_FrameColor);
+    setTabOrder(ImageCombo_FrameColor, ImageCombo_Line);
+    setTabOrder(ImageCombo_Line, Combo_Horizontal);
+    setTabOrder(Combo_Horizontal, Combo_Vertical);
+    setTabOrder(Combo_Vertical, BtnTxtboxclear);
+    setTabOrder(BtnTxtboxclear, send_);
+    setTabOrder(send_, stop_);
+}
+
+void frmOvertext::Form_Load()
+{
+    setWindowTitle("Overtext");
+    setUpLanguage(vanta::settings().LangKind == 0);
+    Combo_Horizontal->setCurrentIndex(0);
+    Combo_Vertical->setCurrentIndex(0);
+    ImageCombo_TextColor->setCurrentIndex(0);
+    ImageCombo_FrameColor->setCurrentIndex(0);
+    ImageCombo_Line->setCurrentIndex(1);
+    Flash_No->setChecked(true);
+    tables_ = makeCodeTables();
+    PrevText.clear();
+    EventEnable = true;
+    adjustSize();
+    if (parentWidget())
+        move(parentWidget()->geometry().center() - rect().center());
+    Textbox->setFocus();
+}
+
+OvertextChoice frmOvertext::choice() const
+{
+    OvertextChoice c;
+    c.lines = displayLinesAscii(Textbox->toPlainText().toStdU16String());
+    c.items = {font_ ? font_->currentIndex() + 1 : 0, ImageCombo_TextColor->currentIndex() + 1,
+               ImageCombo_FrameColor->currentIndex() + 1, ImageCombo_Line->currentIndex() + 1, 0};
+    c.flashing = Flash_Yes->isChecked();
+    c.horizontal = Combo_Horizontal->currentIndex();
+    c.vertical = Combo_Vertical->currentIndex();
+    return c;
+}
+
+void frmOvertext::Textbox_Change()
+{
+    if (!EventEnable)
+        return;
+    const std::u16string text = Textbox->toPlainText().toStdU16String();
+    const EntryVerdict v = checkEntry(text, Textbox->textCursor().position(), PrevText);
+    if (!v.putBack) {
+        PrevText = text;
+        return;
+    }
+    EventEnable = false;
+    Textbox->setPlainText(QString::fromStdU16String(PrevText));
+    EventEnable = true;
+    QTextCursor cursor = Textbox->textCursor();
+    cursor.setPosition(std::min<int>(v.caret, static_cast<int>(PrevText.size())));
+    Textbox->setTextCursor(cursor);
+}
+
+void frmOvertext::BtnSend_Click()
+{
+    OvertextSend(tables_, choice(), Textbox->toPlainText().isEmpty());
+}
+
+void frmOvertext::BtnStop_Click() { OvertextStop(); }
+
+void frmOvertext::BtnTxtboxclear_Click()
+{
+    if (vanta::state().OperateEnable)
+        Textbox->clear();
+}
+
+void frmOvertext::BtnExit_Click()
+{
+    if (vanta::state().OperateEnable)
+        close();
+}
+
+void frmOvertext::reject()
+{
+    // Escape is the operator's close, refused while the console is busy.
+    if (vanta::state().OperateEnable)
+        close();
+}
+
+void frmOvertext::closeEvent(QCloseEvent* event)
+{
+    if (event->spontaneous() && !vanta::state().OperateEnable) {
+        event->ignore();
+        return;
+    }
+    OvertextClose();
+    event->accept();
+}
+
+} // namespace netctl

@@ -1,0 +1,97 @@
+// The Overtext window frmOvertext: a message of up to 13 lines of 30
+// characters with its font, colours, frame line, flashing and place, shown on
+// every registered projector and taken off again; closing it always sends
+// the stop first.
+#pragma once
+
+#include "console/netctl/overtext_lines.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+
+namespace netctl {
+
+class frmOvertext final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmOvertext(QWidget* parent = nullptr);
+
+    void Form_Load();
+
+    // The choices of the controls as makecommand takes them.
+    OvertextChoice choice() const;
+
+    void BtnSend_Click();
+    void BtnStop_Click();
+    void BtnTxtboxclear_Click();
+    void BtnExit_Click();
+
+    QTextEdit* textBox() const { return Textbox; }
+    QPushButton* sendButton() const { return send_; }
+    QPushButton* stopButton() const { return stop_; }
+    QPushButton* clearButton() const { return BtnTxtboxclear; }
+    QPushButton* exitButton() const { return BtnExit; }
+    QComboBox* fontCombo() const { return font_; }
+    QComboBox* textColorCombo() const { return ImageCombo_TextColor; }
+    QComboBox* frameColorCombo() const { return ImageCombo_FrameColor; }
+    QComboBox* lineCombo() const { return ImageCombo_Line; }
+    QComboBox* horizontalCombo() const { return Combo_Horizontal; }
+    QComboBox* verticalCombo() const { return Combo_Vertical; }
+    QRadioButton* flashYes() const { return Flash_Yes; }
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void setUpLanguage(bool japanese);
+    void Textbox_Change();
+
+    QLabel* lblTitle = nullptr;
+    QPushButton* BtnExit = nullptr;
+    QLabel* lblTextbox = nullptr;
+    QTextEdit* Textbox = nullptr;
+    QPushButton* BtnTxtboxclear = nullptr;
+    QGroupBox* FrameText = nullptr;
+    QLabel* lblColor_Text = nullptr;
+    QComboBox* ImageCombo_TextColor = nullptr;
+    QLabel* lblFont = nullptr;
+    QComboBox* ImageCombo_Font_J = nullptr;
+    QComboBox* ImageCombo_Font_E = nullptr;
+    QLabel* lblFlash = nullptr;
+    QRadioButton* Flash_Yes = nullptr;
+    QRadioButton* Flash_No = nullptr;
+    QGroupBox* FrameFrame = nullptr;
+    QLabel* lblColor_Frame = nullptr;
+    QComboBox* ImageCombo_FrameColor = nullptr;
+    QLabel* lblPattern = nullptr;
+    QComboBox* ImageCombo_Line = nullptr;
+    QGroupBox* FrameLocate = nullptr;
+    QLabel* lblHorizontal = nullptr;
+    QComboBox* Combo_Horizontal = nullptr;
+    QLabel* lblVertical = nullptr;
+    QComboBox* Combo_Vertical = nullptr;
+    QPushButton* BtnSend = nullptr;
+    QPushButton* BtnSend1 = nullptr;
+    QPushButton* BtnStop = nullptr;
+    QPushButton* BtnStop1 = nullptr;
+
+    QComboBox* font_ = nullptr;
+    QPushButton* send_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    CodeTables tables_;
+    bool EventEnable = false;
+    std::u16string PrevText;
+};
+
+} // namespace netctl

@@ -1,0 +1,734 @@
+// The group window offscreen, in both languages: its texts, adding, renaming
+// and deleting a group with what each leaves in the files, the table and the
+// main window's group filter, every check's message, the time boxes and the
+// chart, and how it closes.
+#include "console/config/group_setting.h"
+#include "console/config/group_store.h"
+#include "console/config/time_entry.h"
+#include "console/core/core_clock.h"
+#include "console/core/files/csv.h"
+#include "platform/text_lines.h"
+#include "console/core/files/data_files.h"
+
+#include "support/cwd_fixture.h"
+#include "support/fake_clock.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using namespace vanta;
+
+// The main window's group filter: records what the group window does to it.
+class FakeGroupFilter final : public GroupFilterLink {
+public:
+    int groupFilterIndex() const override { return selected; }
+    std::string groupFilterItem(int index) const override
+    {
+        return index >= 0 && static_cast<std::size_t>(index) < items.size() ? items[static_cast<std::size_t>(index)]
+                                                                             : std::string();
+    }
+    void addGroupFilterItem(const std::string& text) override { items.push_back(text); }
+    void replaceGroupFilterItem(int index, const std::string& text) override
+    {
+        items.at(static_cast<std::size_t>(index)) = text;
+    }
+    void removeGroupFilterItem(int index) override
+    {
+        items.erase(items.begin() + index);
+        selected = -1;
+    }
+    void selectGroupFilter(int index) override
+    {
+        selected = index;
+        CmbGroup_Click();
+    }
+    void CmbGroup_Click() override { clicks.push_back(groupFilterItem(selected)); }
+
+    std::vector<std::string> items{"All", "No Group"};
+    int selected = 0;
+    std::vector<std::string> clicks; // the filter text of each list rebuild
+};
+
+const std::string kEmptyDay = R"("00","00","0","00","00","0")";
+
+std::string scheLine(const std::string& name, const std::string& monday = kEmptyDay)
+{
+    std::string line = AddCsvQuote(name) + "," + kEmptyDay + "," + monday;
+    for (int d = 2; d < 7; ++d)
+        line += "," + kEmptyDay;
+    return line + "\r\n";
+}
+
+std::string projLine(const std::string& name, const std::string& group)
+{
+    return "\"" + name + "\",\"00-00-00-00-00-" + name + "\",\"10.0.0.1\",\"\",\"" + group +
+           "\",\"1\",\"0\",\"1\"\r\n";
+}
+
+// 2024-03-04 is a Monday.
+const platform::WallTime kMonday0930{2024, 3, 4, 1, 9, 30, 0};
+
+class GroupSettingTest : public testsupport::TempCwdTest {
+protected:
+    void SetUp() override
+    {
+        TempCwdTest::SetUp();
+        setClockForTesting(&clock);
+        clock.setWall(kMonday0930);
+        settings().LangKind = 1;
+    }
+    void TearDown() override
+    {
+        setClockForTesting(nullptr);
+        TempCwdTest::TearDown();
+    }
+
+    // Puts groups into the file, the table (as the start-up reads them) and
+    // the filter, and selects `selected` in the filter.
+    void haveGroups(const std::vector<std::string>& lines, const std::string& selected = "")
+    {
+        std::string text;
+        for (const std::string& l : lines)
+            text += l;
+        writeFile("ScheSetting.csv", text);
+        ReadScheSetting();
+        for (const std::string& l : lines)
+            filter.items.push_back(SplitCsvLine(l.substr(0, l.size() - 2)).at(0));
+        for (std::size_t i = 0; i < filter.items.size(); ++i)
+            if (filter.items[i] == selected)
+                filter.selected = static_cast<int>(i);
+    }
+
+    std::unique_ptr<GroupSetting> open(int mode)
+    {
+        state().GroupSetMode = static_cast<std::int16_t>(mode);
+        auto w = std::make_unique<GroupSetting>(filter);
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return w;
+    }
+
+    static void typeInto(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+    static QColor cell(GroupSetting& w, int row, int day) { return w.Schelist->item(row - 1, day)->background().color(); }
+
+    std::vector<std::string> prompts() const
+    {
+        std::vector<std::string> out;
+        for (const auto& b : ui.boxes)
+            out.push_back(b.prompt);
+        return out;
+    }
+
+    testsupport::FakeClock clock;
+    FakeGroupFilter filter;
+};
+
+// ---- Texts -----------------------------------------------------------------------
+
+TEST_F(GroupSettingTest, CaptionsInBothLanguagesAndModes)
+{
+    struct Case {
+        int lang;
+        int mode;
+        const char* title;
+        const char* set;
+        std::vector<const char*> days;
+        const char* frameOn;
+        const char* frameOff;
+        const char* enable;
+        const char* group;
+        const char* del;
+        const char* cancel;
+    };
+    const std::vector<const char*> jpDays{"日曜日", "月曜日", "火曜日", "水曜日", "木曜日", "金曜日", "土曜日"};
+    const std::vector<const char*> enDays{"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+    const Case cases[] = {
+        {0, 0, "グループ設定", "登録", jpDays, "スケジュールON", "スケジュールOFF", "有効", "グループ名", "削除", "キャンセル"},
+        {0, 1, "グループ設定", "保存", jpDays, "スケジュールON", "スケジュールOFF", "有効", "グループ名", "削除", "キャンセル"},
+        {1, 0, "Add New Group", "Add", enDays, "Power ON", "Power OFF", "Enable", "Group Name", "Delete", "Cancel"},
+        {1, 1, "Edit Group Name", "Save", enDays, "Power ON", "Power OFF", "Enable", "Group Name", "Delete", "Cancel"},
+    };
+    for (const Case& c : cases) {
+        settings().LangKind = static_cast<std::int16_t>(c.lang);
+        auto w = open(c.mode);
+        EXPECT_EQ(w->windowTitle(), c.title);
+        EXPECT_EQ(w->MsgTitle(), c.title);
+        EXPECT_EQ(w->LblGroupName->text(), c.group);
+        EXPECT_EQ(w->LblGroupName->buddy(), w->TxtGroupName);
+        for (int d = 0; d < 7; ++d) {
+            EXPECT_EQ(w->TabSchedule->tabText(d), c.days[static_cast<std::size_t>(d)]);
+            EXPECT_EQ(w->lblWeek[static_cast<std::size_t>(d)]->text(), c.days[static_cast<std::size_t>(d)]);
+        }
+        EXPECT_EQ(w->FrameScheduleOn->title(), c.frameOn);
+        EXPECT_EQ(w->FrameScheduleOff->title(), c.frameOff);
+        EXPECT_EQ(w->ChkEnableOn->text(), c.enable);
+        EXPECT_EQ(w->ChkEnableOff->text(), c.enable);
+        EXPECT_EQ(w->BtnSet->text(), c.set);
+        EXPECT_EQ(w->BtnDel->text(), c.del);
+        EXPECT_EQ(w->BtnCansel->text(), c.cancel);
+        EXPECT_EQ(w->BtnDel->isEnabled(), c.mode != 0);
+        EXPECT_EQ(w->Label10[0]->text(), "PowerON");
+        EXPECT_EQ(w->Label10[1]->text(), "PowerOFF");
+        EXPECT_EQ(w->btnUpOn->text(), "up");
+        EXPECT_EQ(w->btnDownOff->text(), "down");
+        std::vector<std::string> marks;
+        for (QLabel* l : w->Label11)
+            marks.push_back(l->text().toStdString());
+        EXPECT_EQ(marks, (std::vector<std::string>{"0", "6", "12", "18", "24"}));
+        // Every control the operator uses is named for a screen reader.
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 w->txtHourOn, w->txtMinOn, w->txtHourOff, w->txtMinOff, w->btnUpOn, w->btnDownOn, w->btnUpOff,
+                 w->btnDownOff, w->ChkEnableOn, w->ChkEnableOff, w->TabSchedule})
+            EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
+        EXPECT_NE(w->txtHourOn->accessibleName(), w->txtHourOff->accessibleName());
+    }
+}
+
+TEST_F(GroupSettingTest, AddModeOpensEmpty)
+{
+    auto w = open(0);
+    EXPECT_TRUE(w->TxtGroupName->text().isEmpty());
+    EXPECT_EQ(w->TabSchedule->currentIndex(), 0);
+    EXPECT_EQ(w->CurScheTab(), 1);
+    for (QLineEdit* box : {w->txtHourOn, w->txtMinOn, w->txtHourOff, w->txtMinOff})
+        EXPECT_EQ(box->text(), "00");
+    EXPECT_FALSE(w->ChkEnableOn->isChecked());
+    EXPECT_FALSE(w->ChkEnableOff->isChecked());
+    for (int d = 0; d < 7; ++d) {
+        for (int r = 1; r <= kChartRows; ++r)
+            ASSERT_EQ(cell(*w, r, d), QColor(255, 255, 255)) << "row " << r << " day " << d;
+        EXPECT_TRUE(w->PwrOnLbl[static_cast<std::size_t>(d)]->text().isEmpty());
+    }
+}
+
+// ---- Add, rename, delete ------------------------------------------------------------
+
+TEST_F(GroupSettingTest, AddStoresTheGroupEverywhere)
+{
+    haveGroups({scheLine("Hall")});
+    state().RetGroupNameFlag = 1;
+    auto w = open(0);
+    typeInto(w->TxtGroupName, "Lab");
+    // Monday: ON 09:00 (passed: not pending today), OFF 18:30.
+    QTest::mouseClick(w->TabSchedule, Qt::LeftButton, {}, w->TabSchedule->tabRect(1).center());
+    typeInto(w->txtHourOn, "9");
+    typeInto(w->txtHourOff, "18");
+    typeInto(w->txtMinOff, "30");
+    w->ChkEnableOn->click();
+    w->ChkEnableOff->click();
+    w->BtnSet->click();
+
+    EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("Hall") + scheLine("Lab", R"("09","00","1","18","30","1")"));
+    const GroupScheInfo& g = state().GroupScheTbl[1];
+    EXPECT_EQ(g.Name, "Lab");
+    EXPECT_EQ(g.Day[1].OnTime, "09:00");
+    EXPECT_EQ(g.Day[1].OffTime, "18:30");
+    EXPECT_FALSE(g.Day[1].OnPending);
+    EXPECT_TRUE(g.Day[1].OffPending);
+    EXPECT_EQ(filter.items, (std::vector<std::string>{"All", "No Group", "Hall", "Lab"}));
+    EXPECT_TRUE(filter.clicks.empty());
+    EXPECT_EQ(state().RetGroupName, "Lab");
+}
+
+TEST_F(GroupSettingTest, RenameCarriesTheNameToProjectorsAndFilter)
+{
+    haveGroups({scheLine("Hall"), scheLine("Lab", R"("07","10","1","07","20","1")"), scheLine("Gym")}, "Lab");
+    const std::string others = projLine("b1", "lab") + projLine("c1", "Lab2x");
+    writeFile("ProjSetting.csv", projLine("a1", "Lab") + others + projLine("d1", "Lab"));
+    auto w = open(1);
+    EXPECT_EQ(w->TxtGroupName->text(), "Lab");
+    // The stored Monday shows on the chart as soon as the window opens.
+    EXPECT_EQ(cell(*w, 15, 1), QColor(255, 0, 0));
+    EXPECT_EQ(cell(*w, 16, 1), QColor(0, 0, 255));
+    EXPECT_EQ(w->PwrOnLbl[1]->text(), "07:10");
+    EXPECT_EQ(w->PwrOffLbl[1]->text(), "07:20");
+
+    typeInto(w->TxtGroupName, "Lab2");
+    w->BtnSet->click();
+    EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(readFile("ScheSetting.csv"),
+              scheLine("Hall") + scheLine("Lab2", R"("07","10","1","07","20","1")") + scheLine("Gym"));
+    EXPECT_EQ(readFile("ProjSetting.csv"), projLine("a1", "Lab2") + others + projLine("d1", "Lab2"));
+    EXPECT_EQ(state().GroupScheTbl[1].Name, "Lab2");
+    EXPECT_EQ(filter.items[3], "Lab2");
+    EXPECT_EQ(filter.clicks, std::vector<std::string>{"Lab2"});
+}
+
+TEST_F(GroupSettingTest, SaveUnderTheSameNameTouchesOnlyTheGroupLine)
+{
+    haveGroups({scheLine("Hall"), scheLine("Lab")}, "Lab");
+    const std::string proj = projLine("a1", "Lab");
+    writeFile("ProjSetting.csv", proj);
+    ::chmod("ProjSetting.csv", 0644);
+    auto w = open(1);
+    w->ChkEnableOn->click(); // Sunday ON 00:00
+    w->BtnSet->click();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("Hall") + AddCsvQuote("Lab") + R"(,"00","00","1","00","00","0",)" +
+                                               scheLine("").substr(3 + kEmptyDay.size() + 1));
+    EXPECT_EQ(readFile("ProjSetting.csv"), proj);
+    struct stat st {};
+    ::stat("ProjSetting.csv", &st);
+    EXPECT_EQ(st.st_mode & 0777, 0644u); // not even rewritten
+    EXPECT_TRUE(filter.clicks.empty());
+    EXPECT_EQ(filter.items[3], "Lab");
+}
+
+TEST_F(GroupSettingTest, LetterCaseOnlyRenamePassesTheDuplicateCheck)
+{
+    haveGroups({scheLine("Lab")}, "Lab");
+    auto w = open(1);
+    typeInto(w->TxtGroupName, "LAB");
+    w->BtnSet->click();
+    EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+    EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("LAB"));
+}
+
+TEST_F(GroupSettingTest, DeleteAsksThenRemovesTheGroupEverywhere)
+{
+    haveGroups({scheLine("A"), scheLine("B"), scheLine("C")}, "A");
+    state().GroupScheTbl[1].Day[1].OnPending = false;
+    writeFile("ProjSetting.csv", projLine("p1", "A") + projLine("p2", "B"));
+
+    // No: nothing happens.
+    auto w = open(1);
+    ui.answers.push_back(kIdNo);
+    w->BtnDel->click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, "Delete the group? : A");
+    EXPECT_EQ(ui.boxes[0].style, kMbYesNo);
+    EXPECT_EQ(ui.boxes[0].title, "Edit Group Name");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(state().GroupSetMode, 1);
+    EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("A") + scheLine("B") + scheLine("C"));
+
+    // Yes: gone from the file, the table, the projectors and the filter.
+    ui.answers.push_back(kIdYes);
+    w->BtnDel->click();
+    EXPECT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(state().GroupSetMode, 2);
+    EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("B") + scheLine("C"));
+    EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p1", "") + projLine("p2", "B"));
+    EXPECT_EQ(state().GroupScheTbl[0].Name, "B");
+    EXPECT_FALSE(state().GroupScheTbl[0].Day[1].OnPending);
+    EXPECT_EQ(state().GroupScheTbl[1].Name, "C");
+    EXPECT_TRUE(state().GroupScheTbl[2].Name.empty());
+    EXPECT_EQ(filter.items, (std::vector<std::string>{"All", "No Group", "B", "C"}));
+    EXPECT_EQ(filter.selected, 0);
+    EXPECT_EQ(filter.clicks, std::vector<std::string>{"All"});
+}
+
+TEST_F(GroupSettingTest, DeletingAGroupNoLongerInTheFileSaysSo)
+{
+    for (int lang : {0, 1}) {
+        resetConsoleState();
+        ui.boxes.clear();
+        filter = FakeGroupFilter{};
+        settings().LangKind = static_cast<std::int16_t>(lang);
+        haveGroups({scheLine("A")}, "A");
+        writeFile("ScheSetting.csv", scheLine("B"));
+        auto w = open(1);
+        w->BtnDel->click();
+        EXPECT_EQ(prompts(), (std::vector<std::string>{
+                                 lang == 0 ? "グループ情報を削除しますか？ : A" : "Delete the group? : A",
+                                 lang == 0 ? "削除するグループ名が登録されていません"
+                                           : "No group name is registered and unable to delete."}));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("B"));
+        EXPECT_EQ(filter.items.size(), 3u);
+        EXPECT_EQ(state().GroupScheTbl[0].Name, "A");
+    }
+}
+
+// ---- Checks ---------------------------------------------------------------------
+
+struct CheckCase {
+    const char* name;
+    int lang;
+    int mode;
+    std::function<void(GroupSetting&)> enter;
+    const char* prompt;
+    const char* title; // "" for the window's caption
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name << (c.lang == 0 ? " ja" : " en"); }
+
+class GroupChecks : public GroupSettingTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(GroupChecks, RefusalShowsItsMessageAndKeepsEverything)
+{
+    const CheckCase& c = GetParam();
+    settings().LangKind = static_cast<std::int16_t>(c.lang);
+    haveGroups({scheLine("Hall"), scheLine("Lab")}, "Lab");
+    const std::string before = readFile("ScheSetting.csv");
+    auto w = open(c.mode);
+    c.enter(*w);
+    w->BtnSet->click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, c.prompt);
+    EXPECT_EQ(ui.boxes[0].title, *c.title ? std::string(c.title) : w->MsgTitle());
+    EXPECT_EQ(ui.boxes[0].style, kMbOk);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(readFile("ScheSetting.csv"), before);
+    EXPECT_EQ(filter.items.size(), 4u);
+    EXPECT_EQ(state().GroupScheTbl[2].Name, "");
+}
+
+void name(GroupSetting& w, const char* text)
+{
+    w.TxtGroupName->setText(QString::fromUtf8(text));
+}
+
+const std::vector<CheckCase> kChecks = [] {
+    std::vector<CheckCase> cases;
+    for (int lang : {0, 1}) {
+        const bool jp = lang == 0;
+        cases.push_back({"EmptyName", lang, 0, [](GroupSetting& w) { name(w, ""); },
+                         jp ? "グループ名を入力してください" : "Please enter the group name.", "Settings"});
+        cases.push_back({"TooLongName", lang, 0, [](GroupSetting& w) { name(w, "12345678901234567"); },
+                         jp ? "グループ名は半角16文字で入力してください"
+                            : "Unable to set the group name more than 16 characters.",
+                         "Settings"});
+        cases.push_back({"DoubleByteName", lang, 0, [](GroupSetting& w) { name(w, "会議室"); },
+                         jp ? "グループ名は半角で入力してください" : "Please check the entered group name.",
+                         "Settings"});
+        cases.push_back({"FixedFilterEntry", lang, 0, [](GroupSetting& w) { name(w, "All"); },
+                         jp ? "不正なグループ名です" : "Please check the entered group name.", "Settings"});
+        cases.push_back({"DuplicateOnAdd", lang, 0, [](GroupSetting& w) { name(w, "Hall"); },
+                         jp ? "グループ名が重複しています" : "Entered group name has already set.", "Settings"});
+        cases.push_back({"DuplicateOnRename", lang, 1, [](GroupSetting& w) { name(w, "Hall"); },
+                         jp ? "グループ名が重複しています" : "Entered group name has already set.", "Settings"});
+        cases.push_back({"TimeOutOfRange", lang, 0,
+                         [](GroupSetting& w) {
+                             name(w, "New");
+                             w.txtMinOff->setText("75"); // pasted, never left
+                         },
+                         jp ? "存在しない時刻が入力されています" : "Invalid entry.", ""});
+        cases.push_back({"EqualTimes", lang, 0,
+                         [](GroupSetting& w) {
+                             name(w, "New");
+                             w.ChkEnableOn->click();
+                             w.ChkEnableOff->click();
+                         },
+                         jp ? "ON時間とOFF時間が同じ時刻です" : "Power on time and power off time are the same.", ""});
+    }
+    return cases;
+}();
+
+INSTANTIATE_TEST_SUITE_P(Cases, GroupChecks, ::testing::ValuesIn(kChecks));
+
+TEST_F(GroupSettingTest, CheckSideEffects)
+{
+    haveGroups({scheLine("Hall"), scheLine("Lab")}, "Lab");
+    // A refused name takes the focus; a duplicate rename gets the old name back.
+    auto w = open(1);
+    w->TxtGroupName->clear();
+    w->BtnSet->setFocus();
+    w->BtnSet->click();
+    EXPECT_TRUE(w->TxtGroupName->hasFocus());
+    typeInto(w->TxtGroupName, "Hall");
+    w->BtnSet->click();
+    EXPECT_EQ(w->TxtGroupName->text(), "Lab");
+
+    // Equal times on Wednesday stop the save while Friday is shown, and
+    // Wednesday comes up.
+    QTest::mouseClick(w->TabSchedule, Qt::LeftButton, {}, w->TabSchedule->tabRect(3).center());
+    w->ChkEnableOn->click();
+    w->ChkEnableOff->click();
+    QTest::mouseClick(w->TabSchedule, Qt::LeftButton, {}, w->TabSchedule->tabRect(5).center());
+    EXPECT_EQ(w->CurScheTab(), 6);
+    ui.boxes.clear();
+    w->BtnSet->click();
+    EXPECT_EQ(ui.lastPrompt(), "Power on time and power off time are the same.");
+    EXPECT_EQ(w->TabSchedule->currentIndex(), 3);
+    EXPECT_EQ(w->CurScheTab(), 4);
+    EXPECT_TRUE(w->ChkEnableOn->isChecked());
+}
+
+TEST_F(GroupSettingTest, TwoHundredGroupsRefuseAnAddBeforeTheNameIsLookedAt)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 199; ++i)
+        lines.push_back(scheLine("G" + std::to_string(i)));
+    haveGroups(lines);
+
+    // 199: one more fits.
+    auto w = open(0);
+    typeInto(w->TxtGroupName, "Last");
+    w->BtnSet->click();
+    EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+    EXPECT_EQ(platform::splitLines(readFile("ScheSetting.csv")).size(), 200u);
+
+    for (int lang : {0, 1}) {
+        settings().LangKind = static_cast<std::int16_t>(lang);
+        ui.boxes.clear();
+        auto full = open(0); // the name stays empty: its check never runs
+        full->BtnSet->click();
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].prompt, lang == 0 ? "グループ登録数が上限を超えました"
+                                                : "The number of registered group goes beyond the upper limit.");
+        EXPECT_EQ(ui.boxes[0].title, full->MsgTitle());
+        EXPECT_TRUE(full->isVisible());
+    }
+}
+
+// ---- Files that cannot be written -----------------------------------------------------
+
+TEST_F(GroupSettingTest, RenameWhoseProjectorsCannotFollowChangesNothing)
+{
+    haveGroups({scheLine("Lab")}, "Lab");
+    std::string proj;
+    for (int i = 0; i < 201; ++i)
+        proj += projLine("p" + std::to_string(i), "Lab");
+    writeFile("ProjSetting.csv", proj);
+    auto w = open(1);
+    typeInto(w->TxtGroupName, "Lab2");
+    w->BtnSet->click();
+    EXPECT_EQ(prompts(), std::vector<std::string>{"Error"});
+    EXPECT_EQ(ui.boxes[0].title, "Edit Group Name");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("Lab"));
+    EXPECT_EQ(readFile("ProjSetting.csv"), proj);
+    EXPECT_EQ(state().GroupScheTbl[0].Name, "Lab");
+    EXPECT_EQ(filter.items[2], "Lab");
+
+    // The same for a delete.
+    ui.boxes.clear();
+    w->BtnDel->click();
+    EXPECT_EQ(prompts(), (std::vector<std::string>{"Delete the group? : Lab", "Error"}));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("Lab"));
+    EXPECT_EQ(filter.items.size(), 3u);
+}
+
+TEST_F(GroupSettingTest, GroupFileThatCannotBeRewrittenIsReported)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"Missing", [] { std::remove("ScheSetting.csv"); }},
+        {"TooLong",
+         [] {
+             std::string text = scheLine("Lab");
+             for (int i = 0; i < 200; ++i)
+                 text += scheLine("G" + std::to_string(i));
+             writeFile("ScheSetting.csv", text);
+         }},
+        // A scratch name that cannot be cleared away blocks the replacement.
+        {"NotReplaceable", [] { std::filesystem::create_directories("tmp.csv/x"); }},
+    };
+    for (const Case& c : cases) {
+        resetConsoleState();
+        filter = FakeGroupFilter{};
+        std::filesystem::remove_all("tmp.csv");
+        haveGroups({scheLine("Lab")}, "Lab");
+        writeFile("ProjSetting.csv", projLine("p1", "Lab"));
+        c.spoil();
+        const std::string before = FileExists("ScheSetting.csv") ? readFile("ScheSetting.csv") : "";
+        auto w = open(1);
+        w->ChkEnableOn->click();
+        ui.boxes.clear();
+        w->BtnSet->click();
+        EXPECT_EQ(prompts(), std::vector<std::string>{"Error"}) << c.name;
+        ui.boxes.clear();
+        w->BtnDel->click();
+        EXPECT_EQ(prompts(), (std::vector<std::string>{"Delete the group? : Lab", "Error"})) << c.name;
+        EXPECT_TRUE(w->isVisible()) << c.name;
+        // Projectors, table and filter keep the group.
+        EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p1", "Lab")) << c.name;
+        EXPECT_EQ(state().GroupScheTbl[0].Name, "Lab") << c.name;
+        EXPECT_EQ(filter.items[2], "Lab") << c.name;
+        if (FileExists("ScheSetting.csv")) {
+            EXPECT_EQ(readFile("ScheSetting.csv"), before) << c.name;
+        }
+    }
+}
+
+// ---- Time entry and chart ---------------------------------------------------------------
+
+TEST_F(GroupSettingTest, TypingIsFilteredAndCleanedUpOnLeaving)
+{
+    auto w = open(0);
+    w->txtHourOn->setFocus();
+    w->txtHourOn->clear();
+    QTest::keyClicks(w->txtHourOn, "30"); // 30 is above 23
+    EXPECT_EQ(w->txtHourOn->text(), "3");
+    QTest::keyClicks(w->txtHourOn, "a-");
+    EXPECT_EQ(w->txtHourOn->text(), "3");
+    w->txtMinOn->setFocus();
+    EXPECT_EQ(w->txtHourOn->text(), "03");
+    EXPECT_EQ(w->WeekScheEdit_()[0].HourOn, 3);
+
+    // With the "2" of "23" selected, 1 gives 13.
+    w->txtHourOff->setFocus();
+    w->txtHourOff->setText("23");
+    w->txtHourOff->setSelection(0, 1);
+    QTest::keyClick(w->txtHourOff, Qt::Key_1);
+    EXPECT_EQ(w->txtHourOff->text(), "13");
+    // A full box refuses; Backspace goes through.
+    QTest::keyClick(w->txtHourOff, Qt::Key_5);
+    EXPECT_EQ(w->txtHourOff->text(), "13");
+    w->txtHourOff->end(false);
+    QTest::keyClick(w->txtHourOff, Qt::Key_Backspace);
+    EXPECT_EQ(w->txtHourOff->text(), "1");
+    // Pasted text is caught on leaving.
+    w->txtMinOff->setFocus();
+    w->txtMinOff->setText("ab");
+    w->txtHourOn->setFocus();
+    EXPECT_EQ(w->txtMinOff->text(), "00");
+    EXPECT_EQ(w->txtHourOff->text(), "01");
+    w->txtMinOff->setFocus();
+    w->txtMinOff->setText("75");
+    w->txtHourOn->setFocus();
+    EXPECT_EQ(w->txtMinOff->text(), "59");
+    EXPECT_EQ(w->WeekScheEdit_()[0].MinOff, 59);
+}
+
+TEST_F(GroupSettingTest, UpAndDownStepTheBoxLastFocused)
+{
+    auto w = open(0);
+    // No box focused yet: the hour steps, wrapping from 00 to 23.
+    w->btnDownOn->click();
+    EXPECT_EQ(w->txtHourOn->text(), "23");
+    w->btnUpOn->click();
+    EXPECT_EQ(w->txtHourOn->text(), "00");
+
+    // After the ON minute box had the focus, the ON buttons step minutes;
+    // the OFF buttons still step their hour.
+    w->txtMinOn->setFocus();
+    w->btnUpOn->setFocus();
+    w->btnDownOn->click();
+    EXPECT_EQ(w->txtMinOn->text(), "59");
+    EXPECT_EQ(w->txtHourOn->text(), "00");
+    w->btnUpOff->click();
+    EXPECT_EQ(w->txtHourOff->text(), "01");
+    EXPECT_EQ(w->txtMinOff->text(), "00");
+
+    // A click on a weekday tab steps hours again.
+    QTest::mouseClick(w->TabSchedule, Qt::LeftButton, {}, w->TabSchedule->tabRect(2).center());
+    EXPECT_EQ(w->OnMinFocus(), 0);
+    w->btnUpOn->click();
+    EXPECT_EQ(w->txtHourOn->text(), "01");
+    EXPECT_EQ(w->txtMinOn->text(), "00");
+    // Sunday kept what was entered there.
+    EXPECT_EQ(w->WeekScheEdit_()[0], (DayScheEdit{0, 59, 1, 0, 0, 0}));
+    EXPECT_EQ(w->WeekScheEdit_()[2].HourOn, 1);
+}
+
+TEST_F(GroupSettingTest, EveryChangeRepaintsTheChartAtOnce)
+{
+    auto w = open(0);
+    QTest::mouseClick(w->TabSchedule, Qt::LeftButton, {}, w->TabSchedule->tabRect(1).center()); // Monday
+    typeInto(w->txtHourOn, "07");
+    typeInto(w->txtMinOn, "10");
+    typeInto(w->txtHourOff, "07");
+    typeInto(w->txtMinOff, "20");
+    w->ChkEnableOn->setFocus();
+    EXPECT_EQ(cell(*w, 15, 1), QColor(255, 255, 255)); // nothing enabled yet
+    w->ChkEnableOn->click();
+    EXPECT_EQ(cell(*w, 15, 1), QColor(255, 0, 0));
+    EXPECT_EQ(w->PwrOnLbl[1]->text(), "07:10");
+    w->ChkEnableOff->click();
+    EXPECT_EQ(cell(*w, 16, 1), QColor(0, 0, 255));
+    EXPECT_EQ(w->PwrOffLbl[1]->text(), "07:20");
+
+    // OFF 07:05: the ON cell moves down, OFF stays in row 15.
+    typeInto(w->txtMinOff, "05");
+    w->ChkEnableOn->setFocus();
+    EXPECT_EQ(cell(*w, 15, 1), QColor(0, 0, 255));
+    EXPECT_EQ(cell(*w, 16, 1), QColor(255, 0, 0));
+    // A button step repaints too: OFF hour 08.
+    w->txtHourOff->setFocus();
+    w->ChkEnableOn->setFocus();
+    w->btnUpOff->click();
+    EXPECT_EQ(cell(*w, 15, 1), QColor(255, 0, 0));
+    EXPECT_EQ(cell(*w, 16, 1), QColor(255, 255, 255));
+    EXPECT_EQ(cell(*w, 17, 1), QColor(0, 0, 255));
+    EXPECT_EQ(w->PwrOffLbl[1]->text(), "08:05");
+    // Other days stay white.
+    EXPECT_EQ(cell(*w, 15, 0), QColor(255, 255, 255));
+}
+
+// ---- Closing and the idle flag ------------------------------------------------------------
+
+TEST_F(GroupSettingTest, EscRunsCancelWithItsIdleTestAndTheCloseBoxAlwaysCloses)
+{
+    haveGroups({scheLine("Lab")}, "Lab");
+    state().RetGroupNameFlag = 1;
+    auto w = open(0);
+    typeInto(w->TxtGroupName, "New");
+    state().OperateEnable = false;
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    w->BtnCansel->click();
+    EXPECT_TRUE(w->isVisible());
+    state().OperateEnable = true;
+    QTest::keyClick(w->TxtGroupName, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+
+    // The close box closes even while the console is busy, storing nothing.
+    auto w2 = open(1);
+    typeInto(w2->TxtGroupName, "Other");
+    state().OperateEnable = false;
+    w2->close();
+    EXPECT_FALSE(w2->isVisible());
+    state().OperateEnable = true;
+    EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("Lab"));
+    EXPECT_EQ(filter.items.size(), 3u);
+    EXPECT_EQ(state().RetGroupName, "");
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(GroupSettingTest, WhileBusyButtonsKeysAndTabsDoNothing)
+{
+    haveGroups({scheLine("Lab")}, "Lab");
+    auto w = open(1);
+    w->txtHourOn->setFocus();
+    state().OperateEnable = false;
+    QTest::keyClicks(w->txtHourOn, "1");
+    EXPECT_EQ(w->txtHourOn->text(), "00");
+    w->btnUpOn->click();
+    EXPECT_EQ(w->txtHourOn->text(), "00");
+    QTest::mouseClick(w->TabSchedule, Qt::LeftButton, {}, w->TabSchedule->tabRect(4).center());
+    EXPECT_EQ(w->TabSchedule->currentIndex(), 0);
+    EXPECT_EQ(w->CurScheTab(), 1);
+    w->BtnSet->click();
+    w->BtnDel->click();
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(w->isVisible());
+    state().OperateEnable = true;
+}
+
+} // namespace

@@ -1,0 +1,385 @@
+// Every write of ProjSetting.csv by the configuration windows, byte for byte:
+// what each operation leaves in the file, what it refuses, and what it never
+// loses.
+#include "console/config/proj_file.h"
+#include "console/core/core_clock.h"
+#include "console/core/files/csv.h"
+#include "platform/text_lines.h"
+#include "console/core/files/secret_box.h"
+
+#include "support/cwd_fixture.h"
+#include "support/fake_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using namespace vanta;
+namespace fs = std::filesystem;
+
+std::string line(const std::string& name, const std::string& mac, const std::string& group = "",
+                 const std::string& source = "0", const std::string& password = "")
+{
+    return "\"" + name + "\",\"" + mac + "\",\"10.0.0." + std::to_string(name.size()) + "\",\"" + password +
+           "\",\"" + group + "\",\"1\",\"" + source + "\",\"1\"\r\n";
+}
+
+std::string lines(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        char mac[24];
+        std::snprintf(mac, sizeof mac, "00-00-00-00-%02x-%02x", i / 256, i % 256);
+        text += line("P" + std::to_string(i), mac);
+    }
+    return text;
+}
+
+ProjEntry entry(const std::string& name, const std::string& mac)
+{
+    return {name, mac, "192.168.0.9", "", "Lab", "0", "1"};
+}
+
+mode_t modeOf(const char* path)
+{
+    struct stat st {};
+    return ::stat(path, &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+class ProjFileTest : public testsupport::TempCwdTest {
+protected:
+    void SetUp() override
+    {
+        TempCwdTest::SetUp();
+        setClockForTesting(&clock);
+    }
+    void TearDown() override
+    {
+        setClockForTesting(nullptr);
+        TempCwdTest::TearDown();
+    }
+    static std::string projFile() { return readFile("ProjSetting.csv"); }
+
+    testsupport::FakeClock clock;
+};
+
+// ---- Appending -------------------------------------------------------------
+
+struct AppendCase {
+    const char* name;
+    std::string before; // "" with missing: no file
+    bool missing;
+    DataFileStatus status;
+    std::string after; // expected file; "" means unchanged
+    int row;
+};
+
+void PrintTo(const AppendCase& c, std::ostream* os) { *os << c.name; }
+
+class ProjAppend : public ProjFileTest, public ::testing::WithParamInterface<AppendCase> {};
+
+TEST_P(ProjAppend, LeavesTheExpectedFile)
+{
+    const AppendCase& c = GetParam();
+    if (!c.missing)
+        writeFile("ProjSetting.csv", c.before);
+    const DataFileResult r = AddProjSetting(entry("New", "00-11-22-33-44-55"));
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(projFile(), c.after.empty() ? c.before : c.after);
+    if (c.status == DataFileStatus::Done) {
+        EXPECT_EQ(r.rows, std::vector<int>{c.row});
+        EXPECT_EQ(modeOf("ProjSetting.csv"), 0600u);
+    }
+    EXPECT_FALSE(fs::exists("tmp.csv"));
+}
+
+const std::string kNewLine = R"("New","00-11-22-33-44-55","192.168.0.9","","Lab","0","0","1")"
+                             "\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProjAppend,
+    ::testing::Values(
+        AppendCase{"MissingFileIsCreated", "", true, DataFileStatus::Done, kNewLine, 0},
+        AppendCase{"GoesBehindTheLastLine", line("A", "m1") + line("B", "m2"), false, DataFileStatus::Done,
+                   line("A", "m1") + line("B", "m2") + kNewLine, 2},
+        AppendCase{"LastLineWithoutLineEnd", "\"A\",\"m1\",\"1\",\"\",\"\",\"1\",\"0\",\"1\"", false,
+                   DataFileStatus::Done, "\"A\",\"m1\",\"1\",\"\",\"\",\"1\",\"0\",\"1\"\r\n" + kNewLine, 1},
+        AppendCase{"TrailingEmptyLineDoesNotHideTheNewLine", line("A", "m1") + "\r\n", false, DataFileStatus::Done,
+                   line("A", "m1") + kNewLine, 1},
+        AppendCase{"MiddleEmptyLineEndsTheData", line("A", "m1") + "\r\n" + line("C", "m3"), false,
+                   DataFileStatus::Done, line("A", "m1") + kNewLine, 1},
+        AppendCase{"LfLinesComeBackWithCrLf", "\"A\",\"m1\",\"1\",\"\",\"\",\"1\",\"0\",\"1\"\n", false,
+                   DataFileStatus::Done, "\"A\",\"m1\",\"1\",\"\",\"\",\"1\",\"0\",\"1\"\r\n" + kNewLine, 1},
+        AppendCase{"Line199GetsRow199", lines(199), false, DataFileStatus::Done, lines(199) + kNewLine, 199},
+        AppendCase{"TwoHundredLinesAreFull", lines(200), false, DataFileStatus::Full, "", 0},
+        AppendCase{"EveryLineCountsForTheLimit", lines(150) + "\r\n" + lines(60), false, DataFileStatus::Full, "",
+                   0}));
+
+TEST_F(ProjFileTest, QuoteInAFieldIsDoubledAndReadsBackAsOne)
+{
+    ProjEntry e = entry("say \"hi\"", "00-11-22-33-44-55");
+    ASSERT_TRUE(AddProjSetting(e).ok());
+    EXPECT_EQ(projFile(), R"("say ""hi""","00-11-22-33-44-55","192.168.0.9","","Lab","0","0","1")"
+                          "\r\n");
+    EXPECT_EQ(SplitCsvLine(platform::splitLines(projFile()).at(0)).at(0), "say \"hi\"");
+}
+
+// ---- Rewrites ----------------------------------------------------------------
+
+struct RewriteCase {
+    const char* name;
+    std::string before;
+    std::function<DataFileResult()> op;
+    std::string after;
+    std::vector<int> rows;
+};
+
+void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.name; }
+
+class ProjRewrite : public ProjFileTest, public ::testing::WithParamInterface<RewriteCase> {};
+
+TEST_P(ProjRewrite, LeavesTheExpectedFile)
+{
+    const RewriteCase& c = GetParam();
+    writeFile("ProjSetting.csv", c.before);
+    ::chmod("ProjSetting.csv", 0644);
+    const DataFileResult r = c.op();
+    EXPECT_EQ(r.status, DataFileStatus::Done);
+    EXPECT_EQ(r.rows, c.rows);
+    EXPECT_EQ(projFile(), c.after);
+    EXPECT_EQ(modeOf("ProjSetting.csv"), 0600u);
+    EXPECT_FALSE(fs::exists("tmp.csv"));
+}
+
+// Lines in odd but valid shapes that an untouched line must keep exactly.
+const std::string kOddA = "A,m1,10.0.0.1,,Lab,1,0,1\r\n";
+const std::string kOddB = "\"B2\",\"m9\",\"10.0.0.2\",\"\",\"Lab\",\"1\",\"0\",\"1\",\"extra\"\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProjRewrite,
+    ::testing::Values(
+        RewriteCase{"SaveKeepsTheSourceFlagOfTheLine", line("A", "m1") + line("Found", "m2", "", "1") + kOddA,
+                    [] { return SaveProjSetting("m2", entry("Named", "m2")); },
+                    line("A", "m1") + R"("Named","m2","192.168.0.9","","Lab","0","1","1")"
+                                      "\r\n" +
+                        kOddA,
+                    {1}},
+        RewriteCase{"SaveMatchesTheMacExactly", line("A", "AA-00") + line("B", "aa-00"),
+                    [] { return SaveProjSetting("aa-00", entry("N", "aa-00")); },
+                    line("A", "AA-00") + R"("N","aa-00","192.168.0.9","","Lab","0","0","1")"
+                                         "\r\n",
+                    {1}},
+        RewriteCase{"SaveWithoutMatchStillWritesTheSameLines", kOddA + line("B", "m2"),
+                    [] { return SaveProjSetting("zz", entry("N", "zz")); }, kOddA + line("B", "m2"), {}},
+        RewriteCase{"DeleteNeedsNameAndMac", line("A", "m1") + line("B", "m1") + line("C", "m3"),
+                    [] { return DeleteProjSetting("B", "m1"); }, line("A", "m1") + line("C", "m3"), {1}},
+        RewriteCase{"DeleteRemovesEveryCopy", line("A", "m1") + line("B", "m2") + line("A", "m1"),
+                    [] { return DeleteProjSetting("A", "m1"); }, line("B", "m2"), {0, 2}},
+        RewriteCase{"SetFieldChangesOnlyTheSelectedLines",
+                    kOddA + line("B", "m2") + kOddB + line("D", "m4") + line("E", "m5"),
+                    [] { return SetSelProjField({"m1", "m2", "m5"}, PROJ_FIELD_MAIL, "0"); },
+                    R"("A","m1","10.0.0.1","","Lab","0","0","1")"
+                    "\r\n" R"("B","m2","10.0.0.1","","","0","0","1")"
+                    "\r\n" +
+                        kOddB + line("D", "m4") +
+                        R"("E","m5","10.0.0.1","","","0","0","1")"
+                        "\r\n",
+                    {0, 1, 4}},
+        RewriteCase{"SetAddressOfOneProjector", line("A", "m1") + line("B", "M1"),
+                    [] { return SetSelProjField({"m1"}, PROJ_FIELD_IP, "10.1.2.3"); },
+                    R"("A","m1","10.1.2.3","","","1","0","1")"
+                    "\r\n" +
+                        line("B", "M1"),
+                    {0}},
+        RewriteCase{"GroupRenameTouchesOnlyThatGroup",
+                    line("A", "m1", "Lab") + line("B", "m2", "lab") + line("C", "m3", "Lab2") +
+                        line("D", "m4", "Lab"),
+                    [] { return RewriteProjGroup("Lab", "Hall"); },
+                    line("A", "m1", "Hall") + line("B", "m2", "lab") + line("C", "m3", "Lab2") +
+                        line("D", "m4", "Hall"),
+                    {0, 3}},
+        RewriteCase{"GroupDeleteLeavesNoGroup", line("A", "m1", "Lab") + line("B", "m2"),
+                    [] { return RewriteProjGroup("Lab", ""); }, line("A", "m1") + line("B", "m2"), {0}},
+        RewriteCase{"MiddleEmptyLineEndsTheData", line("A", "m1", "Lab") + "\r\n" + line("C", "m3", "Lab"),
+                    [] { return RewriteProjGroup("Lab", "X"); }, line("A", "m1", "X"), {0}},
+        RewriteCase{"TwoHundredLinesAreStillRewritten", lines(200),
+                    [] { return SetSelProjField({"00-00-00-00-00-c7"}, PROJ_FIELD_THEFT, "0"); },
+                    lines(199) + R"("P199","00-00-00-00-00-c7","10.0.0.4","","","1","0","0")"
+                                 "\r\n",
+                    {199}}));
+
+struct RefusedCase {
+    const char* name;
+    std::string before; // written as it stands; "-" means no file
+    DataFileStatus status;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class ProjRefused : public ProjFileTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(ProjRefused, LeavesTheFileAsItWas)
+{
+    const RefusedCase& c = GetParam();
+    if (c.before != "-")
+        writeFile("ProjSetting.csv", c.before);
+    const std::vector<std::function<DataFileResult()>> ops{
+        [] { return SaveProjSetting("m1", entry("N", "m1")); },
+        [] { return DeleteProjSetting("A", "m1"); },
+        [] { return SetSelProjField({"m1"}, PROJ_FIELD_GROUP, "G"); },
+        [] { return RewriteProjGroup("Lab", "G"); },
+    };
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        const DataFileResult r = ops[i]();
+        EXPECT_EQ(r.status, c.status) << "operation " << i;
+        EXPECT_TRUE(r.rows.empty()) << "operation " << i;
+        if (c.before == "-")
+            EXPECT_FALSE(fs::exists("ProjSetting.csv")) << "operation " << i;
+        else
+            EXPECT_EQ(projFile(), c.before) << "operation " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProjRefused,
+    ::testing::Values(RefusedCase{"MissingFileIsNotCreated", "-", DataFileStatus::Missing},
+                      RefusedCase{"A201stLineRefusesTheRewrite", lines(200) + line("A", "m1", "Lab"),
+                                  DataFileStatus::TooLong},
+                      RefusedCase{"A201stEmptyLineCountsToo", lines(200) + "\r\n", DataFileStatus::TooLong},
+                      RefusedCase{"LineWithoutItsKeyFields", line("B", "m2") + "\"A\"\r\n",
+                                  DataFileStatus::Failed}));
+
+TEST_F(ProjFileTest, ShortLineFailsOnlyWhereItMustBeRebuilt)
+{
+    const std::string shortLine = "\"A\",\"m1\",\"1\",\"\",\"Lab\"\r\n";
+    writeFile("ProjSetting.csv", shortLine + line("B", "m2", "Lab"));
+    EXPECT_EQ(SaveProjSetting("m1", entry("N", "m1")).status, DataFileStatus::Failed);
+    EXPECT_EQ(SetSelProjField({"m1"}, PROJ_FIELD_THEFT, "0").status, DataFileStatus::Failed);
+    EXPECT_EQ(RewriteProjGroup("Lab", "X").status, DataFileStatus::Failed);
+    EXPECT_EQ(projFile(), shortLine + line("B", "m2", "Lab"));
+    // Leaving it out needs only its name and MAC.
+    EXPECT_EQ(DeleteProjSetting("A", "m1").rows, std::vector<int>{0});
+    EXPECT_EQ(projFile(), line("B", "m2", "Lab"));
+}
+
+TEST_F(ProjFileTest, StaleScratchFileIsRemovedFirst)
+{
+    writeFile("ProjSetting.csv", line("A", "m1"));
+    writeFile("tmp.csv", "left over from a failed rewrite\r\n");
+    ASSERT_TRUE(SetSelProjField({"m1"}, PROJ_FIELD_MAIL, "0").ok());
+    EXPECT_EQ(projFile(), R"("A","m1","10.0.0.1","","","0","0","1")"
+                          "\r\n");
+    EXPECT_FALSE(fs::exists("tmp.csv"));
+
+    // A scratch name that is a link goes itself; what it points at stays.
+    writeFile("elsewhere.txt", "keep me");
+    fs::create_symlink("elsewhere.txt", "tmp.csv");
+    ASSERT_TRUE(AddProjSetting(entry("B", "m2")).ok());
+    EXPECT_EQ(readFile("elsewhere.txt"), "keep me");
+    EXPECT_FALSE(fs::exists(fs::symlink_status("tmp.csv")));
+}
+
+TEST_F(ProjFileTest, ReplacementThatKeepsFailingIsRetriedThenReported)
+{
+    writeFile("ProjSetting.csv", line("A", "m1"));
+    // A scratch name that cannot be cleared away blocks every attempt.
+    fs::create_directory("tmp.csv");
+    writeFile("tmp.csv/inside", "x");
+    for (const auto& op : std::vector<std::function<DataFileResult()>>{
+             [] { return AddProjSetting(entry("B", "m2")); },
+             [] { return SetSelProjField({"m1"}, PROJ_FIELD_MAIL, "0"); }}) {
+        const long long before = clock.sleptMs();
+        const DataFileResult r = op();
+        EXPECT_EQ(r.status, DataFileStatus::Failed);
+        EXPECT_TRUE(r.rows.empty());
+        EXPECT_EQ(clock.sleptMs() - before, 1000); // ten pauses of 100 ms
+        EXPECT_EQ(projFile(), line("A", "m1"));
+    }
+}
+
+// ---- The password field --------------------------------------------------------
+
+TEST_F(ProjFileTest, RebuiltLinesCarryTheSealedPassword)
+{
+    const std::string sealed = *secretBox().protect("old-secret");
+    writeFile("ProjSetting.csv", line("A", "m1", "", "0", "clear-pw") + line("B", "m2", "", "0", "clear-too") +
+                                     line("C", "m3", "", "0", sealed));
+    ASSERT_TRUE(SetSelProjField({"m1", "m3"}, PROJ_FIELD_GROUP, "G").ok());
+
+    const auto out = platform::splitLines(projFile());
+    ASSERT_EQ(out.size(), 3u);
+    const std::string fieldA = SplitCsvLine(out[0]).at(PROJ_FIELD_PASSWORD);
+    EXPECT_TRUE(SecretBox::isProtected(fieldA));
+    EXPECT_EQ(secretBox().unprotect(fieldA), "clear-pw");
+    // A line the operation does not touch is copied as it was read.
+    EXPECT_EQ(out[1] + "\r\n", line("B", "m2", "", "0", "clear-too"));
+    // A sealed field is written back as it was, not sealed twice.
+    EXPECT_EQ(SplitCsvLine(out[2]).at(PROJ_FIELD_PASSWORD), sealed);
+
+    // The projector window hands back the field it read; a new entry's
+    // password is sealed as well.
+    ProjEntry e = entry("D", "m4");
+    e.password = "typed";
+    ASSERT_TRUE(AddProjSetting(e).ok());
+    const std::string fieldD = SplitCsvLine(platform::splitLines(projFile()).at(3)).at(PROJ_FIELD_PASSWORD);
+    EXPECT_EQ(secretBox().unprotect(fieldD), "typed");
+    e.password = sealed;
+    ASSERT_TRUE(SaveProjSetting("m4", e).ok());
+    EXPECT_EQ(SplitCsvLine(platform::splitLines(projFile()).at(3)).at(PROJ_FIELD_PASSWORD), sealed);
+}
+
+TEST_F(ProjFileTest, PasswordThatCannotBeSealedIsNeverWrittenInClear)
+{
+    const std::string before = line("A", "m1", "Lab", "0", "clear-pw") + line("B", "m2", "Lab");
+    writeFile("ProjSetting.csv", before);
+    writeFile("secret.key", "not a key");
+    EXPECT_EQ(RewriteProjGroup("Lab", "X").status, DataFileStatus::Failed);
+    EXPECT_EQ(projFile(), before);
+    ProjEntry e = entry("C", "m3");
+    e.password = "typed";
+    EXPECT_EQ(AddProjSetting(e).status, DataFileStatus::Failed);
+    EXPECT_EQ(projFile(), before);
+    // Lines without a password still go through.
+    EXPECT_TRUE(SetSelProjField({"m2"}, PROJ_FIELD_MAIL, "0").ok());
+}
+
+// ---- Messages ------------------------------------------------------------------
+
+TEST_F(ProjFileTest, FailuresShowTheirMessageUnderTheWindowsTitle)
+{
+    struct Case {
+        DataFileStatus status;
+        int lang;
+        const char* prompt; // nullptr: no box
+    };
+    const Case cases[] = {
+        {DataFileStatus::Full, 0, "プロジェクター登録数が上限を超えました"},
+        {DataFileStatus::Full, 1, "The number of registered projectors goes beyond the upper limit."},
+        {DataFileStatus::Failed, 0, "エラーが発生しました"},
+        {DataFileStatus::Missing, 1, "Error"},
+        {DataFileStatus::TooLong, 1, "Error"},
+        {DataFileStatus::Done, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        ui.boxes.clear();
+        settings().LangKind = static_cast<std::int16_t>(c.lang);
+        DataFileResult r;
+        r.status = c.status;
+        ShowProjFileFailure(r, "Projector");
+        if (!c.prompt) {
+            EXPECT_TRUE(ui.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].prompt, c.prompt);
+        EXPECT_EQ(ui.boxes[0].title, "Projector");
+        EXPECT_EQ(ui.boxes[0].style, kMbOk);
+    }
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+// The Overtext command lines as exact bytes, and the entry rules of the
+// message box, as tables of cases.
+#include "console/netctl/overtext_lines.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace netctl;
+
+struct LinesCase {
+    const char* name;
+    std::u16string text;
+    std::array<std::int32_t, 5> items;
+    bool flashing;
+    int horizontal;
+    int vertical;
+    std::vector<std::string> expected;
+};
+
+std::vector<std::string> build(const LinesCase& c)
+{
+    OvertextChoice choice;
+    choice.lines = displayLinesAscii(c.text);
+    choice.items = c.items;
+    choice.flashing = c.flashing;
+    choice.horizontal = c.horizontal;
+    choice.vertical = c.vertical;
+    std::array<std::string, kSequenceSize> lines{};
+    makecommand(makeCodeTables(), choice, lines);
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+        if (!l.empty())
+            out.push_back(l);
+    return out;
+}
+
+constexpr std::array<std::int32_t, 5> kStart{1, 1, 1, 2, 0};
+
+TEST(OvertextLines, MessagesGiveTheExactLines)
+{
+    const std::u16string thirteen = u"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13";
+    const std::u16string thirty(30, u'X');
+    const std::vector<LinesCase> cases = {
+        {"hello at the start choices", u"HELLO", kStart, false, 0, 0, {"007710\r", "1101HELLO\r", "21\r"}},
+        {"two lines, italic yellow on red, double, flashing, centred", u"AB\nWXYZ", {2, 2, 4, 3, 0}, true, 1, 1,
+         {"016421\r", "160EAB\r", "170EWXYZ\r", "21\r"}},
+        {"underlined italic, blue text, green frame, dotted", u"x", {4, 7, 6, 4, 0}, false, 0, 0,
+         {"031230\r", "1101x\r", "21\r"}},
+        {"thirteen lines sit at row 1 when lower", thirteen, kStart, false, 0, 2,
+         {"007710\r", "11011\r", "12012\r", "13013\r", "14014\r", "15015\r", "16016\r", "17017\r", "18018\r",
+          "19019\r", "1A0110\r", "1B0111\r", "1C0112\r", "1D0113\r", "21\r"}},
+        {"thirteen lines centred still row 1", thirteen.substr(0, 1) + u"\n2\n3\n4\n5\n6\n7\n8\n9\nA\nB\nC\nD",
+         kStart, false, 0, 1,
+         {"007710\r", "11011\r", "12012\r", "13013\r", "14014\r", "15015\r", "16016\r", "17017\r", "18018\r",
+          "19019\r", "1A01A\r", "1B01B\r", "1C01C\r", "1D01D\r", "21\r"}},
+        {"thirty characters right-aligned start at column 1", thirty, kStart, false, 2, 0,
+         {"007710\r", "1101" + std::string(30, 'X') + "\r", "21\r"}},
+        {"five characters centred: column 13, row 7", u"ABCDE", kStart, false, 1, 1,
+         {"007710\r", "170DABCDE\r", "21\r"}},
+        {"column 16 is two digits (empty lines centred)", u"\n", kStart, false, 1, 1,
+         {"007710\r", "1610\r", "1710\r", "21\r"}},
+        {"column 15 written 0F", u"AB", kStart, false, 1, 0, {"007710\r", "110FAB\r", "21\r"}},
+        {"column 10 written 0A (right, 21 characters)", std::u16string(21, u'b'), kStart, false, 2, 0,
+         {"007710\r", "110A" + std::string(21, 'b') + "\r", "21\r"}},
+        {"trailing line break gives an empty text line", u"HI\n", kStart, false, 0, 0,
+         {"007710\r", "1101HI\r", "1201\r", "21\r"}},
+        {"only line breaks right-aligned: column 31 as 1F", u"\n", kStart, false, 2, 0,
+         {"007710\r", "111F\r", "121F\r", "21\r"}},
+        {"a pasted long line wraps onto the next row", std::u16string(31, u'w'), kStart, false, 0, 0,
+         {"007710\r", "1101" + std::string(30, 'w') + "\r", "1201w\r", "21\r"}},
+        {"all printable marks go as they are", u"!\"#$%&()+,-./:;<=>?@[]", kStart, false, 0, 0,
+         {"007710\r", "1101!\"#$%&()+,-./:;<=>?@[]\r", "21\r"}},
+    };
+    for (const LinesCase& c : cases)
+        EXPECT_EQ(build(c), c.expected) << c.name;
+}
+
+TEST(OvertextLines, LineLengthsAndFieldsStayWithinTheLibrarysSlots)
+{
+    OvertextChoice choice;
+    for (int i = 0; i < kGridRows; ++i)
+        choice.lines.push_back(std::string(30, 'Z'));
+    std::array<std::string, kSequenceSize> lines{};
+    lines[15] = "untouched";
+    makecommand(makeCodeTables(), choice, lines);
+    EXPECT_EQ(lines[0].size(), 7u);
+    for (int i = 1; i <= kGridRows; ++i)
+        EXPECT_EQ(lines[static_cast<std::size_t>(i)].size(), 35u);
+    EXPECT_EQ(lines[14], "21\r");
+    EXPECT_EQ(lines[15], "untouched");
+
+    // A 35-byte line still ends in a zero byte in its field.
+    const auto field = lineField(lines[1]);
+    EXPECT_EQ(std::string(field.data(), 35), lines[1]);
+    EXPECT_EQ(field[35], '\0');
+    EXPECT_EQ(std::string(lineField(kStopLine).data()), "20\r");
+
+    // Fourteen lines would need slot 15: nothing is built.
+    choice.lines.push_back("more");
+    std::array<std::string, kSequenceSize> over{};
+    makecommand(makeCodeTables(), choice, over);
+    for (const std::string& l : over)
+        EXPECT_TRUE(l.empty());
+}
+
+TEST(OvertextLines, UnknownItemsKeepTheirCodes)
+{
+    std::array<std::int32_t, 5> codes{9, 9, 9, 9, 9};
+    GetListData(makeCodeTables(), {9, 8, 5, 1, 3}, codes);
+    EXPECT_EQ(codes, (std::array<std::int32_t, 5>{9, 9, 3, 0, 9}));
+}
+
+struct EntryCase {
+    const char* name;
+    std::u16string prev;
+    std::u16string text;
+    int caret;
+    bool putBack;
+    int newCaret;
+};
+
+TEST(OvertextEntryRules, TypedAndPastedTexts)
+{
+    const std::u16string twelveBreaks(12, u'\n');
+    const std::u16string line30(30, u'a');
+    const std::vector<EntryCase> cases = {
+        {"a permitted character passes", u"AB", u"ABC", 3, false, 0},
+        {"Enter after the 13th line is undone, caret at the end", twelveBreaks + u"x", twelveBreaks + u"x\n", 14,
+         true, 13},
+        {"31st character typed is undone, caret where it was typed", line30, line30 + u"b", 31, true, 30},
+        {"31st character typed mid-line is undone", line30, u"aaaa" + std::u16string(u"b") + line30.substr(4), 5,
+         true, 4},
+        {"underscore is undone, caret before it", u"AB", u"A_B", 2, true, 1},
+        {"tilde is undone", u"", u"~", 1, true, 0},
+        {"pasted Japanese is undone at its first character", u"OK", u"OKあい", 4, true, 2},
+        {"typed tab is undone, caret before it", u"AB", u"A\tB", 2, true, 1},
+        {"apostrophe, asterisk and backslash are refused", u"", u"'", 1, true, 0},
+        {"a pasted long line elsewhere passes the length rule", u"", line30 + u"aa\nB", 34, false, 0},
+        {"a pasted long line holding the caret is undone", u"X", u"X" + line30, 31, true, 1},
+        {"line breaks alone pass", u"", u"\n\n", 2, false, 0},
+        {"a pasted text with 14 displayed lines is undone", u"", std::u16string(13 * 30 + 1, u'q'), 0, true, 0},
+        {"clearing the box passes", u"HELLO", u"", 0, false, 0},
+    };
+    for (const EntryCase& c : cases) {
+        const EntryVerdict v = checkEntry(c.text, c.caret, c.prev);
+        EXPECT_EQ(v.putBack, c.putBack) << c.name;
+        if (c.putBack) {
+            EXPECT_EQ(v.caret, c.newCaret) << c.name;
+        }
+    }
+}
+
+TEST(OvertextEntryRules, DisplayedLines)
+{
+    EXPECT_EQ(displayLines(u"").size(), 1u);
+    EXPECT_EQ(displayLines(u"A\n").size(), 2u);
+    EXPECT_EQ(displayLines(std::u16string(60, u'a')).size(), 2u);
+    EXPECT_EQ(displayLines(std::u16string(61, u'a')).size(), 3u);
+    EXPECT_EQ(displayLines(u"ab\n\ncd"), (std::vector<std::u16string>{u"ab", u"", u"cd"}));
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+// Shows the remote-controller or the Overtext window and saves a picture of
+// it, for a look by eye. Usage: netctl_shot LANG remote|overtext OUT.png
+// (LANG 0 Japanese, 1 English). No library is loaded, so the remote
+// controller's terminal query finds nothing and every input button stays on.
+#include "console/core/console_state.h"
+#include "console/core/files/settings.h"
+#include "console/netctl/overtext_window.h"
+#include "console/netctl/remote_ctrl.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+int main(int argc, char* argv[])
+{
+    if (argc != 4) {
+        std::cerr << "usage: netctl_shot LANG remote|overtext OUT.png\n";
+        return 2;
+    }
+    const int lang = std::atoi(argv[1]);
+    const std::string which = argv[2];
+    const QString out = QString::fromLocal8Bit(argv[3]);
+
+    QApplication app(argc, argv);
+    vanta::resetConsoleState();
+    vanta::settings().LangKind = static_cast<std::int16_t>(lang);
+
+    std::unique_ptr<QDialog> window;
+    if (which == "remote") {
+        auto remote = std::make_unique<netctl::RemoteCtrl>(nullptr, [] { return false; });
+        remote->Form_Load();
+        window = std::move(remote);
+    } else {
+        auto overtext = std::make_unique<netctl::frmOvertext>();
+        overtext->Form_Load();
+        overtext->textBox()->setPlainText("Fire drill at 14:00\nPlease leave by exit B");
+        window = std::move(overtext);
+    }
+    window->show();
+
+    int status = 1;
+    QTimer::singleShot(800, window.get(), [&] {
+        status = window->grab().save(out) ? 0 : 1;
+        QApplication::quit();
+    });
+    QApplication::exec();
+    if (status == 0)
+        std::cout << out.toStdString() << '\n';
+    // The Overtext window's close would send the stop: leave without it.
+    window.release()->deleteLater();
+    return status;
+}

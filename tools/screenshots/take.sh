@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Takes the pictures of one window, one per language, under Xvfb (a real X
+# server, not the offscreen platform), inside a network namespace of its own.
+# Builds the picture program TARGET of the asan tree and writes
+# NAME_ja.png and NAME_en.png into the folder given (default: build/screenshots).
+#   tools/screenshots/take.sh TARGET NAME [out-dir]
+set -euo pipefail
+target=$1
+name=$2
+top=$(cd "$(dirname "$0")/../.." && pwd)
+out=$(realpath -m "${3:-$top/build/screenshots}")
+mkdir -p "$out"
+tree="$top/build/asan"
+if [ ! -f "$tree/build.ninja" ]; then
+  cmake -S "$top" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTA_SANITIZE=ON
+fi
+cmake --build "$tree" -j3 --target "$target"
+shot="$tree/tests/$target"
+if [ "$(id -u)" -eq 0 ]; then ns=(unshare --net); else ns=(unshare --user --map-root-user --net); fi
+for lang in 0 1; do
+  suffix=$([ "$lang" = 0 ] && echo ja || echo en)
+  ASAN_OPTIONS=detect_leaks=0 "${ns[@]}" xvfb-run -a -s "-screen 0 1280x800x24" "$shot" "$lang" "$out/${name}_$suffix.png"
+done
