@@ -300,9 +300,16 @@ BEAMWIRE_API int32_t cmdRecv(int32_t cmdSet, int32_t kind, int32_t sock, const c
                                 ? kRecvMax
                                 : expectedLength;
         const ssize_t n = ::recv(sock, reply.data(), want, 0);
-        if (n <= 0) {
-            // An error, or the projector closed the connection without a reply:
-            // either way there is nothing to judge.
+        if (n == 0) {
+            // The projector has closed its side: no reply can come on this
+            // connection any more, which is what a time-out says too. Read as
+            // an unusable reply instead, it would be asked again at once,
+            // over and over, until the state check's minute is up.
+            std::fputs("コマンド応答受信エラー\n", stdout);
+            if (refusal)
+                *refusal = REFUSAL_NO_REPLY;
+            result = -3;
+        } else if (n < 0) {
             if (refusal)
                 *refusal = REFUSAL_NONE;
             result = -1;

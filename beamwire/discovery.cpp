@@ -6,6 +6,7 @@
 #include "blocks.h"
 #include "bw_clock.h"
 
+#include "platform/file_read.h"
 #include "platform/text_lines.h"
 
 #include <arpa/inet.h>
@@ -17,7 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace beamwire {
 namespace {
@@ -95,19 +98,22 @@ int32_t loadDevRangeFile(const char* path, int nFields, DevRangeTable& table)
 {
     if (!path)
         return -1;
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open())
+    // The file is read whole first: one that cannot be read to its end (a
+    // folder or a pipe in its place, a read error) is no file at all.
+    const std::optional<std::string> bytes = platform::readWholeFile(path);
+    if (!bytes)
         return -1;
     const int fields = std::clamp(nFields, 0, kRangeFields);
-    std::string line;
+    std::size_t at = 0;
+    std::string_view line;
     for (auto& row : table.rows) {
-        const platform::LineEnd read = platform::readLine(*file.rdbuf(), line, kRangeLineMax);
+        const platform::LineEnd read = platform::nextLine(*bytes, at, line, kRangeLineMax);
         if (read == platform::LineEnd::None)
             return 0;
-        if (read == platform::LineEnd::Cut || read == platform::LineEnd::Failed)
+        if (read == platform::LineEnd::Cut)
             return -1;
         // A NUL ends the line's text, as it would in any C string.
-        const std::string_view text(line.c_str());
+        const std::string_view text = line.substr(0, std::min(line.find('\0'), line.size()));
         std::size_t pos = 0;
         for (int i = 0; i < fields; ++i) {
             const auto next = getCsvToken(text, pos, row[i], kRangeFieldRoom);
@@ -253,16 +259,18 @@ BEAMWIRE_API int32_t sendF6(int32_t sock, const struct sockaddr_in* addr)
 }
 
 BEAMWIRE_API int32_t rcvResponse(int32_t sock, const struct sockaddr_in* addr, int32_t timeoutSec)
-{
+try {
     // Binding to the probes' destination has no effect on a socket that has
     // already sent; the result is of no interest.
     if (addr)
         (void)::bind(sock, reinterpret_cast<const sockaddr*>(addr), sizeof *addr);
     return collectReplies(sock, timeoutSec, blocks().devices);
+} catch (...) {
+    return 0;
 }
 
 BEAMWIRE_API int32_t searchProjector(int32_t timeoutSec, int32_t* found)
-{
+try {
     XportInfo& devices = blocks().devices;
     devices = XportInfo{};
     return discover(timeoutSec, [&](int fd, int32_t wait) {
@@ -271,6 +279,8 @@ BEAMWIRE_API int32_t searchProjector(int32_t timeoutSec, int32_t* found)
             *found = seen;
         return false;
     });
+} catch (...) {
+    return -1;
 }
 
 } // extern "C"

@@ -496,8 +496,10 @@ int32_t CmdThrd(WorkerSlot* slot)
 
 } // namespace beamwire
 
+// Nothing thrown inside a run (no memory for a thread's record, say) may reach
+// the C caller: the run then ends as an empty one would, the table cleared.
 extern "C" BEAMWIRE_API int32_t cmdSendRecv(int32_t cmdSet, int32_t kind)
-{
+try {
     using namespace beamwire;
     LibraryBlocks& b = blocks();
     const int32_t count = std::min<int32_t>(b.runList.count, BW_MAX_DEVICES);
@@ -525,4 +527,9 @@ extern "C" BEAMWIRE_API int32_t cmdSendRecv(int32_t cmdSet, int32_t kind)
     clearPasswordTable();
     unlistedPasswords().close();
     return 0;
+} catch (...) {
+    beamwire::blocks().runList.busy = 0;
+    beamwire::clearPasswordTable();
+    beamwire::unlistedPasswords().close();
+    return -1;
 }

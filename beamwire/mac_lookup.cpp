@@ -39,17 +39,19 @@ extern "C" {
 
 BEAMWIRE_API int32_t rcvIpAddr(int32_t sock, const struct sockaddr_in* addr, int32_t timeoutSec,
                                const char* macText, char* ipText)
-{
+try {
     udp::copyToField(ipText, kIpTextRoom, "");
     // As in rcvResponse: no effect on a socket that has already sent.
     if (addr)
         (void)::bind(sock, reinterpret_cast<const sockaddr*>(addr), sizeof *addr);
     udp::copyToField(ipText, kIpTextRoom, waitForMac(sock, timeoutSec, macText));
     return 0;
+} catch (...) {
+    return 0;
 }
 
 BEAMWIRE_API int32_t getIpAddrByMac(int32_t timeoutSec, const char* macText, char* ipText)
-{
+try {
     // The caller tells a find only by this text, so it never keeps an
     // earlier lookup's address.
     udp::copyToField(ipText, kIpTextRoom, "");
@@ -58,10 +60,12 @@ BEAMWIRE_API int32_t getIpAddrByMac(int32_t timeoutSec, const char* macText, cha
         udp::copyToField(ipText, kIpTextRoom, found);
         return !found.empty();
     });
+} catch (...) {
+    return -1;
 }
 
 BEAMWIRE_API int32_t checkIpAddrByMac(int32_t timeoutSec, const char* macText, const char* ipText)
-{
+try {
     const auto socket = udp::openSocket(udp::kDiagXport);
     if (!socket)
         return -1;
@@ -69,6 +73,8 @@ BEAMWIRE_API int32_t checkIpAddrByMac(int32_t timeoutSec, const char* macText, c
         return -1;
     const std::string sender = waitForMac(socket->fd(), timeoutSec, macText);
     return !sender.empty() && ipText && ::strcasecmp(sender.c_str(), ipText) == 0 ? 0 : -1;
+} catch (...) {
+    return -1;
 }
 
 } // extern "C"

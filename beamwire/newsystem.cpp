@@ -168,7 +168,7 @@ using namespace beamwire;
 extern "C" {
 
 BEAMWIRE_API int32_t chkNewSystemProjector(int32_t timeoutSec, const char* ipText)
-{
+try {
     const auto interfaces = udp::listInterfaces();
     if (!interfaces || interfaces->empty())
         return -1;
@@ -199,17 +199,21 @@ BEAMWIRE_API int32_t chkNewSystemProjector(int32_t timeoutSec, const char* ipTex
             return 1;
     }
     return result;
+} catch (...) {
+    return -1;
 }
 
 BEAMWIRE_API int32_t chkNewSystemProjectorAll(int32_t timeoutSec)
-{
+try {
     LibraryBlocks& b = blocks();
     return probeNewSystem(b.devices, b.runList, timeoutSec);
+} catch (...) {
+    return -1;
 }
 
 BEAMWIRE_API int32_t getNewIpInfo(int32_t timeoutSec, const char* ipText, char* maskText,
                                   char* gatewayText, int32_t* dhcpFlag, int32_t* autoFlag)
-{
+try {
     const auto interfaces = udp::listInterfaces();
     if (!interfaces)
         return -1;
@@ -246,6 +250,8 @@ BEAMWIRE_API int32_t getNewIpInfo(int32_t timeoutSec, const char* ipText, char* 
     if (autoFlag)
         *autoFlag = b[10] <= 1 ? b[10] : 0;
     return 0;
+} catch (...) {
+    return -1;
 }
 
 BEAMWIRE_API int32_t assignNewIpInfo(int32_t timeoutSec, const char* ipText, const char* ip1,
@@ -255,7 +261,7 @@ BEAMWIRE_API int32_t assignNewIpInfo(int32_t timeoutSec, const char* ipText, con
                                      const char* gw4, int32_t dhcpFlag, int32_t autoFlag,
                                      const char* mac1, const char* mac2, const char* mac3,
                                      const char* mac4, const char* mac5, const char* mac6)
-{
+try {
     const auto interfaces = udp::listInterfaces();
     if (!interfaces || interfaces->empty())
         return -1;
@@ -290,6 +296,8 @@ BEAMWIRE_API int32_t assignNewIpInfo(int32_t timeoutSec, const char* ipText, con
             rcvISAK(*unicast, timeoutSec, present.sin_addr.s_addr, next))
             return 0;
     }
+    return -1;
+} catch (...) {
     return -1;
 }
 

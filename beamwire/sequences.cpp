@@ -25,6 +25,10 @@ constexpr int32_t kErrError = 2;
 constexpr int kRefusalRetriesSend = 11;
 constexpr int kRefusalRetriesPoll = 10;
 constexpr auto kStatePollLimit = std::chrono::seconds(60);
+// Between two state polls whose replies could not be read: the pause of a
+// refusal retry, so a projector that answers at once with something else is
+// not asked thousands of times a second for a whole minute.
+constexpr int kUnreadablePollPauseMs = 400;
 
 void sleepMs(int ms)
 {
@@ -209,6 +213,7 @@ int32_t chkCmdStateAfterSet(int32_t cmdSet, int32_t kind, int32_t entryIndex, in
         if (poll.result == -1) {
             if (clock().steadyNow() - start > kStatePollLimit)
                 return kStateNotSeen;
+            sleepMs(kUnreadablePollPauseMs);
             continue;
         }
         if (poll.result == target) {

@@ -4,6 +4,7 @@
 #include "beamwire.h"
 #include "settings.h"
 
+#include "platform/file_read.h"
 #include "platform/ipv4_text.h"
 #include "platform/settings_file.h"
 #include "platform/time_zone.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -82,23 +84,30 @@ int32_t displayLanguage()
 
 extern "C" {
 
+// Like every export, neither reader lets an exception out to its C caller.
 BEAMWIRE_API int32_t loadFileData(const char* path, IniItem* table)
-{
-    const auto use = [table](std::string_view key, std::string_view value) {
-        if (table)
-            setRow(table, key, value);
-    };
-    const bool read = path && platform::readSettingsFile(path, kLinePiece, use);
-    if (!read) {
+try {
+    // A file that cannot be read to its end (a directory in its place, a read
+    // error) counts as one that cannot be opened: no row takes a value from a
+    // part of it.
+    const std::optional<std::string> text = path ? platform::readWholeFile(path) : std::nullopt;
+    if (!text) {
         std::fputs("ファイルOPENエラー\n", stdout);
         std::fflush(stdout);
         return -1;
     }
+    if (table) {
+        platform::readSettingsText(*text, kLinePiece, [table](std::string_view key, std::string_view value) {
+            setRow(table, key, value);
+        });
+    }
     return 0;
+} catch (...) {
+    return -1;
 }
 
 BEAMWIRE_API int32_t GetIniData(int32_t index, const char* path, IniItem* out)
-{
+try {
     if (index < 0 || index >= BW_INI_ROWS)
         return -1;
     std::lock_guard lock(g_settingsMutex);
@@ -106,6 +115,8 @@ BEAMWIRE_API int32_t GetIniData(int32_t index, const char* path, IniItem* out)
     if (result == 0 && out)
         *out = g_settings[static_cast<std::size_t>(index)];
     return result;
+} catch (...) {
+    return -1;
 }
 
 BEAMWIRE_API int32_t setIniInfo(int32_t language, int32_t probeTimeoutSec)

@@ -120,7 +120,7 @@ BEAMWIRE_API int32_t sendFC(int32_t sock, const struct sockaddr_in* addr, const 
 
 BEAMWIRE_API int32_t assignIP(const char* ipText, const char* hexA, const char* hexB,
                               const char* o1, const char* o2, const char* o3, const char* o4)
-{
+try {
     const SetupDatagram setup = setupDatagram(hexA, hexB, o1, o2, o3, o4);
     const auto interfaces = udp::listInterfaces();
     if (!interfaces)
@@ -134,11 +134,13 @@ BEAMWIRE_API int32_t assignIP(const char* ipText, const char* hexA, const char* 
     if (!unicast)
         return -1;
     return unicast->sendTo(udp::destinationOf(ipText), setup) ? 0 : -1;
+} catch (...) {
+    return -1;
 }
 
 BEAMWIRE_API int32_t getSubnetInfo(int32_t timeoutSec, const char* ipText, char* maskText,
                                    char* gatewayText)
-{
+try {
     const auto query = queryRecord(timeoutSec, ipText);
     if (!query)
         return -1;
@@ -146,18 +148,22 @@ BEAMWIRE_API int32_t getSubnetInfo(int32_t timeoutSec, const char* ipText, char*
     udp::copyToField(maskText, kTextRoom, udp::maskTextFromHostBits(record[kRecordHostBits]));
     udp::copyToField(gatewayText, kTextRoom, udp::dottedText(record.data() + kRecordGateway));
     return 0;
+} catch (...) {
+    return -1;
 }
 
 BEAMWIRE_API int32_t assignIPAll(int32_t timeoutSec, const char* ipText, const char* ip1,
                                  const char* ip2, const char* ip3, const char* ip4, int32_t m1,
                                  int32_t m2, int32_t m3, int32_t m4, const char* gw1,
                                  const char* gw2, const char* gw3, const char* gw4)
-{
+try {
     const auto query = queryRecord(timeoutSec, ipText);
     if (!query)
         return -1;
     const auto write = fdWrite(query->record, ip1, ip2, ip3, ip4, m1, m2, m3, m4, gw1, gw2, gw3, gw4);
     return query->socket.sendTo(query->dest, write) ? 0 : -1;
+} catch (...) {
+    return -1;
 }
 
 } // extern "C"

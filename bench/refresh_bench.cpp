@@ -48,18 +48,8 @@ void noAuthError(int32_t) {}
 
 // The main window as the refresh sees it: builds the lists of the whole fleet
 // and notes when each query's last row was drawn.
-class BenchWindow final : public vanta::MainWindowLink {
+class BenchWindow final : public vanta::QuietMainWindow {
 public:
-    void setBusyPointer(bool) override {}
-    bool busyPointer() const override { return false; }
-    void setCycleTimerEnabled(bool) override {}
-    void setCycleTimerInterval(int) override {}
-    int cycleCountdown() const override { return 0; }
-    void setCycleCountdown(int) override {}
-    void setExitEnabled(bool) override {}
-    void setStatusText(const std::string&) override {}
-    void processPendingEvents() override {}
-    std::string groupFilterItem(int) const override { return {}; }
     void appendErrorWindowText(const std::string& text) override { errors += text; }
 
     void DispStateProjList(int, int, int kind) override

@@ -3,8 +3,6 @@
 #include "platform/text_lines.h"
 
 #include <algorithm>
-#include <fstream>
-#include <string>
 
 namespace platform {
 namespace {
@@ -45,22 +43,6 @@ void applyLine(std::string_view line, bool reachesLineEnd, const SettingUse& use
 }
 
 } // namespace
-
-bool readSettingsFile(const std::filesystem::path& file, std::size_t linePiece, const SettingUse& use)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open())
-        return false;
-    std::string line;
-    for (;;) {
-        const LineEnd end = readLine(*in.rdbuf(), line, linePiece);
-        if (end == LineEnd::None)
-            return true;
-        if (end == LineEnd::Failed)
-            return false;
-        applyLine(line, end == LineEnd::Ended, use);
-    }
-}
 
 void readSettingsText(std::string_view text, std::size_t linePiece, const SettingUse& use)
 {

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <functional>
 #include <string_view>
 
 namespace platform {
+
+using SettingUse = std::function<void(std::string_view key, std::string_view value)>;
 
 // Calls `use(key, value)` for every line that names a key, in file order.
 // Key and value are runs of characters between "=" signs (leading "=" are
@@ -16,14 +17,9 @@ namespace platform {
 // end. A key that reaches its line end with no "=" after it names nothing; one
 // cut short by a comment or the file's end names itself with an empty value.
 // A line longer than `linePiece` characters comes in pieces, each read as a
-// line of its own that does not reach the line end.
-using SettingUse = std::function<void(std::string_view key, std::string_view value)>;
-
-// The lines of a file. False when it cannot be opened or read (the keys of
-// the lines before stay given).
-bool readSettingsFile(const std::filesystem::path& file, std::size_t linePiece, const SettingUse& use);
-
-// The lines of a file's text already read.
+// line of its own that does not reach the line end. The text is the whole
+// file, read by the caller: a file that cannot be read to its end gives no
+// row a value.
 void readSettingsText(std::string_view text, std::size_t linePiece, const SettingUse& use);
 
 } // namespace platform

@@ -622,7 +622,7 @@ bool GroupSetting::checkInput(bool editMode)
         return false;
     }
     if (!editMode || name != oldGroupName_) {
-        if (ChkCsvDuplicate(0, name, kMaxGroups, kScheSettingKind.path)) {
+        if (ChkCsvDuplicate(filefields::kScheGroupName, name, kMaxGroups, kScheSettingKind.path)) {
             showBox("グループ名が重複しています", "Entered group name has already set.", kTitleSettings);
             if (editMode)
                 TxtGroupName->setText(qs(oldGroupName_));

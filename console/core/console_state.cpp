@@ -121,23 +121,25 @@ void DelProjInfoRow(int row)
 
 void DelLampChkInfo(int row)
 {
-    for (int group = 0; group < kLampChkGroups; ++group) {
-        LampChkInfo& info = state().LampChkList[static_cast<std::size_t>(group)];
+    // The previous block is cleared and renumbered by its own numbers: after a
+    // rotation its slots need not hold the rows of the current block.
+    const auto remove = [row](LampLifeStatus& block) {
         for (int s = 0; s < kLampChkSlots; ++s) {
-            if (info.cur.number[s] == row) {
-                info.prev.number[s] = -1;
-                info.prev.code[s] = 0;
-                info.cur.number[s] = -1;
-                info.cur.code[s] = 0;
+            if (block.number[s] == row) {
+                block.number[s] = -1;
+                block.code[s] = 0;
                 break;
             }
         }
         for (int s = 0; s < kLampChkSlots; ++s) {
-            if (info.cur.number[s] != -1 && info.cur.number[s] > row) {
-                info.prev.number[s] -= 1;
-                info.cur.number[s] -= 1;
-            }
+            if (block.number[s] > row)
+                block.number[s] -= 1;
         }
+    };
+    for (int group = 0; group < kLampChkGroups; ++group) {
+        LampChkInfo& info = state().LampChkList[static_cast<std::size_t>(group)];
+        remove(info.cur);
+        remove(info.prev);
     }
 }
 

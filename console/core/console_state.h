@@ -153,7 +153,7 @@ int GetLampChkListIndex(int group, int row);
 // left alone).
 void DelProjInfoRow(int row);
 // Removes a deleted projector's row from all four groups and renumbers the
-// higher rows.
+// higher rows, in the current and the previous block each by its own slots.
 void DelLampChkInfo(int row);
 
 // Stores the outcome of the power query just run (the run list as read back

@@ -3,6 +3,8 @@
 #include "console/config/about_window.h"
 #include "console/config/group_setting.h"
 #include "console/config/mail_setting_window.h"
+#include "console/config/popup_menu.h"
+#include "console/config/projector_setting.h"
 #include "console/config/system_settings_window.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
@@ -31,6 +33,7 @@
 #include "platform/process.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QProcess>
@@ -540,7 +543,13 @@ int runConsole(int argc, char* argv[])
     QApplication app(argc, argv);
     vanta::QtMessageBoxService messageBoxes;
     vanta::setMessageBoxService(&messageBoxes);
-    vanta::QtPasswordPromptLink passwordPrompt;
+    // The list's context menu, made at its first popup; a password prompt
+    // closes it first.
+    QPointer<vanta::frmPopupMenu> popupMenu;
+    vanta::QtPasswordPromptLink passwordPrompt([&popupMenu] {
+        if (popupMenu)
+            popupMenu->unload();
+    });
     vanta::setPasswordPromptLink(&passwordPrompt);
 
     vanta::WindowLoopScope windowLoop;
@@ -549,8 +558,15 @@ int runConsole(int argc, char* argv[])
     {
         Main window;
         MainGroupFilter groupFilter(window);
+        MainProjList projList(window);
         WindowOpeners openers = consoleWindowOpeners(window);
         openers.groupSetting = [&] { vanta::showGroupSetting(groupFilter, &window); };
+        openers.projectorSetting = [&] { vanta::showProjectorSetting(groupFilter, projList, &window); };
+        QObject::connect(&window, &Main::listContextMenuRequested, &window, [&](const QPoint& globalPos) {
+            if (!popupMenu)
+                popupMenu = new vanta::frmPopupMenu(groupFilter, projList, &window);
+            popupMenu->popupAt(globalPos);
+        });
         openers.remoteCtrl = [&window] {
             netctl::RemoteCtrl remote(&window, [&window] { return window.ChkSelectProjList(); });
             remote.Form_Load();

@@ -43,4 +43,39 @@ void MainGroupFilter::CmbGroup_Click()
     window_.CmbGroup_Click();
 }
 
+int MainProjList::listRowCount() const
+{
+    return window_.rowCount();
+}
+
+std::string MainProjList::listCell(int position, int column) const
+{
+    return window_.cellText(position, column);
+}
+
+std::vector<int> MainProjList::selectedListRows() const
+{
+    return window_.selectedRows();
+}
+
+std::vector<std::string> MainProjList::selectedListMacs() const
+{
+    return window_.selectedMacs();
+}
+
+int MainProjList::listScrollPosition() const
+{
+    return window_.listScrollPosition();
+}
+
+int MainProjList::appendListRow(const std::vector<std::string>& cells, int textColour, int background)
+{
+    ListRow row{};
+    for (std::size_t c = 0; c < row.size() && c < cells.size(); ++c)
+        row[c] = cells[c];
+    const int position = window_.appendRow(row);
+    window_.changeListLineColor(position, textColour, background);
+    return position;
+}
+
 } // namespace mainwin

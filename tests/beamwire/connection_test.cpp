@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeyReplyCase{"ThirteenCharacters", Fault::reply("$AK\r", "$AKK3y9Ab7QX\r")},
                       KeyReplyCase{"ElevenCharacters", Fault::reply("$AK\r", "$AKK3y9Ab7\r")},
                       KeyReplyCase{"ConnectionClosed", Fault::close("$AK\r")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ChallengeTest, PasswordOfAnotherProjectorIsNeverUsed)
 {
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TerminalFailureCase{"PasswordRefused", Fault::reply("00xS\r", "PRV=ERRA\r")},
                       TerminalFailureCase{"ChallengeRefused", Fault::reply("$AF\r", "PRV=ERRA\r")},
                       TerminalFailureCase{"ConnectionReset", Fault::reset("00xS\r")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WireTest, TerminalListSendFailureLeavesTheDefaultMasks)
 {
@@ -313,7 +313,7 @@ TEST_P(LateReplyTest, PowerQueryWaitsTenSeconds)
 INSTANTIATE_TEST_SUITE_P(RealTime, LateReplyTest,
                          ::testing::Values(LateReplyCase{"After9s", 9000ms, 1},
                                            LateReplyCase{"After11s", 11000ms, -3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WireTest, ClosedPeerIsNoReplyAndFailedSendIsReported)
 {
@@ -321,14 +321,16 @@ TEST_F(WireTest, ClosedPeerIsNoReplyAndFailedSendIsReported)
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
     addDevice("127.0.0.1", 0);
     // A closed peer makes the socket readable at once; the empty receive is no
-    // reply at all, not an empty one to judge.
+    // reply at all, not an empty one to judge, and none can come any more.
     ::close(fds[1]);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(cmdRecv(0, CMD_POWER_ON, fds[0], "00!\r", entry(0).answer, 10, 0, nullptr, 0), -1);
+    int32_t refusal = REFUSAL_NONE;
+    EXPECT_EQ(cmdRecv(0, CMD_POWER_ON, fds[0], "00!\r", entry(0).answer, 10, 0, &refusal, 0), -3);
+    EXPECT_EQ(refusal, REFUSAL_NO_REPLY);
     const int bad = ::dup(fds[0]);
     ::close(bad);
     EXPECT_EQ(cmdSend(0, CMD_POWER_ON, bad, 0, 0), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "コマンド送信エラー\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "コマンド応答受信エラー\nコマンド送信エラー\n");
     ::close(fds[0]);
 }
 
@@ -405,8 +407,8 @@ TEST_P(SpecialAddressTest, IsAConnectionFailure)
 
 INSTANTIATE_TEST_SUITE_P(Addresses, SpecialAddressTest,
                          ::testing::Values("0.0.0.0", "255.255.255.255"),
-                         [](const auto& info) {
-                             return std::string(info.index == 0 ? "Any" : "Broadcast");
+                         [](const auto& testInfo) {
+                             return std::string(testInfo.index == 0 ? "Any" : "Broadcast");
                          });
 
 // Real time (15 s). A projector that never answers the connection request: the
@@ -465,7 +467,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"Full35", std::string(34, 'a') + "\r", std::string(34, 'a') + "\r"},
                       LineCase{"Forty", std::string(40, 'b'), std::string(35, 'b')},
                       LineCase{"Empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
 } // namespace wiretest

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -115,6 +116,14 @@ TEST_F(RangeFileTest, MissingOrEmptyFile)
     EXPECT_EQ(loadDevRangeFile((dir_ / "none.csv").c_str(), 6, table), -1);
     EXPECT_EQ(loadDevRangeFile(write(""), 6, table), 0);
     EXPECT_EQ(loadDevRangeFile(dir_.c_str(), 6, table), -1) << "a folder is no file";
+}
+
+TEST_F(RangeFileTest, PipeInItsPlaceIsNoFile)
+{
+    DevRangeTable table;
+    const std::filesystem::path pipe = dir_ / "pipe.csv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(loadDevRangeFile(pipe.c_str(), 6, table), -1); // at once, no writer awaited
 }
 
 // The addresses a single row sends to, as dotted texts.

@@ -391,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
         PasswordCase{"CancelledAfterRefusal", {"wrong"}, false,
                      {"start", kAsk, kRefused, kAsk, "end"}, ST_FAILED, 1},
         PasswordCase{"KeyNotObtained", {"right"}, true, {"start", kAsk, "auth 0", "end"}, ST_FAILED, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(DispatcherTest, CancelledPromptFailsTheOvertextResult)
 {

@@ -99,6 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CheckCase{"Answers", false, 2, 0},
                       CheckCase{"AnswersOnlySerh", true, 2, -1},
                       CheckCase{"OtherModuleAtThatAddress", false, 3, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

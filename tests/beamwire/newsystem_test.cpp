@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Three dropped datagrams 0.6 s apart keep a 1 s wait
                       // alive until the real answer comes 1.8 s after the probe.
                       FaultCase{"NoiseRestartsIdleWait", UdpFault::NoiseFirst, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Device list and run list of a command run, built in the library's blocks.
 void setDevice(int j, const std::string& ip, int32_t newSystem)
@@ -394,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IresCase{"NoMask", {10, 0, 0, 5, 0, 0, 0, 0, 0, 1, 0}, "0.0.0.0", "0.0.0.0", 1, 0},
                       IresCase{"HostBitsAbove32", {10, 0, 0, 5, 10, 0, 0, 1, 40, 0, 1}, "0.0.0.0",
                                "10.0.0.1", 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(LoopbackTest, IresOfWrongLengthOrSilenceLeavesOutputs)
 {

@@ -5,7 +5,13 @@
 #include "wire_fixture.h"
 
 #include "sequences.h"
+#include "support/netns.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <tuple>
 
 namespace wiretest {
@@ -80,9 +86,9 @@ TEST_P(MainPathTest, SendsExactlyTheseBytesAndEndsWithTheStatus)
 
 INSTANTIATE_TEST_SUITE_P(Modes, MainPathTest,
                          ::testing::Combine(::testing::ValuesIn(kMainPaths), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "_NewSystem" : "_OldSystem");
+                         [](const auto& testInfo) {
+                             return std::string(std::get<0>(testInfo.param).name) +
+                                    (std::get<1>(testInfo.param) ? "_NewSystem" : "_OldSystem");
                          });
 
 TEST_F(WireTest, TerminalListAndLampTimeLandInTheEntry)
@@ -173,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Digits, ErrorStatusTest,
                              ErrorStatusCase{"NoError", "0000000", 3, false},
                              ErrorStatusCase{"Error", "0004000", ST_FAILED, false},
                              ErrorStatusCase{"ErrorOutranksWarning", "0004010", ST_FAILED, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WireTest, UnreadableErrorStatusIsAskedOnceMore)
 {
@@ -256,6 +262,146 @@ TEST_F(WireTest, PasswordRefusedOnALaterCommandEmptiesThePassword)
     EXPECT_EQ(beamwire::blocks().passwords[0].password[0], '\0');
 }
 
+// ---- A projector that closes its side -------------------------------------
+
+// These run in a network namespace of their own. The projector's side takes a
+// second of the fake clock per request it reads, so a run that kept asking a
+// silent connection would still come to an end, with the count to show it.
+class OwnNetWireTest : public WireTest {
+protected:
+    void SetUp() override
+    {
+        WireTest::SetUp();
+        ns_ = testsupport::TestNetns::create();
+        if (!ns_ || !ns_->ip("link set lo up"))
+            GTEST_SKIP() << "cannot make a network namespace (needs root and /run/netns)";
+        entry_ = std::make_unique<testsupport::NetnsEntry>(ns_->path());
+        if (!entry_->ok())
+            GTEST_SKIP() << "cannot enter the test namespace";
+    }
+    void TearDown() override
+    {
+        WireTest::TearDown();
+        entry_.reset();
+        ns_.reset();
+    }
+
+    projsim::TcpProjector& addSlowProjector(bool newSystem, const std::string& password = "")
+    {
+        projsim::TcpProjector& p = addProjector(newSystem, password);
+        p.setRequestHook([this](const std::string&) { clock_.advance(std::chrono::seconds(1)); });
+        return p;
+    }
+
+    std::unique_ptr<testsupport::TestNetns> ns_;
+    std::unique_ptr<testsupport::NetnsEntry> entry_;
+};
+
+struct HalfCloseCase {
+    const char* name;
+    bool newSystem;
+    int32_t mode;
+    int32_t kind;
+    std::string answeredLast;          // the request after whose answer the projector closes its side
+    std::vector<std::string> commands; // all the projector reads, hash removed
+    long long sleptMs;
+};
+
+class HalfCloseTest : public OwnNetWireTest, public ::testing::WithParamInterface<HalfCloseCase> {};
+
+// Nothing can come back once the projector has closed its side: the next
+// exchange fails the entry at once, no later wait or retry is taken, and a
+// stored password stays stored.
+TEST_P(HalfCloseTest, NextExchangeFailsAtOnce)
+{
+    const HalfCloseCase& c = GetParam();
+    projsim::TcpProjector& p = addSlowProjector(c.newSystem, c.newSystem ? "pw" : "");
+    p.addFault(Fault::halfClose(c.answeredLast));
+
+    runWorker(0, c.kind, c.mode);
+
+    // The last request may still be on its way to the projector's reader.
+    p.waitForRequests(c.commands.size(), std::chrono::seconds(5));
+    EXPECT_EQ(p.commands(), c.commands);
+    EXPECT_EQ(entry(0).status, ST_FAILED);
+    EXPECT_EQ(clock_.sleptMs(), c.sleptMs);
+    if (c.newSystem) {
+        EXPECT_STREQ(beamwire::blocks().passwords[0].password, "pw");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, HalfCloseTest,
+    ::testing::Values(
+        HalfCloseCase{"AfterPowerOn", false, ISSUE_MODE_COMMAND, CMD_POWER_ON, "00!\r", {"00!\r", "00vP\r"},
+                      50 + 2500},
+        HalfCloseCase{"AfterMuteOn", true, ISSUE_MODE_COMMAND, CMD_MUTE_ON, "00MUTE1\r",
+                      {"$AK\r", "$AF\r", "00xSTATE\r", "00MUTE1\r", "00MUTE\r"}, 50 + 2500},
+        HalfCloseCase{"AfterTheErrorStatus", false, ISSUE_MODE_STATUS, CMD_POWER_STATUS, "00Ep0\r",
+                      {"00Ep0\r", "00vP\r"}, 50},
+        HalfCloseCase{"AfterTheKey", true, ISSUE_MODE_STATUS, CMD_POWER_STATUS, "$AK\r", {"$AK\r", "$AF\r"},
+                      0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Time that moves only by the sleeps asked for, plus a millisecond for each
+// look at it, so that a loop that never sleeps still comes to an end.
+class PacingClock final : public platform::Clock {
+public:
+    SteadyTime steadyNow() override
+    {
+        ++looks_;
+        nowMs_ += 1;
+        return SteadyTime(std::chrono::milliseconds(nowMs_));
+    }
+    void sleepFor(std::chrono::milliseconds duration) override
+    {
+        sleeps_.push_back(duration.count());
+        nowMs_ += duration.count();
+    }
+    platform::WallTime localNow() override { return {}; }
+
+    int looks_ = 0;
+    long long nowMs_ = 0;
+    std::vector<long long> sleeps_;
+};
+
+// A receive that fails with the connection still there (a datagram socket
+// whose every query is refused by the host) keeps the state poll from reading
+// any state: it is asked again until the minute is up, each time after a
+// pause, never at once.
+TEST_F(OwnNetWireTest, StatePollAfterAReceiveErrorWaitsBeforeAskingAgain)
+{
+    addDevice("127.0.0.1", 0);
+    const int sock = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_in nobody{};
+    nobody.sin_family = AF_INET;
+    nobody.sin_port = htons(projsim::kOldSystemPort);
+    nobody.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(sock, reinterpret_cast<const sockaddr*>(&nobody), sizeof nobody), 0);
+    PacingClock pacing;
+    beamwire::setClockForTesting(&pacing);
+    entry(0).status = 7;
+
+    int32_t retries = 0;
+    testing::internal::CaptureStdout();
+    const int32_t result = beamwire::chkCmdStateAfterSet(0, CMD_POWER_ON, 0, 1, retries, sock);
+    testing::internal::GetCapturedStdout();
+    beamwire::setClockForTesting(&clock_);
+    ::close(sock);
+
+    EXPECT_EQ(result, beamwire::kStateNotSeen);
+    EXPECT_EQ(entry(0).status, 7);
+    ASSERT_FALSE(pacing.sleeps_.empty());
+    EXPECT_EQ(pacing.sleeps_.front(), 2500);
+    const long long pauses = std::count(pacing.sleeps_.begin(), pacing.sleeps_.end(), 400);
+    EXPECT_EQ(pauses + 1, static_cast<long long>(pacing.sleeps_.size()));
+    // The start time, then one look after each poll: every poll but the last
+    // was followed by a pause.
+    EXPECT_EQ(pacing.looks_, pauses + 2);
+    EXPECT_GE(pauses, 140);
+}
+
 // ---- Readiness gate --------------------------------------------------------
 
 struct GateCase {
@@ -291,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{"UnknownThenReady", {"00xSTATE9\r"}, 0, true, 50 + 1000 + 2500 + 5000},
         GateCase{"Refused", {"00xSTATE:N\r"}, ST_FAILED, false, 50},
         GateCase{"RefusedAtSecondLook", {"00xSTATE0\r", "00xSTATE:X\r"}, ST_FAILED, false, 50 + 1000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- Command sequence: set and verify, refusals, diagnosis --------------------
 
@@ -338,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Only as much as the echo is read: "00MUTE1:" shows no "N", so the
                       // refusal counts as another letter and fails at once.
                       RefusalCase{"MuteOnN", CMD_MUTE_ON, "00MUTE1\r", 1, 'N', ST_FAILED, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WireTest, PowerOnRefusalsOfTheStateQueryAreRetriedTenTimes)
 {
@@ -398,7 +544,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, StateNeverReachedTest,
                          ::testing::Values(SecondLookCase{"NoError", "0000000", ST_NOT_READY},
                                            SecondLookCase{"Error", "0000800", ST_FAILED},
                                            SecondLookCase{"LampWarning", "0000010", ST_FAILED}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WireTest, UnreadableEchoIsDiagnosedAndSentOnceMore)
 {

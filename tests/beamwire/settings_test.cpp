@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -111,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         // is a line of its own.
         ReadCase{"LongLineInPieces", "CmdKind=" + std::string(1023 - 8, 'y') + "LangKind=4\n",
                  "old", "4", std::string(255, 'y')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SettingsFile, MissingFileFailsAndSaysSo)
 {
@@ -120,6 +122,41 @@ TEST_F(SettingsFile, MissingFileFailsAndSaysSo)
     EXPECT_EQ(loadFileData((dir_ / "absent.ini").c_str(), table.data()), -1);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ファイルOPENエラー\n");
     EXPECT_STREQ(table[0].value, "old");
+}
+
+// A path that can be opened but not read as a file is treated like one that
+// cannot be opened at all: -1, the notice, every row as it was, and nothing
+// thrown at the C caller (or waited for, as a pipe without a writer would).
+TEST_F(SettingsFile, UnreadableFileCountsAsOneThatCannotBeOpened)
+{
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"Directory", [](const fs::path& p) { fs::create_directory(p); }},
+        {"PipeWithoutWriter", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"LinkToItself", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir_ / c.name;
+        c.make(path);
+        auto table = presetTable();
+        ::testing::internal::CaptureStdout();
+        int32_t result = 0;
+        EXPECT_NO_THROW(result = loadFileData(path.c_str(), table.data()));
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ファイルOPENエラー\n");
+        EXPECT_EQ(result, -1);
+        EXPECT_STREQ(table[0].value, "old");
+
+        IniItem row{};
+        std::strcpy(row.value, "kept");
+        ::testing::internal::CaptureStdout();
+        EXPECT_NO_THROW(result = GetIniData(1, path.c_str(), &row));
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, -1);
+        EXPECT_STREQ(row.value, "kept");
+    }
 }
 
 TEST_F(SettingsFile, GetIniDataKeepsValuesOfEarlierFiles)
@@ -222,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoneCase{"WestHalfHour", "NST3:30", "-0330"},
                       ZoneCase{"WestWithDst", "EST5EDT,0/0,J365/25", "-0400"},
                       ZoneCase{"WestDstToZero", "AAA1BBB0,0/0,J365/25", "+0000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ToDec, HexTexts)
 {

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"Twelve", 12, {10, 0, 0, 254}, "255.255.240.0", "10.0.0.254"},
                       RecordCase{"NoMask", 0, {0, 0, 0, 0}, "0.0.0.0", "0.0.0.0"},
                       RecordCase{"AboveThirtyTwo", 40, {255, 255, 255, 255}, "0.0.0.0", "255.255.255.255"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(XportConfigTest, AssignIPAllWritesTheRecordBackWithOnlyAddressMaskAndGatewayChanged)
 {
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReplyCase{"Silence", projsim::UdpFault::Silent, false},
                       ReplyCase{"OneByteLong", projsim::UdpFault::LongReply, false},
                       ReplyCase{"FromAnotherModule", projsim::UdpFault::None, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(XportConfigTest, AssignIPBroadcastsOnEveryInterfaceThenSendsDirectly)
 {

@@ -119,6 +119,8 @@ TEST_F(ConsoleProgram, RunsRefreshesRefusesASecondCopyAndLeavesItsFiles)
     EXPECT_TRUE(eventually([&] { return readFile(dir_ / "Lumerix Vanta+.log").find("Dead") != std::string::npos; },
                            60s))
         << readFile(dir_ / "Lumerix Vanta+.log");
+    // The log it made is the operator's alone.
+    EXPECT_EQ(fs::status(dir_ / "Lumerix Vanta+.log").permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(eventually([&] { return projector_->received().find("LE") != std::string::npos; }, 30s))
         << projector_->received();
 
@@ -152,6 +154,33 @@ TEST_F(ConsoleProgram, RunsRefreshesRefusesASecondCopyAndLeavesItsFiles)
     EXPECT_EQ(dead.rfind(std::string("\"") + kDeadMac + "\",\"", 0), 0u) << saved;
     EXPECT_NE(dead.find(",\"-1"), std::string::npos) << saved; // a failure status
     EXPECT_FALSE(fs::exists(dir_ / "tmp.csv"));
+}
+
+// A settings file that cannot be read (here a folder in its place) is one the
+// console cannot open: it starts on its defaults, goes through its start-up
+// and ends normally.
+TEST_F(ConsoleProgram, StartsOnItsDefaultsWhenTheSettingsFileCannotBeRead)
+{
+    if (testsupport::runIsolated())
+        return;
+    fs::remove(dir_ / "Lumerix Vanta+.ini");
+    fs::create_directory(dir_ / "Lumerix Vanta+.ini");
+    console_ = startConsole();
+    ASSERT_TRUE(console_);
+
+    // The start-up reached the tidying of the projector file, after the
+    // settings were read.
+    EXPECT_TRUE(eventually([&] { return readFile(dir_ / "ProjSetting.csv").find("\"\",\"0\",\"0\",\"1\"") !=
+                                        std::string::npos; },
+                           20s))
+        << readFile(dir_ / "ProjSetting.csv");
+    EXPECT_TRUE(console_->running());
+
+    ASSERT_TRUE(console_->terminate(SIGTERM));
+    ASSERT_TRUE(eventually([&] { return !console_->running(); }, 20s));
+    EXPECT_EQ(console_->wait(), 0);
+    console_.reset();
+    EXPECT_TRUE(fs::is_directory(dir_ / "Lumerix Vanta+.ini"));
 }
 
 } // namespace

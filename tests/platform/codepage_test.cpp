@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         JisCase{"halfwidth kana copied", "\xb6\x83\x65", "\xb6\x1b$B\x25\x46\x1b(B"},
         JisCase{"trailing lead byte dropped", "a\x83", "a"},
         JisCase{"empty", "", ""}),
-    [](const auto& info) {
-        std::string n = info.param.name;
+    [](const auto& testInfo) {
+        std::string n = testInfo.param.name;
         for (char& c : n)
             if (!isalnum(static_cast<unsigned char>(c)))
                 c = '_';

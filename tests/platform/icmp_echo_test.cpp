@@ -124,8 +124,8 @@ TEST_P(IcmpEchoKinds, ParallelEchoesEachGetTheirOwnReply)
 
 INSTANTIATE_TEST_SUITE_P(Sockets, IcmpEchoKinds,
                          ::testing::Values(EchoSocketKind::Any, EchoSocketKind::Datagram, EchoSocketKind::Raw),
-                         [](const auto& info) {
-                             switch (info.param) {
+                         [](const auto& testInfo) {
+                             switch (testInfo.param) {
                              case EchoSocketKind::Any: return std::string("Any");
                              case EchoSocketKind::Datagram: return std::string("Datagram");
                              case EchoSocketKind::Raw: return std::string("Raw");

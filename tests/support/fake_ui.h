@@ -19,7 +19,7 @@ struct ShownBox {
     std::string title;
 };
 
-class FakeUi final : public vanta::MessageBoxService, public vanta::MainWindowLink {
+class FakeUi final : public vanta::MessageBoxService, public vanta::QuietMainWindow {
 public:
     FakeUi()
     {
@@ -49,7 +49,7 @@ public:
     }
 
     // ---- MainWindowLink
-    void setBusyPointer(bool busy) override { this->busy = busy; }
+    void setBusyPointer(bool on) override { busy = on; }
     bool busyPointer() const override { return busy; }
     void setCycleTimerEnabled(bool enabled) override
     {

@@ -285,7 +285,8 @@ std::string TcpProjector::handle(const std::string& request, bool& authenticated
             faults_.erase(it);
         break;
     }
-    const bool replaces = faulted && fault.kind != FaultKind::Split && fault.kind != FaultKind::Late;
+    const bool replaces = faulted && fault.kind != FaultKind::Split && fault.kind != FaultKind::Late &&
+                          fault.kind != FaultKind::HalfClose;
     if (replaces) {
         if (fault.kind == FaultKind::Refuse) {
             std::string text = command;
@@ -313,6 +314,7 @@ void TcpProjector::serve(int fd)
 {
     bool authenticated = false;
     bool reset = false;
+    bool halfClosed = false;
     std::string pending;
     std::array<char, 512> buffer{};
     for (;;) {
@@ -336,6 +338,8 @@ void TcpProjector::serve(int fd)
             Fault fault;
             bool faulted = false;
             const std::string answer = handle(request, authenticated, fault, faulted);
+            if (halfClosed)
+                continue; // nothing can be sent any more
             if (!faulted) {
                 sendAll(fd, answer);
                 continue;
@@ -364,6 +368,11 @@ void TcpProjector::serve(int fd)
                 sendAll(fd, answer.substr(at));
                 break;
             }
+            case FaultKind::HalfClose:
+                sendAll(fd, answer);
+                ::shutdown(fd, SHUT_WR);
+                halfClosed = true;
+                break;
             case FaultKind::Reset:
                 reset = true;
                 [[fallthrough]];

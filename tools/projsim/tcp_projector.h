@@ -4,7 +4,7 @@
 //
 // It answers from its ProjectorState, records every byte it receives, and can be
 // told to misbehave for chosen requests (silence, refusal, other bytes, a reply in
-// two parts, a late reply, a closed or reset connection). Tests run it in-process
+// two parts, a late reply, a closed, half-closed or reset connection). Tests run it in-process
 // on an address of 127.0.0.0/8; the command-line front starts a few by hand.
 #pragma once
 
@@ -34,6 +34,7 @@ enum class FaultKind {
     Late,    // the normal answer after `delay`
     Close,   // close the connection without answering
     Reset,   // reset the connection (RST) without answering
+    HalfClose, // answer normally, then close the sending side; later requests are read and recorded, never answered
 };
 
 struct Fault {
@@ -73,6 +74,7 @@ struct Fault {
     }
     static Fault close(std::string match) { return make(FaultKind::Close, std::move(match), 1); }
     static Fault reset(std::string match) { return make(FaultKind::Reset, std::move(match), 1); }
+    static Fault halfClose(std::string match) { return make(FaultKind::HalfClose, std::move(match), 1); }
 
 private:
     static Fault make(FaultKind kind, std::string match, int times)

@@ -3,13 +3,13 @@
 #include "console/core/texts.h"
 
 #include "platform/fd_io.h"
+#include "platform/file_read.h"
 #include "platform/text_lines.h"
 #include "platform/unique_fd.h"
 #include "watch/common/file_fields.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,21 +103,19 @@ bool FileExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+std::optional<std::string> ReadFileBytes(const std::string& path)
+{
+    // A file whose reading fails part-way is one that cannot be read, never a
+    // shorter file that a rewrite would then make permanent.
+    return platform::readWholeFile(path, platform::Links::Refuse);
+}
+
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const auto text = ReadFileBytes(path);
+    if (!text)
         return std::nullopt;
-    std::vector<std::string> lines;
-    std::string line;
-    for (;;) {
-        const platform::LineEnd end = platform::readLine(*in.rdbuf(), line);
-        if (end == platform::LineEnd::None)
-            return lines;
-        if (end == platform::LineEnd::Failed)
-            return std::nullopt;
-        lines.push_back(std::move(line));
-    }
+    return platform::splitLines(*text);
 }
 
 int GetCsvLineCount(int limit, const std::string& path)
@@ -189,29 +187,53 @@ std::string parentDir(const std::string& path)
 
 } // namespace
 
-bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& lines,
-                      const std::string& scratch, mode_t newFileMode)
+mode_t NewFileMode(const std::string& path)
 {
-    // A scratch file left by an interrupted rewrite is removed, never appended
-    // to; if it is a symlink, the link itself goes, not what it points at.
-    if (::unlink(scratch.c_str()) != 0 && errno != ENOENT)
-        return false;
+    const auto sameFile = [&](std::string_view name) {
+        std::string_view p = path;
+        std::string_view n = name;
+        for (std::string_view* text : {&p, &n})
+            if (text->starts_with("./"))
+                text->remove_prefix(2);
+        return p == n;
+    };
+    return sameFile(kProjSettingFile) || sameFile(kLogFile) ? 0600 : 0644;
+}
 
-    mode_t mode = newFileMode;
+bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& lines,
+                      const std::string& scratch, std::optional<mode_t> newFileMode)
+{
+    mode_t mode = newFileMode.value_or(NewFileMode(path));
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
         mode = st.st_mode & 07777;
-
-    platform::UniqueFd fd(::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (fd.get() < 0)
-        return false;
 
     std::string text;
     for (const std::string& line : lines) {
         text += line;
         text += kCrLf;
     }
-    const bool written = ::fchmod(fd.get(), mode) == 0 && platform::writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
+    return ReplaceFileBytes(path, text, scratch, mode);
+}
+
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes, const std::string& scratch, mode_t mode)
+{
+    // A link in the data file's place is left alone: replacing it would put
+    // whatever it pointed at, read or not, where the operator keeps a link.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return false;
+
+    // A scratch file left by an interrupted rewrite is removed, never appended
+    // to; if it is a symlink, the link itself goes, not what it points at.
+    if (::unlink(scratch.c_str()) != 0 && errno != ENOENT)
+        return false;
+
+    platform::UniqueFd fd(::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd.get() < 0)
+        return false;
+
+    const bool written = ::fchmod(fd.get(), mode) == 0 && platform::writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     const bool closed = ::close(fd.release()) == 0;
     if (!written || !closed || ::rename(scratch.c_str(), path.c_str()) != 0) {
         ::unlink(scratch.c_str());

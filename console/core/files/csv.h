@@ -7,6 +7,8 @@
 // fields on reading.
 #pragma once
 
+#include "platform/product.h"
+
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +22,8 @@ namespace vanta {
 inline constexpr const char* kScratchFile = "./tmp.csv";
 inline constexpr const char* kProjSettingFile = "./ProjSetting.csv";
 inline constexpr const char* kScheSettingFile = "./ScheSetting.csv";
+inline constexpr auto kLogFilePath = platform::FixedText{"./"} + platform::kLogFileName;
+inline constexpr const char* kLogFile = kLogFilePath.c_str();
 inline constexpr const char* kCrLf = "\r\n";
 
 // Longest line SplitCsvLine takes, in characters.
@@ -43,6 +47,11 @@ std::vector<std::string> SplitCsvLine(std::string_view line);
 
 // Joins fields, each in written form, with commas.
 std::string JoinCsvFields(const std::vector<std::string>& fields);
+
+// The bytes of a data file as they stand; nullopt when it cannot be opened or
+// read to its end. A data file is never read through a symlink: a link in its
+// place counts as a file that cannot be opened.
+std::optional<std::string> ReadFileBytes(const std::string& path);
 
 // The lines of a file (platform/text_lines.h gives the line ends); nullopt
 // when it cannot be opened or read.
@@ -83,14 +92,24 @@ bool ChkCsvDuplicate(int col, const std::string& value, int maxRows, const std::
 // found, true when not. A line without field 4 shows the error message.
 bool GetProjGroupName(int row, std::string& group);
 
+// Permission bits of a data file a rewrite creates: 0600 for the files that
+// hold what only the operator should read (the projector file with its
+// password field, the log), 0644 for the others.
+mode_t NewFileMode(const std::string& path);
+
 // Replaces the data file `path` with `lines` (each written with CR LF):
 // removes a stale scratch file, creates `scratch` exclusively (never through
 // a symlink), writes and fsyncs it and renames it over `path`. The new file
-// keeps the permission bits of the file it replaces (`newFileMode` when there
-// was none). On failure the data file is left as it was and false is
-// returned; nothing is shown.
+// keeps the permission bits of the file it replaces (`newFileMode`, else
+// NewFileMode, when there was none). A symlink at `path` is never replaced or
+// written through: the rewrite fails. On failure the data file is left as it
+// was and false is returned; nothing is shown.
 bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& lines,
-                      const std::string& scratch = kScratchFile, mode_t newFileMode = 0644);
+                      const std::string& scratch = kScratchFile, std::optional<mode_t> newFileMode = std::nullopt);
+
+// The same replacement with `bytes` exactly as the new contents and `mode` as
+// the new file's permission bits.
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes, const std::string& scratch, mode_t mode);
 
 // Rewrite of an existing data file: reads its lines, lets `edit` change, drop
 // or add lines, and replaces the file as above. False (file unchanged) when it

@@ -3,6 +3,7 @@
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
+#include "console/core/files/dropped_lines.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "watch/common/file_fields.h"
@@ -102,7 +103,8 @@ bool ConvertProjCsv()
         return false;
     try {
         std::vector<std::string> out;
-        for (const std::string& line : ReadDataLines(kProjSettingFile, kMaxProjectors)) {
+        const std::vector<std::string> lines = ReadDataLines(kProjSettingFile, kMaxProjectors);
+        for (const std::string& line : lines) {
             auto fields = SplitCsvLine(line);
             if (fields.size() >= kProjFields) {
                 out.push_back(line);
@@ -113,7 +115,7 @@ bool ConvertProjCsv()
             fields.push_back("1"); // the theft-check flag, on
             out.push_back(JoinCsvFields(fields));
         }
-        if (!ReplaceFileLines(kProjSettingFile, out))
+        if (!SetAsideDroppedLines(kProjSettingFile, lines.size()) || !ReplaceFileLines(kProjSettingFile, out))
             throw std::runtime_error("replace");
     } catch (const std::exception&) {
         showErrorMain();
@@ -127,8 +129,11 @@ bool CheckProjGroup(const std::vector<std::string>& filterItems)
     if (!FileExists(kProjSettingFile))
         return false;
     std::vector<std::string> out;
+    std::size_t kept = 0;
     try {
-        for (const std::string& line : ReadDataLines(kProjSettingFile, kTableRows)) {
+        const std::vector<std::string> lines = ReadDataLines(kProjSettingFile, kTableRows);
+        kept = lines.size();
+        for (const std::string& line : lines) {
             auto fields = SplitCsvLine(line);
             const std::string& group = fields.at(kProjGroup);
             bool known = false;
@@ -151,7 +156,8 @@ bool CheckProjGroup(const std::vector<std::string>& filterItems)
         showErrorMain();
         return false;
     }
-    if (!ReplaceFileLinesRetrying(kProjSettingFile, out, kScratchFile)) {
+    if (!SetAsideDroppedLines(kProjSettingFile, kept) ||
+        !ReplaceFileLinesRetrying(kProjSettingFile, out, kScratchFile)) {
         showErrorMain();
         return false;
     }

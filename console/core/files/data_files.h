@@ -56,15 +56,17 @@ std::string scheTimeText(std::string_view hour, std::string_view minute);
 
 // Completes projector lines of the older seven-field form with a theft-check
 // flag "1" and rewrites ./ProjSetting.csv (at most 200 lines, up to the first
-// empty line). False when the file is missing or after a failure (message
-// shown, file unchanged).
+// empty line; the lines beyond are set aside in ./ProjSetting.csv.bak first).
+// False when the file is missing or after a failure (message shown, file
+// unchanged).
 bool ConvertProjCsv();
 
 // Blanks field 4 (group) of every projector line whose group is none of
 // `filterItems` (the group filter's items: the two fixed texts and the group
-// names), compared exactly. A damaged line leaves the file unchanged and shows
-// the general error message; the replacement is retried. False on failure or
-// when the file is missing.
+// names), compared exactly. Lines beyond the 201st or after an empty line are
+// set aside in ./ProjSetting.csv.bak first. A damaged line leaves the file
+// unchanged and shows the general error message; the replacement is retried.
+// False on failure or when the file is missing.
 bool CheckProjGroup(const std::vector<std::string>& filterItems);
 
 // Writes ./ProjPreData.csv anew: per line of ./ProjSetting.csv (rows 0 to

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -114,18 +115,48 @@ bool createEmptyPasswd()
     return ::close(fd) == 0;
 }
 
-// MAC field of the ProjSetting.csv lines up to the first empty line; a line
-// without one gives an empty text, which matches nothing.
+// MAC field of the ProjSetting.csv lines up to the first empty line, at most
+// 200; a line without one gives an empty text, which matches nothing.
 std::vector<std::string> registeredMacs(const std::vector<std::string>& lines)
 {
     std::vector<std::string> macs;
     for (const std::string& line : lines) {
-        if (line.empty())
+        if (line.empty() || macs.size() == kMaxFileLines)
             break;
         macs.push_back(csvField(line, filefields::kProjMac).value_or(""));
     }
     return macs;
 }
+
+// One projector is one MAC, however its letters are written: hand-edited
+// lines may carry the same address twice or in another case.
+bool sameProjector(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Rows for one load or save: at most one per projector. A second row for a
+// projector that already has one is left out, so lines that share a MAC
+// share its row and the table can never hold more rows than projectors.
+class PasswordRows {
+public:
+    bool has(const std::string& mac) const
+    {
+        return std::any_of(rows_.begin(), rows_.end(),
+                           [&](const PasswordPair& row) { return sameProjector(row.mac, mac); });
+    }
+    void add(const std::string& mac, const std::string& password)
+    {
+        if (!mac.empty() && rows_.size() < kPasswordRows && !has(mac))
+            rows_.push_back(PasswordPair{mac, password});
+    }
+    const std::vector<PasswordPair>& rows() const { return rows_; }
+
+private:
+    std::vector<PasswordPair> rows_;
+};
 
 } // namespace
 
@@ -152,9 +183,9 @@ std::int32_t fnLoadPassword()
     const std::vector<std::string> macs = registeredMacs(*projLines);
 
     // Stored pairs of registered projectors first, in the order of the
-    // password file; pairs of MACs no longer registered drop out here.
-    std::array<PasswordPair, kPasswordRows + 1> work{};
-    std::size_t used = 0;
+    // password file; pairs of MACs no longer registered drop out here (the
+    // registered text must match exactly, letter case included).
+    PasswordRows work;
     for (std::size_t i = 0; i < stored->size() && i < kMaxFileLines; ++i) {
         const std::string& line = (*stored)[i];
         if (line.empty())
@@ -165,6 +196,8 @@ std::int32_t fnLoadPassword()
         // of the file still counts.
         if (!mac || !field || mac->empty())
             continue;
+        if (std::find(macs.begin(), macs.end(), *mac) == macs.end() || work.has(*mac))
+            continue;
         auto password = secretBox().unprotect(*field);
         if (!password) {
             // A key file that exists but cannot be used may come back; keep
@@ -174,32 +207,20 @@ std::int32_t fnLoadPassword()
                 return 0;
             password = std::string();
         }
-        for (const std::string& registered : macs)
-            if (registered == *mac && used < work.size())
-                work[used++] = PasswordPair{*mac, *password};
+        work.add(*mac, *password);
     }
 
     // Then every registered projector without a stored password, with an
     // empty one, in the order of the projector file.
-    for (std::size_t i = 0; i < macs.size() && i < kMaxFileLines; ++i) {
-        if (macs[i].empty())
-            continue;
-        for (int slot = 0; slot < kPasswordRows; ++slot) {
-            if (work[slot].mac == macs[i])
-                break;
-            if (work[slot].mac.empty()) {
-                work[slot] = PasswordPair{macs[i], std::string()};
-                break;
-            }
-        }
-    }
+    for (const std::string& mac : macs)
+        work.add(mac, std::string());
 
     // The first row without a MAC is handed over too: it ends the table.
-    for (int row = 0; row < kPasswordRows; ++row) {
-        handOver(work[row].mac, work[row].password, row);
-        if (work[row].mac.empty())
-            break;
-    }
+    const auto& rows = work.rows();
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        handOver(rows[row].mac, rows[row].password, static_cast<std::int32_t>(row));
+    if (rows.size() < kPasswordRows)
+        handOver(std::string(), std::string(), static_cast<std::int32_t>(rows.size()));
     makePrivate(kPasswdFile);
     g_loadFailed = false;
     return 0;
@@ -210,7 +231,7 @@ void fnSavePassword()
     if (g_loadFailed || !beamwireApi().setPasswordData)
         return;
 
-    std::vector<std::string> lines;
+    PasswordRows rows;
     for (int row = 0; row < kPasswordRows; ++row) {
         std::array<char, BW_MAC_FIELD> macField{};
         std::array<char, BW_PASSWORD_FIELD> passwordField{};
@@ -225,7 +246,11 @@ void fnSavePassword()
         const std::string mac = platform::cp932ToUtf8(std::string(macField.data(), macBytes)).value_or("");
         const std::string password =
             platform::cp932ToUtf8(std::string(passwordField.data(), passwordBytes)).value_or("");
+        rows.add(mac, password);
+    }
 
+    std::vector<std::string> lines;
+    for (const auto& [mac, password] : rows.rows()) {
         std::string field;
         if (!password.empty()) {
             auto sealed = secretBox().protect(password);
@@ -288,7 +313,7 @@ namespace {
 // carried to the window's thread (the files, the tables and the prompt live
 // there) and the run waits for it, as it would for a direct call. Nothing may
 // be thrown back into the library.
-void cbStartPasswords()
+void cbStartPasswords() noexcept
 {
     try {
         callOnWindowThread([] { fnLoadPassword(); });
@@ -296,7 +321,7 @@ void cbStartPasswords()
     }
 }
 
-void cbEndPasswords()
+void cbEndPasswords() noexcept
 {
     try {
         callOnWindowThread([] { fnSavePassword(); });
@@ -304,7 +329,7 @@ void cbEndPasswords()
     }
 }
 
-std::int32_t cbAskPassword(std::int32_t entryIndex, std::int32_t row)
+std::int32_t cbAskPassword(std::int32_t entryIndex, std::int32_t row) noexcept
 {
     std::int32_t result = -1;
     try {
@@ -315,7 +340,7 @@ std::int32_t cbAskPassword(std::int32_t entryIndex, std::int32_t row)
     return result;
 }
 
-void cbAuthError(std::int32_t code)
+void cbAuthError(std::int32_t code) noexcept
 {
     try {
         callOnWindowThread([code] { fnAuthError(code); });

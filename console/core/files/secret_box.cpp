@@ -139,8 +139,12 @@ SecretBox::KeyState SecretBox::loadKey(bool create)
         // first, its key wins and is read on the next attempt.
         if (RAND_bytes(buf.data(), static_cast<int>(buf.size())) != 1)
             return KeyState::Damaged;
+        // Appended piece by piece: GCC 12 reports a false overlap (-Wrestrict)
+        // on the chained concatenation.
         auto scratch = keyFile_;
-        scratch += "." + std::to_string(::getpid()) + ".tmp";
+        scratch += ".";
+        scratch += std::to_string(::getpid());
+        scratch += ".tmp";
         ::unlink(scratch.c_str());
         {
             platform::UniqueFd out(::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));

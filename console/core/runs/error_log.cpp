@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cstring>
-#include <fstream>
 
 namespace vanta {
 namespace {
@@ -126,26 +125,20 @@ void GetLogReplaceLine(int& lineNo)
     lineNo = 0;
     if (!FileExists(kLogFile))
         return;
-    std::ifstream in(kLogFile, std::ios::binary);
-    if (!in) {
+    const auto read = ReadFileBytes(kLogFile);
+    if (!read) {
         showErrorSettings();
         return;
     }
     // The line after the last line end is the one a new line would take.
     std::vector<std::string> lines;
     std::size_t lineEnds = 0;
-    std::string line;
-    for (;;) {
-        const platform::LineEnd end = platform::readLine(*in.rdbuf(), line);
-        if (end == platform::LineEnd::None)
-            break;
-        if (end == platform::LineEnd::Failed) {
-            showErrorSettings();
-            return;
-        }
+    std::size_t pos = 0;
+    std::string_view line;
+    for (platform::LineEnd end; (end = platform::nextLine(*read, pos, line)) != platform::LineEnd::None;) {
         if (end == platform::LineEnd::Ended)
             ++lineEnds;
-        lines.push_back(std::move(line));
+        lines.emplace_back(line);
     }
     const std::size_t nextLineNo = lineEnds + 1;
     if (nextLineNo <= static_cast<std::size_t>(kLogMaxLines)) {

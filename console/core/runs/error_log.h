@@ -3,15 +3,13 @@
 // goes to both.
 #pragma once
 
-#include "platform/product.h"
+#include "console/core/files/csv.h" // kLogFile
 
 #include <cstdint>
 #include <string>
 
 namespace vanta {
 
-inline constexpr auto kLogFilePath = platform::FixedText{"./"} + platform::kLogFileName;
-inline constexpr const char* kLogFile = kLogFilePath.c_str();
 inline constexpr int kLogMaxLines = 1000;
 
 // Kinds of result message.

@@ -3,6 +3,7 @@
 #include "console/core/console_state.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
+#include "console/core/files/dropped_lines.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/error_log.h"
@@ -153,7 +154,9 @@ bool UpdateProjSetting(int d, std::int32_t& total)
     }
     if (overflow)
         return true;
-    if (!ReplaceFileLinesRetrying(kProjSettingFile, out, kScratchFile)) {
+    // Lines after an empty one are not carried over.
+    if (!SetAsideDroppedLines(kProjSettingFile, static_cast<std::size_t>(n)) ||
+        !ReplaceFileLinesRetrying(kProjSettingFile, out, kScratchFile)) {
         showErrorMain();
         return true;
     }

@@ -16,8 +16,9 @@ void RunProjectorSearch(const std::function<void()>& refreshProjList);
 
 // Merges device `d` of the device list into ./ProjSetting.csv and sets the
 // state of its row. `total` receives the lines counted, plus one when the
-// device was new. True when the file was not replaced (overflow or failure),
-// false when it was.
+// device was new. Lines after an empty line are set aside in
+// ./ProjSetting.csv.bak before the file is replaced. True when the file was
+// not replaced (overflow or failure), false when it was.
 bool UpdateProjSetting(int d, std::int32_t& total);
 
 } // namespace vanta

@@ -24,21 +24,6 @@ public:
     }
 };
 
-class QuietMainWindow final : public MainWindowLink {
-public:
-    void setBusyPointer(bool) override {}
-    bool busyPointer() const override { return false; }
-    void setCycleTimerEnabled(bool) override {}
-    void setCycleTimerInterval(int) override {}
-    int cycleCountdown() const override { return 0; }
-    void setCycleCountdown(int) override {}
-    void setExitEnabled(bool) override {}
-    void setStatusText(const std::string&) override {}
-    void processPendingEvents() override {}
-    std::string groupFilterItem(int) const override { return {}; }
-    void appendErrorWindowText(const std::string&) override {}
-};
-
 QuietMessageBox g_quietBox;
 QuietMainWindow g_quietWindow;
 MessageBoxService* g_box = nullptr;

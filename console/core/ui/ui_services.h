@@ -85,21 +85,38 @@ public:
     virtual void appendErrorWindowText(const std::string& text) = 0;
 
     // The main window's list side as the status runners and the refresh
-    // cycle use it. Without a window nothing is drawn and no list is built.
+    // cycle use it.
     //
     // Redraws the cells and the colour of the projector of `row` after a run
     // of command number `kind` (Main.DispStateProjList).
-    virtual void DispStateProjList(int row, int xportIndex, int kind)
-    {
-        (void)row;
-        (void)xportIndex;
-        (void)kind;
-    }
+    virtual void DispStateProjList(int row, int xportIndex, int kind) = 0;
     // Builds the run blocks of every registered projector, mode 1, and hands
     // the device list to the library. True when no projector is registered.
-    virtual bool SetAllProjInfo() { return true; }
+    virtual bool SetAllProjInfo() = 0;
     // Builds the run blocks of the projectors of one group.
-    virtual void SetGroupProjInfo(const GroupScheInfo& group) { (void)group; }
+    virtual void SetGroupProjInfo(const GroupScheInfo& group) = 0;
+};
+
+// A window that is not there: remembers nothing, returns empty values, draws
+// nothing and builds no list (SetAllProjInfo reports no projector). It stands
+// in until the real window is installed; test fakes and benchmarks derive from
+// it and override only what they record.
+class QuietMainWindow : public MainWindowLink {
+public:
+    void setBusyPointer(bool) override {}
+    bool busyPointer() const override { return false; }
+    void setCycleTimerEnabled(bool) override {}
+    void setCycleTimerInterval(int) override {}
+    int cycleCountdown() const override { return 0; }
+    void setCycleCountdown(int) override {}
+    void setExitEnabled(bool) override {}
+    void setStatusText(const std::string&) override {}
+    void processPendingEvents() override {}
+    std::string groupFilterItem(int) const override { return {}; }
+    void appendErrorWindowText(const std::string&) override {}
+    void DispStateProjList(int, int, int) override {}
+    bool SetAllProjInfo() override { return true; }
+    void SetGroupProjInfo(const GroupScheInfo&) override {}
 };
 
 // Installs the implementations (nullptr puts the quiet stand-in back). The

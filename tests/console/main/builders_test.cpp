@@ -183,7 +183,7 @@ TEST_P(BuilderKeepsOtherFields, AnswersAndTerminalMasksStay)
 INSTANTIATE_TEST_SUITE_P(Builders, BuilderKeepsOtherFields,
                          ::testing::Values(KeepCase{"AllProjectors", {}, {0, 1, 2, 3, 4, 5}},
                                            KeepCase{"SelectedRows", {2, 5}, {1, 4}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MainFixture, SelectedRowsInListOrderAlsoAfterAReSort)
 {

@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ExactlyOneRow,
                          ::testing::Values(SelectionCase{"One", {2}, ""},
                                            SelectionCase{"None", {}, "Please select the projector."},
                                            SelectionCase{"Two", {1, 3}, "Unable to select multiple projectors."}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CommandsTest, TelnetToANewSystemProjectorIsRefused)
 {

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, FilterTest,
                                            FilterCase{1, {"P2", "P5"}},
                                            FilterCase{2, {"P1", "P4"}}, // case-sensitive
                                            FilterCase{3, {"P3"}}),
-                         [](const auto& info) { return "Entry" + std::to_string(info.param.index); });
+                         [](const auto& testInfo) { return "Entry" + std::to_string(testInfo.param.index); });
 
 TEST_F(MainFixture, StartUpListBeforeAnyEntryShowsOnlyUngroupedLines)
 {
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StateTextCase{5, 1, 0, "OFF"}, StateTextCase{5, -14, 0, "ON"},
                       StateTextCase{5, -10, 0, "***"}, StateTextCase{5, 2, 0, "***"},
                       StateTextCase{4, 1, 1, "***"}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& testInfo) { return "Case" + std::to_string(testInfo.index); });
 
 // Colours of a rebuilt row, read back from the list, for the rebuild of the
 // start-up list (DispProjList) and of the filter (CmbGroup_Click).
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kBlack, kWhite},
         RebuildCase{"MuteNotReadyIgnoresMuteWarning", 1, 0, -14, true, true, 0, kBlack, kBlack,
                     kWhite, kBlack, kWhite}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MainFixture, FilesThatEndEarlyOrAreMissing)
 {
@@ -240,12 +240,7 @@ TEST_F(MainFixture, FilterChangeWhileBusyKeepsTheRows)
 
 TEST_F(MainFixture, RestoreRequestsScrollAndSelectThenClear)
 {
-    std::vector<Proj> many;
-    for (int i = 0; i < 40; ++i) {
-        char mac[32];
-        std::snprintf(mac, sizeof mac, "00-00-00-00-00-%02d", i);
-        many.push_back({"P" + std::to_string(i), mac, "10.0.1." + std::to_string(i + 1), ""});
-    }
+    const std::vector<Proj> many = ungroupedFleet(40);
     writeProjectors(many);
     openWindow(1);
     main->show();

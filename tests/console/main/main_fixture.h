@@ -21,6 +21,7 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +72,19 @@ struct Proj {
     std::string mail = "1";
     std::string theft = "1";
 };
+
+// `count` projectors without a group: "P0" with MAC 00-00-00-00-00-00 and
+// address 10.0.1.1, "P1" with ...-01 and 10.0.1.2, and so on (up to 100).
+inline std::vector<Proj> ungroupedFleet(int count)
+{
+    std::vector<Proj> fleet;
+    for (int i = 0; i < count; ++i) {
+        char mac[32];
+        std::snprintf(mac, sizeof mac, "00-00-00-00-00-%02d", i);
+        fleet.push_back({"P" + std::to_string(i), mac, "10.0.1." + std::to_string(i + 1), ""});
+    }
+    return fleet;
+}
 
 inline std::string quoted(const std::string& s)
 {

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BuiltInCase{ColPower, {}}, BuiltInCase{ColMute, {}},
                       BuiltInCase{ColLamp, {}}, BuiltInCase{ColMail, {}},
                       BuiltInCase{ColGroup, {"Bravo", "Delta", "Charlie", "alpha", "Echo"}}),
-    [](const auto& info) { return "Column" + std::to_string(info.param.column); });
+    [](const auto& testInfo) { return "Column" + std::to_string(testInfo.param.column); });
 
 TEST_F(SortFixture, BuiltInSortKeepsRowsAddedByALaterRebuildInOrder)
 {

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"LampTime", 15, 0, "***", "0123hour45min", kBlack, kWhite},
         CellCase{"LampKeepsOnNoAnswer", 15, -13, "0001hour00min", "0001hour00min", kBlack,
                  kWhite}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StatusCellFixture, NoAnswerWithoutTheftCheckIsGreyAndSurvivesARebuild)
 {

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LangCase{1, "Set Configuration", "Add New Projector",
                                "   ErrorMsg   Enable / Disable", "AV Mute", "LAMP TIME(LOW)",
                                "All", "Group unsetting", "Error Message Window"}),
-    [](const auto& info) { return info.param.langKind == 0 ? std::string("Japanese") : std::string("English"); });
+    [](const auto& testInfo) { return testInfo.param.langKind == 0 ? std::string("Japanese") : std::string("English"); });
 
 TEST_F(MainFixture, DesignTextsShowBeforeTheLanguageIsSet)
 {

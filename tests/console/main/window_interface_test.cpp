@@ -112,13 +112,7 @@ TEST_F(MainFixture, RowsWrittenByAnotherWindowKeepTheirCellsAndColours)
 
 TEST_F(MainFixture, SelectionAndScrollPositionSurviveTheRebuildTheyAskFor)
 {
-    std::vector<Proj> many;
-    for (int i = 0; i < 40; ++i) {
-        char mac[32];
-        std::snprintf(mac, sizeof mac, "00-00-00-00-00-%02d", i);
-        many.push_back({"P" + std::to_string(i), mac, "10.0.1." + std::to_string(i + 1), ""});
-    }
-    writeProjectors(many);
+    writeProjectors(ungroupedFleet(40));
     openWindow(1);
     main->show();
     QCoreApplication::processEvents();
@@ -197,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{Command::BtnExit, "BtnExit"},
                       CommandCase{Command::BtnRemoCtrl, "BtnRemoCtrl"},
                       CommandCase{Command::ChkMsgDisp, "ChkMsgDisp"}),
-    [](const auto& info) { return std::string(info.param.control); });
+    [](const auto& testInfo) { return std::string(testInfo.param.control); });
 
 } // namespace
 } // namespace maintest

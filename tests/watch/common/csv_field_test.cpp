@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"a" + repeat(kJa, 49), "n"}},
         FieldCase{"half-width katakana count one byte", repeat(kKana, 120) + ",n",
                   {repeat(kKana, 99), "n"}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& testInfo) { return "Case" + std::to_string(testInfo.index); });
 
 TEST(CsvWidth, CountsCp932Bytes)
 {

@@ -171,8 +171,8 @@ TEST_P(WatchpostUnreadableFile, WatchGoesOnAndTheLogSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(Files, WatchpostUnreadableFile,
                          ::testing::Values("ProjSetting.csv", "MailSetting.csv", "Lumerix Vanta+.ini"),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& testInfo) {
+                             std::string name = testInfo.param;
                              std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
                              return name;
                          });

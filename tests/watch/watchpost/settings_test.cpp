@@ -90,7 +90,7 @@ TEST_P(WatchSettingsCases, ValuesAfterTheirTests)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WatchSettingsCases, ::testing::ValuesIn(kSettingsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WatchFiles, SettingsKeepValuesOfAnEarlierFileAndCapLongValues)
 {

@@ -285,7 +285,7 @@ TEST_P(WatchCycleMail, MailsAndListsOncePerDisappearance)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WatchCycleMail, ::testing::Values(0, 1),
-                         [](const auto& info) { return info.param == 0 ? "Japanese" : "English"; });
+                         [](const auto& testInfo) { return testInfo.param == 0 ? "Japanese" : "English"; });
 
 // A mail server that never answers holds up neither the theft table nor the
 // cycle's report: Alarmpane opens while the mails still wait, the alerts wait

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"projector_line",
                   "\"PJ1\",\"00-12-34-ab-cd-ef\",\"192.168.0.10\",\"\",\"G1\",\"1\",\"0\",\"1\"",
                   {"PJ1", "00-12-34-ab-cd-ef", "192.168.0.10", "", "G1", "1", "0", "1"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Csv, AddCsvQuote)
 {
@@ -219,6 +219,41 @@ TEST_F(CsvFiles, FailingWriteLeavesTheDataFileIntact)
     // The scratch file is gone too, and the next rewrite works.
     EXPECT_FALSE(fs::exists("./tmp.csv"));
     EXPECT_TRUE(vanta::RewriteFileLines("./data.csv", nullptr));
+}
+
+// A data file that is there but cannot be read to its end is neither an empty
+// file nor the part read before the failure: the readers show the general
+// error message, and a rewrite leaves it alone.
+TEST_F(CsvFiles, UnreadableFileIsNeitherEmptyNorShort)
+{
+    const struct {
+        const char* name;
+        void (*make)(const char* path);
+    } cases[] = {
+        // Every read of it fails with an I/O error.
+        {"ReadFails", [](const char* path) { ASSERT_EQ(::symlink("/proc/self/mem", path), 0); }},
+        // Opening it for reading would wait for a writer forever.
+        {"PipeWithoutWriter", [](const char* path) { ASSERT_EQ(::mkfifo(path, 0600), 0); }},
+    };
+    vanta::settings().LangKind = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove("./ProjSetting.csv");
+        c.make("./ProjSetting.csv");
+        ui.boxes.clear();
+
+        EXPECT_FALSE(vanta::ReadTextLines("./ProjSetting.csv").has_value());
+        EXPECT_EQ(vanta::GetCsvLineCount(200, "./ProjSetting.csv"), 0);
+        EXPECT_FALSE(vanta::ChkCsvDuplicate(1, "x", 200, "./ProjSetting.csv"));
+        ASSERT_EQ(ui.boxes.size(), 2u);
+        for (const auto& box : ui.boxes) {
+            EXPECT_EQ(box.prompt, "Error");
+            EXPECT_EQ(box.title, "Settings");
+        }
+        EXPECT_FALSE(vanta::RewriteFileLines("./ProjSetting.csv", [](std::vector<std::string>& l) { l.clear(); }));
+        EXPECT_EQ(fs::symlink_status("./ProjSetting.csv").type(),
+                  c.name == std::string("ReadFails") ? fs::file_type::symlink : fs::file_type::fifo);
+    }
 }
 
 TEST_F(CsvFiles, RewriteOfMissingFileFailsWithoutCreatingIt)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -239,6 +240,82 @@ TEST_F(PasswordStoreTest, DeletedProjectorLosesItsLine)
     fnLoadPassword();
     fnSavePassword();
     EXPECT_EQ(read("passwd.dat"), std::string("\"") + kMacB + "\",\"\"\r\n");
+}
+
+// ---- Projector lines that share a MAC ---------------------------------------
+
+// Hand-edited projector files can list one projector twice, or its MAC in
+// another letter case. Each projector keeps exactly one row, run after run,
+// and no other projector's row is pushed out.
+struct SharedMacCase {
+    const char* name;
+    std::vector<std::string> registered; // MAC of each ProjSetting.csv line
+    std::string passwd;                  // passwd.dat before the first run
+    std::vector<Row> rows;               // handed to the library in every run
+};
+
+void PrintTo(const SharedMacCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SharedMacTest : public PasswordStoreTest, public ::testing::WithParamInterface<SharedMacCase> {};
+
+TEST_P(SharedMacTest, OneRowPerProjectorRunAfterRun)
+{
+    const SharedMacCase& c = GetParam();
+    registerProjectors(c.registered);
+    write("passwd.dat", c.passwd);
+    // Enough runs for a row that doubled in each of them to fill the table.
+    for (int run = 0; run < 10; ++run) {
+        clearLibraryRows();
+        ASSERT_EQ(fnLoadPassword(), 0);
+        ASSERT_EQ(libraryRows(), c.rows) << "run " << run;
+        fnSavePassword();
+    }
+    const std::string text = read("passwd.dat");
+    EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), c.rows.size() - 1) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SharedMacTest,
+    ::testing::Values(
+        SharedMacCase{"SameMacTwiceBeforeAnother",
+                      {kMacA, kMacA, kMacB},
+                      std::string("\"") + kMacA + "\",\"\"\r\n\"" + kMacB + "\",\"pb\"\r\n",
+                      {{kMacA, ""}, {kMacB, "pb"}, {"", ""}}},
+        SharedMacCase{"SameMacInTwoCases",
+                      {kMacA, "00-11-22-33-44-AA", kMacB},
+                      std::string("\"") + kMacA + "\",\"pa\"\r\n\"" + kMacB + "\",\"pb\"\r\n",
+                      {{kMacA, "pa"}, {kMacB, "pb"}, {"", ""}}},
+        SharedMacCase{"FileAlreadyHoldingRepeatedRows",
+                      {kMacB, kMacA},
+                      std::string("\"") + kMacA + "\",\"pa\"\r\n\"" + kMacA + "\",\"\"\r\n\"" + kMacA +
+                          "\",\"other\"\r\n\"" + kMacB + "\",\"pb\"\r\n",
+                      {{kMacA, "pa"}, {kMacB, "pb"}, {"", ""}}},
+        SharedMacCase{"EveryLineTheSameProjector",
+                      {kMacC, kMacC, kMacC, kMacC},
+                      "",
+                      {{kMacC, ""}, {"", ""}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The rows the library holds at the end of a run are saved one per projector,
+// the first of them winning.
+TEST_F(PasswordStoreTest, SaveWritesOneLinePerProjector)
+{
+    registerProjectors({kMacA, kMacB});
+    fnLoadPassword();
+    getPasswordData(kMacA, "pa", 0);
+    getPasswordData(kMacB, "pb", 1);
+    getPasswordData("00-11-22-33-44-AA", "", 2);
+    getPasswordData(kMacB, "", 3);
+    fnSavePassword();
+
+    clearLibraryRows();
+    fnLoadPassword();
+    EXPECT_EQ(libraryRows(), (std::vector<Row>{{kMacA, "pa"}, {kMacB, "pb"}, {"", ""}}));
+    const std::string text = read("passwd.dat");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
 }
 
 // ---- The prompt and the failure message ------------------------------------

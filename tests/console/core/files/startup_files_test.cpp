@@ -3,8 +3,11 @@
 // ProjPreData.csv - checked on the bytes the console leaves behind.
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
+#include "console/core/files/dropped_lines.h"
 #include "console/core/files/ini_file.h"
 #include "console/core/runs/beamwire_api.h"
+#include "console/core/runs/projector_search.h"
+#include "platform/text_lines.h"
 
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
@@ -14,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <sys/stat.h>
 
 namespace {
@@ -79,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SettingsLineEnds,
                          ::testing::Values(LineEndCase{"CrLf", "\r\n", true}, LineEndCase{"Lf", "\n", true},
                                            LineEndCase{"Cr", "\r", true}, LineEndCase{"CrLfOpenEnd", "\r\n", false},
                                            LineEndCase{"LfOpenEnd", "\n", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StartupFilesTest, MissingSettingsFileGivesDefaults)
 {
@@ -127,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Only a line that begins exactly with the key and "=" is rewritten.
         IniRewriteCase{"ExactMatchOnly", 1, 1, "FirewallSetting =1\n settingMode=1\nsettingmode=1\n",
                        "FirewallSetting =1\r\n settingMode=1\r\nsettingmode=1\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StartupFilesTest, WriteIniFileWithoutFileShowsErrorTitledWithTheProgram)
 {
@@ -250,6 +256,124 @@ TEST_F(StartupFilesTest, GroupsThatNoLongerExistAreBlankedComparedExactly)
     // In the Japanese window "All" is no item: that group goes too.
     EXPECT_TRUE(CheckProjGroup({"すべて", "未設定", "Hall"}));
     EXPECT_NE(readFile("ProjSetting.csv").find("\"P3\",\"m3\",\"10.0.0.3\",\"pw\",\"\","), std::string::npos);
+}
+
+// ---- Lines a rewrite leaves out ---------------------------------------------
+
+// "P<i>" lines of eight fields, with the line end a hand-edited file may have.
+std::string projLines(int first, int count, const char* eol = "\n")
+{
+    std::string text;
+    for (int i = first; i < first + count; ++i)
+        text += "\"P" + std::to_string(i) + "\",\"00-11-22-33-" + std::to_string(100 + i / 100) + "-" +
+                std::to_string(10 + i % 90) + "\",\"10.0." + std::to_string(i / 200) + "." +
+                std::to_string(1 + i % 200) + "\",\"\",\"\",\"0\",\"0\",\"1\"" + eol;
+    return text;
+}
+
+struct SetAsideCase {
+    const char* name;
+    std::string file;           // ProjSetting.csv before the rewrite
+    std::function<bool()> rewrite;
+    std::size_t keptLines;      // lines of the file after the rewrite
+    std::string windowText;     // after the time stamp; empty: nothing said, no copy
+};
+
+void PrintTo(const SetAsideCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+bool mergeNewProjector()
+{
+    XportEntry& found = state().xportInfo.entries[0];
+    std::snprintf(found.mac, sizeof found.mac, "00-aa-bb-cc-dd-ee");
+    std::snprintf(found.ipText, sizeof found.ipText, "10.9.9.9");
+    std::int32_t total = 0;
+    return !UpdateProjSetting(0, total);
+}
+
+class SetAsideTest : public StartupFilesTest, public ::testing::WithParamInterface<SetAsideCase> {};
+
+// The file as it was is kept byte for byte beside it, with its permission
+// bits, and the operator is told in the error message window how many lines
+// were set aside and where.
+TEST_P(SetAsideTest, RewriteThatDropsLinesKeepsTheFileBesideIt)
+{
+    const SetAsideCase& c = GetParam();
+    writeFile("ProjSetting.csv", c.file);
+    ::chmod("ProjSetting.csv", 0640);
+
+    EXPECT_TRUE(c.rewrite());
+
+    EXPECT_EQ(platform::splitLines(readFile("ProjSetting.csv")).size(), c.keptLines);
+    EXPECT_TRUE(ui.boxes.empty());
+    if (c.windowText.empty()) {
+        EXPECT_FALSE(std::filesystem::exists("ProjSetting.csv.bak"));
+        EXPECT_EQ(ui.errorWindow, "");
+        return;
+    }
+    EXPECT_EQ(readFile("ProjSetting.csv.bak"), c.file);
+    struct stat st {};
+    ASSERT_EQ(::stat("ProjSetting.csv.bak", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_FALSE(std::filesystem::exists("ProjSetting.csv.bak.tmp"));
+    EXPECT_EQ(ui.errorWindow, formatDateTime(clock_.localNow()) + " " + c.windowText + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rewrites, SetAsideTest,
+    ::testing::Values(
+        SetAsideCase{"ConvertPastTheLimit", projLines(0, 300), [] { return ConvertProjCsv(); }, 200,
+                     "100 lines of ./ProjSetting.csv were set aside in ./ProjSetting.csv.bak."},
+        SetAsideCase{"ConvertAfterAnEmptyLine", projLines(0, 3, "\r\n") + "\r\n" + projLines(3, 2, "\r\n"),
+                     [] { return ConvertProjCsv(); }, 3,
+                     "2 lines of ./ProjSetting.csv were set aside in ./ProjSetting.csv.bak."},
+        SetAsideCase{"ConvertOneLineAfterEmptyOnes", projLines(0, 2) + "\n\n" + projLines(2, 1),
+                     [] { return ConvertProjCsv(); }, 2,
+                     "1 line of ./ProjSetting.csv was set aside in ./ProjSetting.csv.bak."},
+        SetAsideCase{"ConvertOnlyEmptyLinesAtTheEnd", projLines(0, 4) + "\n\n", [] { return ConvertProjCsv(); },
+                     4, ""},
+        SetAsideCase{"ConvertNothingToDrop", projLines(0, 200), [] { return ConvertProjCsv(); }, 200, ""},
+        SetAsideCase{"GroupCleanUpPastItsLimit", projLines(0, 250), [] { return CheckProjGroup({"All", ""}); },
+                     201, "49 lines of ./ProjSetting.csv were set aside in ./ProjSetting.csv.bak."},
+        SetAsideCase{"GroupCleanUpAfterAnEmptyLine", projLines(0, 1) + "\n" + projLines(1, 5),
+                     [] { return CheckProjGroup({"All", ""}); }, 1,
+                     "5 lines of ./ProjSetting.csv were set aside in ./ProjSetting.csv.bak."},
+        SetAsideCase{"SearchMergeAfterAnEmptyLine", projLines(0, 2) + "\n" + projLines(2, 3), mergeNewProjector,
+                     3, "3 lines of ./ProjSetting.csv were set aside in ./ProjSetting.csv.bak."},
+        SetAsideCase{"InJapanese", projLines(0, 1) + "\n" + projLines(1, 7),
+                     [] {
+                         settings().LangKind = 0;
+                         return ConvertProjCsv();
+                     },
+                     1, "./ProjSetting.csv の 7 行を ./ProjSetting.csv.bak に退避しました。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An older copy is replaced; the schedule file is kept the same way.
+TEST_F(StartupFilesTest, CopyOfTheScheduleFileReplacesAnOlderOne)
+{
+    const std::string text = "\"G1\",\"x\"\r\n\r\n\"G2\",\"y\"\n\"G3\"\r";
+    writeFile("ScheSetting.csv", text);
+    writeFile("ScheSetting.csv.bak", "older copy\r\n");
+    EXPECT_TRUE(SetAsideDroppedLines("./ScheSetting.csv", 1));
+    EXPECT_EQ(readFile("ScheSetting.csv.bak"), text);
+    EXPECT_EQ(readFile("ScheSetting.csv"), text); // the caller's rewrite does the rest
+    EXPECT_EQ(ui.errorWindow, formatDateTime(clock_.localNow()) +
+                                  " 2 lines of ./ScheSetting.csv were set aside in ./ScheSetting.csv.bak.\r\n");
+}
+
+// Without the copy the lines would be lost: the rewrite does not happen.
+TEST_F(StartupFilesTest, CopyThatCannotBeWrittenLeavesTheFileAsItWas)
+{
+    const std::string text = projLines(0, 2) + "\n" + projLines(2, 1);
+    writeFile("ProjSetting.csv", text);
+    std::filesystem::create_directory("ProjSetting.csv.bak");
+    EXPECT_FALSE(ConvertProjCsv());
+    EXPECT_FALSE(CheckProjGroup({"All", ""}));
+    EXPECT_EQ(readFile("ProjSetting.csv"), text);
+    EXPECT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.errorWindow, "");
 }
 
 // ---- ProjPreData.csv --------------------------------------------------------

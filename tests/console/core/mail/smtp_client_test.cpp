@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, SmtpFailureTest,
                                                        "rcpt to: ops@example.com\r\n"},
                                            FailureCase{"SilentServer", silent(), ""},
                                            FailureCase{"MailRefused", withEndOfData("554 rejected\r\n"), "\r\n.\r\n"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SmtpClientTest, RefusedConnectionFailsAtOnce)
 {
@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NoConnectionCase{"RecipientWithoutLineEnd", kServer, "Vanta", kSender, "s", "rcpt to: a@b", kTo, -1},
                       NoConnectionCase{"RecipientWithBareLf", kServer, "Vanta", kSender, "s", "rcpt to: a@b\ndata\r\n", kTo, -1},
                       NoConnectionCase{"TwoToLines", kServer, "Vanta", kSender, "s", kRcpt, "To:<a@b>\r\nBcc: c@d\r\n", -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SmtpClientTest, SecondExchangeWhileOneIsOpenIsRefused)
 {

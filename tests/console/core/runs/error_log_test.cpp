@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -145,6 +146,65 @@ TEST_F(ErrorLog, LogThatCannotBeReplacedShowsTheErrorAndTheWindowStillGetsTheLin
     EXPECT_EQ(ui.boxes[0].title, "Settings");
     EXPECT_EQ(readFile(vanta::kLogFile), "2024/01/01 00:00:00 a\r\n");
     EXPECT_NE(ui.errorWindow.find("upper limit."), std::string::npos);
+}
+
+// A link in the log's place is neither read nor written through, nor
+// replaced: the log's failure rule applies (the general error message titled
+// "Settings"), and the window still gets the line.
+TEST_F(ErrorLog, SymlinkedLogIsNeverReadOrWrittenThrough)
+{
+    const struct {
+        const char* name;
+        bool targetExists;
+    } cases[] = {{"ToAFile", true}, {"Dangling", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = std::string("./elsewhere-") + c.name;
+        if (c.targetExists)
+            writeFile(target, "not for the log\n");
+        fs::remove(vanta::kLogFile);
+        fs::create_symlink(target, vanta::kLogFile);
+        ui.boxes.clear();
+        ui.errorWindow.clear();
+
+        vanta::AddErrorMessageNoProj(vanta::RMSG_TOO_MANY);
+
+        EXPECT_TRUE(fs::is_symlink(vanta::kLogFile));
+        EXPECT_EQ(fs::read_symlink(vanta::kLogFile), target);
+        EXPECT_EQ(fs::exists(target), c.targetExists);
+        if (c.targetExists) {
+            EXPECT_EQ(readFile(target), "not for the log\n");
+        }
+        ASSERT_FALSE(ui.boxes.empty());
+        for (const auto& box : ui.boxes) {
+            EXPECT_EQ(box.prompt, "Error");
+            EXPECT_EQ(box.title, "Settings");
+        }
+        EXPECT_NE(ui.errorWindow.find("upper limit."), std::string::npos);
+        EXPECT_FALSE(fs::exists("./tmp.csv"));
+    }
+}
+
+// The log and the projector file hold what only the operator should read:
+// made by a rewrite, they are private; a file that exists keeps its bits.
+TEST_F(ErrorLog, NewLogAndProjectorFileArePrivate)
+{
+    const auto mode = [](const char* path) {
+        struct stat st {};
+        ::stat(path, &st);
+        return st.st_mode & 07777;
+    };
+    vanta::WriteLog("2024/01/01 00:00:00 first");
+    EXPECT_EQ(mode(vanta::kLogFile), 0600u);
+    EXPECT_TRUE(vanta::ReplaceFileLines(vanta::kProjSettingFile, {"\"P\""}));
+    EXPECT_EQ(mode(vanta::kProjSettingFile), 0600u);
+    EXPECT_TRUE(vanta::ReplaceFileLines("./ScheSetting.csv", {"\"G\""}));
+    EXPECT_EQ(mode("./ScheSetting.csv"), 0644u);
+
+    ::chmod(vanta::kLogFile, 0640);
+    vanta::WriteLog("2024/01/01 00:00:01 second");
+    EXPECT_EQ(mode(vanta::kLogFile), 0640u);
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(ErrorLog, GetProjNameMacStopsAtEmptyLine)

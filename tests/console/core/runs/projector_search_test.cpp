@@ -276,6 +276,6 @@ INSTANTIATE_TEST_SUITE_P(
                                        line("A", "m1", "10.0.0.1")},
                       FailedSearchCase{"ListRefreshFailsAfterTheFirstMerge", [] {}, true,
                                        line("A", "m1", "10.0.0.9")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
         PingCase{"SilentAgain", 0, false, ST_NO_ANSWER, ST_NO_ANSWER, vanta::kWhite, {}},
         PingCase{"NoPingMode", 1, false, 1, ST_FAILED, vanta::kRed, {"P1 :: Cannot make connection to socket."}},
         PingCase{"NoPingModeAgain", 1, true, ST_FAILED, ST_FAILED, vanta::kRed, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Runners, CommandStoresWhatItSetAndClearsOtherFailureMarks)
 {

@@ -6,11 +6,8 @@
 #include "console/core/runs/error_log.h"
 #include "console/core/runs/refresh_cycle.h"
 
-#include "projsim/tcp_projector.h"
-#include "projsim/udp_responder.h"
-#include "support/console_wire.h"
 #include "support/cwd_fixture.h"
-#include "support/fake_clock.h"
+#include "support/simulated_fleet.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -23,30 +20,26 @@
 
 namespace {
 
+using testsupport::SimulatedFleet;
 using vanta::ProjState;
 
-constexpr int kFleet = 6;
-std::string addressOf(int row) { return "127.0.0." + std::to_string(row + 2); }
-std::string macOf(int row) { return "00-0b-4c-00-00-0" + std::to_string(row + 1); }
+constexpr int kFleet = SimulatedFleet::kSize;
 
 class RefreshOverTheWire : public testsupport::TempCwdTest {
 protected:
     void SetUp() override
     {
         TempCwdTest::SetUp();
-        if (const std::string why = field_.enter(clock_); !why.empty())
+        if (const std::string why = fleet_.enter(); !why.empty())
             GTEST_SKIP() << why;
-        clock_.setWall({2024, 3, 4, 1, 9, 0, 0});
 
         std::string file;
-        std::string passwd;
         for (int row = 0; row < kFleet; ++row) {
-            file += "\"P" + std::to_string(row + 1) + "\",\"" + macOf(row) + "\",\"" + addressOf(row) +
-                    "\",\"\",\"\",\"1\",\"0\",\"0\"\r\n";
-            passwd += "\"" + macOf(row) + "\",\"" + std::string(row == 5 ? "wrong" : "") + "\"\r\n";
+            file += "\"P" + std::to_string(row + 1) + "\",\"" + SimulatedFleet::macOf(row) + "\",\"" +
+                    SimulatedFleet::addressOf(row) + "\",\"\",\"\",\"1\",\"0\",\"0\"\r\n";
         }
         writeFile("./ProjSetting.csv", file);
-        writeFile(vanta::kPasswdFile, passwd);
+        writeFile(vanta::kPasswdFile, SimulatedFleet::passwdText());
         ui.onSetAllProjInfo = [] {
             buildAll();
             return false;
@@ -54,14 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        for (auto& p : projectors_)
-            p->stop();
-        projectors_.clear();
-        if (late_)
-            late_->stop();
-        if (udp_)
-            udp_->stop();
-        field_.leave();
+        fleet_.leave();
         TempCwdTest::TearDown();
     }
 
@@ -73,9 +59,9 @@ protected:
         std::memset(&s.issueList, 0, sizeof s.issueList);
         for (int i = 0; i < kFleet; ++i) {
             XportEntry& d = s.xportInfo.entries[i];
-            std::snprintf(d.mac, sizeof d.mac, "%s", macOf(i).c_str());
-            std::snprintf(d.ipText, sizeof d.ipText, "%s", addressOf(i).c_str());
-            d.ip = inet_addr(addressOf(i).c_str());
+            std::snprintf(d.mac, sizeof d.mac, "%s", SimulatedFleet::macOf(i).c_str());
+            std::snprintf(d.ipText, sizeof d.ipText, "%s", SimulatedFleet::addressOf(i).c_str());
+            d.ip = inet_addr(SimulatedFleet::addressOf(i).c_str());
             s.issueList.entries[i].number = i + 1;
             s.issueList.entries[i].xportIndex = i;
             s.issueList.entries[i].newSystem = -1;
@@ -83,18 +69,6 @@ protected:
         s.xportInfo.count = s.issueList.count = kFleet;
         s.issueList.mode = ISSUE_MODE_STATUS;
         vanta::beamwireApi().setDataXportInfo(&s.xportInfo);
-    }
-
-    projsim::TcpProjector& start(int row, const std::function<void(projsim::ProjectorState&)>& edit,
-                                 bool newSystem = false)
-    {
-        auto p = std::make_unique<projsim::TcpProjector>(
-            projsim::TcpProjector::Options{addressOf(row), newSystem, 0});
-        p->editState(edit);
-        std::string error;
-        EXPECT_TRUE(p->start(&error)) << error;
-        projectors_.push_back(std::move(p));
-        return *projectors_.back();
     }
 
     const ProjState& cur(int row) const { return vanta::state().ProjInfoTbl[static_cast<std::size_t>(row)].cur; }
@@ -111,36 +85,23 @@ protected:
         return out;
     }
 
-    testsupport::FakeClock clock_;
-    testsupport::ConsoleWireField field_;
-    std::vector<std::unique_ptr<projsim::TcpProjector>> projectors_;
-    std::unique_ptr<projsim::TcpProjector> late_;
-    std::unique_ptr<projsim::UdpResponder> udp_;
+    SimulatedFleet fleet_;
 };
 
 TEST_F(RefreshOverTheWire, MixedFleetEachFailureReportedOnce)
 {
-    start(0, [](projsim::ProjectorState& s) { s.power = 1; s.input = "r2"; s.mute = 1; });
-    start(1, [](projsim::ProjectorState& s) { s.power = 0; s.readiness = 0; });
-    start(2, [](projsim::ProjectorState& s) { s.power = 1; s.errorDigits = "0000010"; }); // lamp warning
-    start(3, [](projsim::ProjectorState& s) { s.power = 1; s.errorDigits = "0004000"; }); // a fault
+    fleet_.startMixed();
     // Row 4: nothing listens during the power query. Once that query has
     // drawn the row, a projector appears there: the later queries of the same
     // refresh must not reach it.
     ui.onRedraw = [this](int row, int, int kind) {
-        if (row == 4 && kind == CMD_POWER_STATUS && !late_) {
-            late_ = std::make_unique<projsim::TcpProjector>(projsim::TcpProjector::Options{addressOf(4), false, 0});
-            late_->editState([](projsim::ProjectorState& s) { s.power = 1; });
-            ASSERT_TRUE(late_->start());
+        if (row == 4 && kind == CMD_POWER_STATUS && !fleet_.late) {
+            fleet_.late = std::make_unique<projsim::TcpProjector>(
+                projsim::TcpProjector::Options{SimulatedFleet::addressOf(4), false, 0});
+            fleet_.late->editState([](projsim::ProjectorState& s) { s.power = 1; });
+            ASSERT_TRUE(fleet_.late->start());
         }
     };
-    // Row 5: a new-system projector whose stored password it refuses.
-    start(5, [](projsim::ProjectorState& s) { s.power = 1; s.password = "right"; }, true);
-    projsim::UdpProjector np;
-    np.address = addressOf(5);
-    np.mac = {0x00, 0x0b, 0x4c, 0x00, 0x00, 0x06};
-    udp_ = std::make_unique<projsim::UdpResponder>(std::vector<projsim::UdpProjector>{np});
-    ASSERT_EQ(udp_->start(), "");
 
     vanta::RefreshAllStatus();
 
@@ -165,8 +126,8 @@ TEST_F(RefreshOverTheWire, MixedFleetEachFailureReportedOnce)
     EXPECT_EQ(cur(4).mute, ST_NO_ANSWER);
     EXPECT_EQ(cur(4).lampState, ST_NO_ANSWER);
     EXPECT_EQ(cur(4).lineColor, vanta::kWhite);
-    ASSERT_TRUE(late_);
-    EXPECT_EQ(late_->connections(), 0);
+    ASSERT_TRUE(fleet_.late);
+    EXPECT_EQ(fleet_.late->connections(), 0);
     // Refused password: the operator was told, the projector failed.
     EXPECT_EQ(cur(5).power, ST_FAILED);
     EXPECT_FALSE(ui.boxes.empty());
@@ -182,6 +143,70 @@ TEST_F(RefreshOverTheWire, MixedFleetEachFailureReportedOnce)
     EXPECT_EQ(lines, expected) << ui.errorWindow;
     const std::string log = readFile(vanta::kLogFile);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), static_cast<long>(expected.size())) << log;
+}
+
+// One projector listed twice (old-system, no password) before a new-system
+// projector whose password is stored: refresh after refresh, every run loads
+// and saves the password store. The new-system projector is never asked for
+// its password and keeps it; passwd.dat holds one line per projector.
+TEST_F(RefreshOverTheWire, ProjectorListedTwiceLeavesTheOtherPasswordsAlone)
+{
+    const std::string macA = SimulatedFleet::macOf(0);
+    const std::string macB = SimulatedFleet::macOf(2);
+    writeFile("./ProjSetting.csv",
+              "\"A1\",\"" + macA + "\",\"" + SimulatedFleet::addressOf(0) + "\",\"\",\"\",\"1\",\"0\",\"0\"\r\n" +
+              "\"A2\",\"" + macA + "\",\"" + SimulatedFleet::addressOf(1) + "\",\"\",\"\",\"1\",\"0\",\"0\"\r\n" +
+              "\"B\",\"" + macB + "\",\"" + SimulatedFleet::addressOf(2) + "\",\"\",\"\",\"1\",\"0\",\"0\"\r\n");
+    writeFile(vanta::kPasswdFile, "\"" + macA + "\",\"\"\r\n\"" + macB + "\",\"right\"\r\n");
+    ui.onSetAllProjInfo = [&] {
+        vanta::ConsoleState& s = vanta::state();
+        std::memset(&s.xportInfo, 0, sizeof s.xportInfo);
+        std::memset(&s.issueList, 0, sizeof s.issueList);
+        for (int i = 0; i < 3; ++i) {
+            XportEntry& d = s.xportInfo.entries[i];
+            std::snprintf(d.mac, sizeof d.mac, "%s", (i == 2 ? macB : macA).c_str());
+            std::snprintf(d.ipText, sizeof d.ipText, "%s", SimulatedFleet::addressOf(i).c_str());
+            d.ip = inet_addr(SimulatedFleet::addressOf(i).c_str());
+            s.issueList.entries[i].number = i + 1;
+            s.issueList.entries[i].xportIndex = i;
+            s.issueList.entries[i].newSystem = -1;
+        }
+        s.xportInfo.count = s.issueList.count = 3;
+        s.issueList.mode = ISSUE_MODE_STATUS;
+        vanta::beamwireApi().setDataXportInfo(&s.xportInfo);
+        return false;
+    };
+    fleet_.start(0, [](projsim::ProjectorState& s) { s.power = 1; });
+    fleet_.start(1, [](projsim::ProjectorState& s) { s.power = 1; });
+    projsim::TcpProjector& b = fleet_.start(2, [](projsim::ProjectorState& s) { s.power = 1; s.password = "right"; }, true);
+    projsim::UdpProjector np;
+    np.address = SimulatedFleet::addressOf(2);
+    np.mac = {0x00, 0x0b, 0x4c, 0x00, 0x00, 0x03};
+    auto udp = std::make_unique<projsim::UdpResponder>(std::vector<projsim::UdpProjector>{np});
+    ASSERT_EQ(udp->start(), "");
+
+    // Each refresh is four runs; a row that doubled in every run would have
+    // filled the table after eight.
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        vanta::RefreshAllStatus();
+        EXPECT_EQ(cur(2).power, 1) << "refresh " << refresh;
+        EXPECT_EQ(cur(2).lineColor, vanta::kBlack) << "refresh " << refresh;
+    }
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().prompt;
+    EXPECT_EQ(ui.errorWindow, "");
+    EXPECT_EQ(b.requests().front(), "$AK\r"); // it did take the challenge
+
+    const std::string passwd = readFile(vanta::kPasswdFile);
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> out;
+        std::size_t pos = 0;
+        for (std::size_t end; (end = passwd.find("\r\n", pos)) != std::string::npos; pos = end + 2)
+            out.push_back(passwd.substr(pos, end - pos));
+        return out;
+    }();
+    ASSERT_EQ(lines.size(), 2u) << passwd;
+    EXPECT_EQ(lines[0], "\"" + macA + "\",\"\"");
+    EXPECT_EQ(lines[1].rfind("\"" + macB + "\",\"vpw1:", 0), 0u) << passwd; // kept, sealed
 }
 
 } // namespace

@@ -174,7 +174,7 @@ const std::vector<ScheduleCase> kCases{
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Schedule, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 class ScheduleRun : public Schedule {};
 

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"backslash_app_title", [] { return ChkGroupName("a\\b"); }, true, "不正なグループ名です", kGroupBad, ""},
         CheckCase{"tab", [] { return ChkGroupName("a\tb"); }, true, "不正なグループ名です", kGroupBad, ""},
         CheckCase{"symbols_ok", [] { return ChkGroupName("G-1 (A)_{x}"); }, false, nullptr, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     ProjectorName, InputChecks,
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return ChkProjectorName("PJ1");
                   },
                   false, nullptr, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     MacAddress, InputChecks,
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"empty", [] { return ChkMacAddress(""); }, true, "ハイフンの個数が異常です", kMacEn},
         CheckCase{"trailing_hyphen", [] { return ChkMacAddress("00-12-34-ab-cd-"); }, true, kBadJp, kMacEn},
         CheckCase{"last_group_short", [] { return ChkMacAddress("00-12-34-ab-cd-e"); }, true, kBadJp, kMacEn}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     IpAddress, InputChecks,
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"mask_range", [] { return ChkIpAddress("255.255.255.0", 1, true); }, true,
                   "サブネットマスクとして、1～254以外は設定できません。",
                   "Please check the entered Subnet Mask.Unable to use the digit except 001-254."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Password, InputChecks,
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Please check the entered password."},
         CheckCase{"newline", [] { return ChkPassword("ab\n"); }, true, "パスワードは半角で入力してください",
                   "Please check the entered password."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     MailAddress, InputChecks,
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Please check the e-mail address (\"@\" two or more exists)"},
         CheckCase{"no_at", [] { return ChkMailAddress("abc"); }, true, "アットマークがありません", "Please check the e-mail address!"},
         CheckCase{"empty", [] { return ChkMailAddress(""); }, true, "アットマークがありません", "Please check the e-mail address!"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     MailServer, InputChecks,
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         // No length rule as such, but a text beyond 32 767 characters is refused.
         CheckCase{"longest_text", [] { return ChkMailServer(std::string(32767, 's')); }, false, nullptr, nullptr},
         CheckCase{"overlong_text", [] { return ChkMailServer(std::string(32768, 's')); }, true, kBadJp, kServerEn}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(CharacterTests, NoMessageAndTheirOwnAnswer)
 {

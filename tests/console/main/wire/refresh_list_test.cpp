@@ -6,10 +6,7 @@
 #include "console/core/runs/refresh_cycle.h"
 
 #include "main_fixture.h"
-#include "projsim/tcp_projector.h"
-#include "projsim/udp_responder.h"
-#include "support/console_wire.h"
-#include "support/fake_clock.h"
+#include "support/simulated_fleet.h"
 
 #include <algorithm>
 #include <fstream>
@@ -18,39 +15,20 @@
 namespace {
 
 using namespace mainwin;
-
-std::string addressOf(int row) { return "127.0.0." + std::to_string(row + 2); }
-std::string macOf(int row) { return "00-0b-4c-00-00-0" + std::to_string(row + 1); }
+using testsupport::SimulatedFleet;
 
 class RefreshList : public maintest::MainFixture {
 protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        if (const std::string why = field_.enter(clock_); !why.empty())
+        if (const std::string why = fleet_.enter(); !why.empty())
             GTEST_SKIP() << why;
-        clock_.setWall({2024, 3, 4, 1, 9, 0, 0});
     }
     void TearDown() override
     {
-        for (auto& p : projectors_)
-            p->stop();
-        if (late_)
-            late_->stop();
-        if (udp_)
-            udp_->stop();
+        fleet_.leave();
         MainFixture::TearDown();
-        field_.leave();
-    }
-
-    void start(int row, const std::function<void(projsim::ProjectorState&)>& edit, bool newSystem = false)
-    {
-        auto p = std::make_unique<projsim::TcpProjector>(
-            projsim::TcpProjector::Options{addressOf(row), newSystem, 0});
-        p->editState(edit);
-        std::string error;
-        ASSERT_TRUE(p->start(&error)) << error;
-        projectors_.push_back(std::move(p));
     }
 
     static std::string readLog()
@@ -61,34 +39,21 @@ protected:
         return s.str();
     }
 
-    testsupport::FakeClock clock_;
-    testsupport::ConsoleWireField field_;
-    std::vector<std::unique_ptr<projsim::TcpProjector>> projectors_;
-    std::unique_ptr<projsim::TcpProjector> late_;
-    std::unique_ptr<projsim::UdpResponder> udp_;
+    SimulatedFleet fleet_;
 };
 
 TEST_F(RefreshList, FirstTickShowsAMixedFleet)
 {
     std::vector<maintest::Proj> projs;
-    for (int row = 0; row < 6; ++row)
-        projs.push_back({"P" + std::to_string(row + 1), macOf(row), addressOf(row), ""});
+    for (int row = 0; row < SimulatedFleet::kSize; ++row)
+        projs.push_back({"P" + std::to_string(row + 1), SimulatedFleet::macOf(row),
+                         SimulatedFleet::addressOf(row), ""});
     writeProjectors(projs);
     {
         std::ofstream pw(vanta::kPasswdFile, std::ios::binary);
-        for (int row = 0; row < 6; ++row)
-            pw << "\"" << macOf(row) << "\",\"" << (row == 5 ? "wrong" : "") << "\"\r\n";
+        pw << SimulatedFleet::passwdText();
     }
-    start(0, [](projsim::ProjectorState& s) { s.power = 1; s.input = "r2"; s.mute = 1; });
-    start(1, [](projsim::ProjectorState& s) { s.power = 0; s.readiness = 0; });
-    start(2, [](projsim::ProjectorState& s) { s.power = 1; s.errorDigits = "0000010"; });
-    start(3, [](projsim::ProjectorState& s) { s.power = 1; s.errorDigits = "0004000"; });
-    start(5, [](projsim::ProjectorState& s) { s.power = 1; s.password = "right"; }, true);
-    projsim::UdpProjector np;
-    np.address = addressOf(5);
-    np.mac = {0x00, 0x0b, 0x4c, 0x00, 0x00, 0x06};
-    udp_ = std::make_unique<projsim::UdpResponder>(std::vector<projsim::UdpProjector>{np});
-    ASSERT_EQ(udp_->start(), "");
+    fleet_.startMixed();
 
     openWindow();
     ASSERT_EQ(&vanta::mainWindow(), main.get());
@@ -99,7 +64,8 @@ TEST_F(RefreshList, FirstTickShowsAMixedFleet)
 
     // Row 5 is unreachable during the power query; a projector that comes up
     // there right after it must not be asked by the later queries.
-    late_ = std::make_unique<projsim::TcpProjector>(projsim::TcpProjector::Options{addressOf(4), false, 0});
+    fleet_.late = std::make_unique<projsim::TcpProjector>(
+        projsim::TcpProjector::Options{SimulatedFleet::addressOf(4), false, 0});
     struct Hook {
         static int32_t run(int32_t set, int32_t kind)
         {
@@ -113,7 +79,7 @@ TEST_F(RefreshList, FirstTickShowsAMixedFleet)
             return p;
         }
     };
-    Hook::late() = late_.get();
+    Hook::late() = fleet_.late.get();
     vanta::beamwireApi().cmdSendRecv = &Hook::run;
 
     vanta::TimerCycle_Timer();
@@ -136,7 +102,7 @@ TEST_F(RefreshList, FirstTickShowsAMixedFleet)
     EXPECT_EQ(main->rowTextColour(5), kWhite);  // unreachable, theft check on
     EXPECT_EQ(main->rowBackground(5), kRed);
     EXPECT_EQ(main->rowTextColour(6), kRed);    // refused password
-    EXPECT_EQ(late_->connections(), 0);
+    EXPECT_EQ(fleet_.late->connections(), 0);
     EXPECT_FALSE(ui.boxes.empty()); // the password refusal was shown
 
     // Each failure once, in the window and in the log.

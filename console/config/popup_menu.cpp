@@ -1,0 +1,196 @@
+#include "console/config/popup_menu.h"
+
+#include "console/config/group_setting.h"
+#include "console/config/proj_file.h"
+#include "console/config/projector_setting.h"
+#include "console/core/console_state.h"
+#include "console/core/files/settings.h"
+#include "console/core/texts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vanta {
+namespace {
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString lang(const char* japanese, const char* english)
+{
+    return qs(pickLang(settings().LangKind, japanese, english));
+}
+
+} // namespace
+
+frmJoinExistingGroup::frmJoinExistingGroup(GroupFilterLink& groupFilter, QWidget* parent) : QDialog(parent)
+{
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(lang("グループ一括割当", "Join Existing Group"));
+    LblGroupName = new QLabel(lang("グループ名", "Group Name"), this);
+    CmbGroup = new QComboBox(this);
+    CmbGroup->setMinimumWidth(180);
+    LblGroupName->setBuddy(CmbGroup);
+    CmbGroup->setAccessibleName(LblGroupName->text());
+    BtnSet = new QPushButton(QStringLiteral("OK"), this);
+    BtnCansel = new QPushButton(lang("キャンセル", "Cancel"), this);
+    for (QWidget* w : std::initializer_list<QWidget*>{CmbGroup, BtnSet, BtnCansel})
+        w->setFocusPolicy(Qt::StrongFocus);
+    BtnSet->setAutoDefault(false);
+    BtnCansel->setAutoDefault(false);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(LblGroupName);
+    row->addWidget(CmbGroup);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtnSet);
+    buttons->addWidget(BtnCansel);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(row);
+    top->addLayout(buttons);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+
+    state().JoinGroupOK = false;
+    CmbGroup->addItem(QString());
+    for (int i = 2;; ++i) {
+        const std::string item = groupFilter.groupFilterItem(i);
+        if (item.empty())
+            break;
+        CmbGroup->addItem(qs(item));
+    }
+    CmbGroup->setCurrentIndex(0);
+
+    connect(BtnSet, &QPushButton::clicked, this, [this] {
+        if (!state().OperateEnable)
+            return;
+        state().RetGroupName = CmbGroup->currentText().toStdString();
+        state().JoinGroupOK = true;
+        accept();
+    });
+    connect(BtnCansel, &QPushButton::clicked, this, [this] {
+        if (state().OperateEnable)
+            reject();
+    });
+}
+
+frmJoinExistingGroup::~frmJoinExistingGroup() = default;
+
+frmPopupMenu::frmPopupMenu(GroupFilterLink& groupFilter, ProjListLink& list, QWidget* parent)
+    : QWidget(parent), groupFilter_(groupFilter), list_(list)
+{
+    hide();
+    MenuPopup = new QMenu(this);
+    MenuAddNewGroup = MenuPopup->addAction(lang("グループ名 (新規)", "Add New Group"));
+    MenuJoinExistingGroup = MenuPopup->addAction(lang("グループ一括割当", "Join Existing Group"));
+    MenuEmailSetting = MenuPopup->addMenu(lang("メール設定", "E-mail Setting"));
+    MenuEmailOn = MenuEmailSetting->addAction(QStringLiteral("Enable"));
+    MenuEmailOff = MenuEmailSetting->addAction(QStringLiteral("Disable"));
+    MenuExistCheckSetting = MenuPopup->addMenu(lang("盗難検知設定", "Theft Check Setting"));
+    MenuExistCheckOn = MenuExistCheckSetting->addAction(lang("設定する", "Check On"));
+    MenuExistCheckOff = MenuExistCheckSetting->addAction(lang("設定しない", "Check Off"));
+
+    connect(MenuAddNewGroup, &QAction::triggered, this, [this] { MenuAddNewGroup_Click(); });
+    connect(MenuJoinExistingGroup, &QAction::triggered, this, [this] { MenuJoinExistingGroup_Click(); });
+    connect(MenuEmailOn, &QAction::triggered, this, [this] { MenuEmailOn_Click(); });
+    connect(MenuEmailOff, &QAction::triggered, this, [this] { MenuEmailOff_Click(); });
+    connect(MenuExistCheckOn, &QAction::triggered, this, [this] { MenuExistCheckOn_Click(); });
+    connect(MenuExistCheckOff, &QAction::triggered, this, [this] { MenuExistCheckOff_Click(); });
+
+    showJoinExistingGroup = [this] {
+        frmJoinExistingGroup window(groupFilter_, parentWidget());
+        window.exec();
+    };
+}
+
+frmPopupMenu::~frmPopupMenu()
+{
+    state().PopupMenuOpen = false;
+}
+
+void frmPopupMenu::popupAt(const QPoint& globalPos)
+{
+    MenuPopup->popup(globalPos);
+}
+
+void frmPopupMenu::unload()
+{
+    MenuPopup->close();
+    state().PopupMenuOpen = false;
+}
+
+bool frmPopupMenu::SetSelProjField(int col, const std::string& value)
+{
+    const DataFileResult result = vanta::SetSelProjField(list_.selectedListMacs(), col, value);
+    if (!result.ok()) {
+        ShowProjFileFailure(result, {});
+        return false;
+    }
+    groupFilter_.CmbGroup_Click();
+    return true;
+}
+
+void frmPopupMenu::MenuAddNewGroup_Click()
+{
+    if (!state().OperateEnable)
+        return;
+    ConsoleState& s = state();
+    s.GroupSetMode = 0;
+    s.RetGroupNameFlag = 1;
+    s.RetGroupName.clear();
+    showGroupSetting(groupFilter_, parentWidget());
+    if (!s.RetGroupName.empty())
+        SetSelProjField(PROJ_FIELD_GROUP, s.RetGroupName);
+    s.RetGroupNameFlag = 0;
+}
+
+void frmPopupMenu::MenuJoinExistingGroup_Click()
+{
+    if (!state().OperateEnable)
+        return;
+    ConsoleState& s = state();
+    s.RetGroupName.clear();
+    s.JoinGroupOK = false;
+    showJoinExistingGroup();
+    if (!s.RetGroupName.empty())
+        SetSelProjField(PROJ_FIELD_GROUP, s.RetGroupName);
+    else if (s.JoinGroupOK)
+        SetSelProjField(PROJ_FIELD_GROUP, {});
+    groupFilter_.CmbGroup_Click();
+}
+
+void frmPopupMenu::MenuEmailOn_Click()
+{
+    if (!state().OperateEnable)
+        return;
+    if (SetSelProjField(PROJ_FIELD_MAIL, "1"))
+        ChkEmailSetting({});
+}
+
+void frmPopupMenu::MenuEmailOff_Click()
+{
+    if (state().OperateEnable)
+        SetSelProjField(PROJ_FIELD_MAIL, "0");
+}
+
+void frmPopupMenu::MenuExistCheckOn_Click()
+{
+    if (state().OperateEnable)
+        SetSelProjField(PROJ_FIELD_THEFT, "1");
+}
+
+void frmPopupMenu::MenuExistCheckOff_Click()
+{
+    if (state().OperateEnable)
+        SetSelProjField(PROJ_FIELD_THEFT, "0");
+}
+
+} // namespace vanta

@@ -1,0 +1,593 @@
+#include "console/config/projector_setting.h"
+
+#include "console/config/group_setting.h"
+#include "console/config/mail_settings.h"
+#include "console/core/console_state.h"
+#include "console/core/files/csv.h"
+#include "console/core/files/data_files.h"
+#include "console/core/files/password_store.h"
+#include "console/core/files/settings.h"
+#include "console/core/texts.h"
+#include "console/core/ui/input_checks.h"
+#include "console/core/ui/ui_services.h"
+#include "platform/ipv4_text.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+namespace vanta {
+namespace {
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ss(const QString& text)
+{
+    return text.toStdString();
+}
+
+struct ProjTexts {
+    const char* captionAdd;
+    const char* captionEdit;
+    const char* projName;
+    const char* macAddr;
+    const char* ipAddr;
+    const char* password;
+    const char* groupName;
+    const char* mailEnable;
+    const char* mailOn;
+    const char* mailOff;
+    const char* existCheck;
+    const char* existOn;
+    const char* existOff;
+    const char* add;
+    const char* save;
+    const char* del;
+    const char* cancel;
+    const char* addNewGroup;
+};
+
+constexpr ProjTexts kTextsJp{"プロジェクター設定", "プロジェクター設定", "プロジェクター名", "MACアドレス", "IPアドレス",
+                             "パスワード", "グループ名", "メール送信", "あり", "なし", "盗難検知", "する", "しない",
+                             "登録", "保存", "削除", "キャンセル", "グループ設定"};
+constexpr ProjTexts kTextsEn{"Add New Projector", "Edit Projector Setting", "Projector Name", "MAC address",
+                             "IP address", "Password", "Group Name", "E-mail", "Enable", "Disable", "Theft Check",
+                             "On", "Off", "Add", "Save", "Delete", "Cancel", "Add New Group"};
+
+constexpr const char* kColumnX = "X";
+constexpr const char* kNoValue = "***";
+constexpr const char* kEnable = "Enable";
+constexpr const char* kDisable = "Disable";
+
+void showBox(const char* japanese, const char* english, const std::string& title)
+{
+    showMessageBox(pickLang(settings().LangKind, japanese, english), kMbOk, title);
+}
+
+std::string lowerAscii(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// True when a line other than the one registered under `ownMac` has a field
+// `field` that `same` finds equal to the typed value. A file that cannot be
+// read counts as no duplicate: the write that follows fails on it.
+template <class Same>
+bool otherLineHolds(int field, const std::string& ownMac, Same same)
+{
+    bool found = false;
+    FindDataLines(kProjSettingKind, [&](const std::vector<std::string>& fields) {
+        if (found || fields.size() <= static_cast<std::size_t>(std::max(field, static_cast<int>(PROJ_FIELD_MAC))))
+            return false;
+        if (!ownMac.empty() && fields[PROJ_FIELD_MAC] == ownMac)
+            return false;
+        found = same(fields[static_cast<std::size_t>(field)]);
+        return found;
+    });
+    return found;
+}
+
+} // namespace
+
+bool projMacTaken(const std::string& mac, const std::string& ownMac)
+{
+    if (mac.empty())
+        return false;
+    const std::string wanted = lowerAscii(mac);
+    return otherLineHolds(PROJ_FIELD_MAC, ownMac, [&](const std::string& held) { return lowerAscii(held) == wanted; });
+}
+
+bool projIpTaken(const std::string& ip, const std::string& ownMac)
+{
+    if (ip.empty())
+        return false;
+    const std::string wanted = platform::plainIpv4Text(ip).value_or(ip);
+    return otherLineHolds(PROJ_FIELD_IP, ownMac,
+                          [&](const std::string& held) { return platform::plainIpv4Text(held).value_or(held) == wanted; });
+}
+
+bool ChkEmailSetting(const std::string& title)
+{
+    const config::MailReadResult read = config::readMailSettingFile();
+    if (read.failed) {
+        showWindowError(title);
+        return false;
+    }
+    const auto field = [&](int i) {
+        return static_cast<std::size_t>(i) < read.fields.size() ? read.fields[static_cast<std::size_t>(i)]
+                                                                : std::string();
+    };
+    const bool recipient =
+        !field(config::MAIL_TO1).empty() || !field(config::MAIL_TO2).empty() || !field(config::MAIL_TO3).empty();
+    if (!field(config::MAIL_SERVER).empty() && recipient)
+        return true;
+    showBox("E-mail設定のSMTP IPアドレス及び宛先アドレスを設定してください。",
+            "Please set SMTP IP address and the E-mail address.", title);
+    return false;
+}
+
+ProjectorSetting::ProjectorSetting(GroupFilterLink& groupFilter, ProjListLink& list, QWidget* parent)
+    : QDialog(parent), groupFilter_(groupFilter), list_(list)
+{
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    buildControls();
+    SetCaption(settings().LangKind);
+
+    // Group entry 0 is no group; entry k names filter entry k + 1.
+    CmbGroup->addItem(QString());
+    for (int i = 2;; ++i) {
+        const std::string item = groupFilter_.groupFilterItem(i);
+        if (item.empty())
+            break;
+        CmbGroup->addItem(qs(item));
+    }
+    RadioExistCheckOn->setChecked(true);
+    if (state().ProjSetMode == 0) {
+        BtnDel->setEnabled(false);
+        RadioMailOff->setChecked(true);
+        CmbGroup->setCurrentIndex(0);
+    } else {
+        LoadProjSetting();
+    }
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+ProjectorSetting::~ProjectorSetting() = default;
+
+void ProjectorSetting::buildControls()
+{
+    auto* grid = new QGridLayout;
+    auto addBox = [&](QLabel*& label, QLineEdit*& box, int row) {
+        label = new QLabel(this);
+        box = new QLineEdit(this);
+        box->setMinimumWidth(260);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(box, row, 1, 1, 2);
+    };
+    addBox(LblProjName, TxtProjectorName, 0);
+    addBox(LblMacAddr, TxtMacAddr, 1);
+    addBox(LblIpAddr, TxtIpAddr, 2);
+
+    // The password box is never shown; it carries the stored field.
+    LblPassword = new QLabel(this);
+    txtPassword = new QLineEdit(this);
+    LblPassword->hide();
+    txtPassword->hide();
+
+    LblGroupName = new QLabel(this);
+    CmbGroup = new QComboBox(this);
+    CmbGroup->setMinimumWidth(160);
+    BtnAddNewGroup = new QPushButton(this);
+    grid->addWidget(LblGroupName, 3, 0);
+    grid->addWidget(CmbGroup, 3, 1);
+    grid->addWidget(BtnAddNewGroup, 3, 2);
+
+    auto addPair = [&](QLabel*& label, QGroupBox*& frame, QRadioButton*& on, QRadioButton*& off, int row) {
+        label = new QLabel(this);
+        frame = new QGroupBox(this);
+        frame->setFlat(true);
+        on = new QRadioButton(frame);
+        off = new QRadioButton(frame);
+        auto* pair = new QHBoxLayout(frame);
+        pair->setContentsMargins(0, 0, 0, 0);
+        pair->addWidget(on);
+        pair->addWidget(off);
+        pair->addStretch();
+        grid->addWidget(label, row, 0);
+        grid->addWidget(frame, row, 1, 1, 2);
+    };
+    addPair(LblMailEnable, FrameMail, RadioMailOn, RadioMailOff, 4);
+    addPair(LblExistCheck, FrameExistCheck, RadioExistCheckOn, RadioExistCheckOff, 5);
+
+    BtnSet = new QPushButton(this);
+    BtnDel = new QPushButton(this);
+    BtnCansel = new QPushButton(this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {BtnSet, BtnDel, BtnCansel}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(grid);
+    top->addSpacing(8);
+    top->addLayout(buttons);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{TxtProjectorName, TxtMacAddr, TxtIpAddr, CmbGroup, BtnAddNewGroup,
+                                                      RadioMailOn, RadioMailOff, RadioExistCheckOn,
+                                                      RadioExistCheckOff, BtnSet, BtnDel, BtnCansel})
+        w->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(TxtProjectorName, TxtMacAddr);
+    setTabOrder(TxtMacAddr, TxtIpAddr);
+    setTabOrder(TxtIpAddr, CmbGroup);
+    setTabOrder(CmbGroup, BtnAddNewGroup);
+    setTabOrder(BtnAddNewGroup, RadioMailOn);
+    setTabOrder(RadioMailOn, RadioMailOff);
+    setTabOrder(RadioMailOff, RadioExistCheckOn);
+    setTabOrder(RadioExistCheckOn, RadioExistCheckOff);
+    setTabOrder(RadioExistCheckOff, BtnSet);
+    setTabOrder(BtnSet, BtnDel);
+    setTabOrder(BtnDel, BtnCansel);
+
+    connect(BtnSet, &QPushButton::clicked, this, [this] { BtnSet_Click(); });
+    connect(BtnDel, &QPushButton::clicked, this, [this] { BtnDel_Click(); });
+    connect(BtnCansel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(BtnAddNewGroup, &QPushButton::clicked, this, [this] { BtnAddNewGroup_Click(); });
+}
+
+void ProjectorSetting::SetCaption(int langKind)
+{
+    const ProjTexts& t = langKind == 0 ? kTextsJp : kTextsEn;
+    const bool add = state().ProjSetMode == 0;
+    msgTitle_ = add ? t.captionAdd : t.captionEdit;
+    setWindowTitle(qs(msgTitle_));
+    const auto name = [](QLabel* label, QWidget* control, const char* text) {
+        label->setText(qs(text));
+        label->setBuddy(control);
+        control->setAccessibleName(qs(text));
+    };
+    name(LblProjName, TxtProjectorName, t.projName);
+    name(LblMacAddr, TxtMacAddr, t.macAddr);
+    name(LblIpAddr, TxtIpAddr, t.ipAddr);
+    name(LblPassword, txtPassword, t.password);
+    name(LblGroupName, CmbGroup, t.groupName);
+    LblMailEnable->setText(qs(t.mailEnable));
+    FrameMail->setAccessibleName(qs(t.mailEnable));
+    LblExistCheck->setText(qs(t.existCheck));
+    FrameExistCheck->setAccessibleName(qs(t.existCheck));
+    RadioMailOn->setText(qs(t.mailOn));
+    RadioMailOff->setText(qs(t.mailOff));
+    RadioExistCheckOn->setText(qs(t.existOn));
+    RadioExistCheckOff->setText(qs(t.existOff));
+    // The radio buttons say only "On"/"Off": their names say which pair.
+    RadioMailOn->setAccessibleName(qs(std::string(t.mailEnable) + " " + t.mailOn));
+    RadioMailOff->setAccessibleName(qs(std::string(t.mailEnable) + " " + t.mailOff));
+    RadioExistCheckOn->setAccessibleName(qs(std::string(t.existCheck) + " " + t.existOn));
+    RadioExistCheckOff->setAccessibleName(qs(std::string(t.existCheck) + " " + t.existOff));
+    BtnSet->setText(qs(add ? t.add : t.save));
+    BtnDel->setText(qs(t.del));
+    BtnCansel->setText(qs(t.cancel));
+    BtnAddNewGroup->setText(qs(t.addNewGroup));
+}
+
+void ProjectorSetting::LoadProjSetting()
+{
+    const std::vector<int> selected = list_.selectedListRows();
+    if (selected.empty())
+        return;
+    selectedPosition_ = selected.front();
+    const std::string name = list_.listCell(selectedPosition_, 3);
+    const std::string mac = list_.listCell(selectedPosition_, 4);
+    const std::string ip = list_.listCell(selectedPosition_, 5);
+
+    // The line of the row's own projector, by its MAC: names and addresses
+    // need not be unique.
+    std::vector<std::string> line;
+    const DataFileResult read = FindDataLines(kProjSettingKind, [&](const std::vector<std::string>& fields) {
+        if (!line.empty() || fields.size() < kProjFields || fields[PROJ_FIELD_MAC] != mac)
+            return false;
+        line = fields;
+        return true;
+    });
+    if (read.status == DataFileStatus::Failed) {
+        showWindowError(msgTitle_);
+        return;
+    }
+    if (line.empty())
+        return;
+
+    TxtProjectorName->setText(qs(name));
+    TxtMacAddr->setText(qs(mac));
+    TxtIpAddr->setText(qs(ip));
+    oldProjName_ = name;
+    oldMacAddr_ = mac;
+    oldIpAddr_ = ip;
+    txtPassword->setText(qs(line[PROJ_FIELD_PASSWORD]));
+
+    const std::string& group = line[PROJ_FIELD_GROUP];
+    if (group.empty()) {
+        CmbGroup->setCurrentIndex(0);
+    } else {
+        CmbGroup->setCurrentIndex(-1);
+        for (int i = 0; i < CmbGroup->count(); ++i) {
+            if (ss(CmbGroup->itemText(i)) == group) {
+                CmbGroup->setCurrentIndex(i);
+                break;
+            }
+        }
+    }
+    (line[PROJ_FIELD_MAIL] == "1" ? RadioMailOn : RadioMailOff)->setChecked(true);
+    (line[PROJ_FIELD_THEFT] == "1" ? RadioExistCheckOn : RadioExistCheckOff)->setChecked(true);
+    if (line[PROJ_FIELD_SOURCE] == "1") {
+        TxtMacAddr->setEnabled(false);
+        TxtIpAddr->setEnabled(false);
+    }
+}
+
+bool ProjectorSetting::ChkGroupSelect()
+{
+    if (CmbGroup->currentIndex() >= 0)
+        return false;
+    showBox("グループ名が設定されていません", "Please enter the group name.", msgTitle_);
+    return true;
+}
+
+ProjEntry ProjectorSetting::enteredProjector() const
+{
+    ProjEntry e;
+    e.name = ss(TxtProjectorName->text());
+    e.mac = ss(TxtMacAddr->text());
+    e.ip = ss(TxtIpAddr->text());
+    e.password = ss(txtPassword->text());
+    e.group = ss(CmbGroup->currentText());
+    e.mail = RadioMailOn->isChecked() ? "1" : "0";
+    e.theft = RadioExistCheckOn->isChecked() ? "1" : "0";
+    return e;
+}
+
+bool ProjectorSetting::refuseName()
+{
+    if (!ChkProjectorName(ss(TxtProjectorName->text())))
+        return false;
+    TxtProjectorName->setFocus();
+    return true;
+}
+
+bool ProjectorSetting::refuseMac(const std::string& ownMac)
+{
+    const std::string mac = ss(TxtMacAddr->text());
+    bool refused = ChkMacAddress(mac);
+    if (!refused && projMacTaken(mac, ownMac)) {
+        showBox("MACアドレスが重複しています", "Please check the entered MAC address (for example, 00-12-34-ab-cd-ef).",
+                kTitleSettings);
+        refused = true;
+    }
+    if (refused)
+        TxtMacAddr->setFocus();
+    return refused;
+}
+
+bool ProjectorSetting::refuseIp(const std::string& ownMac)
+{
+    const std::string ip = ss(TxtIpAddr->text());
+    bool refused = ChkIpAddress(ip, IP_KIND_ADDRESS, true);
+    if (!refused && projIpTaken(ip, ownMac)) {
+        showBox("IPアドレスが重複しています", "IP address already exists.", kTitleSettings);
+        refused = true;
+    }
+    if (refused)
+        TxtIpAddr->setFocus();
+    return refused;
+}
+
+int ProjectorSetting::AddProjSetting()
+{
+    try {
+        if (FileExists(kProjSettingKind.path) &&
+            ReadDataLines(kProjSettingKind.path, kMaxDataLines).size() >= static_cast<std::size_t>(kMaxDataLines)) {
+            ShowProjFileFailure({DataFileStatus::Full, {}}, msgTitle_);
+            return -1;
+        }
+    } catch (const std::exception&) {
+        showWindowError(msgTitle_);
+        return -1;
+    }
+    if (refuseName() || refuseMac({}) || refuseIp({}))
+        return -1;
+    if (ChkGroupSelect()) {
+        CmbGroup->setFocus();
+        return -1;
+    }
+    const ProjEntry entry = enteredProjector();
+    const DataFileResult result = vanta::AddProjSetting(entry);
+    if (!result.ok() || result.rows.empty()) {
+        ShowProjFileFailure(result, msgTitle_);
+        return -1;
+    }
+    // The row starts afresh, in blue, once the line is really there.
+    const int row = result.rows.front();
+    if (row >= 0 && row < kMaxProjectors) {
+        ConsoleState& s = state();
+        const auto r = static_cast<std::size_t>(row);
+        s.ProjInfoTbl[r] = ProjInfo{ProjState::startValue(), ProjState::startValue()};
+        s.ProjInfoTbl[r].cur.lineColor = kBlue;
+    }
+    UpdateProjList(entry);
+    return 0;
+}
+
+int ProjectorSetting::SaveProjSetting()
+{
+    const bool addressesOpen = TxtMacAddr->isEnabled();
+    if (ss(TxtProjectorName->text()) != oldProjName_ && refuseName())
+        return -1;
+    if (addressesOpen && ss(TxtMacAddr->text()) != oldMacAddr_ && refuseMac(oldMacAddr_))
+        return -1;
+    if (addressesOpen && ss(TxtIpAddr->text()) != oldIpAddr_ && refuseIp(oldMacAddr_))
+        return -1;
+    if (ChkGroupSelect()) {
+        CmbGroup->setFocus();
+        return -1;
+    }
+    const ProjEntry entry = enteredProjector();
+    const DataFileResult result = vanta::SaveProjSetting(oldMacAddr_, entry);
+    if (!result.ok()) {
+        ShowProjFileFailure(result, msgTitle_);
+        return -1;
+    }
+    // The states came from the old address.
+    if (entry.ip != oldIpAddr_) {
+        for (int row : result.rows) {
+            if (row < 0 || row >= kMaxProjectors)
+                continue;
+            ProjState& cur = state().ProjInfoTbl[static_cast<std::size_t>(row)].cur;
+            cur.power = cur.input = cur.mute = -1;
+        }
+    }
+    UpdateProjList(entry);
+    return 0;
+}
+
+int ProjectorSetting::DeleteProjSetting()
+{
+    const DataFileResult result = vanta::DeleteProjSetting(oldProjName_, oldMacAddr_);
+    if (!result.ok()) {
+        ShowProjFileFailure(result, msgTitle_);
+        return -1;
+    }
+    if (result.rows.empty()) {
+        showBox("削除するプロジェクターが登録されていません", "The projector to delete is not registered.", msgTitle_);
+        return 0;
+    }
+    // The tables follow the file only now that it has really changed; from
+    // the last row removed up, so each row number still means the old file.
+    for (auto it = result.rows.rbegin(); it != result.rows.rend(); ++it) {
+        DelProjInfoRow(*it);
+        DelLampChkInfo(*it);
+    }
+    UpdateProjList(enteredProjector());
+    return 0;
+}
+
+void ProjectorSetting::BtnSet_Click()
+{
+    if (!state().OperateEnable)
+        return;
+    const int result = state().ProjSetMode == 0 ? AddProjSetting() : SaveProjSetting();
+    if (RadioMailOn->isChecked())
+        ChkEmailSetting(msgTitle_);
+    if (result == 0)
+        accept();
+}
+
+void ProjectorSetting::BtnDel_Click()
+{
+    if (!state().OperateEnable)
+        return;
+    const std::string prompt =
+        std::string(pickLang(settings().LangKind, "プロジェクターを削除しますか？", "Delete the projector?")) + " : " +
+        oldProjName_;
+    int result = -1;
+    if (showMessageBox(prompt, kMbYesNo, msgTitle_) == kIdYes) {
+        state().ProjSetMode = 2;
+        result = DeleteProjSetting();
+    }
+    // passwd.dat keeps only the projectors still registered.
+    fnLoadPassword();
+    fnSavePassword();
+    if (result == 0)
+        accept();
+}
+
+void ProjectorSetting::BtnAddNewGroup_Click()
+{
+    if (!state().OperateEnable)
+        return;
+    ConsoleState& s = state();
+    s.GroupSetMode = 0;
+    s.RetGroupNameFlag = 1;
+    s.RetGroupName.clear();
+    const int count = CmbGroup->count();
+    showGroupSetting(groupFilter_, this);
+    if (!s.RetGroupName.empty()) {
+        CmbGroup->addItem(qs(s.RetGroupName));
+        CmbGroup->setCurrentIndex(count);
+    }
+    s.RetGroupNameFlag = 0;
+}
+
+bool ProjectorSetting::filterAdmits(const std::string& group) const
+{
+    const int f = groupFilter_.groupFilterIndex();
+    if (f == 0)
+        return true;
+    if (f < 0 || f == 1)
+        return group.empty();
+    return groupFilter_.groupFilterItem(f) == group;
+}
+
+void ProjectorSetting::UpdateProjList(const ProjEntry& entry)
+{
+    switch (state().ProjSetMode) {
+    case 0: AddProjListRow(entry); break;
+    case 1: rebuildList(selectedPosition_); break;
+    default: rebuildList(selectedPosition_ > 1 ? selectedPosition_ - 1 : selectedPosition_); break;
+    }
+}
+
+void ProjectorSetting::AddProjListRow(const ProjEntry& entry)
+{
+    if (!filterAdmits(entry.group))
+        return;
+    const std::vector<int> selected = list_.selectedListRows();
+    const int scroll = list_.listScrollPosition();
+    std::vector<std::string> cells(12);
+    cells[1] = entry.theft == "1" ? kColumnX : "";
+    cells[2] = std::to_string(list_.listRowCount() + 1);
+    cells[3] = entry.name;
+    cells[4] = entry.mac;
+    cells[5] = entry.ip;
+    for (int c = 6; c <= 9; ++c)
+        cells[static_cast<std::size_t>(c)] = kNoValue;
+    cells[10] = entry.mail == "1" ? kEnable : kDisable;
+    cells[11] = entry.group;
+    list_.appendListRow(cells, kBlue, kWhite);
+    state().ReDispTopIndex = static_cast<std::int16_t>(scroll);
+    state().ReDispSelIndex = static_cast<std::int16_t>(selected.empty() ? 0 : selected.front());
+}
+
+void ProjectorSetting::rebuildList(int selectAfter)
+{
+    const int f = groupFilter_.groupFilterIndex();
+    if (f < 0)
+        return;
+    const int scroll = list_.listScrollPosition();
+    groupFilter_.selectGroupFilter(f == 0 ? 1 : f - 1);
+    state().ReDispTopIndex = static_cast<std::int16_t>(scroll);
+    state().ReDispSelIndex = static_cast<std::int16_t>(selectAfter);
+    groupFilter_.selectGroupFilter(f);
+}
+
+void showProjectorSetting(GroupFilterLink& groupFilter, ProjListLink& list, QWidget* parent)
+{
+    ProjectorSetting window(groupFilter, list, parent);
+    window.exec();
+}
+
+} // namespace vanta

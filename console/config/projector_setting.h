@@ -1,0 +1,111 @@
+// ProjectorSetting: the modal window in which the operator registers one
+// projector (ProjSetMode 0) or changes or deletes the projector selected in
+// the main list (ProjSetMode 1). It writes ProjSetting.csv through
+// proj_file.h, keeps the per-row tables in step with the file and updates the
+// main list: an added row is appended as it is, a change or a deletion makes
+// the main window rebuild the list from the file.
+#pragma once
+
+#include "console/config/group_filter_link.h"
+#include "console/config/proj_file.h"
+#include "console/config/proj_list_link.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace vanta {
+
+// True when MailSetting.csv names a mail server and at least one recipient;
+// otherwise shows the mail warning (or, for an unreadable or empty file, the
+// common error message) titled `title` and gives false. It only warns.
+bool ChkEmailSetting(const std::string& title);
+
+// A projector already registered under `mac` (letter case aside) or at `ip`
+// (compared as an address, so "127.0.0.010" is "127.0.0.10"); the line whose
+// MAC field equals `ownMac` exactly is the projector being edited and never
+// counts. Empty `mac` or `ip` is not compared.
+bool projMacTaken(const std::string& mac, const std::string& ownMac);
+bool projIpTaken(const std::string& ip, const std::string& ownMac);
+
+class ProjectorSetting final : public QDialog {
+    Q_OBJECT
+
+public:
+    ProjectorSetting(GroupFilterLink& groupFilter, ProjListLink& list, QWidget* parent = nullptr);
+    ~ProjectorSetting() override;
+
+    // ---- Controls
+    QLabel* LblProjName = nullptr;
+    QLineEdit* TxtProjectorName = nullptr;
+    QLabel* LblMacAddr = nullptr;
+    QLineEdit* TxtMacAddr = nullptr;
+    QLabel* LblIpAddr = nullptr;
+    QLineEdit* TxtIpAddr = nullptr;
+    QLabel* LblPassword = nullptr;
+    QLineEdit* txtPassword = nullptr; // never shown
+    QLabel* LblGroupName = nullptr;
+    QComboBox* CmbGroup = nullptr;
+    QPushButton* BtnAddNewGroup = nullptr;
+    QLabel* LblMailEnable = nullptr;
+    QGroupBox* FrameMail = nullptr;
+    QRadioButton* RadioMailOn = nullptr;
+    QRadioButton* RadioMailOff = nullptr;
+    QLabel* LblExistCheck = nullptr;
+    QGroupBox* FrameExistCheck = nullptr;
+    QRadioButton* RadioExistCheckOn = nullptr;
+    QRadioButton* RadioExistCheckOff = nullptr;
+    QPushButton* BtnSet = nullptr;
+    QPushButton* BtnDel = nullptr;
+    QPushButton* BtnCansel = nullptr;
+
+    const std::string& MsgTitle() const { return msgTitle_; }
+    const std::string& OldProjName() const { return oldProjName_; }
+    const std::string& OldMacAddr() const { return oldMacAddr_; }
+    const std::string& OldIpAddr() const { return oldIpAddr_; }
+
+private:
+    void buildControls();
+    void SetCaption(int langKind);
+    void LoadProjSetting();
+
+    void BtnSet_Click();
+    void BtnDel_Click();
+    void BtnAddNewGroup_Click();
+
+    bool ChkGroupSelect();
+    int AddProjSetting();
+    int SaveProjSetting();
+    int DeleteProjSetting();
+    ProjEntry enteredProjector() const;
+    // The field checks of adding and saving; true when one refused.
+    bool refuseName();
+    bool refuseMac(const std::string& ownMac);
+    bool refuseIp(const std::string& ownMac);
+
+    void UpdateProjList(const ProjEntry& entry);
+    void AddProjListRow(const ProjEntry& entry);
+    void rebuildList(int selectAfter);
+    bool filterAdmits(const std::string& group) const;
+
+    GroupFilterLink& groupFilter_;
+    ProjListLink& list_;
+    std::string msgTitle_;
+    std::string oldProjName_;
+    std::string oldMacAddr_;
+    std::string oldIpAddr_;
+    int selectedPosition_ = 0; // the main-list row being edited (1-based)
+};
+
+// Shows a new projector window modally over `parent` in the mode the opener
+// set (ProjSetMode).
+void showProjectorSetting(GroupFilterLink& groupFilter, ProjListLink& list, QWidget* parent);
+
+} // namespace vanta
