@@ -4,12 +4,12 @@
 #include "blocks.h"
 #include "command_table.h"
 #include "hashgate/hashgate.h"
+#include "platform/fd_io.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <string.h> // explicit_bzero
 
 namespace beamwire {
@@ -57,12 +58,10 @@ const char* authHashOf(int32_t entryIndex)
 // shorten the wait. The returned events, 0 on time-out, -1 on a wait error.
 int waitFor(int sock, short events, int timeoutMs)
 {
-    using namespace std::chrono;
-    const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
         pollfd pfd{sock, events, 0};
-        const int n = ::poll(&pfd, 1, static_cast<int>(std::max<long long>(left, 0)));
+        const int n = ::poll(&pfd, 1, platform::msUntil(deadline));
         if (n > 0 && (pfd.revents & POLLNVAL)) {
             errno = EBADF;
             return -1;
@@ -93,7 +92,7 @@ int waitConnected(int sock, int timeoutMs)
 
 } // namespace
 
-int ClientThrd(int32_t deviceIndex, int32_t entryIndex)
+platform::UniqueFd ClientThrd(int32_t deviceIndex, int32_t entryIndex)
 {
     const XportEntry* dev = device(deviceIndex);
     const IssueEntry* entry = runEntry(entryIndex);
@@ -105,10 +104,10 @@ int ClientThrd(int32_t deviceIndex, int32_t entryIndex)
         ipText = ipCopy;
     }
 
-    const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (sock < 0) {
+    platform::UniqueFd sock(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!sock.valid()) {
         std::printf("ClientThrd():socket error. Error state=%d\n", errno);
-        return -1;
+        return platform::UniqueFd();
     }
 
     int error = 0;
@@ -123,30 +122,28 @@ int ClientThrd(int32_t deviceIndex, int32_t entryIndex)
         addr.sin_family = AF_INET;
         addr.sin_port = htons(port);
         addr.sin_addr.s_addr = dev->ip;
-        if (::connect(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
-            error = errno == EINPROGRESS ? waitConnected(sock, kConnectTimeoutMs) : errno;
+        if (::connect(sock.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+            error = errno == EINPROGRESS ? waitConnected(sock.get(), kConnectTimeoutMs) : errno;
         }
     }
     if (error == 0) {
-        const int flags = ::fcntl(sock, F_GETFL);
-        if (flags < 0 || ::fcntl(sock, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        const int flags = ::fcntl(sock.get(), F_GETFL);
+        if (flags < 0 || ::fcntl(sock.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
             error = errno;
     }
     if (error != 0) {
         std::printf("ClientThrd():connect error. IP=%s Port=%d Error state=%d\n", ipText,
                     static_cast<int>(port), error);
-        closeConnection(sock);
-        return -1;
+        closeConnection(std::move(sock));
+        return platform::UniqueFd();
     }
     return sock;
 }
 
-void closeConnection(int sock)
+void closeConnection(platform::UniqueFd sock)
 {
-    if (sock < 0)
-        return;
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
+    if (sock.valid())
+        ::shutdown(sock.get(), SHUT_RDWR);
 }
 
 int32_t sendRecvCmd(int32_t cmdSet, int32_t kind, int32_t entryIndex, int sock, int32_t timeoutSec,

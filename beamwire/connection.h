@@ -8,6 +8,8 @@
 #include "bw_seam.h"
 #include "worker.h"
 
+#include "platform/unique_fd.h"
+
 #include <cstdint>
 
 namespace beamwire {
@@ -17,12 +19,12 @@ inline constexpr uint16_t kNewSystemPort = 63007;
 inline constexpr int kConnectTimeoutMs = 15000;
 
 // Connects to device deviceIndex on 63007 when entry entryIndex is a new-system
-// projector, else on 3007. A connected blocking socket, or -1 (with the
+// projector, else on 3007. A connected blocking socket, or none (with the
 // diagnostic line) when the connection cannot be made within 15 s.
-BEAMWIRE_SEAM int ClientThrd(int32_t deviceIndex, int32_t entryIndex);
+BEAMWIRE_SEAM platform::UniqueFd ClientThrd(int32_t deviceIndex, int32_t entryIndex);
 
 // Shuts both directions down and closes the socket.
-BEAMWIRE_SEAM void closeConnection(int sock);
+BEAMWIRE_SEAM void closeConnection(platform::UniqueFd sock);
 
 // cmdSend, then cmdRecv with the kind's expected reply and the entry's answer
 // field. -12 when the send fails, else cmdRecv's result. The refusal kind starts

@@ -7,6 +7,7 @@
 #include "bw_clock.h"
 
 #include "platform/file_read.h"
+#include "platform/text_lines.h"
 
 #include <arpa/inet.h>
 #include <strings.h>
@@ -17,9 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace beamwire {
 namespace {
@@ -29,39 +30,6 @@ using udp::Step;
 
 constexpr std::size_t kF7Length = 30;
 constexpr std::size_t kSresLength = 10;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-enum class LineRead { Line, LastLine, End, TooLong, Error };
-
-// One line without its line end (CR LF, LF or CR); a line that has none is
-// the file's last.
-LineRead readLine(std::FILE* f, std::string& line)
-{
-    line.clear();
-    for (;;) {
-        const int c = std::getc(f);
-        if (c == EOF)
-            break;
-        if (c == '\n')
-            return LineRead::Line;
-        if (c == '\r') {
-            const int next = std::getc(f);
-            if (next != '\n' && next != EOF)
-                std::ungetc(next, f);
-            return LineRead::Line;
-        }
-        if (line.size() == kRangeLineMax)
-            return LineRead::TooLong;
-        line.push_back(static_cast<char>(c));
-    }
-    if (std::ferror(f))
-        return LineRead::Error;
-    return line.empty() ? LineRead::End : LineRead::LastLine;
-}
 
 // A plain decimal octet: digits only, value at most 255. Leading zeros are
 // read as decimal ("010" is ten), never as octal.
@@ -132,24 +100,20 @@ int32_t loadDevRangeFile(const char* path, int nFields, DevRangeTable& table)
         return -1;
     // The file is read whole first: one that cannot be read to its end (a
     // folder or a pipe in its place, a read error) is no file at all.
-    std::optional<std::string> bytes = platform::readWholeFile(path);
+    const std::optional<std::string> bytes = platform::readWholeFile(path);
     if (!bytes)
         return -1;
-    if (bytes->empty())
-        return 0;
-    const File file(::fmemopen(bytes->data(), bytes->size(), "rb"));
-    if (!file)
-        return -1;
     const int fields = std::clamp(nFields, 0, kRangeFields);
-    std::string line;
+    std::size_t at = 0;
+    std::string_view line;
     for (auto& row : table.rows) {
-        const LineRead read = readLine(file.get(), line);
-        if (read == LineRead::End)
+        const platform::LineEnd read = platform::nextLine(*bytes, at, line, kRangeLineMax);
+        if (read == platform::LineEnd::None)
             return 0;
-        if (read == LineRead::TooLong || read == LineRead::Error)
+        if (read == platform::LineEnd::Cut)
             return -1;
         // A NUL ends the line's text, as it would in any C string.
-        const std::string_view text(line.c_str());
+        const std::string_view text = line.substr(0, std::min(line.find('\0'), line.size()));
         std::size_t pos = 0;
         for (int i = 0; i < fields; ++i) {
             const auto next = getCsvToken(text, pos, row[i], kRangeFieldRoom);
@@ -157,7 +121,7 @@ int32_t loadDevRangeFile(const char* path, int nFields, DevRangeTable& table)
                 break;
             pos = *next;
         }
-        if (read == LineRead::LastLine)
+        if (read == platform::LineEnd::Unended)
             return 0;
     }
     // Lines after the sixteenth are not read.

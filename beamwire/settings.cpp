@@ -1,11 +1,13 @@
 // The settings reader and the library's small utilities: settings rows read
-// from "Lumerix Vanta+.ini", the two start-up values of the console, the mail
-// time-zone text and two text-to-number conversions.
+// from the console's settings file, the two start-up values of the console,
+// the mail time-zone text and two text-to-number conversions.
 #include "beamwire.h"
 #include "settings.h"
 
 #include "platform/file_read.h"
 #include "platform/ipv4_text.h"
+#include "platform/settings_file.h"
+#include "platform/time_zone.h"
 
 #include <arpa/inet.h>
 
@@ -15,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -50,70 +51,14 @@ std::atomic<int32_t> g_language{0};
 // most this many characters, each treated as a line of its own.
 constexpr std::size_t kLinePiece = 1023;
 
-// Splits the file's bytes into lines. CR LF, LF and CR all end a line; only
-// the line end is dropped, so a last line without one keeps every character.
-// fn also learns whether the piece reached a line end.
-template <typename Fn>
-void forEachLine(std::string_view text, Fn&& fn)
+// Gives the row of `key` the value; a value longer than the field holds keeps
+// its first 255 characters.
+void setRow(IniItem* table, std::string_view key, std::string_view value)
 {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", pos);
-        const bool hasEnd = end != std::string_view::npos;
-        if (!hasEnd)
-            end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        while (line.size() > kLinePiece) {
-            fn(line.substr(0, kLinePiece), false);
-            line.remove_prefix(kLinePiece);
-        }
-        fn(line, hasEnd);
-        if (!hasEnd)
-            break;
-        pos = end + 1;
-        if (text[end] == '\r' && pos < text.size() && text[pos] == '\n')
-            ++pos;
-    }
-}
-
-// The next run of characters between "=" delimiters, as strtok would give it:
-// leading "=" are skipped; empty when nothing is left.
-std::string_view nextToken(std::string_view& rest)
-{
-    const std::size_t start = rest.find_first_not_of('=');
-    if (start == std::string_view::npos) {
-        rest = {};
-        return {};
-    }
-    rest.remove_prefix(start);
-    const std::size_t end = std::min(rest.find('='), rest.size());
-    std::string_view token = rest.substr(0, end);
-    rest.remove_prefix(end);
-    return token;
-}
-
-void applyLine(std::string_view line, bool reachesLineEnd, IniItem* table)
-{
-    const std::size_t comment = line.find('#');
-    if (comment != std::string_view::npos) {
-        line = line.substr(0, comment);
-        reachesLineEnd = false;
-    }
-    std::string_view rest = line;
-    const std::string_view key = nextToken(rest);
-    if (key.empty())
-        return;
-    // A key with no "=" after it runs to the line end, which belongs to its
-    // token, so it names no row. Only where a comment or the end of the file cut
-    // the line short does it match, with an empty value.
-    if (reachesLineEnd && rest.empty())
-        return;
-    const std::string_view value = nextToken(rest);
     for (IniItem* row = table; row->key[0] != '\0'; ++row) {
         const std::string_view rowKey(row->key, strnlen(row->key, sizeof row->key));
         if (rowKey != key)
             continue;
-        // A value longer than the field holds keeps its first 255 characters.
         const std::size_t n = std::min(value.size(), sizeof row->value - 1);
         value.copy(row->value, n);
         row->value[n] = '\0';
@@ -151,8 +96,11 @@ try {
         std::fflush(stdout);
         return -1;
     }
-    if (table)
-        forEachLine(*text, [table](std::string_view line, bool hasEnd) { applyLine(line, hasEnd, table); });
+    if (table) {
+        platform::readSettingsText(*text, kLinePiece, [table](std::string_view key, std::string_view value) {
+            setRow(table, key, value);
+        });
+    }
     return 0;
 } catch (...) {
     return -1;
@@ -182,17 +130,9 @@ BEAMWIRE_API int32_t GetTimezoneStr(char* out)
 {
     // The offset in force now, daylight saving included, as the mail Date
     // header wants it: east of UTC is "+".
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    long offsetSec = 0;
-    if (localtime_r(&now, &local))
-        offsetSec = local.tm_gmtoff;
-    const long minutes = (offsetSec < 0 ? -offsetSec : offsetSec) / 60;
-    std::array<char, BW_TIMEZONE_FIELD> text{};
-    std::snprintf(text.data(), text.size(), "%c%02ld%02ld", offsetSec < 0 && minutes != 0 ? '-' : '+',
-                  minutes / 60 % 100, minutes % 60);
+    static_assert(BW_TIMEZONE_FIELD == platform::kUtcOffsetField);
     if (out)
-        std::memcpy(out, text.data(), text.size());
+        platform::writeLocalUtcOffset(out);
     return 0;
 }
 

@@ -61,36 +61,13 @@ sockaddr_in destinationOf(const char* ipText)
     return dest;
 }
 
-Socket& Socket::operator=(Socket&& other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-Socket::~Socket()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-int Socket::release()
-{
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
-
 void Socket::bindTo(in_addr local)
 {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr = local;
     addr.sin_port = 0;
-    (void)::bind(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    (void)::bind(fd_.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
 }
 
 ssize_t sendDatagram(int fd, const sockaddr_in& dest, std::span<const uint8_t> datagram)
@@ -101,7 +78,7 @@ ssize_t sendDatagram(int fd, const sockaddr_in& dest, std::span<const uint8_t> d
 
 bool Socket::sendTo(const sockaddr_in& dest, std::span<const uint8_t> datagram) const
 {
-    return sendDatagram(fd_, dest, datagram) > 0;
+    return sendDatagram(fd_.get(), dest, datagram) > 0;
 }
 
 std::optional<Socket> openSocket(const char* diagnosticText)

@@ -9,6 +9,8 @@
 
 #include "bw_seam.h"
 
+#include "platform/unique_fd.h"
+
 #include <netinet/in.h>
 #include <sys/types.h>
 
@@ -62,15 +64,10 @@ class BEAMWIRE_SEAM Socket {
 public:
     Socket() = default;
     explicit Socket(int fd) : fd_(fd) {}
-    Socket(Socket&& other) noexcept : fd_(other.release()) {}
-    Socket& operator=(Socket&& other) noexcept;
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    ~Socket();
 
-    int fd() const { return fd_; }
-    int release();
-    bool valid() const { return fd_ >= 0; }
+    int fd() const { return fd_.get(); }
+    int release() { return fd_.release(); }
+    bool valid() const { return fd_.valid(); }
 
     // Binds to the address with port 0; a failure leaves the system to choose
     // the interface at the first send.
@@ -80,7 +77,7 @@ public:
     bool sendTo(const sockaddr_in& dest, std::span<const uint8_t> datagram) const;
 
 private:
-    int fd_ = -1;
+    platform::UniqueFd fd_;
 };
 
 // One sendto of the whole datagram on any socket (the exported steps work on

@@ -33,8 +33,8 @@ void runWorkerConversation(WorkerSlot& slot)
     blocks().lamp.number[e] = -1;
     blocks().lamp.code[e] = 0;
 
-    const int sock = ClientThrd(slot.xportIndex, e);
-    if (sock < 0) {
+    platform::UniqueFd sock = ClientThrd(slot.xportIndex, e);
+    if (!sock.valid()) {
         if (slot.kind == CMD_OVERTEXT)
             setOvertextResult(e, -1);
         entry->status = ST_CONNECT_FAILED;
@@ -45,7 +45,7 @@ void runWorkerConversation(WorkerSlot& slot)
 
     bool runSequence = true;
     if (entry->newSystem == 1) {
-        if (authProjector(slot, sock) != 0) {
+        if (authProjector(slot, sock.get()) != 0) {
             recordNoSequence(slot, -1);
             runSequence = false;
         }
@@ -64,19 +64,19 @@ void runWorkerConversation(WorkerSlot& slot)
         clock().sleepFor(std::chrono::milliseconds(50));
         switch (blocks().runList.mode) {
         case ISSUE_MODE_COMMAND:
-            execCmdSeq(slot, sock);
+            execCmdSeq(slot, sock.get());
             break;
         case ISSUE_MODE_STATUS:
-            execErrChkSeq(slot, sock);
+            execErrChkSeq(slot, sock.get());
             break;
         case ISSUE_MODE_OVERTEXT:
-            execOvertextSeq(slot, sock);
+            execOvertextSeq(slot, sock.get());
             break;
         default:
             break;
         }
     }
-    closeConnection(sock);
+    closeConnection(std::move(sock));
 }
 
 } // namespace beamwire

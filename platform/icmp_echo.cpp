@@ -1,6 +1,8 @@
 #include "platform/icmp_echo.h"
 
+#include "platform/fd_io.h"
 #include "platform/ipv4_text.h"
+#include "platform/unique_fd.h"
 
 #include <array>
 #include <atomic>
@@ -28,23 +30,6 @@ constexpr std::uint8_t kEchoRequest = 8;
 constexpr std::uint8_t kTimeExceeded = 11;
 // Room for the largest IPv4 datagram we could be handed.
 constexpr std::size_t kReceiveBufferSize = 65536;
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
 
 std::uint16_t nextSequence()
 {
@@ -114,16 +99,6 @@ EchoResult sendRequest(int fd, const std::vector<std::uint8_t>& packet, in_addr 
     }
 }
 
-// Remaining wait in whole milliseconds, rounded up so a wait never ends early.
-int remainingMs(std::chrono::steady_clock::time_point deadline)
-{
-    const auto left = deadline - std::chrono::steady_clock::now();
-    if (left <= std::chrono::steady_clock::duration::zero())
-        return 0;
-    return static_cast<int>(
-        std::chrono::ceil<std::chrono::milliseconds>(left).count());
-}
-
 bool payloadMatches(const std::uint8_t* data, std::size_t length, std::span<const std::uint8_t> payload)
 {
     return length == payload.size() && (payload.empty() || std::memcmp(data, payload.data(), length) == 0);
@@ -142,7 +117,7 @@ EchoResult sendAndAwait(int fd, const std::vector<std::uint8_t>& packet, in_addr
         return sent;
     for (;;) {
         pollfd pfd{fd, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, remainingMs(deadline));
+        const int ready = ::poll(&pfd, 1, msUntil(deadline));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0)
@@ -166,7 +141,7 @@ EchoResult replyResult() { return EchoResult{EchoStatus::Reply, 0, 0, {}}; }
 EchoResult echoOverDatagram(in_addr address, std::span<const std::uint8_t> payload,
                             std::chrono::milliseconds timeout, bool& socketOpened)
 {
-    Fd fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
+    UniqueFd fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
     socketOpened = fd.valid();
     if (!fd.valid())
         return localError();
@@ -223,7 +198,7 @@ EchoResult echoOverDatagram(in_addr address, std::span<const std::uint8_t> paylo
 EchoResult echoOverRaw(in_addr address, std::span<const std::uint8_t> payload,
                        std::chrono::milliseconds timeout)
 {
-    Fd fd(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
+    UniqueFd fd(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
     if (!fd.valid())
         return localError();
 

@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -17,42 +17,20 @@ InstanceLock::Result InstanceLock::acquire(std::string_view name, std::optional<
         return Result::Error;
     const auto file = directory / (std::string(name) + ".lock");
     // Never through a symlink: the lock file is ours alone.
-    int fd;
+    UniqueFd fd;
     do {
-        fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+        fd.reset(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
+    } while (!fd.valid() && errno == EINTR);
+    if (!fd.valid())
         return Result::Error;
     int rc;
     do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+        rc = ::flock(fd.get(), LOCK_EX | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        const bool held = errno == EWOULDBLOCK;
-        ::close(fd);
-        return held ? Result::HeldElsewhere : Result::Error;
-    }
-    lock.emplace(InstanceLock(fd));
+    if (rc != 0)
+        return errno == EWOULDBLOCK ? Result::HeldElsewhere : Result::Error;
+    lock.emplace(InstanceLock(std::move(fd)));
     return Result::Acquired;
-}
-
-InstanceLock::InstanceLock(InstanceLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-
-InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = other.fd_;
-        other.fd_ = -1;
-    }
-    return *this;
-}
-
-InstanceLock::~InstanceLock()
-{
-    if (fd_ >= 0)
-        ::close(fd_); // closing the last descriptor drops the flock
 }
 
 } // namespace platform

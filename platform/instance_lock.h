@@ -6,9 +6,12 @@
 // inherit (and so never keep) the lock.
 #pragma once
 
+#include "platform/unique_fd.h"
+
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -22,15 +25,9 @@ public:
     static Result acquire(std::string_view name, std::optional<InstanceLock>& lock,
                           const std::filesystem::path& directory = ".");
 
-    InstanceLock(InstanceLock&& other) noexcept;
-    InstanceLock& operator=(InstanceLock&& other) noexcept;
-    InstanceLock(const InstanceLock&) = delete;
-    InstanceLock& operator=(const InstanceLock&) = delete;
-    ~InstanceLock(); // releases the lock
-
 private:
-    explicit InstanceLock(int fd) : fd_(fd) {}
-    int fd_ = -1;
+    explicit InstanceLock(UniqueFd fd) : fd_(std::move(fd)) {}
+    UniqueFd fd_; // closing the last descriptor drops the flock
 };
 
 } // namespace platform

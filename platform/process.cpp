@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -39,7 +40,7 @@ char processState(const std::filesystem::path& procDir)
         std::ifstream in(procDir / "stat");
         stat.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     } catch (const std::exception&) {
-        return '?';
+        return '?'; // gone: no state, so it counts as no process of that name
     }
     const auto close = stat.rfind(')');
     if (close == std::string::npos || close + 2 >= stat.size())
@@ -158,35 +159,23 @@ std::optional<Process> Process::start(const std::filesystem::path& program,
 }
 
 Process::Process(Process&& other) noexcept
-    : pid_(other.pid_), pidfd_(other.pidfd_), reaped_(other.reaped_), exitCode_(other.exitCode_)
+    : pid_(other.pid_), pidfd_(std::move(other.pidfd_)), reaped_(other.reaped_), exitCode_(other.exitCode_)
 {
     other.pid_ = -1;
-    other.pidfd_ = -1;
     other.reaped_ = true;
 }
 
 Process& Process::operator=(Process&& other) noexcept
 {
     if (this != &other) {
-        closeHandle();
         pid_ = other.pid_;
-        pidfd_ = other.pidfd_;
+        pidfd_ = std::move(other.pidfd_);
         reaped_ = other.reaped_;
         exitCode_ = other.exitCode_;
         other.pid_ = -1;
-        other.pidfd_ = -1;
         other.reaped_ = true;
     }
     return *this;
-}
-
-Process::~Process() { closeHandle(); }
-
-void Process::closeHandle()
-{
-    if (pidfd_ >= 0)
-        ::close(pidfd_);
-    pidfd_ = -1;
 }
 
 namespace {
@@ -219,8 +208,8 @@ bool Process::terminate(int signal)
     if (reaped_ || pid_ <= 0)
         return false;
 #ifdef SYS_pidfd_send_signal
-    if (pidfd_ >= 0)
-        return ::syscall(SYS_pidfd_send_signal, pidfd_, signal, nullptr, 0) == 0;
+    if (pidfd_.valid())
+        return ::syscall(SYS_pidfd_send_signal, pidfd_.get(), signal, nullptr, 0) == 0;
 #endif
     return ::kill(pid_, signal) == 0;
 }

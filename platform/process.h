@@ -6,6 +6,8 @@
 // its pid were ever reused, and finished children are reaped by their holder.
 #pragma once
 
+#include "platform/unique_fd.h"
+
 #include <sys/types.h>
 
 #include <csignal>
@@ -47,7 +49,7 @@ public:
     Process& operator=(const Process&) = delete;
     // Closes the handle. Neither ends nor waits for the process: a child that
     // is still running goes on, and is reaped by whoever inherits it.
-    ~Process();
+    ~Process() = default;
 
     pid_t pid() const { return pid_; }
 
@@ -66,10 +68,9 @@ public:
 
 private:
     Process(pid_t pid, int pidfd) : pid_(pid), pidfd_(pidfd) {}
-    void closeHandle();
 
     pid_t pid_ = -1;
-    int pidfd_ = -1;
+    UniqueFd pidfd_;
     bool reaped_ = false;
     std::optional<int> exitCode_;
 };

@@ -3,6 +3,7 @@
 #include "console/config/group_store.h"
 #include "console/config/proj_file.h"
 #include "console/config/time_entry.h"
+#include "console/core/colours.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
@@ -98,9 +99,12 @@ constexpr int kChartLeft = 72;
 constexpr int kWeekRowHeight = 18;
 constexpr int kTimeRowHeight = 18;
 
-const QColor kWhite(255, 255, 255);
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
+// The chart paints in the console's colour names.
+QColor chartColour(Colour c)
+{
+    const Rgb rgb = toRgb(c);
+    return QColor(rgb.r, rgb.g, rgb.b);
+}
 
 // The integer a time box stands for: its leading digits (two at most).
 int boxValue(const QLineEdit* box)
@@ -213,7 +217,7 @@ void GroupSetting::buildControls()
         field->setFrameShadow(QFrame::Sunken);
         field->setAutoFillBackground(true);
         QPalette palette = field->palette();
-        palette.setColor(QPalette::Window, kWhite);
+        palette.setColor(QPalette::Window, chartColour(kWhite));
         field->setPalette(palette);
         auto* fieldLayout = new QHBoxLayout(field);
         fieldLayout->setContentsMargins(2, 2, 2, 2);
@@ -271,11 +275,11 @@ void GroupSetting::buildControls()
         PwrOnLbl[d] = new QLabel(chartArea);
         PwrOnLbl[d]->setGeometry(x, below, kCellWidth, kTimeRowHeight);
         PwrOnLbl[d]->setAlignment(Qt::AlignCenter);
-        PwrOnLbl[d]->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+        PwrOnLbl[d]->setStyleSheet(QStringLiteral("color: %1;").arg(chartColour(kRed).name()));
         PwrOffLbl[d] = new QLabel(chartArea);
         PwrOffLbl[d]->setGeometry(x, below + kTimeRowHeight, kCellWidth, kTimeRowHeight);
         PwrOffLbl[d]->setAlignment(Qt::AlignCenter);
-        PwrOffLbl[d]->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
+        PwrOffLbl[d]->setStyleSheet(QStringLiteral("color: %1;").arg(chartColour(kBlue).name()));
     }
     for (std::size_t m = 0; m < Label11.size(); ++m) {
         const int y = chartTop + 1 + static_cast<int>(m) * (kChartRows / 4) * kCellHeight;
@@ -286,10 +290,10 @@ void GroupSetting::buildControls()
     const int below = chartTop + chartHeight + 4;
     Label10[0] = new QLabel(qs(kPowerOnLabel), chartArea);
     Label10[0]->setGeometry(0, below, kChartLeft - 4, kTimeRowHeight);
-    Label10[0]->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    Label10[0]->setStyleSheet(QStringLiteral("color: %1;").arg(chartColour(kRed).name()));
     Label10[1] = new QLabel(qs(kPowerOffLabel), chartArea);
     Label10[1]->setGeometry(0, below + kTimeRowHeight, kChartLeft - 4, kTimeRowHeight);
-    Label10[1]->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
+    Label10[1]->setStyleSheet(QStringLiteral("color: %1;").arg(chartColour(kBlue).name()));
     Schelist->setAccessibleName(qs(std::string(kPowerOnLabel) + " / " + kPowerOffLabel));
 
     BtnSet = makeButton("");
@@ -414,13 +418,13 @@ void GroupSetting::ShowSchetbl()
 {
     for (int d = 0; d < kWeekdays; ++d) {
         for (int r = 0; r < kChartRows; ++r)
-            Schelist->item(r, d)->setBackground(kWhite);
+            Schelist->item(r, d)->setBackground(chartColour(kWhite));
         const ChartDay chart = ChartRows(week_[static_cast<std::size_t>(d)]);
         // Rows outside the chart come only from values the checks refuse.
         if (chart.onRow >= 1 && chart.onRow <= kChartRows)
-            Schelist->item(chart.onRow - 1, d)->setBackground(kRed);
+            Schelist->item(chart.onRow - 1, d)->setBackground(chartColour(kRed));
         if (chart.offRow >= 1 && chart.offRow <= kChartRows)
-            Schelist->item(chart.offRow - 1, d)->setBackground(kBlue);
+            Schelist->item(chart.offRow - 1, d)->setBackground(chartColour(kBlue));
         PwrOnLbl[static_cast<std::size_t>(d)]->setText(qs(chart.onLabel));
         PwrOffLbl[static_cast<std::size_t>(d)]->setText(qs(chart.offLabel));
     }
@@ -618,7 +622,7 @@ bool GroupSetting::checkInput(bool editMode)
         return false;
     }
     if (!editMode || name != oldGroupName_) {
-        if (ChkCsvDuplicate(0, name, kMaxGroups, kScheSettingKind.path)) {
+        if (ChkCsvDuplicate(filefields::kScheGroupName, name, kMaxGroups, kScheSettingKind.path)) {
             showBox("グループ名が重複しています", "Entered group name has already set.", kTitleSettings);
             if (editMode)
                 TxtGroupName->setText(qs(oldGroupName_));

@@ -9,6 +9,7 @@
 
 #include "platform/codepage.h"
 #include "platform/ipv4_text.h"
+#include "platform/product.h"
 
 #include <exception>
 
@@ -127,7 +128,7 @@ std::int16_t sendTestEmail(const MailFields& fields, const std::string& address,
                            const vanta::clsComSMTP::Options& options)
 {
     const std::string body = std::string(pickLang(langKind, "これはテストメールです", "This is a test e-mail.")) + vanta::kCrLf;
-    const std::string senderName = pickLang(langKind, "Lumerix Vanta+ 制御システム", "Lumerix Vanta+ Control System");
+    const std::string senderName = pickLang(langKind, platform::kMailDisplayNameJa.c_str(), platform::kMailDisplayNameEn.c_str());
     const std::string rcptLine = "rcpt to: " + address + vanta::kCrLf;
     const std::string toLine = "To:<" + address + ">" + vanta::kCrLf;
     vanta::clsComSMTP smtp(options);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "console/core/mail/smtp_client.h"
+#include "watch/common/file_fields.h"
 
 #include <array>
 #include <cstdint>
@@ -14,18 +15,19 @@ namespace config {
 
 inline constexpr const char* kMailSettingFile = "./MailSetting.csv";
 
-// The six fields of MailSetting.csv's one line, in file order; also the order
+// The six fields of MailSetting.csv's one line, in file order (placed in
+// watch/common/file_fields.h, which Watchpost reads them by); also the order
 // of the window's boxes.
 enum MailField : int {
-    MAIL_SERVER = 0,
-    MAIL_FROM = 1,
-    MAIL_SUBJECT = 2,
-    MAIL_TO1 = 3,
-    MAIL_TO2 = 4,
-    MAIL_TO3 = 5,
+    MAIL_SERVER = static_cast<int>(filefields::kMailServer),
+    MAIL_FROM = static_cast<int>(filefields::kMailSender),
+    MAIL_SUBJECT = static_cast<int>(filefields::kMailSubject),
+    MAIL_TO1 = static_cast<int>(filefields::kMailFirstRecipient),
+    MAIL_TO2 = MAIL_TO1 + 1,
+    MAIL_TO3 = MAIL_TO1 + 2,
 };
-inline constexpr int kMailFields = 6;
-inline constexpr int kMailRecipients = 3;
+inline constexpr int kMailFields = static_cast<int>(filefields::kMailFields);
+inline constexpr int kMailRecipients = static_cast<int>(filefields::kMailRecipients);
 using MailFields = std::array<std::string, kMailFields>;
 
 // Window caption of the mail settings, which also titles its own boxes.

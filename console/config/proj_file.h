@@ -28,6 +28,7 @@
 #pragma once
 
 #include "console/config/data_file_rewrite.h"
+#include "watch/common/file_fields.h"
 
 #include <optional>
 #include <string>
@@ -37,18 +38,19 @@ namespace vanta {
 
 inline constexpr DataFileKind kProjSettingKind{"./ProjSetting.csv", true};
 
-// Field numbers of a projector line.
+// Field numbers of a projector line, as watch/common/file_fields.h places
+// them for the console and Watchpost alike.
 enum ProjField : int {
-    PROJ_FIELD_NAME = 0,
-    PROJ_FIELD_MAC = 1,
-    PROJ_FIELD_IP = 2,
-    PROJ_FIELD_PASSWORD = 3,
-    PROJ_FIELD_GROUP = 4,
-    PROJ_FIELD_MAIL = 5,
-    PROJ_FIELD_SOURCE = 6,
-    PROJ_FIELD_THEFT = 7,
+    PROJ_FIELD_NAME = static_cast<int>(filefields::kProjName),
+    PROJ_FIELD_MAC = static_cast<int>(filefields::kProjMac),
+    PROJ_FIELD_IP = static_cast<int>(filefields::kProjIp),
+    PROJ_FIELD_PASSWORD = static_cast<int>(filefields::kProjPassword),
+    PROJ_FIELD_GROUP = static_cast<int>(filefields::kProjGroup),
+    PROJ_FIELD_MAIL = static_cast<int>(filefields::kProjMailFlag),
+    PROJ_FIELD_SOURCE = static_cast<int>(filefields::kProjSource),
+    PROJ_FIELD_THEFT = static_cast<int>(filefields::kProjTheftFlag),
 };
-inline constexpr int kProjFields = 8;
+inline constexpr int kProjFields = static_cast<int>(filefields::kProjFields);
 
 // A projector as the projector window enters it (everything but the source
 // flag, which the file keeps).

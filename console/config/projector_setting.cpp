@@ -426,7 +426,7 @@ int ProjectorSetting::AddProjSetting()
         ConsoleState& s = state();
         const auto r = static_cast<std::size_t>(row);
         s.ProjInfoTbl[r] = ProjInfo{ProjState::startValue(), ProjState::startValue()};
-        s.ProjInfoTbl[r].cur.lineColor = kColorBlue;
+        s.ProjInfoTbl[r].cur.lineColor = kBlue;
     }
     UpdateProjList(entry);
     return 0;
@@ -567,7 +567,7 @@ void ProjectorSetting::AddProjListRow(const ProjEntry& entry)
         cells[static_cast<std::size_t>(c)] = kNoValue;
     cells[10] = entry.mail == "1" ? kEnable : kDisable;
     cells[11] = entry.group;
-    list_.appendListRow(cells, kColorBlue, kColorWhite);
+    list_.appendListRow(cells, kBlue, kWhite);
     state().ReDispTopIndex = static_cast<std::int16_t>(scroll);
     state().ReDispSelIndex = static_cast<std::int16_t>(selected.empty() ? 0 : selected.front());
 }

@@ -40,20 +40,22 @@ DataFileResult AddScheSetting(const std::string& line)
 DataFileResult ReplaceScheSetting(const std::string& oldName, const std::string& line)
 {
     return RewriteDataFile(kScheSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
-        return fields.at(0) == oldName ? LineChange::replace(line) : LineChange::keep();
+        return fields.at(filefields::kScheGroupName) == oldName ? LineChange::replace(line) : LineChange::keep();
     });
 }
 
 DataFileResult DeleteScheSetting(const std::string& name)
 {
     return RewriteDataFile(kScheSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
-        return fields.at(0) == name ? LineChange::drop() : LineChange::keep();
+        return fields.at(filefields::kScheGroupName) == name ? LineChange::drop() : LineChange::keep();
     });
 }
 
 DataFileResult FindScheSetting(const std::string& name)
 {
-    return FindDataLines(kScheSettingKind, [&](const std::vector<std::string>& fields) { return fields.at(0) == name; });
+    return FindDataLines(kScheSettingKind, [&](const std::vector<std::string>& fields) {
+        return fields.at(filefields::kScheGroupName) == name;
+    });
 }
 
 std::optional<int> CountScheLines()

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "console/config/data_file_rewrite.h"
+#include "watch/common/file_fields.h"
 
 #include <array>
 #include <optional>
@@ -26,13 +27,15 @@ namespace vanta {
 
 inline constexpr DataFileKind kScheSettingKind{"./ScheSetting.csv", false};
 
-inline constexpr int kScheFields = 43;
-inline constexpr int kWeekdays = 7;
+// The places of watch/common/file_fields.h.
+inline constexpr int kScheFields = static_cast<int>(filefields::kScheFields);
+inline constexpr int kWeekdays = static_cast<int>(filefields::kScheDays);
 
 // Field of weekday `day`'s value `offset` (0 ON hour .. 5 OFF flag).
 inline constexpr int scheField(int day, int offset)
 {
-    return 1 + 6 * day + offset;
+    return static_cast<int>(filefields::scheField(static_cast<std::size_t>(day), filefields::kScheOnHour))
+        + offset;
 }
 
 // One day of the week being edited in the group window.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "beamwire.h"
+#include "console/core/colours.h"
 
 #include <array>
 #include <cstdint>
@@ -42,7 +43,7 @@ struct GroupScheInfo {
 // ---- Projector state (one status group's view of a projector) -------------
 
 struct ProjState {
-    std::int32_t lineColor = 0; // 0x00BBGGRR
+    Colour lineColor = kBlack;
     std::int16_t power = 0;
     std::int16_t input = 0;
     std::int16_t mute = 0;
@@ -63,13 +64,6 @@ struct ProjInfo {
     ProjState prev;
     ProjState cur;
 };
-
-// Row text colours written by the status runs and the list.
-inline constexpr std::int32_t kColorBlack = 0x000000;
-inline constexpr std::int32_t kColorRed = 0x0000FF;
-inline constexpr std::int32_t kColorWhite = 0xFFFFFF;
-inline constexpr std::int32_t kColorGrey = 0x808080;
-inline constexpr std::int32_t kColorBlue = 0xFF0000;
 
 // Status groups: index into LampChkList.
 enum LampChkGroup : int { LAMP_CHK_POWER = 0, LAMP_CHK_INPUT = 1, LAMP_CHK_MUTE = 2, LAMP_CHK_LAMP = 3 };

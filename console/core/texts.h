@@ -23,7 +23,7 @@ inline constexpr const char* kErrorWindowHeaderEn = "Error Message Window";
 // OK button, titled "Settings", in the language of the current LangKind.
 void showErrorSettings();
 
-// The same message titled with the main window's title "Lumerix Vanta+", as
+// The same message titled with the main window's title, the product name, as
 // the main window's own procedures show it.
 void showErrorMain();
 

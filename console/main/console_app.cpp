@@ -87,7 +87,7 @@ std::string langText(const char* japanese, const char* english)
 
 void showProductMessage(const std::string& text)
 {
-    vanta::showMessageBox(text, vanta::kMbOk, std::string(kProductName));
+    vanta::showMessageBox(text, vanta::kMbOk, std::string(platform::kProductName.view()));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/instance_lock.h"
+#include "platform/product.h"
 
 #include <QObject>
 #include <QWidget>
@@ -51,7 +52,7 @@ struct WindowOpeners {
 WindowOpeners consoleWindowOpeners(QWidget& owner);
 
 // Name of the lock that keeps one console per program folder.
-inline constexpr const char* kInstanceLockName = "Lumerix Vanta+";
+inline constexpr const char* kInstanceLockName = platform::kProductName.c_str();
 
 // The real ways out: x-terminal-emulator -e telnet <ip> 9999, and the
 // desktop's browser.

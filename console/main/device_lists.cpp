@@ -7,6 +7,8 @@
 #include "console/core/ui/ui_services.h"
 #include "console/main/main_texts.h"
 #include "platform/codepage.h"
+#include "platform/product.h"
+#include "watch/common/file_fields.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,7 +38,7 @@ void handOver(const XportInfo& xport)
 void showError()
 {
     vanta::showMessageBox(std::string(errorText(vanta::settings().LangKind)), vanta::kMbOk,
-                          std::string(kProductName));
+                          std::string(platform::kProductName.view()));
 }
 
 } // namespace
@@ -67,8 +69,8 @@ void fillDeviceEntry(XportInfo& xport, IssueList& issues, int j,
 {
     if (j < 0 || j >= BW_MAX_DEVICES)
         throw std::out_of_range("device list full");
-    const std::string& mac = fields.at(1);
-    const std::string& ip = fields.at(2);
+    const std::string& mac = fields.at(filefields::kProjMac);
+    const std::string& ip = fields.at(filefields::kProjIp);
 
     XportEntry& dev = xport.entries[j];
     copyField(dev.mac, mac);
@@ -139,7 +141,7 @@ bool ChkSelectProjList(const std::vector<std::string>& selectedMacs)
             continue;
         try {
             forEachProjectorLine([&](int row, const std::vector<std::string>& fields) {
-                if (fields.at(1) != mac)
+                if (fields.at(filefields::kProjMac) != mac)
                     return true;
                 const int j = xport.count;
                 fillDeviceEntry(xport, issues, j, fields, row);
@@ -169,7 +171,7 @@ void SetGroupProjInfo(const vanta::GroupScheInfo& group)
     }
     try {
         forEachProjectorLine([&](int row, const std::vector<std::string>& fields) {
-            if (fields.at(4) != group.Name)
+            if (fields.at(filefields::kProjGroup) != group.Name)
                 return true;
             const int j = xport.count;
             fillDeviceEntry(xport, issues, j, fields, row);

@@ -1,5 +1,8 @@
 #include "console/main/list_rules.h"
 
+#include "beamwire.h"
+#include "console/main/main_texts.h"
+
 #include <arpa/inet.h>
 
 #include <algorithm>
@@ -13,11 +16,6 @@ namespace {
 
 constexpr std::array<std::string_view, 7> kInputNames{
     "COMPUTER 1", "COMPUTER 2", "VIDEO", "S-VIDEO", "DIGITAL 1", "DIGITAL 2", "NETWORK"};
-
-constexpr int kNotReady = -10;
-constexpr int kFailed = -11;
-constexpr int kNoAnswer = -13;
-constexpr int kLampWarning = -14;
 
 std::string onOff(int value, int onValue, int offValue)
 {
@@ -59,25 +57,25 @@ std::string_view inputName(int v)
     return kInputNames[static_cast<std::size_t>(v)];
 }
 
-std::string GetStateText(int kind, const StateView& cur, const StateView& prev)
+std::string GetStateText(int kind, const vanta::ProjState& cur, const vanta::ProjState& prev)
 {
     switch (kind) {
-    case 2:
+    case CMD_POWER_STATUS:
         if (cur.power == 1 || cur.power == 0)
             return onOff(cur.power, 1, 0);
-        if (cur.power == kNotReady || cur.power == kLampWarning)
+        if (cur.power == ST_NOT_READY || cur.power == ST_LAMP_WARNING)
             return onOff(prev.power, 1, 0);
         return "***";
-    case 13:
+    case CMD_INPUT_STATUS:
         if (!inputName(cur.input).empty())
             return inputOrStars(cur.input);
-        if (cur.input == kLampWarning)
+        if (cur.input == ST_LAMP_WARNING)
             return inputOrStars(prev.input);
         return "***";
-    case 5:
+    case CMD_MUTE_STATUS:
         if (cur.mute == 0 || cur.mute == 1)
             return onOff(cur.mute, 0, 1);
-        if (cur.mute == kLampWarning)
+        if (cur.mute == ST_LAMP_WARNING)
             return onOff(prev.mute, 0, 1);
         return "***";
     default:
@@ -125,17 +123,17 @@ bool passesFilter(int filterIndex, std::string_view filterText, std::string_view
     return filterIndex == 0 || group == filterText;
 }
 
-ColourPair rebuildColours(const StateView& cur, bool theftOn, bool muteNotReady, bool lampWarning,
+ColourPair rebuildColours(const vanta::ProjState& cur, bool theftOn, bool muteNotReady, bool lampWarning,
                           bool failedCounts)
 {
     const auto any = [&](int code) {
         return cur.power == code || cur.input == code || (!muteNotReady && cur.mute == code);
     };
-    if (any(kNoAnswer))
+    if (any(ST_NO_ANSWER))
         return theftOn ? ColourPair{kWhite, kRed} : ColourPair{kGrey, kWhite};
-    if (failedCounts && any(kFailed))
+    if (failedCounts && any(ST_FAILED))
         return {kRed, kWhite};
-    if (any(kLampWarning))
+    if (any(ST_LAMP_WARNING))
         return {cur.lineColor, kYellow};
     return {cur.lineColor, lampWarning ? kYellow : kWhite};
 }
@@ -143,14 +141,14 @@ ColourPair rebuildColours(const StateView& cur, bool theftOn, bool muteNotReady,
 int stateCellColumn(int kind)
 {
     switch (lampGroupOfKind(kind)) {
-    case 0:
-        return 6;
-    case 1:
-        return 7;
-    case 2:
-        return 8;
-    case 3:
-        return 9;
+    case vanta::LAMP_CHK_POWER:
+        return ColPower;
+    case vanta::LAMP_CHK_INPUT:
+        return ColInput;
+    case vanta::LAMP_CHK_MUTE:
+        return ColMute;
+    case vanta::LAMP_CHK_LAMP:
+        return ColLamp;
     default:
         return -1;
     }
@@ -158,18 +156,18 @@ int stateCellColumn(int kind)
 
 int lampGroupOfKind(int kind)
 {
-    if (kind >= 0 && kind <= 2)
-        return 0;
-    if (kind >= 3 && kind <= 5)
-        return 2;
-    if (kind >= 6 && kind <= 13)
-        return 1;
-    if (kind == 15)
-        return 3;
+    if (kind >= CMD_POWER_OFF && kind <= CMD_POWER_STATUS)
+        return vanta::LAMP_CHK_POWER;
+    if (kind >= CMD_MUTE_ON && kind <= CMD_MUTE_STATUS)
+        return vanta::LAMP_CHK_MUTE;
+    if (kind >= CMD_INPUT_COMPUTER1 && kind <= CMD_INPUT_STATUS)
+        return vanta::LAMP_CHK_INPUT;
+    if (kind == CMD_LAMP_TIME)
+        return vanta::LAMP_CHK_LAMP;
     return -1;
 }
 
-std::optional<std::string> stateCellText(int kind, const StateView& cur, int langKind)
+std::optional<std::string> stateCellText(int kind, const vanta::ProjState& cur, int langKind)
 {
     const auto keepOr = [](std::initializer_list<int> keep, int value,
                            std::optional<std::string> text) -> std::optional<std::string> {
@@ -182,52 +180,52 @@ std::optional<std::string> stateCellText(int kind, const StateView& cur, int lan
         return std::string("***");
     };
     switch (kind) {
-    case 2:
-        return keepOr({kNotReady, kLampWarning}, cur.power,
+    case CMD_POWER_STATUS:
+        return keepOr({ST_NOT_READY, ST_LAMP_WARNING}, cur.power,
                       cur.power == 0 ? std::optional<std::string>("OFF")
                       : cur.power == 1 ? std::optional<std::string>("ON")
                                        : std::nullopt);
-    case 1:
-        return keepOr({0, kNotReady, kLampWarning}, cur.power,
+    case CMD_POWER_ON:
+        return keepOr({0, ST_NOT_READY, ST_LAMP_WARNING}, cur.power,
                       cur.power == 1 ? std::optional<std::string>("ON") : std::nullopt);
-    case 0:
-        return keepOr({1, kNotReady, kLampWarning}, cur.power,
+    case CMD_POWER_OFF:
+        return keepOr({1, ST_NOT_READY, ST_LAMP_WARNING}, cur.power,
                       cur.power == 0 ? std::optional<std::string>("OFF") : std::nullopt);
-    case 13:
-        return keepOr({kLampWarning}, cur.input,
+    case CMD_INPUT_STATUS:
+        return keepOr({ST_LAMP_WARNING}, cur.input,
                       inputName(cur.input).empty()
                           ? std::nullopt
                           : std::optional<std::string>(inputName(cur.input)));
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12: {
-        const int v = kind - 6;
+    case CMD_INPUT_COMPUTER1:
+    case CMD_INPUT_COMPUTER2:
+    case CMD_INPUT_VIDEO:
+    case CMD_INPUT_SVIDEO:
+    case CMD_INPUT_DIGITAL1:
+    case CMD_INPUT_DIGITAL2:
+    case CMD_INPUT_NETWORK: {
+        const int v = kind - CMD_INPUT_COMPUTER1;
         if (cur.input == v)
             return std::string(inputName(v));
-        if (cur.input >= 1 || cur.input == kNotReady || cur.input == kLampWarning)
+        if (cur.input >= 1 || cur.input == ST_NOT_READY || cur.input == ST_LAMP_WARNING)
             return std::nullopt;
         return std::string("***");
     }
-    case 5:
-        return keepOr({kLampWarning}, cur.mute,
+    case CMD_MUTE_STATUS:
+        return keepOr({ST_LAMP_WARNING}, cur.mute,
                       cur.mute == 0   ? std::optional<std::string>("ON")
                       : cur.mute == 1 ? std::optional<std::string>("OFF")
                                       : std::nullopt);
-    case 3:
-        return keepOr({1, kLampWarning}, cur.mute,
+    case CMD_MUTE_ON:
+        return keepOr({1, ST_LAMP_WARNING}, cur.mute,
                       cur.mute == 0 ? std::optional<std::string>("ON") : std::nullopt);
-    case 4:
-        return keepOr({0, kLampWarning}, cur.mute,
+    case CMD_MUTE_OFF:
+        return keepOr({0, ST_LAMP_WARNING}, cur.mute,
                       cur.mute == 1 ? std::optional<std::string>("OFF") : std::nullopt);
-    case 15:
+    case CMD_LAMP_TIME:
         if (cur.lampTime.empty())
             return std::string("***");
-        if (cur.lampState == kNotReady || cur.lampState == kLampWarning ||
-            cur.lampState == kFailed || cur.lampState == kNoAnswer)
+        if (cur.lampState == ST_NOT_READY || cur.lampState == ST_LAMP_WARNING ||
+            cur.lampState == ST_FAILED || cur.lampState == ST_NO_ANSWER)
             return std::nullopt;
         return lampText(cur.lampTime, langKind);
     default:
@@ -235,32 +233,34 @@ std::optional<std::string> stateCellText(int kind, const StateView& cur, int lan
     }
 }
 
-ColourPair statusColours(int kind, const StateView& cur, const std::array<bool, 4>& lampWarnings,
+ColourPair statusColours(int kind, const vanta::ProjState& cur, const std::array<bool, 4>& lampWarnings,
                          bool muteNotReady, bool theftOn)
 {
     ColourPair pair{cur.lineColor, kWhite};
     const int group = lampGroupOfKind(kind);
-    if (kind >= 0 && kind <= 13) {
-        const int own = group == 0 ? cur.power : group == 1 ? cur.input : cur.mute;
-        if (own == kNoAnswer)
+    if (kind >= CMD_POWER_OFF && kind <= CMD_INPUT_STATUS) {
+        const int own = group == vanta::LAMP_CHK_POWER ? cur.power
+            : group == vanta::LAMP_CHK_INPUT            ? cur.input
+                                                        : cur.mute;
+        if (own == ST_NO_ANSWER)
             pair = {kWhite, kRed};
-        else if (own == kFailed)
+        else if (own == ST_FAILED)
             pair = {kRed, kWhite};
-        else if (own == kLampWarning)
+        else if (own == ST_LAMP_WARNING)
             pair = {kBlack, kYellow};
         else
             pair = {kBlack, lampWarnings[static_cast<std::size_t>(group)] ? kYellow : kWhite};
-    } else if (kind == 15) {
+    } else if (kind == CMD_LAMP_TIME) {
         const auto any = [&](int code) {
             return cur.power == code || cur.input == code || (!muteNotReady && cur.mute == code);
         };
         const bool anyLamp =
             std::any_of(lampWarnings.begin(), lampWarnings.end(), [](bool w) { return w; });
-        if (any(kNoAnswer))
+        if (any(ST_NO_ANSWER))
             pair = {kWhite, kRed};
-        else if (any(kFailed))
+        else if (any(ST_FAILED))
             pair = {kRed, kWhite};
-        else if (any(kLampWarning))
+        else if (any(ST_LAMP_WARNING))
             pair = {kBlack, kYellow};
         else
             pair = {kBlack, anyLamp ? kYellow : kWhite};

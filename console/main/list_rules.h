@@ -4,6 +4,9 @@
 // them to ProjList; tests check them directly.
 #pragma once
 
+#include "console/core/colours.h"
+#include "console/core/console_state.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,26 +16,17 @@
 
 namespace mainwin {
 
-// Colours are kept as 0x00BBGGRR and converted only when painted.
-using Colour = int32_t;
-constexpr Colour kBlack = 0x000000;
-constexpr Colour kRed = 0x0000FF;
-constexpr Colour kYellow = 0x00FFFF;
-constexpr Colour kWhite = 0xFFFFFF;
-constexpr Colour kGrey = 0x808080;
-constexpr Colour kBlue = 0xFF0000;
+using vanta::Colour;
+using vanta::kBlack;
+using vanta::kBlue;
+using vanta::kGrey;
+using vanta::kRed;
+using vanta::kWhite;
+using vanta::kYellow;
 constexpr Colour kKeepBackground = -1; // changeListLineColor: leave the background entry
 
-struct Rgb {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-    bool operator==(const Rgb&) const = default;
-};
-constexpr Rgb toRgb(Colour c)
-{
-    return {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
-}
+using vanta::Rgb;
+using vanta::toRgb;
 
 struct ColourPair {
     Colour text = kBlack;
@@ -40,22 +34,11 @@ struct ColourPair {
     bool operator==(const ColourPair&) const = default;
 };
 
-// The stored state of one projector as the list needs it (the cur or prev
-// record of its ProjInfo).
-struct StateView {
-    Colour lineColor = kBlack;
-    int power = -1;
-    int input = -1;
-    int mute = -1;
-    std::string lampTime;
-    int lampState = -1;
-};
-
 // Name of input source v (0 COMPUTER 1 .. 6 NETWORK); empty outside 0..6.
 std::string_view inputName(int v);
 
 // Cell text of a rebuilt row: kind 2 power, 13 input, 5 mute.
-std::string GetStateText(int kind, const StateView& cur, const StateView& prev);
+std::string GetStateText(int kind, const vanta::ProjState& cur, const vanta::ProjState& prev);
 
 // Lamp cell: "***" when empty, else 4 characters, "時間"/"hour", the last 2,
 // "分"/"min".
@@ -74,12 +57,12 @@ bool passesFilter(int filterIndex, std::string_view filterText, std::string_view
 // Colour pair of a rebuilt row. failedCounts adds the command-failed step of
 // the group filter's rebuild. lampWarning: any lamp-check group holds a
 // warning for the row.
-ColourPair rebuildColours(const StateView& cur, bool theftOn, bool muteNotReady, bool lampWarning,
+ColourPair rebuildColours(const vanta::ProjState& cur, bool theftOn, bool muteNotReady, bool lampWarning,
                           bool failedCounts);
 
 // Cell text that a status run writes (DispStateProjList): nullopt keeps the
 // cell as it is; also nullopt for a kind that has no cell.
-std::optional<std::string> stateCellText(int kind, const StateView& cur, int langKind);
+std::optional<std::string> stateCellText(int kind, const vanta::ProjState& cur, int langKind);
 
 // Column a kind writes (6 power, 7 input, 8 mute, 9 lamp), or -1.
 int stateCellColumn(int kind);
@@ -90,7 +73,7 @@ int lampGroupOfKind(int kind);
 // Colour pair after a status run of this kind. lampWarnings holds, for each
 // lamp-check group 0..3, whether the row has a warning there. theftOn: the
 // row's theft mark is shown; white on red becomes grey on white without it.
-ColourPair statusColours(int kind, const StateView& cur, const std::array<bool, 4>& lampWarnings,
+ColourPair statusColours(int kind, const vanta::ProjState& cur, const std::array<bool, 4>& lampWarnings,
                          bool muteNotReady, bool theftOn);
 
 // ---- Orders of the console's own ------------------------------------------

@@ -1,11 +1,13 @@
 #include "console/main/main_texts.h"
 
+#include "platform/product.h"
+
 namespace mainwin {
 
 namespace {
 
 const MainTexts kJapanese{
-    .windowTitle = "Lumerix Vanta+",
+    .windowTitle = platform::kProductName.view(),
     .menuSetting = "設定",
     .menuGroupNew = "グループ名 (新規)",
     .menuGroupExist = "グループ名 (既存)",
@@ -33,7 +35,7 @@ const MainTexts kJapanese{
 };
 
 const MainTexts kEnglish{
-    .windowTitle = "Lumerix Vanta+",
+    .windowTitle = platform::kProductName.view(),
     .menuSetting = "Set Configuration",
     .menuGroupNew = "Add New Group",
     .menuGroupExist = "Edit Group Name",

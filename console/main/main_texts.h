@@ -78,8 +78,6 @@ inline constexpr std::string_view kBtnAssignIP = "Assign IP";
 inline constexpr std::string_view kBtnOvertext = "Overtext";
 inline constexpr std::string_view kBtnExit = "EXIT";
 
-inline constexpr std::string_view kProductName = "Lumerix Vanta+";
-
 // Messages of the list operations.
 std::string_view errorText(int langKind);            // generic failure
 std::string_view selectProjectorText(int langKind);  // nothing selected

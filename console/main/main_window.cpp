@@ -5,6 +5,7 @@
 #include "console/core/files/settings.h"
 #include "console/main/device_lists.h"
 #include "console/main/qt_text.h"
+#include "platform/product.h"
 
 #include <QAction>
 #include <QApplication>
@@ -222,13 +223,13 @@ void Main::applyTexts(const MainTexts& t, bool withGroupItems)
 
 void Main::SetCaptionJp()
 {
-    windowTitle_ = std::string(kProductName);
+    windowTitle_ = std::string(platform::kProductName.view());
     applyTexts(mainTexts(0), true);
 }
 
 void Main::SetCaptionEn()
 {
-    windowTitle_ = std::string(kProductName);
+    windowTitle_ = std::string(platform::kProductName.view());
     applyTexts(mainTexts(1), true);
 }
 
@@ -273,7 +274,7 @@ bool Main::eventFilter(QObject* watched, QEvent* event)
 
 void Main::showMessage(std::string_view text)
 {
-    vanta::showMessageBox(std::string(text), vanta::kMbOk, std::string(kProductName));
+    vanta::showMessageBox(std::string(text), vanta::kMbOk, std::string(platform::kProductName.view()));
 }
 
 // ============================================================================
@@ -470,6 +471,8 @@ void Main::CmbGroup_Click()
     try {
         list_->addFilteredRows(groupFilter(), true);
     } catch (const std::exception&) {
+        // Silent, unlike the start-up list: this rebuild follows every change
+        // another window makes, and the rows read so far stay shown.
         list_->repaint();
         return;
     }

@@ -8,6 +8,8 @@
 #include "console/main/main_layout.h"
 #include "console/main/qt_text.h"
 #include "console/main/row_background.h"
+#include "platform/product.h"
+#include "watch/common/file_fields.h"
 
 #include <QColor>
 #include <QHeaderView>
@@ -27,18 +29,6 @@ namespace {
 
 constexpr int kKeyRole = Qt::UserRole + 1;
 
-StateView viewOf(const vanta::ProjState& s)
-{
-    StateView v;
-    v.lineColor = s.lineColor;
-    v.power = s.power;
-    v.input = s.input;
-    v.mute = s.mute;
-    v.lampTime = s.lampTime;
-    v.lampState = s.lampState;
-    return v;
-}
-
 bool validRow(int row)
 {
     return row >= 0 && row < vanta::kTableRows;
@@ -46,7 +36,7 @@ bool validRow(int row)
 
 void showMessage(std::string_view text)
 {
-    vanta::showMessageBox(std::string(text), vanta::kMbOk, std::string(kProductName));
+    vanta::showMessageBox(std::string(text), vanta::kMbOk, std::string(platform::kProductName.view()));
 }
 
 bool lampWarningAny(int row)
@@ -54,7 +44,7 @@ bool lampWarningAny(int row)
     const auto& list = vanta::state().LampChkList;
     for (int k = 0; k < vanta::kLampChkGroups; ++k) {
         const int slot = GetLampChkListIndex(k, row);
-        if (slot >= 0 && list[static_cast<std::size_t>(k)].cur.code[slot] == -14)
+        if (slot >= 0 && list[static_cast<std::size_t>(k)].cur.code[slot] == ST_LAMP_WARNING)
             return true;
     }
     return false;
@@ -137,7 +127,7 @@ std::string GetStateText(int kind, int row)
     if (!validRow(row))
         return "***";
     const vanta::ProjInfo& info = vanta::state().ProjInfoTbl[static_cast<std::size_t>(row)];
-    return GetStateText(kind, viewOf(info.cur), viewOf(info.prev));
+    return GetStateText(kind, info.cur, info.prev);
 }
 
 // ============================================================================
@@ -177,7 +167,7 @@ void ProjectorList::addRow(const std::vector<std::string>& f, int row, bool fail
 {
     if (!validRow(row))
         throw std::out_of_range("row");
-    const std::optional<long> theft = numericValue(f.at(7));
+    const std::optional<long> theft = numericValue(f.at(filefields::kProjTheftFlag));
     if (!theft)
         throw std::invalid_argument("theft-check flag is not a number");
     vanta::ProjInfo& info = vanta::state().ProjInfoTbl[static_cast<std::size_t>(row)];
@@ -187,19 +177,19 @@ void ProjectorList::addRow(const std::vector<std::string>& f, int row, bool fail
     item->setText(ColTheftChk, *theft == 1 ? QStringLiteral("X") : QString());
     item->setTextAlignment(ColTheftChk, Qt::AlignCenter);
     item->setText(ColNo, QString::number(projList_->topLevelItemCount() + 1));
-    item->setText(ColProj, qs(f.at(0)));
-    item->setText(ColMac, qs(f.at(1)));
-    item->setText(ColIp, qs(f.at(2)));
-    item->setText(ColPower, qs(mainwin::GetStateText(2, viewOf(info.cur), viewOf(info.prev))));
-    item->setText(ColInput, qs(mainwin::GetStateText(13, viewOf(info.cur), viewOf(info.prev))));
-    item->setText(ColMute, qs(mainwin::GetStateText(5, viewOf(info.cur), viewOf(info.prev))));
+    item->setText(ColProj, qs(f.at(filefields::kProjName)));
+    item->setText(ColMac, qs(f.at(filefields::kProjMac)));
+    item->setText(ColIp, qs(f.at(filefields::kProjIp)));
+    item->setText(ColPower, qs(mainwin::GetStateText(CMD_POWER_STATUS, info.cur, info.prev)));
+    item->setText(ColInput, qs(mainwin::GetStateText(CMD_INPUT_STATUS, info.cur, info.prev)));
+    item->setText(ColMute, qs(mainwin::GetStateText(CMD_MUTE_STATUS, info.cur, info.prev)));
     item->setText(ColLamp, qs(lampText(info.cur.lampTime, lang)));
-    item->setText(ColMail, qs(mailText(f.at(5))));
-    item->setText(ColGroup, qs(f.at(4)));
+    item->setText(ColMail, qs(mailText(f.at(filefields::kProjMailFlag))));
+    item->setText(ColGroup, qs(f.at(filefields::kProjGroup)));
     projList_->addTopLevelItem(item);
     item->setSelected(false);
 
-    const ColourPair pair = rebuildColours(viewOf(info.cur), *theft == 1,
+    const ColourPair pair = rebuildColours(info.cur, *theft == 1,
                                            vanta::state().MuteNotReady, lampWarningAny(row),
                                            failedCounts);
     info.cur.lineColor = pair.text;
@@ -209,7 +199,7 @@ void ProjectorList::addRow(const std::vector<std::string>& f, int row, bool fail
 void ProjectorList::addFilteredRows(const GroupFilter& filter, bool failedCounts)
 {
     forEachProjectorLine([&](int row, const std::vector<std::string>& fields) {
-        if (passesFilter(filter.index, filter.text, fields.at(4)))
+        if (passesFilter(filter.index, filter.text, fields.at(filefields::kProjGroup)))
             addRow(fields, row, failedCounts);
         return true;
     });
@@ -439,7 +429,7 @@ void ProjectorList::DispStateProjList(int row, int xportIndex, int kind, const G
             return;
 
         vanta::ProjInfo& info = vanta::state().ProjInfoTbl[static_cast<std::size_t>(row)];
-        const StateView cur = viewOf(info.cur);
+        const vanta::ProjState& cur = info.cur;
         const int column = stateCellColumn(kind);
         if (const auto text = stateCellText(kind, cur, vanta::settings().LangKind); text && column > 0)
             item->setText(column, qs(*text));
@@ -448,7 +438,7 @@ void ProjectorList::DispStateProjList(int row, int xportIndex, int kind, const G
         for (int k = 0; k < vanta::kLampChkGroups; ++k) {
             const int slot = GetLampChkListIndex(k, row);
             warnings[static_cast<std::size_t>(k)] =
-                slot >= 0 && st.LampChkList[static_cast<std::size_t>(k)].cur.code[slot] == -14;
+                slot >= 0 && st.LampChkList[static_cast<std::size_t>(k)].cur.code[slot] == ST_LAMP_WARNING;
         }
         const bool theftOn = !item->text(ColTheftChk).isEmpty();
         const ColourPair pair = statusColours(kind, cur, warnings, st.MuteNotReady, theftOn);
@@ -578,8 +568,8 @@ void ProjectorList::runOwnOrder(int column, bool ascending)
     if (column != ColIp && vanta::FileExists(vanta::kProjSettingFile)) {
         try {
             forEachProjectorLine([&](int r, const std::vector<std::string>& fields) {
-                if (fields.size() > 1)
-                    rowOfMac.emplace(fields[1], r);
+                if (fields.size() > filefields::kProjMac)
+                    rowOfMac.emplace(fields[filefields::kProjMac], r);
                 return true;
             });
         } catch (const std::exception&) {
@@ -612,9 +602,9 @@ void ProjectorList::runOwnOrder(int column, bool ascending)
             const auto any = [&](int code) {
                 return cur.power == code || cur.input == code || cur.mute == code;
             };
-            if (any(-13))
+            if (any(ST_NO_ANSWER))
                 cur.lineColor = kWhite;
-            else if (any(-11))
+            else if (any(ST_FAILED))
                 cur.lineColor = kRed;
         }
     }

@@ -8,7 +8,7 @@
 
 namespace mainwin {
 
-std::int32_t rowBackgroundFor(const std::string& mac, int rowCount)
+Colour rowBackgroundFor(const std::string& mac, int rowCount)
 {
     return vanta::lineBackground(mac, rowCount);
 }
@@ -18,17 +18,17 @@ void markRowBackground(int position)
     vanta::writeLineColor(position, {}, vanta::kKeepLineColor);
 }
 
-void setRowBackground(const std::vector<std::string>& macs, int position, std::int32_t colour)
+void setRowBackground(const std::vector<std::string>& macs, int position, Colour colour)
 {
     auto& tbl = vanta::LineColorTbl();
     const int n = std::min(static_cast<int>(macs.size()), static_cast<int>(tbl.size()));
     // What each MAC shows now: the first entry with its key decides.
-    std::unordered_map<std::string, std::int32_t> current;
+    std::unordered_map<std::string, Colour> current;
     for (int i = n - 1; i >= 0; --i) {
         const vanta::LineColorInfo& e = tbl[static_cast<std::size_t>(i)];
         current[e.key] = e.set ? e.colour : kWhite;
     }
-    std::vector<std::int32_t> colours(static_cast<std::size_t>(n), kWhite);
+    std::vector<Colour> colours(static_cast<std::size_t>(n), kWhite);
     for (int i = 0; i < n; ++i) {
         const auto it = current.find(macs[static_cast<std::size_t>(i)]);
         if (it != current.end())

@@ -4,7 +4,8 @@
 // n entries, so a row keeps its background wherever it is placed.
 #pragma once
 
-#include <cstdint>
+#include "console/core/colours.h"
+
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace mainwin {
 
 // The background stored for `mac` among the first `rowCount` entries: the
 // colour of the first entry with that key when it is set, else white.
-std::int32_t rowBackgroundFor(const std::string& mac, int rowCount);
+vanta::Colour rowBackgroundFor(const std::string& mac, int rowCount);
 
 // Entry `position - 1` marked set; key and colour stay.
 void markRowBackground(int position);
@@ -23,6 +24,6 @@ void markRowBackground(int position);
 // row keeping the background its MAC had: after a sort, an insertion into a
 // sorted list or a status update of a moved row, no row loses its entry to
 // another row's position.
-void setRowBackground(const std::vector<std::string>& macs, int position, std::int32_t colour);
+void setRowBackground(const std::vector<std::string>& macs, int position, vanta::Colour colour);
 
 } // namespace mainwin

@@ -100,6 +100,8 @@ void OvertextSend(const CodeTables& tables, const OvertextChoice& choice, bool t
         prepareRunList();
         runAndReport([](int, const OvertextResultPair&) {});
     } catch (const std::exception&) {
+        // The send ends without a message of its own: per-projector outcomes
+        // are reported as they are read, and the frame restores the idle state.
     }
 }
 
@@ -115,6 +117,8 @@ void OvertextStopRun()
             results[static_cast<std::size_t>(k)] = pair;
         });
     } catch (const std::exception&) {
+        // Left as far as it came, without a message: the results not read
+        // stay empty, and the close warns of the failures it did read.
     }
 }
 

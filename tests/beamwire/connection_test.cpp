@@ -27,6 +27,17 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.name;
 }
 
+// The cases hold a connection as its plain descriptor, -1 for none.
+int connectEntry(int32_t deviceIndex, int32_t entryIndex)
+{
+    return beamwire::ClientThrd(deviceIndex, entryIndex).release();
+}
+
+void closeSock(int sock)
+{
+    beamwire::closeConnection(platform::UniqueFd(sock));
+}
+
 // ---- Password challenge ----------------------------------------------------
 
 class ChallengeTest : public WireTest {
@@ -37,14 +48,14 @@ protected:
     {
         slot.entryIndex = 0;
         slot.xportIndex = 0;
-        sock_ = beamwire::ClientThrd(0, 0);
+        sock_ = connectEntry(0, 0);
         EXPECT_GE(sock_, 0);
         return beamwire::authProjector(slot, sock_);
     }
 
     void TearDown() override
     {
-        beamwire::closeConnection(sock_);
+        closeSock(sock_);
         WireTest::TearDown();
     }
 
@@ -92,7 +103,7 @@ TEST_F(ChallengeTest, EachFurtherRefusalCountsOneMore)
         slot.authTries = tries;
         EXPECT_NE(challenge(slot), 0);
         EXPECT_EQ(slot.authTries, tries - 1);
-        beamwire::closeConnection(sock_);
+        closeSock(sock_);
         sock_ = -1;
     }
 }
@@ -144,7 +155,7 @@ TEST_F(ChallengeTest, PasswordOfAnotherProjectorIsNeverUsed)
     beamwire::WorkerSlot slot;
     slot.authTries = 1;
     slot.entryIndex = 1;
-    sock_ = beamwire::ClientThrd(1, 1);
+    sock_ = connectEntry(1, 1);
     ASSERT_GE(sock_, 0);
     EXPECT_NE(beamwire::authProjector(slot, sock_), 0);
     const std::string confirm = p.requests().at(1);
@@ -175,19 +186,19 @@ TEST_F(WireTest, OldSystemCommandsGoWithoutHashAndKeyRequestAlwaysWithout)
 {
     projsim::TcpProjector& p = addProjector(false);
     beamwire::blocks().passwords[0].authHash[0] = 'A'; // must not be sent to an old projector
-    const int sock = beamwire::ClientThrd(0, 0);
+    const int sock = connectEntry(0, 0);
     ASSERT_GE(sock, 0);
     EXPECT_EQ(cmdSend(0, CMD_POWER_STATUS, sock, 0, 0), 5);
     EXPECT_EQ(cmdSend(0, CMD_AUTH_KEY, sock, 0, 0), 4);
     ASSERT_TRUE(p.waitForRequests(2, 5s));
     EXPECT_EQ(p.received(), "00vP\r$AK\r");
-    beamwire::closeConnection(sock);
+    closeSock(sock);
 }
 
 TEST_F(WireTest, UndeterminedSystemKindSendsOnlyTheKeyRequest)
 {
     projsim::TcpProjector& p = addProjector(false);
-    const int sock = beamwire::ClientThrd(0, 0);
+    const int sock = connectEntry(0, 0);
     ASSERT_GE(sock, 0);
     entry(0).newSystem = -1;
     EXPECT_EQ(cmdSend(0, CMD_POWER_STATUS, sock, 0, 0), -1);
@@ -195,7 +206,7 @@ TEST_F(WireTest, UndeterminedSystemKindSendsOnlyTheKeyRequest)
     EXPECT_EQ(cmdSend(0, CMD_AUTH_KEY, sock, 0, 0), 4);
     ASSERT_TRUE(p.waitForRequests(1, 5s));
     EXPECT_EQ(p.received(), "$AK\r");
-    beamwire::closeConnection(sock);
+    closeSock(sock);
 }
 
 TEST_F(WireTest, OvertextLineIsHashThenAmpersandThenLine)
@@ -204,12 +215,12 @@ TEST_F(WireTest, OvertextLineIsHashThenAmpersandThenLine)
     std::snprintf(beamwire::blocks().passwords[0].authHash, BW_AUTH_HASH_FIELD, "%s",
                   std::string(32, 'F').c_str());
     setDataOvertextCmd("HELLO WORLD\r", 4);
-    const int sock = beamwire::ClientThrd(0, 0);
+    const int sock = connectEntry(0, 0);
     ASSERT_GE(sock, 0);
     EXPECT_EQ(cmdSend(0, CMD_OVERTEXT, sock, 0, 4), 32 + 3 + 12);
     ASSERT_TRUE(p.waitForRequests(1, 5s));
     EXPECT_EQ(p.received(), std::string(32, 'F') + "00&HELLO WORLD\r");
-    beamwire::closeConnection(sock);
+    closeSock(sock);
 }
 
 TEST_F(WireTest, FailedSendIsASendReceiveError)
@@ -291,12 +302,12 @@ TEST_P(LateReplyTest, PowerQueryWaitsTenSeconds)
     projsim::TcpProjector& p = addProjector(false);
     p.editState([](projsim::ProjectorState& s) { s.power = 1; });
     p.addFault(Fault::late("00vP\r", c.delay));
-    const int sock = beamwire::ClientThrd(0, 0);
+    const int sock = connectEntry(0, 0);
     ASSERT_GE(sock, 0);
     int32_t refusal = 0;
     EXPECT_EQ(beamwire::sendRecvCmd(0, CMD_POWER_STATUS, 0, sock, 10, &refusal, 0), c.result);
     EXPECT_EQ(refusal, c.result == -3 ? REFUSAL_NO_REPLY : REFUSAL_NONE);
-    beamwire::closeConnection(sock);
+    closeSock(sock);
 }
 
 INSTANTIATE_TEST_SUITE_P(RealTime, LateReplyTest,
@@ -332,16 +343,16 @@ TEST_F(WireTest, ConnectsToThePortOfTheSystemKind)
     EXPECT_EQ(oldOne.port(), 3007);
     EXPECT_EQ(newOne.port(), 63007);
     for (int i = 0; i < 2; ++i) {
-        const int sock = beamwire::ClientThrd(i, i);
+        const int sock = connectEntry(i, i);
         EXPECT_GE(sock, 0);
-        beamwire::closeConnection(sock);
+        closeSock(sock);
     }
     EXPECT_TRUE(oldOne.waitForConnections(1, 5s));
     EXPECT_TRUE(newOne.waitForConnections(1, 5s));
 
     // The same address as an old-system projector: nothing listens on 3007 there.
     entry(1).newSystem = 0;
-    EXPECT_EQ(beamwire::ClientThrd(1, 1), -1);
+    EXPECT_EQ(connectEntry(1, 1), -1);
 }
 
 TEST_F(WireTest, ConnectionFailureIsRecordedInTheEntry)
@@ -373,7 +384,7 @@ TEST_P(SpecialAddressTest, IsAConnectionFailure)
         if (!any.start())
             return;
         testing::internal::CaptureStdout();
-        client = beamwire::ClientThrd(0, 0);
+        client = connectEntry(0, 0);
         out = testing::internal::GetCapturedStdout();
         any.stop();
         connections = any.connections();
@@ -412,7 +423,7 @@ TEST_F(WireTest, UnansweredConnectGivesUpAfterFifteenSeconds)
         if (!testsupport::addSilentNetwork("bwdrop0", "10.253.0.1/24"))
             return;
         const auto start = std::chrono::steady_clock::now();
-        client = beamwire::ClientThrd(0, 0);
+        client = connectEntry(0, 0);
         took = std::chrono::steady_clock::now() - start;
     });
     if (!isolated)

@@ -1,5 +1,7 @@
 #include "projsim/tcp_projector.h"
 
+#include "platform/fd_io.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -21,18 +23,11 @@ constexpr const char* kConfirmTail = "$AF\r";
 constexpr const char* kKeyRequest = "$AK\r";
 constexpr const char* kPasswordRefused = "PRV=ERRA\r";
 
+// A client that went away is no failure of the simulator: what it does not
+// take is simply lost.
 void sendAll(int fd, const std::string& bytes)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR)
-                continue;
-            return;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    (void)platform::writeAll(fd, bytes);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "projsim/udp_responder.h"
 
+#include "platform/fd_io.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -220,11 +222,7 @@ void UdpResponder::run()
                      reinterpret_cast<const sockaddr*>(&p.to), sizeof p.to);
             pending_.erase(pending_.begin());
         }
-        int timeoutMs = -1;
-        if (!pending_.empty()) {
-            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(pending_.front().due - now);
-            timeoutMs = static_cast<int>(std::max<long long>(wait.count(), 0));
-        }
+        const int timeoutMs = pending_.empty() ? -1 : platform::msUntil(pending_.front().due);
         for (pollfd& pfd : fds)
             pfd.revents = 0;
         if (::poll(fds.data(), fds.size(), timeoutMs) < 0 && errno != EINTR)

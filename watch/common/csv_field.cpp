@@ -1,5 +1,6 @@
 #include "watch/common/csv_field.h"
 
+#include "platform/text_lines.h"
 #include "watch/common/data_file.h"
 
 #include <sstream>
@@ -132,34 +133,21 @@ std::optional<std::size_t> getCsvField(std::string_view line, std::size_t pos, s
 
 CsvLineReader::Result CsvLineReader::next(std::string& line)
 {
-    line.clear();
     // A character takes at most three UTF-8 bytes per CP932 byte, so a line
     // this long in UTF-8 is too wide whatever it holds: stop reading there.
     constexpr std::size_t kRawLimit = 3 * (kCsvLineWidth - 1);
     std::streambuf* buf = in_.rdbuf();
     if (buf == nullptr)
         return Result::End;
-    using Traits = std::char_traits<char>;
-    bool any = false;
-    for (;;) {
-        const auto got = buf->sbumpc();
-        if (Traits::eq_int_type(got, Traits::eof())) {
-            if (!any)
-                return Result::End;
-            break;
-        }
-        any = true;
-        const char c = Traits::to_char_type(got);
-        if (c == '\n')
-            break;
-        if (c == '\r') {
-            if (Traits::eq_int_type(buf->sgetc(), Traits::to_int_type('\n')))
-                buf->sbumpc();
-            break;
-        }
-        line.push_back(c);
-        if (line.size() >= kRawLimit)
-            return Result::TooLong;
+    switch (platform::readLine(*buf, line, kRawLimit - 1)) {
+    case platform::LineEnd::Cut:
+        return Result::TooLong;
+    case platform::LineEnd::None:
+    case platform::LineEnd::Failed: // a file that cannot be read ends like one that is done
+        return Result::End;
+    case platform::LineEnd::Ended:
+    case platform::LineEnd::Unended:
+        break;
     }
     if (cp932Width(line) >= kCsvLineWidth - 1)
         return Result::TooLong;

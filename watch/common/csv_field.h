@@ -41,8 +41,7 @@ std::string_view cutToCp932Width(std::string_view utf8, std::size_t maxWidth);
 std::optional<std::size_t> getCsvField(std::string_view line, std::size_t pos, std::string& out,
                                        std::size_t width = kCsvFieldWidth);
 
-// Reads lines one by one. CR LF, LF and CR all end a line; only the line end
-// is removed, so a last line without one keeps all its characters.
+// Reads lines one by one, with the line ends of platform/text_lines.h.
 class CsvLineReader {
 public:
     enum class Result { Line, End, TooLong };

@@ -1,13 +1,16 @@
 #include "watch/watchpost/alert_mail.h"
 
 #include "platform/codepage.h"
+#include "platform/fd_io.h"
+#include "platform/product.h"
+#include "platform/time_zone.h"
+#include "platform/unique_fd.h"
 
 #include <array>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,34 +42,10 @@ struct Texts {
     const char* ipLabel;
 };
 
-constexpr Texts kJapanese{"Lumerix Vanta+ 制御システム", "プロジェクタを確認してください", "グループ名",
+constexpr Texts kJapanese{platform::kMailDisplayNameJa.c_str(), "プロジェクタを確認してください", "グループ名",
                           "プロジェクタ名", "MAC アドレス", "IP アドレス"};
-constexpr Texts kEnglish{"Lumerix Vanta+ Control System", "Please check the projector.", "Group name",
+constexpr Texts kEnglish{platform::kMailDisplayNameEn.c_str(), "Please check the projector.", "Group name",
                          "Projector name", "MAC address", "IP address"};
-
-class Socket {
-public:
-    explicit Socket(int fd) : fd_(fd) {}
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    ~Socket()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-int msLeft(SteadyClock::time_point deadline)
-{
-    const auto left = deadline - SteadyClock::now();
-    if (left <= SteadyClock::duration::zero())
-        return 0;
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
-}
 
 // Name resolution has no time-out of its own: it runs on a helper thread that
 // we stop waiting for when the time is up (the thread then ends on its own).
@@ -117,7 +96,7 @@ bool connectBounded(int fd, in_addr address, std::uint16_t port, std::chrono::se
     const auto deadline = SteadyClock::now() + timeout;
     for (;;) {
         pollfd pfd{fd, POLLOUT, 0};
-        const int ready = ::poll(&pfd, 1, msLeft(deadline));
+        const int ready = ::poll(&pfd, 1, platform::msUntil(deadline));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
@@ -130,25 +109,7 @@ bool connectBounded(int fd, in_addr address, std::uint16_t port, std::chrono::se
 
 bool sendAll(int fd, const std::string& data, std::chrono::seconds timeout)
 {
-    const auto deadline = SteadyClock::now() + timeout;
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd pfd{fd, POLLOUT, 0};
-            if (::poll(&pfd, 1, msLeft(deadline)) <= 0)
-                return false;
-            continue;
-        }
-        return false;
-    }
-    return true;
+    return platform::writeAll(fd, data, SteadyClock::now() + timeout);
 }
 
 // Reads reply chunks until one begins with `code`. Chunks that begin
@@ -158,7 +119,7 @@ bool awaitReply(int fd, const char* code, std::chrono::seconds timeout)
     const auto deadline = SteadyClock::now() + timeout;
     std::array<char, 1024> buffer{};
     for (;;) {
-        const int left = msLeft(deadline);
+        const int left = platform::msUntil(deadline);
         if (left <= 0)
             return false;
         pollfd pfd{fd, POLLIN, 0};
@@ -190,28 +151,9 @@ std::string toJis(const std::string& utf8)
 
 } // namespace
 
-long localZoneOffset()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_gmtoff;
-}
-
-std::string timezoneText(long offsetSeconds)
-{
-    const long minutes = (offsetSeconds < 0 ? -offsetSeconds : offsetSeconds) / 60;
-    std::array<char, 40> text{}; // room for any long, not only real zones
-    std::snprintf(text.data(), text.size(), "%c%02ld%02ld", offsetSeconds < 0 && minutes != 0 ? '-' : '+',
-                  minutes / 60, minutes % 60);
-    return text.data();
-}
-
 int GetTimezoneStr(char* out)
 {
-    const std::string text = timezoneText(localZoneOffset());
-    std::memset(out, 0, 16);
-    std::memcpy(out, text.data(), std::min<std::size_t>(text.size(), 15));
+    platform::writeLocalUtcOffset(out);
     return 0;
 }
 
@@ -222,7 +164,7 @@ std::string mailDateText(const platform::WallTime& local, long offsetSeconds)
     std::array<char, 64> text{};
     std::snprintf(text.data(), text.size(), "%s, %02d %s %04d %02d:%02d:%02d %s", kWeekdays[weekday],
                   local.day, kMonths[month], local.year, local.hour, local.minute, local.second,
-                  timezoneText(offsetSeconds).c_str());
+                  platform::utcOffsetText(offsetSeconds).c_str());
     return text.data();
 }
 
@@ -270,7 +212,7 @@ int sendMailSmtp(const MailContext& context, const std::string& server, const st
             return -1;
     }
     platform::Clock& clock = *context.clock;
-    const long offset = context.zoneOffset ? context.zoneOffset() : localZoneOffset();
+    const long offset = context.zoneOffset ? context.zoneOffset() : platform::localUtcOffset();
     const std::string senderCommand = "mail from: <" + sender + ">\r\n";
     const std::string header =
         buildHeaderBlock(displayName, sender, mailDateText(clock.localNow(), offset), toLine, subject);
@@ -278,7 +220,7 @@ int sendMailSmtp(const MailContext& context, const std::string& server, const st
     const std::string jisBody = toJis(body);
 
     const std::chrono::seconds timeout(timeoutSeconds > 0 ? timeoutSeconds : 1);
-    Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    const platform::UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (socket.get() < 0)
         return -1;
     const auto address = resolveHost(server, timeout);

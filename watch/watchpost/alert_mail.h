@@ -20,14 +20,8 @@ struct MailContext {
     std::uint16_t port = 25;
 };
 
-// The local zone's offset from UTC now, in seconds east.
-long localZoneOffset();
-
-// "+0900", "-0400", "+0000": sign and HHMM of an offset in seconds east of UTC.
-std::string timezoneText(long offsetSeconds);
-
-// Writes the local zone's offset text into `out` (16 bytes: sign, four
-// digits, zero bytes). Returns 0.
+// Writes the local zone's offset text (platform/time_zone.h) into `out` (16
+// bytes: sign, four digits, zero bytes). Returns 0.
 int GetTimezoneStr(char* out);
 
 // "Mon, 25 Dec 2006 14:30:05 +0900": English names whatever the locale.

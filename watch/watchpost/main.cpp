@@ -3,6 +3,7 @@
 // itself once the console is gone.
 #include "platform/instance_lock.h"
 #include "platform/process.h"
+#include "platform/product.h"
 #include "watch/watchpost/settings.h"
 #include "watch/watchpost/watch_cycle.h"
 #include "watch/watchpost/watch_log.h"
@@ -62,7 +63,7 @@ int main()
     fatalLog = &log;
     std::set_terminate(logAndAbort);
 
-    constexpr const char* kSettingsFile = "Lumerix Vanta+.ini";
+    const char* const kSettingsFile = platform::kSettingsFileName.c_str();
     const watchpost::WatchSettings settings = watchpost::readWatchSettings(kSettingsFile);
     if (!settings.fileProblem.empty())
         log.write(std::string(kSettingsFile) + " cannot be read (" + settings.fileProblem

@@ -1,9 +1,10 @@
 #include "watch/watchpost/settings.h"
 
+#include "platform/settings_file.h"
+#include "platform/text_lines.h"
 #include "watch/common/data_file.h"
 
 #include <charconv>
-#include <vector>
 
 namespace watchpost {
 namespace {
@@ -24,55 +25,6 @@ constexpr std::array<KeyRule, kIniKeyCount> kKeyRules{{
     {"MailSendTimeout", 1, 60, "10"},
     {"ConfirmExist", 10, 600, "10"},
 }};
-
-struct Line {
-    std::string text;
-    bool reachesLineEnd = false;
-};
-
-// Splits the file into lines at CR LF, LF or CR; only the line end is
-// removed, so a last line without one keeps all its characters. Each line
-// also tells whether a line end followed it.
-std::vector<Line> splitLines(const std::string& text)
-{
-    std::vector<Line> lines;
-    std::string line;
-    bool any = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            lines.push_back({std::move(line), true});
-            line.clear();
-            any = false;
-            continue;
-        }
-        line.push_back(c);
-        any = true;
-    }
-    if (any)
-        lines.push_back({std::move(line), false});
-    return lines;
-}
-
-// Tokens separated by runs of "=", as a tokenizer splits them.
-std::vector<std::string> tokens(const std::string& line)
-{
-    std::vector<std::string> result;
-    std::size_t pos = 0;
-    while (result.size() < 2) {
-        pos = line.find_first_not_of('=', pos);
-        if (pos == std::string::npos)
-            break;
-        const std::size_t end = line.find('=', pos);
-        result.push_back(line.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
-        if (end == std::string::npos)
-            break;
-        pos = end;
-    }
-    return result;
-}
 
 bool inRange(const std::string& digits, long minimum, long maximum)
 {
@@ -102,29 +54,17 @@ int IniKeyTable::loadFileData(const std::filesystem::path& file)
     problem = data.problem;
     if (data.status != watch::DataFile::Status::Read)
         return -1;
-    const std::string& text = data.bytes;
-    for (auto [line, reachesLineEnd] : splitLines(text)) {
-        if (const auto hash = line.find('#'); hash != std::string::npos) {
-            line.resize(hash);
-            reachesLineEnd = false;
-        }
-        const auto parts = tokens(line);
-        if (parts.empty())
-            continue;
-        // A key with no "=" after it runs to the line end, which belongs to its
-        // token, so it names no row. Only where a comment or the end of the file
-        // cut the line short does it match, with an empty value.
-        if (reachesLineEnd && line.find('=', line.find(parts[0]) + parts[0].size()) == std::string::npos)
-            continue;
+    const auto use = [this](std::string_view key, std::string_view value) {
         for (auto& row : rows) {
             if (row.key.empty())
                 break;
-            if (row.key != parts[0])
-                continue;
-            row.value = parts.size() > 1 ? parts[1].substr(0, kIniValueMax) : std::string();
-            break;
+            if (row.key == key) {
+                row.value.assign(value.substr(0, kIniValueMax));
+                break;
+            }
         }
-    }
+    };
+    platform::readSettingsText(data.bytes, platform::kNoLineLimit, use);
     return 0;
 }
 

@@ -24,7 +24,7 @@ class IniKeyTable {
 public:
     IniKeyTable();
 
-    // Reads key=value lines ("#" starts a comment). 0 when the file was read,
+    // Reads key=value lines (platform/settings_file.h). 0 when the file was read,
     // -1 when it is missing or could not be opened or read (nothing is
     // printed; `problem` then says why, unless the file is simply missing).
     int loadFileData(const std::filesystem::path& file);

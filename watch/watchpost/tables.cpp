@@ -10,20 +10,20 @@ TableProblems loadCsvFiles(const std::filesystem::path& folder, WatchTables& tab
         row.fill(std::string());
     tables.mailSettingTable.fill(std::string());
 
-    const auto mail = watch::readCsvRows(folder / kMailSettingFile, kMailFields, 1);
+    const auto mail = watch::readCsvRows(folder / kMailSettingFile, filefields::kMailFields, 1);
     if (!mail.rows.empty()) {
-        for (std::size_t f = 0; f < kMailFields; ++f)
+        for (std::size_t f = 0; f < filefields::kMailFields; ++f)
             tables.mailSettingTable[f] = mail.rows[0][f];
     }
-    const auto projectors = watch::readCsvRows(folder / kProjSettingFile, kProjFields, kProjRows);
+    const auto projectors = watch::readCsvRows(folder / kProjSettingFile, filefields::kProjFields, kProjRows);
     for (std::size_t r = 0; r < projectors.rows.size() && r < kProjRows; ++r) {
-        for (std::size_t f = 0; f < kProjFields; ++f)
+        for (std::size_t f = 0; f < filefields::kProjFields; ++f)
             tables.projSettingTable[r][f] = projectors.rows[r][f];
     }
     return {mail.problem, projectors.problem};
 }
 
-bool isWatched(const ProjRow& row) { return row[kProjTheftFlag] == "1"; }
+bool isWatched(const ProjRow& row) { return row[filefields::kProjTheftFlag] == "1"; }
 
 std::string macKey(const std::string& macField)
 {

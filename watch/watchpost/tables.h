@@ -3,6 +3,8 @@
 // every watch cycle.
 #pragma once
 
+#include "watch/common/file_fields.h"
+
 #include <array>
 #include <filesystem>
 #include <string>
@@ -10,32 +12,12 @@
 namespace watchpost {
 
 inline constexpr std::size_t kProjRows = 200;
-inline constexpr std::size_t kProjFields = 8;
-inline constexpr std::size_t kMailFields = 6;
 
-// Fields of a projector row.
-enum ProjField : std::size_t {
-    kProjName = 0,
-    kProjMac = 1,
-    kProjIp = 2,
-    kProjGroup = 4,
-    kProjMailFlag = 5,
-    kProjTheftFlag = 7,
-};
-
-// Fields of the mail settings row.
-enum MailField : std::size_t {
-    kMailServer = 0,
-    kMailSender = 1,
-    kMailSubject = 2,
-    kMailFirstRecipient = 3, // then 4 and 5
-};
-
-using ProjRow = std::array<std::string, kProjFields>;
+using ProjRow = std::array<std::string, filefields::kProjFields>;
 
 struct WatchTables {
     std::array<ProjRow, kProjRows> projSettingTable;
-    std::array<std::string, kMailFields> mailSettingTable;
+    std::array<std::string, filefields::kMailFields> mailSettingTable;
 };
 
 // Why a data file that is there could not be read; empty when it was read

@@ -1,5 +1,8 @@
 #include "watch/watchpost/theft_report.h"
 
+#include "platform/fd_io.h"
+#include "platform/unique_fd.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -12,20 +15,6 @@ namespace watchpost {
 namespace {
 
 using namespace std::chrono_literals;
-
-bool writeAll(int fd, const std::string& data)
-{
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 constexpr const char* kWaits = ": the missing projectors wait for the next report";
 
@@ -78,7 +67,7 @@ int TheftReporter::reportLostProjectors(TheftTable& table)
     if (countAlarmpaneProcs(context_.alarmpaneName) >= kMaxAlarmpanes)
         return -1;
 
-    int fd = -1;
+    platform::UniqueFd fd;
     int error = 0;
     std::string fileName;
     std::vector<std::size_t> written;
@@ -87,32 +76,33 @@ int TheftReporter::reportLostProjectors(TheftTable& table)
         const TheftEntry& entry = table.rows[i];
         if (!entry.inUse() || entry.reported != 0)
             continue;
-        if (fd < 0) {
+        if (!fd.valid()) {
             fileName = "ManageFile" + makeTimeStamp(context_.clock->localNow()) + ".csv";
             // A new file of our own: never appended to a list another
             // Alarmpane may be reading, never through a symlink.
-            fd = ::open((context_.folder / fileName).c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-            if (fd < 0) {
+            fd.reset(::open((context_.folder / fileName).c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+            if (!fd.valid()) {
                 error = errno;
                 context_.clock->sleepFor(10ms);
                 continue; // this entry waits for the next report
             }
         }
-        if (!writeAll(fd, quoteCsvField(entry.mac) + "," + quoteCsvField(entry.name) + "\r\n")) {
+        if (!platform::writeAll(fd.get(), quoteCsvField(entry.mac) + "," + quoteCsvField(entry.name) + "\r\n")) {
             error = errno;
             writeFailed = true;
             break;
         }
         written.push_back(i);
     }
-    if (fd < 0) {
+    if (!fd.valid()) {
         if (!fileName.empty())
             note(listNotWritten(error));
         return -1;
     }
     const std::filesystem::path listFile = context_.folder / fileName;
-    if (::close(fd) != 0 && !writeFailed) {
+    // Closed here, for its result: a list that did not reach the disk is dropped.
+    if (::close(fd.release()) != 0 && !writeFailed) {
         error = errno;
         writeFailed = true;
     }

@@ -37,7 +37,7 @@ void TheftTable::purgeTheftTable(const WatchTables& tables)
             continue;
         bool watched = false;
         for (const auto& row : tables.projSettingTable) {
-            if (isWatched(row) && macKey(row[kProjMac]) == entry.mac) {
+            if (isWatched(row) && macKey(row[filefields::kProjMac]) == entry.mac) {
                 watched = true;
                 break;
             }

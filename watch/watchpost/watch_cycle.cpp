@@ -5,6 +5,9 @@
 #include "platform/process.h"
 
 namespace watchpost {
+
+using namespace filefields;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -181,7 +184,7 @@ int Watchpost::pingCheckThread(std::size_t row)
         const auto& mail = tables_.mailSettingTable;
         TheftAlert alert{mail[kMailServer], mail[kMailSender], mail[kMailSubject], {}, settings_.mailSendTimeout,
                          projector[kProjGroup], name, projector[kProjMac], projector[kProjIp]};
-        for (std::size_t f = kMailFirstRecipient; f < kMailFirstRecipient + 3; ++f) {
+        for (std::size_t f = kMailFirstRecipient; f < kMailFirstRecipient + kMailRecipients; ++f) {
             if (!mail[f].empty())
                 alert.recipients.push_back(mail[f]);
         }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/product.h"
 #include "watch/watchpost/alert_mail.h"
 #include "watch/watchpost/mail_outbox.h"
 #include "watch/watchpost/settings.h"
@@ -33,7 +34,7 @@ struct WatchEnvironment {
     platform::Clock* clock = &platform::systemClock();
     std::filesystem::path folder = ".";       // the console's program folder (working directory)
     std::filesystem::path alarmpaneProgram;   // Alarmpane beside Watchpost
-    std::string consoleName = "Lumerix Vanta+";
+    std::string consoleName{platform::kProductName.view()};
     std::string alarmpaneName = "Alarmpane";
     std::function<long()> zoneOffset;         // unset: the local zone
     std::uint16_t smtpPort = 25;

@@ -1,11 +1,11 @@
 #include "watch/watchpost/watch_log.h"
 
+#include "platform/fd_io.h"
 #include "platform/unique_fd.h"
 #include "watch/common/data_file.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 
 #include <fcntl.h>
@@ -13,20 +13,6 @@
 
 namespace watchpost {
 namespace {
-
-bool writeAll(int fd, const std::string& data)
-{
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 std::string stamp(const platform::WallTime& t)
 {
@@ -60,7 +46,7 @@ void WatchLog::write(const std::string& message)
     if (lines < kWatchLogMaxLines) {
         platform::UniqueFd fd(::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (fd.valid())
-            writeAll(fd.get(), line);
+            (void)platform::writeAll(fd.get(), line); // a log that cannot be written has no one to tell
         return;
     }
     // Full: the oldest lines go. The new text is written beside the log and
@@ -71,7 +57,7 @@ void WatchLog::write(const std::string& message)
     if (!fd.valid())
         return;
     const std::string kept = old.bytes.substr(startOfLast(old.bytes, kWatchLogMaxLines - 1));
-    if (!writeAll(fd.get(), kept + line) || ::fsync(fd.get()) != 0 || ::close(fd.release()) != 0
+    if (!platform::writeAll(fd.get(), kept + line) || ::fsync(fd.get()) != 0 || ::close(fd.release()) != 0
         || ::rename(scratch.c_str(), file_.c_str()) != 0)
         ::unlink(scratch.c_str());
 }

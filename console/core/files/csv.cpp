@@ -2,8 +2,11 @@
 
 #include "console/core/texts.h"
 
+#include "platform/fd_io.h"
 #include "platform/file_read.h"
+#include "platform/text_lines.h"
 #include "platform/unique_fd.h"
+#include "watch/common/file_fields.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -94,27 +97,6 @@ std::string JoinCsvFields(const std::vector<std::string>& fields)
     return line;
 }
 
-std::vector<std::string> SplitTextLines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.emplace_back(text.substr(start, i - start));
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            start = ++i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < text.size())
-        lines.emplace_back(text.substr(start));
-    return lines;
-}
-
 bool FileExists(const std::string& path)
 {
     struct stat st {};
@@ -133,12 +115,12 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path)
     const auto text = ReadFileBytes(path);
     if (!text)
         return std::nullopt;
-    return SplitTextLines(*text);
+    return platform::splitLines(*text);
 }
 
 int GetCsvLineCount(int limit, const std::string& path)
 {
-    return ScanDataFile(path, 0, 0, [&](const std::vector<std::string>& lines) {
+    const auto lineCount = ScanDataFile(path, 0, [&](const std::vector<std::string>& lines) {
         int count = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (++count == limit)
@@ -146,11 +128,15 @@ int GetCsvLineCount(int limit, const std::string& path)
         }
         return count;
     });
+    if (lineCount)
+        return *lineCount;
+    showErrorSettings();
+    return 0;
 }
 
 bool ChkCsvDuplicate(int col, const std::string& value, int maxRows, const std::string& path)
 {
-    return ScanDataFile(path, false, false, [&](const std::vector<std::string>& lines) {
+    const auto found = ScanDataFile(path, false, [&](const std::vector<std::string>& lines) {
         int count = 0;
         for (const std::string& line : lines) {
             if (++count > maxRows)
@@ -165,36 +151,29 @@ bool ChkCsvDuplicate(int col, const std::string& value, int maxRows, const std::
         }
         return false;
     });
+    if (found)
+        return *found;
+    showErrorSettings();
+    return false;
 }
 
 bool GetProjGroupName(int row, std::string& group)
 {
     // Lines beyond index 200 are not looked at (the table has 201 rows).
     constexpr std::size_t kLastLineIndex = 200;
-    return ScanDataFile(kProjSettingFile, true, true, [&](const std::vector<std::string>& lines) {
+    const auto notFound = ScanDataFile(kProjSettingFile, true, [&](const std::vector<std::string>& lines) {
         if (row < 0 || static_cast<std::size_t>(row) >= lines.size() || static_cast<std::size_t>(row) > kLastLineIndex)
             return true;
-        group = SplitCsvLine(lines[static_cast<std::size_t>(row)]).at(4);
+        group = SplitCsvLine(lines[static_cast<std::size_t>(row)]).at(filefields::kProjGroup);
         return false;
     });
+    if (notFound)
+        return *notFound;
+    showErrorSettings();
+    return true;
 }
 
 namespace {
-
-bool writeAll(int fd, const std::string& data)
-{
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 std::string parentDir(const std::string& path)
 {
@@ -254,7 +233,7 @@ bool ReplaceFileBytes(const std::string& path, const std::string& bytes, const s
     if (fd.get() < 0)
         return false;
 
-    const bool written = ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    const bool written = ::fchmod(fd.get(), mode) == 0 && platform::writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     const bool closed = ::close(fd.release()) == 0;
     if (!written || !closed || ::rename(scratch.c_str(), path.c_str()) != 0) {
         ::unlink(scratch.c_str());

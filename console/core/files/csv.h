@@ -7,6 +7,8 @@
 // fields on reading.
 #pragma once
 
+#include "platform/product.h"
+
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -20,7 +22,8 @@ namespace vanta {
 inline constexpr const char* kScratchFile = "./tmp.csv";
 inline constexpr const char* kProjSettingFile = "./ProjSetting.csv";
 inline constexpr const char* kScheSettingFile = "./ScheSetting.csv";
-inline constexpr const char* kLogFile = "./Lumerix Vanta+.log";
+inline constexpr auto kLogFilePath = platform::FixedText{"./"} + platform::kLogFileName;
+inline constexpr const char* kLogFile = kLogFilePath.c_str();
 inline constexpr const char* kCrLf = "\r\n";
 
 // Longest line SplitCsvLine takes, in characters.
@@ -45,42 +48,33 @@ std::vector<std::string> SplitCsvLine(std::string_view line);
 // Joins fields, each in written form, with commas.
 std::string JoinCsvFields(const std::vector<std::string>& fields);
 
-// Splits a whole file's text into lines: CR LF, LF and CR each end a line; a
-// line end at the very end of the text does not start another line.
-std::vector<std::string> SplitTextLines(std::string_view text);
-
 // The bytes of a data file as they stand; nullopt when it cannot be opened or
 // read to its end. A data file is never read through a symlink: a link in its
 // place counts as a file that cannot be opened.
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
-// The lines of a file; nullopt when it cannot be opened or read.
+// The lines of a file (platform/text_lines.h gives the line ends); nullopt
+// when it cannot be opened or read.
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
 
 bool FileExists(const std::string& path);
 
-// Shows the general error message ("エラーが発生しました" / "Error", title
-// "Settings"); declared in texts.h, repeated here for the readers below.
-void showErrorSettings();
-
 // The reading frame of the console's data-file readers: a missing file gives
-// `missing`; otherwise `scan` gets the file's lines, and a file that cannot be
-// read or any exception from `scan` (a line too long, a field that is not
-// there: throw std::out_of_range or use .at()) shows the general error message
-// and gives `onError`.
+// `missing`; otherwise `scan` gets the file's lines. nullopt when the file
+// cannot be read or `scan` throws (a line too long, a field that is not there:
+// throw std::out_of_range or use .at()); the caller reports that failure.
 template <class T, class Scan>
-T ScanDataFile(const std::string& path, T missing, T onError, Scan&& scan)
+std::optional<T> ScanDataFile(const std::string& path, T missing, Scan&& scan)
 {
     if (!FileExists(path))
         return missing;
     try {
-        const auto lines = ReadTextLines(path);
-        if (lines)
+        if (const auto lines = ReadTextLines(path))
             return scan(*lines);
     } catch (const std::exception&) {
+        // A line the scan cannot take makes the file unreadable as a whole.
     }
-    showErrorSettings();
-    return onError;
+    return std::nullopt;
 }
 
 // Number of lines of `path`; -1 as soon as the count reaches `limit`; 0 when

@@ -6,6 +6,7 @@
 #include "console/core/files/dropped_lines.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
+#include "watch/common/file_fields.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,8 @@
 
 namespace vanta {
 namespace {
+
+using namespace filefields;
 
 } // namespace
 
@@ -74,15 +77,17 @@ ScheReadResult ReadScheSetting()
         for (std::size_t n = 0; n < lines.size(); ++n) {
             const auto fields = SplitCsvLine(lines[n]);
             GroupScheInfo& group = table[n];
-            result.groupNames.push_back(fields.at(0));
-            group.Name = fields.at(0);
-            for (std::size_t d = 0; d < 7; ++d) {
+            result.groupNames.push_back(fields.at(kScheGroupName));
+            group.Name = fields.at(kScheGroupName);
+            for (std::size_t d = 0; d < kScheDays; ++d) {
                 DayScheInfo& day = group.Day[d];
-                const std::size_t base = 6 * d;
-                day.OnTime = scheTimeText(fields.at(base + 1), fields.at(base + 2));
-                day.EnableOn = scheFlagValue(fields.at(base + 3));
-                day.OffTime = scheTimeText(fields.at(base + 4), fields.at(base + 5));
-                day.EnableOff = scheFlagValue(fields.at(base + 6));
+                const auto at = [&](std::size_t dayField) -> const std::string& {
+                    return fields.at(scheField(d, dayField));
+                };
+                day.OnTime = scheTimeText(at(kScheOnHour), at(kScheOnMinute));
+                day.EnableOn = scheFlagValue(at(kScheOnEnable));
+                day.OffTime = scheTimeText(at(kScheOffHour), at(kScheOffMinute));
+                day.EnableOff = scheFlagValue(at(kScheOffEnable));
             }
         }
     } catch (const std::exception&) {
@@ -101,13 +106,13 @@ bool ConvertProjCsv()
         const std::vector<std::string> lines = ReadDataLines(kProjSettingFile, kMaxProjectors);
         for (const std::string& line : lines) {
             auto fields = SplitCsvLine(line);
-            if (fields.size() >= 8) {
+            if (fields.size() >= kProjFields) {
                 out.push_back(line);
                 continue;
             }
-            if (fields.size() < 7)
+            if (fields.size() < kProjFieldsOld)
                 throw std::out_of_range("projector line");
-            fields.push_back("1");
+            fields.push_back("1"); // the theft-check flag, on
             out.push_back(JoinCsvFields(fields));
         }
         if (!SetAsideDroppedLines(kProjSettingFile, lines.size()) || !ReplaceFileLines(kProjSettingFile, out))
@@ -130,7 +135,7 @@ bool CheckProjGroup(const std::vector<std::string>& filterItems)
         kept = lines.size();
         for (const std::string& line : lines) {
             auto fields = SplitCsvLine(line);
-            const std::string& group = fields.at(4);
+            const std::string& group = fields.at(kProjGroup);
             bool known = false;
             for (const std::string& item : filterItems) {
                 if (item == group) {
@@ -142,9 +147,9 @@ bool CheckProjGroup(const std::vector<std::string>& filterItems)
                 out.push_back(line);
                 continue;
             }
-            fields.at(7); // a line to rebuild must have all eight fields
-            fields.resize(8);
-            fields[4].clear();
+            fields.at(kProjTheftFlag); // a line to rebuild must have all eight fields
+            fields.resize(kProjFields);
+            fields[kProjGroup].clear();
             out.push_back(JoinCsvFields(fields));
         }
     } catch (const std::exception&) {
@@ -178,7 +183,7 @@ bool SaveProjPreData()
         for (std::size_t n = 0; n < lines.size(); ++n) {
             const auto fields = SplitCsvLine(lines[n]);
             const ProjState& cur = table[n].cur;
-            out.push_back(JoinCsvFields({fields.at(1), std::to_string(cur.lineColor), std::to_string(cur.power),
+            out.push_back(JoinCsvFields({fields.at(kProjMac), std::to_string(cur.lineColor), std::to_string(cur.power),
                                          std::to_string(cur.input), std::to_string(cur.mute), cur.lampTime,
                                          std::to_string(cur.lampState)}));
         }

@@ -6,6 +6,8 @@
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
 
+#include "platform/text_lines.h"
+
 #include <sys/stat.h>
 
 namespace vanta {
@@ -29,7 +31,7 @@ bool SetAsideDroppedLines(const std::string& path, std::size_t keptLines)
     const auto bytes = ReadFileBytes(path);
     if (!bytes)
         return false;
-    const auto lines = SplitTextLines(*bytes);
+    const auto lines = platform::splitLines(*bytes);
     std::size_t dropped = 0;
     for (std::size_t i = keptLines; i < lines.size(); ++i)
         dropped += lines[i].empty() ? 0 : 1;

@@ -10,6 +10,7 @@
 #include "console/core/ui/ui_services.h"
 
 #include "platform/codepage.h"
+#include "watch/common/file_fields.h"
 
 #include <algorithm>
 #include <array>
@@ -122,7 +123,7 @@ std::vector<std::string> registeredMacs(const std::vector<std::string>& lines)
     for (const std::string& line : lines) {
         if (line.empty() || macs.size() == kMaxFileLines)
             break;
-        macs.push_back(csvField(line, 1).value_or(""));
+        macs.push_back(csvField(line, filefields::kProjMac).value_or(""));
     }
     return macs;
 }
@@ -190,7 +191,7 @@ std::int32_t fnLoadPassword()
         if (line.empty())
             break;
         const auto mac = csvField(line, 0);
-        const auto field = csvField(line, 1);
+        const auto field = csvField(line, filefields::kProjMac);
         // A line without both fields is damaged: it is skipped, and the rest
         // of the file still counts.
         if (!mac || !field || mac->empty())

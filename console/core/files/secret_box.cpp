@@ -1,5 +1,6 @@
 #include "console/core/files/secret_box.h"
 
+#include "platform/fd_io.h"
 #include "platform/unique_fd.h"
 
 #include <openssl/crypto.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,20 +63,6 @@ bool readExactly(int fd, unsigned char* buf, std::size_t size)
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = ::read(fd, buf + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool writeAll(int fd, const unsigned char* buf, std::size_t size)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, buf + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -162,7 +150,8 @@ SecretBox::KeyState SecretBox::loadKey(bool create)
             platform::UniqueFd out(::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
             if (!out.valid())
                 return KeyState::Damaged;
-            const bool written = writeAll(out.get(), buf.data(), buf.size()) && ::fsync(out.get()) == 0;
+            const std::string_view key(reinterpret_cast<const char*>(buf.data()), buf.size());
+            const bool written = platform::writeAll(out.get(), key) && ::fsync(out.get()) == 0;
             OPENSSL_cleanse(buf.data(), buf.size());
             if (!written) {
                 ::unlink(scratch.c_str());

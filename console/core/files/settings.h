@@ -1,7 +1,9 @@
 // The nine settings values of the console, read once at start-up from
-// "Lumerix Vanta+.ini" through Beamwire's GetIniData and never changed in
+// the settings file through Beamwire's GetIniData and never changed in
 // memory afterwards (the one-shot keys are reset in the file only).
 #pragma once
+
+#include "platform/product.h"
 
 #include "beamwire.h"
 
@@ -13,7 +15,7 @@
 
 namespace vanta {
 
-inline constexpr const char* kIniFileName = "Lumerix Vanta+.ini";
+inline constexpr const char* kIniFileName = platform::kSettingsFileName.c_str();
 
 struct Settings {
     std::int16_t CmdKind = 0;

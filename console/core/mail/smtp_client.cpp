@@ -6,6 +6,7 @@
 #include "console/core/ui/ui_services.h"
 
 #include "platform/codepage.h"
+#include "platform/fd_io.h"
 
 #include <algorithm>
 #include <array>
@@ -230,12 +231,11 @@ bool clsComSMTP::connectUntil(const std::string& server, Deadline deadline)
         if (errno != EINPROGRESS)
             return false;
         for (;;) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
+            const int left = platform::msUntil(deadline);
+            if (left <= 0)
                 return false;
             pollfd pfd{sock_.get(), POLLOUT, 0};
-            const int ready = ::poll(&pfd, 1, static_cast<int>(std::min(left, std::chrono::milliseconds(kPollSlice)).count()));
+            const int ready = ::poll(&pfd, 1, std::min(left, static_cast<int>(kPollSlice.count())));
             if (ready < 0 && errno != EINTR)
                 return false;
             if (ready > 0)
@@ -255,27 +255,8 @@ bool clsComSMTP::sendText(std::string_view bytes)
 {
     // The texts are small; a server that stops reading is given the reply
     // time-out to take them in.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options_.timeoutSeconds);
-    while (!bytes.empty()) {
-        const ssize_t n = ::send(sock_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                return false;
-            pollfd pfd{sock_.get(), POLLOUT, 0};
-            ::poll(&pfd, 1, static_cast<int>(left.count()));
-            continue;
-        }
-        return false;
-    }
-    return true;
+    return platform::writeAll(sock_.get(), bytes,
+                              std::chrono::steady_clock::now() + std::chrono::seconds(options_.timeoutSeconds));
 }
 
 void clsComSMTP::receiveAvailable(std::chrono::milliseconds wait)
@@ -326,13 +307,13 @@ int clsComSMTP::WaitReplyUntil(std::string_view code, Deadline deadline)
             return 0;
         if (options_.pumpEvents)
             options_.pumpEvents();
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const int left = platform::msUntil(deadline);
         // A server that hung up can send nothing more.
-        if (left.count() <= 0 || peerClosed_) {
+        if (left <= 0 || peerClosed_) {
             ReplyText.clear();
             return -1;
         }
-        receiveAvailable(std::min(left, std::chrono::milliseconds(kPollSlice)));
+        receiveAvailable(std::min(std::chrono::milliseconds(left), std::chrono::milliseconds(kPollSlice)));
     }
 }
 

@@ -7,6 +7,9 @@
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
 
+#include "platform/text_lines.h"
+#include "watch/common/file_fields.h"
+
 #include <array>
 #include <cstring>
 
@@ -42,19 +45,6 @@ constexpr std::array<CmdText, 18> kCmdTexts{{
 
 // Length of a log line's time stamp, the part a full log compares.
 constexpr std::size_t kStampLength = 19;
-
-std::size_t countLineBreaks(const std::string& text)
-{
-    std::size_t breaks = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' || text[i] == '\r') {
-            ++breaks;
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        }
-    }
-    return breaks;
-}
 
 } // namespace
 
@@ -110,20 +100,24 @@ void MakeLogMessage(int cmdKind, const std::string& name, int msgKind, std::stri
 
 bool GetProjNameMac(std::int32_t row, std::string& name, std::string& mac)
 {
-    return ScanDataFile(kProjSettingFile, true, true, [&](const std::vector<std::string>& lines) {
+    const auto notFound = ScanDataFile(kProjSettingFile, true, [&](const std::vector<std::string>& lines) {
         // The search ends at the first empty line and after 200 lines.
         for (std::size_t index = 0; index < lines.size() && index < static_cast<std::size_t>(kMaxProjectors); ++index) {
             if (lines[index].empty())
                 return true;
             if (static_cast<std::int64_t>(index) == row) {
                 const auto fields = SplitCsvLine(lines[index]);
-                name = fields.at(0);
-                mac = fields.at(1);
+                name = fields.at(filefields::kProjName);
+                mac = fields.at(filefields::kProjMac);
                 return false;
             }
         }
         return true;
     });
+    if (notFound)
+        return *notFound;
+    showErrorSettings();
+    return true;
 }
 
 void GetLogReplaceLine(int& lineNo)
@@ -136,21 +130,30 @@ void GetLogReplaceLine(int& lineNo)
         showErrorSettings();
         return;
     }
-    const std::string& text = *read;
-    const std::size_t end = countLineBreaks(text) + 1;
-    if (end <= static_cast<std::size_t>(kLogMaxLines)) {
-        lineNo = static_cast<int>(end);
+    // The line after the last line end is the one a new line would take.
+    std::vector<std::string> lines;
+    std::size_t lineEnds = 0;
+    std::size_t pos = 0;
+    std::string_view line;
+    for (platform::LineEnd end; (end = platform::nextLine(*read, pos, line)) != platform::LineEnd::None;) {
+        if (end == platform::LineEnd::Ended)
+            ++lineEnds;
+        lines.emplace_back(line);
+    }
+    const std::size_t nextLineNo = lineEnds + 1;
+    if (nextLineNo <= static_cast<std::size_t>(kLogMaxLines)) {
+        lineNo = static_cast<int>(nextLineNo);
         return;
     }
     // Full: the line with the lowest time stamp text goes; of equal ones the
     // first. The stamps are zero-padded year-first, so this is the oldest.
     std::string lowest;
     int number = 0;
-    for (const std::string& line : SplitTextLines(text)) {
-        if (line.empty())
+    for (const std::string& logLine : lines) {
+        if (logLine.empty())
             break;
         ++number;
-        const std::string stamp = line.substr(0, kStampLength);
+        const std::string stamp = logLine.substr(0, kStampLength);
         if (lineNo == 0 || stamp < lowest) {
             lowest = stamp;
             lineNo = number;
@@ -226,6 +229,7 @@ void AddErrorMessageNoProj(int msgKind)
         MakeLogMessage(0, std::string(), msgKind, line);
         reportLine(line);
     } catch (const std::exception&) {
+        // Ends quietly, as for one projector: the steps already done stay done.
     }
 }
 

@@ -1,4 +1,4 @@
-// The log file "Lumerix Vanta+.log" (at most 1000 lines; a full log replaces
+// The log file (at most 1000 lines; a full log replaces
 // its oldest line) and the error message window: every per-projector failure
 // goes to both.
 #pragma once

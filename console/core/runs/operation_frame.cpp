@@ -49,6 +49,8 @@ OperationFrame::~OperationFrame()
     try {
         window.processPendingEvents();
     } catch (...) {
+        // A destructor must not throw, and the closing steps below must run:
+        // a handler that failed while the console was busy did nothing anyway.
     }
     if (options_.showDone)
         window.setStatusText(pickLang(settings().LangKind, kDoneJp, kDoneEn));

@@ -8,6 +8,7 @@
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/error_log.h"
 #include "console/core/runs/operation_frame.h"
+#include "watch/common/file_fields.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
 #include "console/core/runs/window_wait.h"
@@ -87,6 +88,7 @@ void restoreFoundRow(int row)
 
 bool UpdateProjSetting(int d, std::int32_t& total)
 {
+    using namespace filefields;
     total = 0;
     ConsoleState& st = state();
     if (d < 0 || d >= BW_MAX_DEVICES)
@@ -116,12 +118,15 @@ bool UpdateProjSetting(int d, std::int32_t& total)
             if (line.empty())
                 break;
             const auto fields = SplitCsvLine(line);
-            if (upper(fields.at(1)) == macKey) {
-                out.push_back(JoinCsvFields({fields.at(0), trimmed(fields.at(1)), ip, fields.at(3), fields.at(4),
-                                             fields.at(5), fields.at(6), fields.at(7)}));
+            if (upper(fields.at(kProjMac)) == macKey) {
+                // The line keeps every field but its MAC text, trimmed, and
+                // the address the search found.
+                out.push_back(JoinCsvFields({fields.at(kProjName), trimmed(fields.at(kProjMac)), ip,
+                                             fields.at(kProjPassword), fields.at(kProjGroup), fields.at(kProjMailFlag),
+                                             fields.at(kProjSource), fields.at(kProjTheftFlag)}));
                 matched = true;
                 restoreFoundRow(n);
-                st.ProjInfoTbl[static_cast<std::size_t>(n)].cur.lineColor = kColorBlack;
+                st.ProjInfoTbl[static_cast<std::size_t>(n)].cur.lineColor = kBlack;
             } else {
                 out.push_back(line);
             }
@@ -144,7 +149,7 @@ bool UpdateProjSetting(int d, std::int32_t& total)
             ProjState& cur = st.ProjInfoTbl[static_cast<std::size_t>(n)].cur;
             cur.power = cur.input = cur.mute = cur.lampState = ST_NOT_READY;
             cur.lampTime.clear();
-            cur.lineColor = kColorBlack;
+            cur.lineColor = kBlack;
         }
     }
     if (overflow)
@@ -200,7 +205,7 @@ void RunProjectorSearch(const std::function<void()>& refreshProjList)
                 s->power = s->input = s->mute = s->lampState = ST_NO_ANSWER;
                 s->lampTime.clear();
             }
-            info.cur.lineColor = kColorWhite;
+            info.cur.lineColor = kWhite;
         }
 
         const int count = std::clamp<int>(st.xportInfo.count, 0, BW_MAX_DEVICES);
@@ -219,6 +224,8 @@ void RunProjectorSearch(const std::function<void()>& refreshProjList)
             refreshProjList();
         mainWindow().setStatusText(pickLang(settings().LangKind, kDoneJp, kDoneEn));
     } catch (const std::exception&) {
+        // The search ends at once without a message; merges already made stay
+        // in the projector file and the frame restores the idle state.
     }
 }
 

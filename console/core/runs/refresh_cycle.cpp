@@ -77,6 +77,9 @@ void MenuReload_Click()
     try {
         RefreshAllStatus();
     } catch (const std::exception&) {
+        // The rest of the refresh is left without a message: the runners have
+        // reported their projectors' failures already, and the frame still
+        // shows "Done" and gives the idle state and the timer back.
     }
 }
 

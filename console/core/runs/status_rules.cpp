@@ -73,9 +73,9 @@ void pingCheck(ProjInfo& info, Field f, int kind, int row, const IssueEntry& ent
     if (!colour)
         return;
     if (info.cur.*f == ST_FAILED)
-        info.cur.lineColor = kColorRed;
+        info.cur.lineColor = kRed;
     else if (info.cur.*f == ST_NO_ANSWER)
-        info.cur.lineColor = kColorWhite;
+        info.cur.lineColor = kWhite;
 }
 
 // The failure branches shared by the power, input and mute rules. `isSet`:
@@ -99,7 +99,7 @@ void failureBranch(ProjInfo& info, Field f, int kind, int row, const IssueEntry&
         if (isNew) {
             if (isSet || chain)
                 message(RMSG_FAILED, kind, row);
-            cur.lineColor = kColorRed;
+            cur.lineColor = kRed;
         }
         break;
     case ST_SENDRECV_ERROR:
@@ -107,7 +107,7 @@ void failureBranch(ProjInfo& info, Field f, int kind, int row, const IssueEntry&
         break;
     case ST_CONNECT_FAILED:
         cur.*f = ST_NO_ANSWER;
-        cur.lineColor = kColorWhite;
+        cur.lineColor = kWhite;
         if (isSet && info.prev.*f != ST_NO_ANSWER)
             message(RMSG_NO_CONNECTION, kind, row);
         break;
@@ -132,7 +132,7 @@ void ApplyPowerRule(std::int16_t kind, int index)
     const int row = rowOfNumber(entry.number);
     ProjInfo& info = infoOf(row);
     ProjState& cur = info.cur;
-    cur.lineColor = kColorBlack;
+    cur.lineColor = kBlack;
     if (cur.power == 0 || cur.power == 1) {
         if (kind == CMD_POWER_OFF)
             cur.power = 0;
@@ -153,7 +153,7 @@ void ApplyInputRule(std::int16_t kind, int index)
     ProjInfo& info = infoOf(row);
     ProjState& cur = info.cur;
     const bool isSet = isInputSetKind(kind);
-    cur.lineColor = kColorBlack;
+    cur.lineColor = kBlack;
     if (cur.input >= 0 && cur.input <= 6) {
         if (isSet)
             cur.input = static_cast<std::int16_t>(kind - CMD_INPUT_COMPUTER1);
@@ -176,7 +176,7 @@ void ApplyMuteRule(std::int16_t kind, int index)
     ProjInfo& info = infoOf(row);
     ProjState& cur = info.cur;
     const bool isSet = isMuteSetKind(kind);
-    cur.lineColor = kColorBlack;
+    cur.lineColor = kBlack;
     if (cur.mute == 0 || cur.mute == 1) {
         if (kind == CMD_MUTE_ON)
             cur.mute = 0;

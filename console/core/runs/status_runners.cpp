@@ -294,6 +294,8 @@ std::int16_t ChkConnectState(std::int16_t cmdKind, std::int16_t state, const std
         if (state != newState)
             AddErrorMessage(msgKind, cmdKind, row);
     } catch (const std::exception&) {
+        // A ping that could not be made leaves the state decided so far; the
+        // run goes on with its next projector rather than end on one row.
     }
     return newState;
 }

@@ -6,6 +6,7 @@
 #include "console/core/ui/ui_services.h"
 
 #include "platform/codepage.h"
+#include "watch/common/file_fields.h"
 
 #include <array>
 #include <cstdint>
@@ -174,7 +175,7 @@ bool ChkProjectorName(const std::string& name)
     if (!ChkValidChar(name))
         return fail(notHalfJp, notHalfEn);
     const int projCmp = settings().ProjCmp;
-    if (projCmp != 0 && ChkCsvDuplicate(0, name, kDuplicateRows, kProjSettingFile)) {
+    if (projCmp != 0 && ChkCsvDuplicate(filefields::kProjName, name, kDuplicateRows, kProjSettingFile)) {
         fail("プロジェクター名が重複しています", "Projector name already exists.");
         return projCmp != 1;
     }
@@ -189,7 +190,7 @@ bool ChkMacAddress(const std::string& mac)
         return fail("MACアドレスは半角で入力してください", en);
     if (CharCount(mac) > 17)
         return fail("MACアドレスは半角17文字で入力してください", en);
-    if (ChkCsvDuplicate(1, mac, kDuplicateRows, kProjSettingFile))
+    if (ChkCsvDuplicate(filefields::kProjMac, mac, kDuplicateRows, kProjSettingFile))
         return fail("MACアドレスが重複しています", en);
     int run = 0;
     int total = 0;
@@ -250,7 +251,7 @@ bool ChkIpAddress(const std::string& address, int kind, bool rangeFlag)
         return fail("IPアドレスは半角で入力してください", en);
     if (CharCount(address) > 15)
         return fail("IPアドレスは半角15文字で入力してください", en);
-    if (kind == IP_KIND_ADDRESS && ChkCsvDuplicate(2, address, kDuplicateRows, kProjSettingFile))
+    if (kind == IP_KIND_ADDRESS && ChkCsvDuplicate(filefields::kProjIp, address, kDuplicateRows, kProjSettingFile))
         return fail("IPアドレスが重複しています", "IP address already exists.");
 
     // Checks one finished octet; returns true (after the message) when it fails.
@@ -347,7 +348,7 @@ bool ChkMailServer(const std::string& server)
         return fail(kBadValueJp, en);
     if (hasInnerSpace(server))
         return fail("メールサーバのアドレスには空白を入力しないでください", en);
-    if (ChkCsvDuplicate(2, server, kDuplicateRows, kProjSettingFile))
+    if (ChkCsvDuplicate(filefields::kProjIp, server, kDuplicateRows, kProjSettingFile))
         return fail("メールサーバのアドレスが重複しています", en);
     return false;
 }

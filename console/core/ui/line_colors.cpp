@@ -15,7 +15,7 @@ void resetLineColorTbl()
     LineColorTbl().fill(LineColorInfo{});
 }
 
-void writeLineColor(int position, std::string_view key, std::int32_t colour)
+void writeLineColor(int position, std::string_view key, Colour colour)
 {
     if (position < 1 || position > kTableRows)
         return;
@@ -27,7 +27,7 @@ void writeLineColor(int position, std::string_view key, std::int32_t colour)
     entry.colour = colour;
 }
 
-std::int32_t lineBackground(std::string_view mac, int rowCount)
+Colour lineBackground(std::string_view mac, int rowCount)
 {
     const auto& table = LineColorTbl();
     // Only entries of rows that exist are searched: a stale entry beyond
@@ -36,9 +36,9 @@ std::int32_t lineBackground(std::string_view mac, int rowCount)
     for (int i = 0; i < n; ++i) {
         const LineColorInfo& entry = table[static_cast<std::size_t>(i)];
         if (entry.key == mac)
-            return entry.set ? entry.colour : kColorWhite;
+            return entry.set ? entry.colour : kWhite;
     }
-    return kColorWhite;
+    return kWhite;
 }
 
 } // namespace vanta

@@ -15,12 +15,12 @@ namespace vanta {
 struct LineColorInfo {
     std::string key;        // MAC text of the row last written in full
     bool set = false;       // the entry holds a colour
-    std::int32_t colour = 0; // 0x00BBGGRR
+    Colour colour = kBlack;
 };
 
 // Background passed to writeLineColor to mark a row as coloured while keeping
 // its entry's key and colour (used after a sort).
-inline constexpr std::int32_t kKeepLineColor = -1;
+inline constexpr Colour kKeepLineColor = -1;
 
 // LineColorTbl: 201 entries; entry p - 1 belongs to list position p. Empty at
 // start; entries are never cleared.
@@ -32,12 +32,12 @@ void resetLineColorTbl();
 // Writes the entry of 1-based list position `position`: in full (key, set,
 // colour), or with kKeepLineColor only `set`. Positions outside 1..201 are
 // ignored.
-void writeLineColor(int position, std::string_view key, std::int32_t colour);
+void writeLineColor(int position, std::string_view key, Colour colour);
 
 // The background a row with MAC text `mac` is drawn on, in a list of
 // `rowCount` rows: the colour of the first of the first `rowCount` entries
 // whose key equals `mac` exactly (white when that entry is not set), white
 // when none matches.
-std::int32_t lineBackground(std::string_view mac, int rowCount);
+Colour lineBackground(std::string_view mac, int rowCount);
 
 } // namespace vanta

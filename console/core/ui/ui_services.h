@@ -6,6 +6,8 @@
 // has to check for a missing window.
 #pragma once
 
+#include "platform/product.h"
+
 #include <string>
 
 namespace vanta {
@@ -37,7 +39,7 @@ inline constexpr int kIdYes = 6;
 inline constexpr int kIdNo = 7;
 
 // The application's own title, used when a box is shown with an empty title.
-inline constexpr const char* kAppTitle = "Lumerix Vanta+";
+inline constexpr const char* kAppTitle = platform::kProductName.c_str();
 
 // The localized message box (captions from the LangKind caption table).
 class MessageBoxService {

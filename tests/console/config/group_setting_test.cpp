@@ -7,6 +7,7 @@
 #include "console/config/time_entry.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
+#include "platform/text_lines.h"
 #include "console/core/files/data_files.h"
 
 #include "support/cwd_fixture.h"
@@ -485,7 +486,7 @@ TEST_F(GroupSettingTest, TwoHundredGroupsRefuseAnAddBeforeTheNameIsLookedAt)
     typeInto(w->TxtGroupName, "Last");
     w->BtnSet->click();
     EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
-    EXPECT_EQ(SplitTextLines(readFile("ScheSetting.csv")).size(), 200u);
+    EXPECT_EQ(platform::splitLines(readFile("ScheSetting.csv")).size(), 200u);
 
     for (int lang : {0, 1}) {
         settings().LangKind = static_cast<std::int16_t>(lang);

@@ -5,6 +5,7 @@
 #include "console/config/sche_file.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
+#include "platform/text_lines.h"
 #include "console/core/files/secret_box.h"
 
 #include "support/cwd_fixture.h"
@@ -127,7 +128,7 @@ TEST_F(ProjFileTest, QuoteInAFieldIsDoubledAndReadsBackAsOne)
     ASSERT_TRUE(AddProjSetting(e).ok());
     EXPECT_EQ(projFile(), R"("say ""hi""","00-11-22-33-44-55","192.168.0.9","","Lab","0","0","1")"
                           "\r\n");
-    EXPECT_EQ(SplitCsvLine(SplitTextLines(projFile()).at(0)).at(0), "say \"hi\"");
+    EXPECT_EQ(SplitCsvLine(platform::splitLines(projFile()).at(0)).at(0), "say \"hi\"");
 }
 
 // ---- Rewrites ----------------------------------------------------------------
@@ -342,7 +343,7 @@ TEST_F(ProjFileTest, RebuiltLinesCarryTheSealedPassword)
                                      line("C", "m3", "", "0", sealed));
     ASSERT_TRUE(SetSelProjField({"m1", "m3"}, PROJ_FIELD_GROUP, "G").ok());
 
-    const auto out = SplitTextLines(projFile());
+    const auto out = platform::splitLines(projFile());
     ASSERT_EQ(out.size(), 3u);
     const std::string fieldA = SplitCsvLine(out[0]).at(PROJ_FIELD_PASSWORD);
     EXPECT_TRUE(SecretBox::isProtected(fieldA));
@@ -357,11 +358,11 @@ TEST_F(ProjFileTest, RebuiltLinesCarryTheSealedPassword)
     ProjEntry e = entry("D", "m4");
     e.password = "typed";
     ASSERT_TRUE(AddProjSetting(e).ok());
-    const std::string fieldD = SplitCsvLine(SplitTextLines(projFile()).at(3)).at(PROJ_FIELD_PASSWORD);
+    const std::string fieldD = SplitCsvLine(platform::splitLines(projFile()).at(3)).at(PROJ_FIELD_PASSWORD);
     EXPECT_EQ(secretBox().unprotect(fieldD), "typed");
     e.password = sealed;
     ASSERT_TRUE(SaveProjSetting("m4", e).ok());
-    EXPECT_EQ(SplitCsvLine(SplitTextLines(projFile()).at(3)).at(PROJ_FIELD_PASSWORD), sealed);
+    EXPECT_EQ(SplitCsvLine(platform::splitLines(projFile()).at(3)).at(PROJ_FIELD_PASSWORD), sealed);
 }
 
 TEST_F(ProjFileTest, PasswordThatCannotBeSealedIsNeverWrittenInClear)

@@ -291,7 +291,7 @@ TEST_F(ProjectorSettingTest, AddAppendsLineAndBlueRowOnlyWhenFilterAdmitsIt)
         haveProjectors({kA});
         // A deleted projector's leftovers in the row the new one takes.
         state().ProjInfoTbl[1].cur.power = 1;
-        state().ProjInfoTbl[1].cur.lineColor = kColorRed;
+        state().ProjInfoTbl[1].cur.lineColor = kRed;
         filter.selected = c.filterIndex;
         auto w = open(0);
         typeInto(w->TxtProjectorName, "New");
@@ -305,14 +305,14 @@ TEST_F(ProjectorSettingTest, AddAppendsLineAndBlueRowOnlyWhenFilterAdmitsIt)
         EXPECT_EQ(readFile("ProjSetting.csv"),
                   kA + "\"New\",\"00-00-00-00-00-01\",\"127.0.0.20\",\"\",\"" + (c.groupEntry ? "Hall" : "") +
                       "\",\"0\",\"0\",\"0\"\r\n");
-        EXPECT_EQ(state().ProjInfoTbl[1].cur.lineColor, kColorBlue);
+        EXPECT_EQ(state().ProjInfoTbl[1].cur.lineColor, kBlue);
         EXPECT_EQ(state().ProjInfoTbl[1].cur.power, -1);
         ASSERT_EQ(list.rows.size(), c.rowAdded ? 2u : 1u);
         if (c.rowAdded) {
             EXPECT_EQ(list.rows[1], (std::vector<std::string>{"", "", "2", "New", "00-00-00-00-00-01", "127.0.0.20",
                                                               "***", "***", "***", "***", "Disable",
                                                               c.groupEntry ? "Hall" : ""}));
-            EXPECT_EQ(list.colours[1], (std::pair<int, int>{kColorBlue, kColorWhite}));
+            EXPECT_EQ(list.colours[1], (std::pair<int, int>{kBlue, kWhite}));
         }
         EXPECT_TRUE(filter.rebuilds.empty());
     }

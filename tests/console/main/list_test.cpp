@@ -95,8 +95,8 @@ class StateTextTest : public ::testing::TestWithParam<StateTextCase> {};
 TEST_P(StateTextTest, Text)
 {
     const StateTextCase& c = GetParam();
-    StateView cur;
-    StateView prev;
+    vanta::ProjState cur;
+    vanta::ProjState prev;
     cur.power = cur.input = cur.mute = c.cur;
     prev.power = prev.input = prev.mute = c.prev;
     EXPECT_EQ(GetStateText(c.kind, cur, prev), c.text);

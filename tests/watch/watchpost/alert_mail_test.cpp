@@ -204,18 +204,8 @@ TEST_F(MailFixture, RefusedFieldsNeverReachTheServer)
     EXPECT_TRUE(sink.sessions().empty());
 }
 
-struct ZoneCase {
-    long offset;
-    const char* text;
-};
-
 TEST(MailDate, ZoneTextAndEnglishNames)
 {
-    const ZoneCase cases[] = {{9 * 3600, "+0900"}, {-4 * 3600, "-0400"}, {0, "+0000"},
-                              {-1800, "-0030"},    {19800, "+0530"},     {-(9 * 3600 + 30 * 60), "-0930"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(watchpost::timezoneText(c.offset), c.text) << c.offset;
-
     platform::WallTime w = christmas();
     w.weekday = 6;
     w.month = 1;

@@ -124,16 +124,16 @@ TEST_F(WatchFiles, TablesFromTheConsolesFiles)
     watchpost::loadCsvFiles(dir_, tables);
 
     const auto& rows = tables.projSettingTable;
-    EXPECT_EQ(rows[0][watchpost::kProjGroup], "Hall, east");
-    EXPECT_EQ(rows[0][watchpost::kProjTheftFlag], "1");
-    EXPECT_EQ(rows[1][watchpost::kProjName], "Say \"Hi\"");
-    EXPECT_EQ(rows[1][watchpost::kProjTheftFlag], "") << "a line of seven fields";
+    EXPECT_EQ(rows[0][filefields::kProjGroup], "Hall, east");
+    EXPECT_EQ(rows[0][filefields::kProjTheftFlag], "1");
+    EXPECT_EQ(rows[1][filefields::kProjName], "Say \"Hi\"");
+    EXPECT_EQ(rows[1][filefields::kProjTheftFlag], "") << "a line of seven fields";
     EXPECT_EQ(rows[2], watchpost::ProjRow{}) << "a blank line takes a row";
-    EXPECT_EQ(rows[3][watchpost::kProjTheftFlag], "1") << "last line without a line end";
+    EXPECT_EQ(rows[3][filefields::kProjTheftFlag], "1") << "last line without a line end";
     EXPECT_EQ(rows[5][0], "") << "tables are emptied before reading";
-    EXPECT_EQ(tables.mailSettingTable[watchpost::kMailServer], "mail.example.com");
-    EXPECT_EQ(tables.mailSettingTable[watchpost::kMailFirstRecipient + 1], "");
-    EXPECT_EQ(tables.mailSettingTable[watchpost::kMailFirstRecipient + 2], "c@example.com");
+    EXPECT_EQ(tables.mailSettingTable[filefields::kMailServer], "mail.example.com");
+    EXPECT_EQ(tables.mailSettingTable[filefields::kMailFirstRecipient + 1], "");
+    EXPECT_EQ(tables.mailSettingTable[filefields::kMailFirstRecipient + 2], "c@example.com");
 
     // Files gone: both tables empty.
     fs::remove(dir_ / "ProjSetting.csv");
@@ -162,11 +162,11 @@ TEST_F(WatchFiles, FilesThatCannotBeReadCountAsMissing)
     EXPECT_EQ(watchpost::readWatchSettings(dir_ / "missing.ini").fileProblem, "");
 
     watchpost::WatchTables tables;
-    tables.projSettingTable[0][watchpost::kProjMac] = "stale";
-    tables.mailSettingTable[watchpost::kMailServer] = "stale";
+    tables.projSettingTable[0][filefields::kProjMac] = "stale";
+    tables.mailSettingTable[filefields::kMailServer] = "stale";
     const watchpost::TableProblems problems = watchpost::loadCsvFiles(dir_, tables);
     EXPECT_EQ(tables.projSettingTable[0], watchpost::ProjRow{});
-    EXPECT_EQ(tables.mailSettingTable[watchpost::kMailServer], "");
+    EXPECT_EQ(tables.mailSettingTable[filefields::kMailServer], "");
     EXPECT_EQ(problems.proj, "Is a directory");
     EXPECT_EQ(problems.mail, "Is a directory");
 }
@@ -178,8 +178,8 @@ TEST(TheftTable, PurgeKeepsOnlyProjectorsWhoseTheftCheckIsOne)
         {{"00-00-00-00-00-01", "1"}, {"00-00-00-00-00-02", "0"}, {"00-00-00-00-00-03", ""}, {"00-00-00-00-00-04", "2"}}};
     watchpost::TheftTable table;
     for (std::size_t i = 0; i < projectors.size(); ++i) {
-        tables.projSettingTable[i][watchpost::kProjMac] = projectors[i].first;
-        tables.projSettingTable[i][watchpost::kProjTheftFlag] = projectors[i].second;
+        tables.projSettingTable[i][filefields::kProjMac] = projectors[i].first;
+        tables.projSettingTable[i][filefields::kProjTheftFlag] = projectors[i].second;
         table.rows[i].mac = projectors[i].first;
     }
     table.rows[4].mac = "00-00-00-00-00-09"; // no longer registered

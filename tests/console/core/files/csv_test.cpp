@@ -86,16 +86,6 @@ TEST(Csv, OverlongLineIsRefused)
     EXPECT_NO_THROW(vanta::SplitCsvLine(kana));
 }
 
-TEST(Csv, SplitTextLinesAcceptsEveryLineEnd)
-{
-    EXPECT_EQ(vanta::SplitTextLines("a\r\nb\nc\rd"), (Fields{"a", "b", "c", "d"}));
-    EXPECT_EQ(vanta::SplitTextLines("a\r\n"), Fields{"a"});
-    EXPECT_EQ(vanta::SplitTextLines("a\r\n\r\nb"), (Fields{"a", "", "b"}));
-    EXPECT_EQ(vanta::SplitTextLines("\n"), Fields{""});
-    EXPECT_EQ(vanta::SplitTextLines(""), Fields{});
-    EXPECT_EQ(vanta::SplitTextLines("last"), Fields{"last"});
-}
-
 // ---- Files ------------------------------------------------------------------
 
 class CsvFiles : public testsupport::TempCwdTest {

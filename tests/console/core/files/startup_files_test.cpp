@@ -7,6 +7,7 @@
 #include "console/core/files/ini_file.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/projector_search.h"
+#include "platform/text_lines.h"
 
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
@@ -305,7 +306,7 @@ TEST_P(SetAsideTest, RewriteThatDropsLinesKeepsTheFileBesideIt)
 
     EXPECT_TRUE(c.rewrite());
 
-    EXPECT_EQ(SplitTextLines(readFile("ProjSetting.csv")).size(), c.keptLines);
+    EXPECT_EQ(platform::splitLines(readFile("ProjSetting.csv")).size(), c.keptLines);
     EXPECT_TRUE(ui.boxes.empty());
     if (c.windowText.empty()) {
         EXPECT_FALSE(std::filesystem::exists("ProjSetting.csv.bak"));

@@ -1,6 +1,7 @@
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/runs/error_log.h"
+#include "platform/text_lines.h"
 
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
@@ -39,7 +40,7 @@ protected:
         }
         return text;
     }
-    std::vector<std::string> logLines() const { return vanta::SplitTextLines(readFile(vanta::kLogFile)); }
+    std::vector<std::string> logLines() const { return platform::splitLines(readFile(vanta::kLogFile)); }
 
     testsupport::FakeClock clock;
 };
@@ -102,14 +103,14 @@ TEST_F(ErrorLog, GrowsUpToTheCapThenReplacesTheOldestLine)
     lines = logLines();
     ASSERT_EQ(lines.size(), 1000u);
     EXPECT_EQ(lines[0].substr(0, 19), "2024/03/05 07:05:00");
-    EXPECT_EQ(lines[1], vanta::SplitTextLines(logOf(2))[1]);
+    EXPECT_EQ(lines[1], platform::splitLines(logOf(2))[1]);
 }
 
 TEST_F(ErrorLog, FullLogReplacesTheEarliestOfEqualOldestStamps)
 {
     std::string text = logOf(1000);
     // Lines 3 and 5 (1-based) carry the same, lowest stamp.
-    auto lines = vanta::SplitTextLines(text);
+    auto lines = platform::splitLines(text);
     lines[2] = "2000/01/01 00:00:00 first";
     lines[4] = "2000/01/01 00:00:00 second";
     text.clear();

@@ -103,11 +103,11 @@ TEST_F(ProjectorSearchTest, MovedProjectorKeepsItsMacTextAndNewOneIsAppended)
     // Found: its state back, black.
     EXPECT_EQ(tbl[0].cur.power, 1);
     EXPECT_EQ(tbl[0].cur.input, -1); // no value yet, as before
-    EXPECT_EQ(tbl[0].cur.lineColor, kColorBlack);
+    EXPECT_EQ(tbl[0].cur.lineColor, kBlack);
     // Not found: no answer, white.
     EXPECT_EQ(tbl[1].cur.power, ST_NO_ANSWER);
     EXPECT_EQ(tbl[1].prev.power, ST_NO_ANSWER);
-    EXPECT_EQ(tbl[1].cur.lineColor, kColorWhite);
+    EXPECT_EQ(tbl[1].cur.lineColor, kWhite);
     // New row: not ready.
     EXPECT_EQ(tbl[2].cur.power, ST_NOT_READY);
     EXPECT_EQ(tbl[2].cur.lampState, ST_NOT_READY);
@@ -138,7 +138,7 @@ TEST_F(ProjectorSearchTest, FoundRowsGetTheirStateBackAndLostValuesBecomeNotRead
     EXPECT_EQ(info.cur.lampState, ST_NOT_READY);
     EXPECT_EQ(info.prev.lampTime, "000200");
     EXPECT_EQ(info.cur.lampTime, "");
-    EXPECT_EQ(info.cur.lineColor, kColorBlack);
+    EXPECT_EQ(info.cur.lineColor, kBlack);
     EXPECT_EQ(info.prev.lineColor, 0x808080);
 }
 
@@ -152,7 +152,7 @@ TEST_F(ProjectorSearchTest, NothingFoundLeavesEveryRowWithoutAnswerAndShowsTheLi
     EXPECT_EQ(readFile("ProjSetting.csv"), before);
     for (int r = 0; r < 2; ++r) {
         EXPECT_EQ(state().ProjInfoTbl[r].cur.mute, ST_NO_ANSWER);
-        EXPECT_EQ(state().ProjInfoTbl[r].cur.lineColor, kColorWhite);
+        EXPECT_EQ(state().ProjInfoTbl[r].cur.lineColor, kWhite);
     }
     EXPECT_EQ(state().LampChkList[LAMP_CHK_LAMP].cur.code[0], 0); // warnings forgotten
     EXPECT_EQ(refreshes, 1);

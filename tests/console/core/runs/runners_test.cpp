@@ -204,7 +204,7 @@ TEST_F(Runners, RefreshOfAMixedFleetReportsEachFailureOnce)
     EXPECT_EQ(cur(0).input, 0);
     EXPECT_EQ(cur(0).mute, 1);
     EXPECT_EQ(cur(0).lampTime, "012345");
-    EXPECT_EQ(cur(0).lineColor, vanta::kColorBlack);
+    EXPECT_EQ(cur(0).lineColor, vanta::kBlack);
     // Standby: no mute state, which is no failure.
     EXPECT_EQ(cur(1).power, 0);
     EXPECT_EQ(cur(1).input, ST_NOT_READY);
@@ -213,13 +213,13 @@ TEST_F(Runners, RefreshOfAMixedFleetReportsEachFailureOnce)
     // Failing everywhere: red, reported by the power query only.
     EXPECT_EQ(cur(3).power, ST_FAILED);
     EXPECT_EQ(cur(3).lampState, ST_FAILED);
-    EXPECT_EQ(cur(3).lineColor, vanta::kColorRed);
+    EXPECT_EQ(cur(3).lineColor, vanta::kRed);
     // Unreachable: no answer in every field, white text.
     EXPECT_EQ(cur(4).power, ST_NO_ANSWER);
     EXPECT_EQ(cur(4).input, ST_NO_ANSWER);
     EXPECT_EQ(cur(4).mute, ST_NO_ANSWER);
     EXPECT_EQ(cur(4).lampState, ST_NO_ANSWER);
-    EXPECT_EQ(cur(4).lineColor, vanta::kColorWhite);
+    EXPECT_EQ(cur(4).lineColor, vanta::kWhite);
     // The later queries started from the power query's statuses.
     EXPECT_TRUE(vanta::state().LastStatusTbl[4].used);
     EXPECT_EQ(vanta::state().LastStatusTbl[4].status, ST_CONNECT_FAILED);
@@ -245,8 +245,8 @@ TEST_F(Runners, RefreshOfAMixedFleetReportsEachFailureOnce)
     ui.errorWindow.clear();
     vanta::RefreshAllStatus();
     EXPECT_TRUE(reported().empty()) << ui.errorWindow;
-    EXPECT_EQ(cur(3).lineColor, vanta::kColorBlack);
-    EXPECT_EQ(cur(4).lineColor, vanta::kColorWhite);
+    EXPECT_EQ(cur(3).lineColor, vanta::kBlack);
+    EXPECT_EQ(cur(4).lineColor, vanta::kWhite);
 
     // The log holds the same four lines as the window.
     const std::string log = readFile(vanta::kLogFile);
@@ -266,7 +266,7 @@ TEST_F(Runners, NewFailuresAfterTheFirstRefreshAreReportedWhenTheyAppear)
     vanta::RefreshAllStatus();
     EXPECT_EQ(reported(), (std::vector<std::string>{"P1 :: [Power Status] Please check Lumerix.",
                                                      "P2 :: Cannot make connection to socket."}));
-    EXPECT_EQ(cur(0).lineColor, vanta::kColorRed);
+    EXPECT_EQ(cur(0).lineColor, vanta::kRed);
     EXPECT_EQ(prev(0).power, 1);
 
     // Back to normal: black again, nothing reported.
@@ -275,7 +275,7 @@ TEST_F(Runners, NewFailuresAfterTheFirstRefreshAreReportedWhenTheyAppear)
     ui.errorWindow.clear();
     vanta::RefreshAllStatus();
     EXPECT_TRUE(reported().empty());
-    EXPECT_EQ(cur(0).lineColor, vanta::kColorBlack);
+    EXPECT_EQ(cur(0).lineColor, vanta::kBlack);
     EXPECT_EQ(cur(1).power, 1);
 }
 
@@ -342,13 +342,13 @@ TEST_P(SendRecvError, PingDecidesTheState)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SendRecvError,
     ::testing::Values(
-        PingCase{"AnswersAfterFailed", 0, true, ST_FAILED, ST_FAILED, vanta::kColorRed, {}},
-        PingCase{"AnswersFirstTime", 0, true, 1, ST_FAILED, vanta::kColorRed,
+        PingCase{"AnswersAfterFailed", 0, true, ST_FAILED, ST_FAILED, vanta::kRed, {}},
+        PingCase{"AnswersFirstTime", 0, true, 1, ST_FAILED, vanta::kRed,
                  {"P1 :: [Power Status] Please check Lumerix."}},
-        PingCase{"Silent", 0, false, 1, ST_NO_ANSWER, vanta::kColorWhite, {"P1 :: Cannot make connection to socket."}},
-        PingCase{"SilentAgain", 0, false, ST_NO_ANSWER, ST_NO_ANSWER, vanta::kColorWhite, {}},
-        PingCase{"NoPingMode", 1, false, 1, ST_FAILED, vanta::kColorRed, {"P1 :: Cannot make connection to socket."}},
-        PingCase{"NoPingModeAgain", 1, true, ST_FAILED, ST_FAILED, vanta::kColorRed, {}}),
+        PingCase{"Silent", 0, false, 1, ST_NO_ANSWER, vanta::kWhite, {"P1 :: Cannot make connection to socket."}},
+        PingCase{"SilentAgain", 0, false, ST_NO_ANSWER, ST_NO_ANSWER, vanta::kWhite, {}},
+        PingCase{"NoPingMode", 1, false, 1, ST_FAILED, vanta::kRed, {"P1 :: Cannot make connection to socket."}},
+        PingCase{"NoPingModeAgain", 1, true, ST_FAILED, ST_FAILED, vanta::kRed, {}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Runners, CommandStoresWhatItSetAndClearsOtherFailureMarks)

@@ -110,7 +110,7 @@ TEST_F(RefreshOverTheWire, MixedFleetEachFailureReportedOnce)
     EXPECT_EQ(cur(0).input, 1);
     EXPECT_EQ(cur(0).mute, 0);
     EXPECT_EQ(cur(0).lampTime, "001234");
-    EXPECT_EQ(cur(0).lineColor, vanta::kColorBlack);
+    EXPECT_EQ(cur(0).lineColor, vanta::kBlack);
     // Standby: power off, no input or mute state, no message.
     EXPECT_EQ(cur(1).power, 0);
     EXPECT_EQ(cur(1).mute, ST_NOT_READY);
@@ -119,13 +119,13 @@ TEST_F(RefreshOverTheWire, MixedFleetEachFailureReportedOnce)
     EXPECT_EQ(vanta::state().LampChkList[vanta::LAMP_CHK_POWER].cur.code[2], ST_LAMP_WARNING);
     // Fault: failed, red.
     EXPECT_EQ(cur(3).power, ST_FAILED);
-    EXPECT_EQ(cur(3).lineColor, vanta::kColorRed);
+    EXPECT_EQ(cur(3).lineColor, vanta::kRed);
     // Unreachable: no answer in every field, white; skipped later.
     EXPECT_EQ(cur(4).power, ST_NO_ANSWER);
     EXPECT_EQ(cur(4).input, ST_NO_ANSWER);
     EXPECT_EQ(cur(4).mute, ST_NO_ANSWER);
     EXPECT_EQ(cur(4).lampState, ST_NO_ANSWER);
-    EXPECT_EQ(cur(4).lineColor, vanta::kColorWhite);
+    EXPECT_EQ(cur(4).lineColor, vanta::kWhite);
     ASSERT_TRUE(fleet_.late);
     EXPECT_EQ(fleet_.late->connections(), 0);
     // Refused password: the operator was told, the projector failed.
@@ -190,7 +190,7 @@ TEST_F(RefreshOverTheWire, ProjectorListedTwiceLeavesTheOtherPasswordsAlone)
     for (int refresh = 0; refresh < 3; ++refresh) {
         vanta::RefreshAllStatus();
         EXPECT_EQ(cur(2).power, 1) << "refresh " << refresh;
-        EXPECT_EQ(cur(2).lineColor, vanta::kColorBlack) << "refresh " << refresh;
+        EXPECT_EQ(cur(2).lineColor, vanta::kBlack) << "refresh " << refresh;
     }
     EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().prompt;
     EXPECT_EQ(ui.errorWindow, "");

@@ -6,9 +6,6 @@ namespace {
 
 using namespace vanta;
 
-constexpr std::int32_t kYellow = 0x00FFFF;
-constexpr std::int32_t kRed = 0x0000FF;
-
 class LineColorsTest : public ::testing::Test {
 protected:
     void SetUp() override { resetLineColorTbl(); }
@@ -18,12 +15,12 @@ protected:
 TEST_F(LineColorsTest, RowKeepsItsBackgroundWhenASortMovesIt)
 {
     writeLineColor(1, "00-00-00-00-00-01", kYellow);
-    writeLineColor(2, "00-00-00-00-00-02", kColorWhite);
+    writeLineColor(2, "00-00-00-00-00-02", kWhite);
     // The sort swaps the rows and marks both positions without rewriting them.
     writeLineColor(1, "00-00-00-00-00-02", kKeepLineColor);
     writeLineColor(2, "00-00-00-00-00-01", kKeepLineColor);
     EXPECT_EQ(lineBackground("00-00-00-00-00-01", 2), kYellow);
-    EXPECT_EQ(lineBackground("00-00-00-00-00-02", 2), kColorWhite);
+    EXPECT_EQ(lineBackground("00-00-00-00-00-02", 2), kWhite);
     EXPECT_EQ(LineColorTbl()[0].key, "00-00-00-00-00-01");
 }
 
@@ -39,13 +36,13 @@ TEST_F(LineColorsTest, LookupCases)
         int rows;
         std::int32_t background;
     } cases[] = {
-        {"aa", 3, kColorWhite},
+        {"aa", 3, kWhite},
         {"bb", 3, kRed},
-        {"cc", 3, kColorWhite},
+        {"cc", 3, kWhite},
         {"cc", 4, kYellow},
-        {"Bb", 5, kColorWhite},
-        {"zz", 201, kColorWhite},
-        {"bb", 0, kColorWhite},
+        {"Bb", 5, kWhite},
+        {"zz", 201, kWhite},
+        {"bb", 0, kWhite},
         {"bb", 500, kRed},
     };
     for (const auto& c : cases)
@@ -58,7 +55,7 @@ TEST_F(LineColorsTest, PositionsOutsideTheTableAreIgnored)
     writeLineColor(202, "x", kRed);
     writeLineColor(201, "last", kRed);
     EXPECT_EQ(LineColorTbl()[200].key, "last");
-    EXPECT_EQ(lineBackground("x", 201), kColorWhite);
+    EXPECT_EQ(lineBackground("x", 201), kWhite);
 }
 
 } // namespace
