@@ -2,13 +2,13 @@
 
 #include "console/config/proj_file.h"
 #include "console/core/console_state.h"
-#include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/operation_frame.h"
 #include "console/core/runs/ping.h"
+#include "console/core/runs/window_wait.h"
 #include "console/core/texts.h"
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
@@ -35,6 +35,9 @@ constexpr const char* kNotSavedJp = "プロジェクターのIPアドレスは�
 constexpr const char* kNotSavedEn = "The projector's IP address was changed, but ProjSetting.csv could not be updated. New IP address: ";
 constexpr const char* kTitleJp = "IP割当";
 constexpr const char* kTitleEn = "Assign IP";
+
+// The console's end cut a wait or a library call short.
+struct ConsoleEnding {};
 
 // The text buffers the library fills: 16 characters for an address, 20 for
 // a mask or gateway, and a terminator the library need not write.
@@ -109,6 +112,7 @@ bool addressRegistered(const std::string& address)
             if (fields.size() > PROJ_FIELD_IP && SameAddress(fields[PROJ_FIELD_IP], address))
                 return true;
         } catch (const std::exception&) {
+            // A damaged line holds no address to compare; the others still count.
         }
     }
     return false;
@@ -209,7 +213,9 @@ IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::stri
             outcome.focus = IpFocus::IpAddr;
             return outcome;
         }
-        if (!ChkPing(input.ipAddr)) {
+        bool silent = true;
+        ipSetupCall([&] { silent = ChkPing(input.ipAddr); });
+        if (!silent) {
             show(kInUseJp, kInUseEn, kTitleSettings);
             return outcome;
         }
@@ -366,12 +372,14 @@ bool MaskRuleBroken(int m1, int m2, int m3, int m4)
 
 void ipSetupPause(std::chrono::milliseconds duration)
 {
-    clock().sleepFor(duration);
+    if (!waitOffWindowThread(duration))
+        throw ConsoleEnding();
 }
 
 void ipSetupCall(const std::function<void()>& call)
 {
-    call();
+    if (!runOffWindowThread(call))
+        throw ConsoleEnding();
 }
 
 IpSettingLoad LoadIpSetting(const std::string& ip)
@@ -393,13 +401,17 @@ IpSettingLoad LoadIpSetting(const std::string& ip)
     std::int32_t dhcp = 0;
     std::int32_t automatic = 0;
     const std::int32_t wait = settings().SearchTime;
-    ipSetupCall([&] {
-        load.IsNewSystem = a.chkNewSystemProjector(wait, ip.c_str());
-        if (load.IsNewSystem == 1)
-            a.getNewIpInfo(wait, ip.c_str(), mask, gateway, &dhcp, &automatic);
-        else
-            a.getSubnetInfo(wait, ip.c_str(), mask, gateway);
-    });
+    try {
+        ipSetupCall([&] {
+            load.IsNewSystem = a.chkNewSystemProjector(wait, ip.c_str());
+            if (load.IsNewSystem == 1)
+                a.getNewIpInfo(wait, ip.c_str(), mask, gateway, &dhcp, &automatic);
+            else
+                a.getSubnetInfo(wait, ip.c_str(), mask, gateway);
+        });
+    } catch (const ConsoleEnding&) {
+        return load;
+    }
     mainWindow().processPendingEvents();
     auto settle = [](const char* buffer) {
         std::string text(buffer, ::strnlen(buffer, kConfigBuffer - 1));
@@ -440,6 +452,9 @@ IpAssignOutcome RunIpAssign(const IpAssignInput& input, const std::function<void
     try {
         const auto mac = macOctets(input.mac);
         return input.autoMode ? runAuto(input, mac, rebuildList) : runManual(input, mac, rebuildList);
+    } catch (const ConsoleEnding&) {
+        // The console is ending: nothing more is sent, shown or written.
+        return {};
     } catch (const std::exception&) {
         mainWindow().setBusyPointer(false);
         showError();

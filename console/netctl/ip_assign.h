@@ -49,8 +49,9 @@ std::string AutoIpCode(int dhcp, int autoIp, int bootp);
 // ChkIpAddress).
 bool MaskRuleBroken(int m1, int m2, int m3, int m4);
 
-// ---- Waits and library calls kept behind one door each, so that the window
-// thread can be kept answering while they run.
+// ---- Waits and library calls kept off the window's thread (window_wait.h):
+// the window paints and answers meanwhile, the operator's input waits. Both
+// end the procedure quietly when the console's end cuts them short.
 void ipSetupPause(std::chrono::milliseconds duration);
 void ipSetupCall(const std::function<void()>& call);
 

@@ -29,6 +29,7 @@ watchpost::WatchLog* fatalLog = nullptr;
         } catch (const std::exception& e) {
             what = e.what();
         } catch (...) {
+            // Not a standard exception: "unknown error" is all there is to say.
         }
     }
     if (fatalLog)

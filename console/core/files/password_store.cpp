@@ -318,6 +318,8 @@ void cbStartPasswords() noexcept
     try {
         callOnWindowThread([] { fnLoadPassword(); });
     } catch (...) {
+        // The run goes on with the passwords already in the table; the load
+        // reports its own file faults.
     }
 }
 
@@ -326,6 +328,7 @@ void cbEndPasswords() noexcept
     try {
         callOnWindowThread([] { fnSavePassword(); });
     } catch (...) {
+        // The run's outcome stands; the save reports its own file faults.
     }
 }
 
@@ -345,6 +348,7 @@ void cbAuthError(std::int32_t code) noexcept
     try {
         callOnWindowThread([code] { fnAuthError(code); });
     } catch (...) {
+        // Only the notice is lost; the run's own result still tells the failure.
     }
 }
 
