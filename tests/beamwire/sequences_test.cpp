@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"00Ep0\r", "00vP\r"}, 50},
         HalfCloseCase{"AfterTheKey", true, ISSUE_MODE_STATUS, CMD_POWER_STATUS, "$AK\r", {"$AK\r", "$AF\r"},
                       0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Time that moves only by the sleeps asked for, plus a millisecond for each
 // look at it, so that a loop that never sleeps still comes to an end.

@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {kMacC, kMacC, kMacC, kMacC},
                       "",
                       {{kMacC, ""}, {"", ""}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The rows the library holds at the end of a run are saved one per projector,
 // the first of them winning.

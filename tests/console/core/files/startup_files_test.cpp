@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
                          return ConvertProjCsv();
                      },
                      1, "./ProjSetting.csv の 7 行を ./ProjSetting.csv.bak に退避しました。"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // An older copy is replaced; the schedule file is kept the same way.
 TEST_F(StartupFilesTest, CopyOfTheScheduleFileReplacesAnOlderOne)

@@ -151,12 +151,13 @@ TEST_F(RefreshOverTheWire, MixedFleetEachFailureReportedOnce)
 // its password and keeps it; passwd.dat holds one line per projector.
 TEST_F(RefreshOverTheWire, ProjectorListedTwiceLeavesTheOtherPasswordsAlone)
 {
-    const std::string macA = macOf(0);
-    const std::string macB = macOf(2);
-    writeFile("./ProjSetting.csv",
-              "\"A1\",\"" + macA + "\",\"" + addressOf(0) + "\",\"\",\"\",\"1\",\"0\",\"0\"\r\n" +
-              "\"A2\",\"" + macA + "\",\"" + addressOf(1) + "\",\"\",\"\",\"1\",\"0\",\"0\"\r\n" +
-              "\"B\",\"" + macB + "\",\"" + addressOf(2) + "\",\"\",\"\",\"1\",\"0\",\"0\"\r\n");
+    const std::string macA = SimulatedFleet::macOf(0);
+    const std::string macB = SimulatedFleet::macOf(2);
+    const auto line = [](const std::string& name, const std::string& mac, int row) {
+        return "\"" + name + "\",\"" + mac + "\",\"" + SimulatedFleet::addressOf(row) +
+               "\",\"\",\"\",\"1\",\"0\",\"0\"\r\n";
+    };
+    writeFile("./ProjSetting.csv", line("A1", macA, 0) + line("A2", macA, 1) + line("B", macB, 2));
     writeFile(vanta::kPasswdFile, "\"" + macA + "\",\"\"\r\n\"" + macB + "\",\"right\"\r\n");
     ui.onSetAllProjInfo = [&] {
         vanta::ConsoleState& s = vanta::state();
@@ -165,8 +166,8 @@ TEST_F(RefreshOverTheWire, ProjectorListedTwiceLeavesTheOtherPasswordsAlone)
         for (int i = 0; i < 3; ++i) {
             XportEntry& d = s.xportInfo.entries[i];
             std::snprintf(d.mac, sizeof d.mac, "%s", (i == 2 ? macB : macA).c_str());
-            std::snprintf(d.ipText, sizeof d.ipText, "%s", addressOf(i).c_str());
-            d.ip = inet_addr(addressOf(i).c_str());
+            std::snprintf(d.ipText, sizeof d.ipText, "%s", SimulatedFleet::addressOf(i).c_str());
+            d.ip = inet_addr(SimulatedFleet::addressOf(i).c_str());
             s.issueList.entries[i].number = i + 1;
             s.issueList.entries[i].xportIndex = i;
             s.issueList.entries[i].newSystem = -1;
@@ -176,14 +177,11 @@ TEST_F(RefreshOverTheWire, ProjectorListedTwiceLeavesTheOtherPasswordsAlone)
         vanta::beamwireApi().setDataXportInfo(&s.xportInfo);
         return false;
     };
-    start(0, [](projsim::ProjectorState& s) { s.power = 1; });
-    start(1, [](projsim::ProjectorState& s) { s.power = 1; });
-    projsim::TcpProjector& b = start(2, [](projsim::ProjectorState& s) { s.power = 1; s.password = "right"; }, true);
-    projsim::UdpProjector np;
-    np.address = addressOf(2);
-    np.mac = {0x00, 0x0b, 0x4c, 0x00, 0x00, 0x03};
-    udp_ = std::make_unique<projsim::UdpResponder>(std::vector<projsim::UdpProjector>{np});
-    ASSERT_EQ(udp_->start(), "");
+    fleet_.start(0, [](projsim::ProjectorState& s) { s.power = 1; });
+    fleet_.start(1, [](projsim::ProjectorState& s) { s.power = 1; });
+    projsim::TcpProjector& b = fleet_.start(
+        2, [](projsim::ProjectorState& s) { s.power = 1; s.password = "right"; }, true);
+    fleet_.answerProbes(2);
 
     // Each refresh is four runs; a row that doubled in every run would have
     // filled the table after eight.
