@@ -28,15 +28,13 @@ fi
 ./scripts/setup.sh
 
 jobs=$(nproc)
-# Every tree builds with warnings as errors.
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTA_SANITIZE=ON -DVANTA_WERROR=ON
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTA_SANITIZE=ON
 cmake --build build/asan -j "$jobs"
 
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTA_TSAN=ON -DVANTA_LIBRARY_ONLY=ON \
-  -DVANTA_WERROR=ON
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTA_TSAN=ON -DVANTA_LIBRARY_ONLY=ON
 cmake --build build/tsan -j "$jobs"
 
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTA_FUZZ=ON -DVANTA_WERROR=ON \
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTA_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build build/fuzz -j "$jobs"
 

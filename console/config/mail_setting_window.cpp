@@ -1,10 +1,10 @@
 #include "console/config/mail_setting_window.h"
 
-#include "console/config/off_thread.h"
 #include "console/config/window_look.h"
 
 #include "console/core/console_state.h"
 #include "console/core/runs/operation_frame.h"
+#include "console/core/runs/window_wait.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <memory>
 
 namespace config {
 namespace {
@@ -187,13 +188,23 @@ bool MailSetting::ChkMailInfo()
 
 std::int16_t MailSetting::sendTestEmail(const std::string& address)
 {
-    const MailFields fields = typedFields();
-    const int lang = vanta::settings().LangKind;
-    const auto options = vanta::clsComSMTP::consoleOptions(false);
+    // The exchange waits up to MailSendTimeout for each reply, on a thread of
+    // its own while the window keeps painting. The thread gets its own copy
+    // of everything, so nothing it touches can go away under it.
+    struct TestMail {
+        MailFields fields;
+        std::string address;
+        int lang;
+        vanta::clsComSMTP::Options options;
+        std::int16_t result = -1;
+    };
+    const auto mail = std::make_shared<TestMail>(
+        TestMail{typedFields(), address, vanta::settings().LangKind, vanta::clsComSMTP::consoleOptions(false)});
     try {
-        // The exchange waits up to MailSendTimeout for each reply; the
-        // window thread keeps drawing and handling events meanwhile.
-        return runOffWindowThread([&] { return config::sendTestEmail(fields, address, lang, options); });
+        if (!vanta::runOffWindowThread(
+                [mail] { mail->result = config::sendTestEmail(mail->fields, mail->address, mail->lang, mail->options); }))
+            return -1; // the console ends under it
+        return mail->result;
     } catch (const std::exception&) {
         showOwnMessage(vanta::kErrorJp, vanta::kErrorEn);
         return -1;
@@ -221,6 +232,9 @@ void MailSetting::runTestMails()
         const std::string& address = fields[static_cast<std::size_t>(MAIL_TO1 + n)];
         if (address.empty())
             continue;
+        // An end from outside takes no further mail.
+        if (vanta::consoleEnding())
+            return;
         const bool sent = sendTestEmail(address) == 0;
         vanta::showMessageBox(testMailResultText(lang, n + 1, sent), vanta::kMbOk, MsgTitle);
     }

@@ -6,6 +6,8 @@
 #include "console/config/popup_menu.h"
 #include "console/config/projector_setting.h"
 #include "console/config/system_settings_window.h"
+#include "console/netctl/detect_range_window.h"
+#include "console/netctl/ip_setting_window.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/data_files.h"
@@ -577,7 +579,20 @@ int runConsole(int argc, char* argv[])
             overtext.Form_Load();
             overtext.exec();
         };
+        // The ranges window's search button runs the menu's search.
+        ConsoleApp* searchOwner = nullptr;
+        openers.deviceRange = [&] {
+            vanta::showDeviceRange([&] { searchOwner->MenuAutoDet_Click(); }, &window);
+        };
+        openers.ipSetting = [&] {
+            const std::vector<int> rows = window.selectedRows();
+            if (rows.empty())
+                return;
+            vanta::showIpSetting(window.cellText(rows.front(), ColMac), window.cellText(rows.front(), ColIp),
+                                 [&] { window.CmbGroup_Click(); }, &window);
+        };
         ConsoleApp console(window, platform::ownProgramFolder(), std::move(openers));
+        searchOwner = &console;
 
         // A polite end from outside (session end, `kill`) takes the unload
         // steps at once, whatever runs or is open.

@@ -1,41 +1,39 @@
-// Shows the mail settings, system settings and About windows over sample
-// files and saves a picture of each, for a look by eye. Usage:
-// prefs_windows_shot LANG OUTDIR (LANG 0 Japanese, 1 English); writes
-// mail_setting_<ja|en>.png, system_settings_<ja|en>.png and about_<ja|en>.png.
-// Runs in a scratch working directory.
+// Shows one of the mail settings, system settings and About windows over
+// sample files and saves a picture of it, for a look by eye. The build makes
+// one program per window (mail_setting_shot, system_settings_shot,
+// about_shot; kWindow names it). Usage: <program> LANG OUT.png (LANG 0
+// Japanese, 1 English). Runs in a scratch working directory.
 #include "console/config/about_window.h"
 #include "console/config/mail_setting_window.h"
 #include "console/config/system_settings_window.h"
-#include "console/core/runs/beamwire_api.h"
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
+#include "console/core/runs/beamwire_api.h"
+#include "shot_common.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QTimer>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <memory>
 #include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kWindow = VANTA_SHOT_WINDOW;
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc != 3) {
-        std::cerr << "usage: prefs_windows_shot LANG OUTDIR\n";
+    int lang = 0;
+    std::string out;
+    const std::string program = std::string(kWindow) + "_shot";
+    if (!shot::readArgs(argc, argv, program.c_str(), lang, out))
         return 2;
-    }
-    const int lang = std::atoi(argv[1]);
-    const std::filesystem::path outDir = std::filesystem::absolute(argv[2]);
-    const std::string suffix = lang == 0 ? "ja" : "en";
-
-    char tmpl[] = "/tmp/prefs_windows_shot_XXXXXX";
-    if (!mkdtemp(tmpl))
+    shot::ScratchDir scratch;
+    if (!scratch.ok())
         return 1;
-    std::filesystem::current_path(tmpl);
     std::ofstream("MailSetting.csv", std::ios::binary)
         << "\"192.168.10.25\",\"vanta-watch@example.com\",\"Projector alert\",\"\","
            "\"facilities@example.com\",\"it-desk@example.com\"\r\n";
@@ -48,33 +46,13 @@ int main(int argc, char* argv[])
     vanta::settings().LangKind = static_cast<std::int16_t>(lang);
     vanta::beamwireApi().GetIniData = &::GetIniData;
 
-    int status = 0;
-    const auto shoot = [&](QDialog& window, const std::string& name) {
-        window.show();
-        QTimer::singleShot(600, &window, [&] {
-            const std::filesystem::path out = outDir / (name + "_" + suffix + ".png");
-            if (window.grab().save(QString::fromStdString(out.string())))
-                std::cout << out.string() << '\n';
-            else
-                status = 1;
-            window.done(0);
-        });
-        window.exec();
-    };
-    {
-        config::MailSetting mail;
-        shoot(mail, "mail_setting");
-    }
-    {
-        config::frmChangeIniFile settings;
-        shoot(settings, "system_settings");
-    }
-    {
-        config::About about;
-        shoot(about, "about");
-    }
-
-    std::filesystem::current_path("/");
-    std::filesystem::remove_all(tmpl);
-    return status;
+    std::unique_ptr<QDialog> window;
+    if (kWindow == "mail_setting")
+        window = std::make_unique<config::MailSetting>();
+    else if (kWindow == "system_settings")
+        window = std::make_unique<config::frmChangeIniFile>();
+    else
+        window = std::make_unique<config::About>();
+    window->show();
+    return shot::grabWhenSettled(*window, out);
 }

@@ -4,6 +4,7 @@
 #include "console/config/mail_setting_window.h"
 #include "console/core/console_state.h"
 #include "console/core/mail/smtp_client.h"
+#include "console/widgets/window_loop.h"
 
 #include "prefs_window_fixture.h"
 #include "support/isolation.h"
@@ -14,11 +15,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
+#include <QApplication>
+#include <QCloseEvent>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -155,8 +160,21 @@ TEST_P(MailWindowTest, BoxesRefuseControlCharacters)
 
 // ---- Test mail ----------------------------------------------------------------
 
+// The console's own window loop is installed, as at a real start: the mail
+// goes out on a thread of its own while the window thread handles events.
 class TestMailTest : public MailWindowTest {
 protected:
+    void SetUp() override
+    {
+        MailWindowTest::SetUp();
+        loop_.emplace();
+    }
+    void TearDown() override
+    {
+        loop_.reset();
+        MailWindowTest::TearDown();
+    }
+
     std::string sent(int n) const { return config::testMailResultText(lang(), n, true); }
     std::string failed(int n) const { return config::testMailResultText(lang(), n, false); }
 
@@ -182,6 +200,8 @@ protected:
         EXPECT_EQ(ui.timerCalls.front(), "disable");
         EXPECT_EQ(ui.timerCalls.back(), "enable");
     }
+
+    std::optional<vanta::WindowLoopScope> loop_;
 };
 
 TEST_P(TestMailTest, MailsEachFilledRecipientWithTheTypedValuesAndStoresNothing)
@@ -256,26 +276,27 @@ TEST_P(TestMailTest, SilentServerEndsAfterTheTimeOutWhileTheWindowStaysLive)
     w.show();
     type(w, {"127.0.0.1", "watch@example.com", "Alert", "a@example.com", "", ""});
 
-    // Events keep running during the wait: a timer fires, the window is
-    // locked and the console busy, and the close box waits for the test.
-    int ticks = 0;
-    bool lockedAndBusy = true;
-    bool stayedOpen = true;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        if (!w.testing())
-            return;
-        ++ticks;
-        lockedAndBusy = lockedAndBusy && !w.isEnabled() && !vanta::state().OperateEnable && ui.busy;
-        w.close();
-        QTest::keyClick(&w, Qt::Key_Escape);
-        stayedOpen = stayedOpen && w.isVisible();
+    // Events keep running on the window thread during the wait: a call
+    // posted from elsewhere runs while the test mail is under way, finds the
+    // window locked and the console busy, and the close box it presses waits
+    // for the test's end.
+    bool ranDuringTest = false;
+    bool lockedAndBusy = false;
+    bool stayedOpen = false;
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        QMetaObject::invokeMethod(&w, [&] {
+            ranDuringTest = w.testing();
+            lockedAndBusy = !w.isEnabled() && !vanta::state().OperateEnable && ui.busy;
+            QCloseEvent close;
+            QApplication::sendEvent(&w, &close);
+            stayedOpen = w.isVisible();
+        }, Qt::QueuedConnection);
     });
-    tick.start(50);
     w.BtnTest->click();
-    tick.stop();
+    poster.join();
 
-    EXPECT_GT(ticks, 3);
+    EXPECT_TRUE(ranDuringTest);
     EXPECT_TRUE(lockedAndBusy);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(prompts(), std::vector<std::string>{failed(1)});

@@ -1,0 +1,177 @@
+#include "console/netctl/detect_range_file.h"
+
+#include "console/core/files/csv.h"
+#include "console/core/files/data_files.h"
+#include "console/core/files/settings.h"
+#include "console/core/texts.h"
+#include "console/core/ui/input_checks.h"
+#include "console/core/ui/ui_services.h"
+
+#include <fstream>
+
+namespace vanta {
+namespace {
+
+constexpr const char* kEmptyJp = "IPアドレスを入力してください";
+constexpr const char* kBadJp = "入力値が異常です";
+constexpr const char* kExampleEn = "Please check the entered IP address (for example, 192.168.0.1).";
+constexpr const char* kRangeJp = "IPアドレスとして、1～254以外は設定できません。";
+constexpr const char* kRangeEn = "Please check the entered IP address.Unable to use the digit except 001-254.";
+constexpr const char* kOrderJp = "終了IPは､開始IPより後のアドレスを設定してください。";
+constexpr const char* kOrderEn = "Please enter End IP address bigger than Start IP address.";
+
+void show(const char* japanese, const char* english, const std::string& title)
+{
+    showMessageBox(pickLang(settings().LangKind, japanese, english), kMbOk, title);
+}
+
+// The value of a text of digits; texts too long to be an octet read as a
+// value no range admits.
+long digitsValue(const std::string& text)
+{
+    if (text.size() > 6)
+        return 1000000;
+    return text.empty() ? 0 : std::stol(text);
+}
+
+// Ranges of the five boxes: txtIp1 and the two host boxes 1 to 254, the middle
+// octets 0 to 255.
+constexpr std::array<std::pair<long, long>, kDevRangeBoxes> kBoxRange{
+    {{1, 254}, {0, 255}, {0, 255}, {1, 254}, {1, 254}}};
+constexpr std::array<bool, kDevRangeBoxes> kBoxRangeCheck{true, false, false, true, true};
+
+// The first field as a whole number: blanks around it allowed.
+std::optional<int> flagValue(std::string text)
+{
+    const auto first = text.find_first_not_of(' ');
+    const auto last = text.find_last_not_of(' ');
+    if (first == std::string::npos)
+        return std::nullopt;
+    text = text.substr(first, last - first + 1);
+    if (!IsNumString(text) || text.size() > 1)
+        return std::nullopt;
+    const int value = text[0] - '0';
+    return value <= 2 ? std::optional<int>(value) : std::nullopt;
+}
+
+std::vector<std::string> splitComma(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::string::size_type start = 0;
+    for (;;) {
+        const auto comma = line.find(',', start);
+        fields.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            return fields;
+        start = comma + 1;
+    }
+}
+
+} // namespace
+
+DevRangeRows ReadDevRangeSetting()
+{
+    DevRangeRows rows{};
+    if (!FileExists(kDevRangeFile))
+        return rows;
+    std::optional<std::vector<std::string>> lines;
+    try {
+        lines = ReadTextLines(kDevRangeFile);
+    } catch (const std::exception&) {
+        return rows;
+    }
+    if (!lines)
+        return rows;
+    for (std::size_t n = 0; n < lines->size() && n < kDevRangeRows; ++n) {
+        const std::string& line = (*lines)[n];
+        if (line.empty())
+            break;
+        const auto fields = splitComma(line);
+        const auto flag = flagValue(fields[0]);
+        if (!flag)
+            break;
+        DevRangeRow& row = rows[n];
+        row.enable = *flag;
+        for (int b = 0; b < kDevRangeBoxes; ++b) {
+            if (static_cast<std::size_t>(b) + 1 >= fields.size())
+                return rows;
+            row.ip[static_cast<std::size_t>(b)] = fields[static_cast<std::size_t>(b) + 1];
+        }
+    }
+    return rows;
+}
+
+std::vector<std::string> DevRangeLines(const DevRangeRows& rows)
+{
+    std::vector<std::string> lines;
+    for (const DevRangeRow& row : rows) {
+        std::string line = std::to_string(row.enable);
+        for (const std::string& box : row.ip)
+            line += "," + box;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+bool WriteDevRangeSetting(const DevRangeRows& rows)
+{
+    return ReplaceFileLinesRetrying(kDevRangeFile, DevRangeLines(rows), kScratchFile);
+}
+
+bool CheckIPStrByParts(const std::string& text, bool checkRange)
+{
+    if (text.empty()) {
+        show(kEmptyJp, kExampleEn, kTitleSettings);
+        return true;
+    }
+    if (!IsHalfWidth(text) || text.size() > kDevRangeBoxChars || !IsNumString(text)) {
+        show(kBadJp, kExampleEn, kTitleSettings);
+        return true;
+    }
+    if (!checkRange)
+        return false;
+    const long value = digitsValue(text);
+    if (value >= 1 && value <= 254)
+        return false;
+    show(kRangeJp, kRangeEn, kTitleSettings);
+    return true;
+}
+
+std::optional<DevRangeFault> CheckDevRangeRows(const DevRangeRows& rows)
+{
+    for (int r = 0; r < kDevRangeRows; ++r) {
+        const DevRangeRow& row = rows[static_cast<std::size_t>(r)];
+        if (row.enable == 1) {
+            for (int b = 0; b < kDevRangeBoxes; ++b)
+                if (CheckIPStrByParts(row.ip[static_cast<std::size_t>(b)], kBoxRangeCheck[static_cast<std::size_t>(b)]))
+                    return DevRangeFault{r, b};
+            if (digitsValue(row.ip[3]) > digitsValue(row.ip[4])) {
+                show(kOrderJp, kOrderEn, kTitleSettings);
+                return DevRangeFault{r, 4};
+            }
+        } else {
+            for (int b = 0; b < kDevRangeBoxes; ++b) {
+                const std::string& box = row.ip[static_cast<std::size_t>(b)];
+                if (!box.empty() && !IsNumString(box)) {
+                    // Without a title of its own: the box carries the program's.
+                    show(kRangeJp, kRangeEn, "");
+                    return DevRangeFault{r, b};
+                }
+            }
+        }
+        for (int b = 0; b < kDevRangeBoxes; ++b) {
+            const std::string& box = row.ip[static_cast<std::size_t>(b)];
+            if (box.empty())
+                continue;
+            const long value = digitsValue(box);
+            const auto [low, high] = kBoxRange[static_cast<std::size_t>(b)];
+            if (value < low || value > high) {
+                show(kRangeJp, kRangeEn, kTitleSettings);
+                return DevRangeFault{r, b};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace vanta

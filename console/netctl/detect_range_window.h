@@ -1,0 +1,69 @@
+// frmDeviceRange: the modal window in which the operator edits the sixteen
+// detection ranges (DevRangeSetting.csv, detect_range_file.h), stores them
+// with OK, or stores them and searches the LAN at once with the search button.
+#pragma once
+
+#include "console/netctl/detect_range_file.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vanta {
+
+class frmDeviceRange final : public QDialog {
+    Q_OBJECT
+
+public:
+    // `search` is the main window's projector search (MenuAutoDet_Click).
+    explicit frmDeviceRange(std::function<void()> search, QWidget* parent = nullptr);
+    ~frmDeviceRange() override;
+
+    void SetCaptionJp();
+    void SetCaptionEn();
+
+    // The rows as the boxes hold them.
+    DevRangeRows rows() const;
+
+    // ---- Handlers
+    void BtnSet_Click();
+    void BtnCansel_Click();
+    void BtnSearch_Click();
+
+    // ---- Controls
+    std::array<QCheckBox*, kDevRangeRows> chkDeviceRange{};
+    std::array<std::array<QLineEdit*, kDevRangeBoxes>, kDevRangeRows> txtIp{}; // txtIp1..txtIp5 per row
+    QLabel* lblEnabled = nullptr;
+    QLabel* lblStartIP = nullptr;
+    QLabel* lblEndIP = nullptr;
+    QPushButton* BtnSet = nullptr;
+    QPushButton* BtnCansel = nullptr;
+    QPushButton* BtnSearch = nullptr;
+
+    bool SearchMode() const { return searchMode_; }
+    bool SkipSearch() const { return skipSearch_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void buildControls();
+    void applyAccessibleNames();
+    void loadRows();
+
+    std::function<void()> search_;
+    bool searchMode_ = false;
+    bool skipSearch_ = false;
+};
+
+// Shows a new window modally.
+void showDeviceRange(std::function<void()> search, QWidget* parent);
+
+} // namespace vanta

@@ -1,0 +1,450 @@
+#include "console/netctl/ip_assign.h"
+
+#include "console/config/proj_file.h"
+#include "console/core/console_state.h"
+#include "console/core/core_clock.h"
+#include "console/core/files/csv.h"
+#include "console/core/files/data_files.h"
+#include "console/core/files/settings.h"
+#include "console/core/runs/beamwire_api.h"
+#include "console/core/runs/operation_frame.h"
+#include "console/core/runs/ping.h"
+#include "console/core/texts.h"
+#include "console/core/ui/input_checks.h"
+#include "console/core/ui/ui_services.h"
+#include "console/netctl/detect_range_file.h"
+#include "platform/ipv4_text.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace vanta {
+namespace {
+
+constexpr const char* kNotFoundJp = "プロジェクターが未接続のため、IPが確認できません。";
+constexpr const char* kNotFoundEn = "Unable to confirm IP address because the projector can not be detected.";
+constexpr const char* kInUseJp = "IPアドレスが重複しています";
+constexpr const char* kInUseEn = "IP address already exists.";
+constexpr const char* kBadMaskJp = "入力値が異常です";
+constexpr const char* kBadMaskEn = "Please check the entered Subnet Mask (for example, 255.255.255.0).";
+// A set-up the projector did not take, and a change the file could not keep:
+// the operator must know either way.
+constexpr const char* kSetupFailedJp = "IPアドレスを設定できませんでした。";
+constexpr const char* kSetupFailedEn = "Unable to set the IP address.";
+constexpr const char* kNotSavedJp = "プロジェクターのIPアドレスは変更されましたが、ProjSetting.csvを更新できませんでした。新しいIPアドレス: ";
+constexpr const char* kNotSavedEn = "The projector's IP address was changed, but ProjSetting.csv could not be updated. New IP address: ";
+constexpr const char* kTitleJp = "IP割当";
+constexpr const char* kTitleEn = "Assign IP";
+
+// The text buffers the library fills: 16 characters for an address, 20 for
+// a mask or gateway, and a terminator the library need not write.
+constexpr std::size_t kAddressBuffer = 17;
+constexpr std::size_t kConfigBuffer = 21;
+
+void show(const char* japanese, const char* english, const std::string& title)
+{
+    showMessageBox(pickLang(settings().LangKind, japanese, english), kMbOk, title);
+}
+
+void showError()
+{
+    show(kErrorJp, kErrorEn, pickLang(settings().LangKind, kTitleJp, kTitleEn));
+}
+
+const BeamwireApi& api()
+{
+    const BeamwireApi& a = beamwireApi();
+    if (!a.getIpAddrByMac || !a.assignNewIpInfo || !a.assignIPAll || !a.assignIP)
+        throw std::runtime_error("library not loaded");
+    return a;
+}
+
+// The number of an octet text; anything that is not a number reads as 0.
+int octetValue(const std::string& text)
+{
+    if (text.empty() || text.size() > 3 || !IsNumString(text))
+        return 0;
+    return std::stoi(text);
+}
+
+std::array<int, 4> maskValues(const std::string& text)
+{
+    const auto parts = SplitOctets(text);
+    return {octetValue(parts[0]), octetValue(parts[1]), octetValue(parts[2]), octetValue(parts[3])};
+}
+
+// The address the projector answers from, or nullopt when the look-up by MAC
+// found nothing.
+std::optional<std::string> lookUp(const std::string& mac)
+{
+    char buffer[kAddressBuffer] = {};
+    const auto& call = api().getIpAddrByMac;
+    ipSetupCall([&] { call(settings().SearchTime, mac.c_str(), buffer); });
+    const std::string text(buffer, ::strnlen(buffer, kAddressBuffer - 1));
+    if (text.empty() || text[0] == ' ')
+        return std::nullopt;
+    return text;
+}
+
+void pauseWithHourglass(std::chrono::milliseconds duration)
+{
+    mainWindow().setBusyPointer(true);
+    ipSetupPause(duration);
+    mainWindow().setBusyPointer(false);
+}
+
+// True when a projector line other than the typed text's own form already
+// holds the address: "10.0.0.010" and "10.0.0.10" count as one.
+bool addressRegistered(const std::string& address)
+{
+    std::vector<std::string> lines;
+    try {
+        lines = ReadDataLines(kProjSettingKind.path, kMaxDataLines);
+    } catch (const std::exception&) {
+        return false;
+    }
+    for (const std::string& line : lines) {
+        try {
+            const auto fields = SplitCsvLine(line);
+            if (fields.size() > PROJ_FIELD_IP && SameAddress(fields[PROJ_FIELD_IP], address))
+                return true;
+        } catch (const std::exception&) {
+        }
+    }
+    return false;
+}
+
+// Six two-character pieces of a MAC text: positions 0, 3, 6, 9, 12, 15.
+std::array<std::string, 6> macOctets(const std::string& mac)
+{
+    std::array<std::string, 6> octets;
+    for (std::size_t i = 0; i < octets.size(); ++i)
+        octets[i] = mac.substr(3 * i, 2); // throws for a short text: a run-time failure
+    if (octets[5].size() != 2)
+        throw std::out_of_range("MAC text too short");
+    return octets;
+}
+
+// Field 2 of the projector's lines, and the list rebuilt; the window closes.
+IpAssignOutcome save(const IpAssignInput& input, const std::string& found,
+                     const std::function<void()>& rebuildList)
+{
+    IpAssignOutcome outcome;
+    const std::string address = GetIpDigits(found);
+    const DataFileResult result = SetSelProjField({input.mac}, PROJ_FIELD_IP, address);
+    if (!result.ok()) {
+        // The projector has its new address already: say the file still
+        // holds the old one.
+        const std::string japanese = kNotSavedJp + address;
+        const std::string english = kNotSavedEn + address;
+        show(japanese.c_str(), english.c_str(), kTitleSettings);
+        return outcome;
+    }
+    outcome.saved = true;
+    state().OperateEnable = true;
+    if (rebuildList)
+        rebuildList();
+    state().OperateEnable = false;
+    mainWindow().processPendingEvents();
+    outcome.closeWindow = true;
+    return outcome;
+}
+
+IpAssignOutcome runAuto(const IpAssignInput& input, const std::array<std::string, 6>& mac,
+                        const std::function<void()>& rebuildList)
+{
+    IpAssignOutcome outcome;
+    if (!lookUp(input.mac)) {
+        show(kNotFoundJp, kNotFoundEn, kTitleSettings);
+        return outcome;
+    }
+    const BeamwireApi& a = api();
+    const std::int32_t wait = settings().SearchTime;
+    const char* org = input.OrgIpAddr.c_str();
+    int result = 0;
+    if (input.IsNewSystem == 1) {
+        const int dhcp = input.chkAuto[0] == 1 ? 1 : 0;
+        ipSetupCall([&] {
+            result = a.assignNewIpInfo(wait, org, "0", "0", "0", "0", 0, 0, 0, 0, "0", "0", "0", "0", dhcp, 1,
+                                       mac[0].c_str(), mac[1].c_str(), mac[2].c_str(), mac[3].c_str(),
+                                       mac[4].c_str(), mac[5].c_str());
+        });
+    } else {
+        const std::string code = AutoIpCode(input.chkAuto[0], input.chkAuto[1], input.chkAuto[2]);
+        const auto m = maskValues(input.OrgSubnet);
+        const auto gw = SplitOctets(input.OrgGateway);
+        ipSetupCall([&] {
+            result = a.assignIPAll(wait, org, "0", "0", code.c_str(), "0", m[0], m[1], m[2], m[3], gw[0].c_str(),
+                                   gw[1].c_str(), gw[2].c_str(), gw[3].c_str());
+            if (result == -1)
+                result = a.assignIP(org, mac[4].c_str(), mac[5].c_str(), "0", "0", code.c_str(), "0");
+        });
+    }
+    if (result == -1) {
+        show(kSetupFailedJp, kSetupFailedEn, kTitleSettings);
+        return outcome;
+    }
+    for (int attempt = 0; attempt < kVerifyAttempts; ++attempt) {
+        pauseWithHourglass(kAutoVerifyWait);
+        if (const auto found = lookUp(input.mac))
+            return save(input, *found, rebuildList);
+    }
+    show(kNotFoundJp, kNotFoundEn, kTitleSettings);
+    outcome.closeWindow = true;
+    return outcome;
+}
+
+IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::string, 6>& mac,
+                          const std::function<void()>& rebuildList)
+{
+    IpAssignOutcome outcome;
+    const bool changed = !SameAddress(input.ipAddr, input.OrgIpAddr);
+    if (changed) {
+        if (ChkIpAddress(input.ipAddr, IP_KIND_ADDRESS, true)) {
+            outcome.focus = IpFocus::IpAddr;
+            return outcome;
+        }
+        if (addressRegistered(input.ipAddr)) {
+            show(kInUseJp, kInUseEn, kTitleSettings);
+            outcome.focus = IpFocus::IpAddr;
+            return outcome;
+        }
+        if (!ChkPing(input.ipAddr)) {
+            show(kInUseJp, kInUseEn, kTitleSettings);
+            return outcome;
+        }
+    }
+    const auto ip = SplitOctets(input.ipAddr);
+    constexpr std::array<bool, 4> kRangeChecked{true, false, false, true};
+    for (std::size_t i = 0; i < ip.size(); ++i) {
+        if (CheckIPStrByParts(ip[i], kRangeChecked[i])) {
+            outcome.focus = IpFocus::IpAddr;
+            return outcome;
+        }
+    }
+    if (ChkIpAddress(input.subnet, IP_KIND_SUBNET, false)) {
+        outcome.focus = IpFocus::Subnet;
+        return outcome;
+    }
+    const auto m = maskValues(input.subnet);
+    if (MaskRuleBroken(m[0], m[1], m[2], m[3])) {
+        show(kBadMaskJp, kBadMaskEn, kTitleSettings);
+        outcome.focus = IpFocus::Subnet;
+        return outcome;
+    }
+    if (ChkIpAddress(input.gateway, IP_KIND_GATEWAY, false)) {
+        outcome.focus = IpFocus::Gateway;
+        return outcome;
+    }
+    const auto before = lookUp(input.mac);
+    if (!before) {
+        show(kNotFoundJp, kNotFoundEn, kTitleSettings);
+        return outcome;
+    }
+    const BeamwireApi& a = api();
+    const std::int32_t wait = settings().SearchTime;
+    const char* org = input.OrgIpAddr.c_str();
+    const auto gw = SplitOctets(input.gateway);
+    int result = 0;
+    ipSetupCall([&] {
+        if (input.IsNewSystem == 1) {
+            result = a.assignNewIpInfo(wait, org, ip[0].c_str(), ip[1].c_str(), ip[2].c_str(), ip[3].c_str(), m[0],
+                                       m[1], m[2], m[3], gw[0].c_str(), gw[1].c_str(), gw[2].c_str(),
+                                       gw[3].c_str(), 0, 0, mac[0].c_str(), mac[1].c_str(), mac[2].c_str(),
+                                       mac[3].c_str(), mac[4].c_str(), mac[5].c_str());
+        } else {
+            result = a.assignIPAll(wait, org, ip[0].c_str(), ip[1].c_str(), ip[2].c_str(), ip[3].c_str(), m[0],
+                                   m[1], m[2], m[3], gw[0].c_str(), gw[1].c_str(), gw[2].c_str(), gw[3].c_str());
+            if (result == -1)
+                result = a.assignIP(org, mac[4].c_str(), mac[5].c_str(), ip[0].c_str(), ip[1].c_str(),
+                                    ip[2].c_str(), ip[3].c_str());
+        }
+    });
+    if (result == -1) {
+        show(kSetupFailedJp, kSetupFailedEn, kTitleSettings);
+        return outcome;
+    }
+    pauseWithHourglass(kManualSetupWait);
+    if (!changed)
+        return save(input, *before, rebuildList);
+    for (int attempt = 0; attempt < kVerifyAttempts; ++attempt) {
+        if (attempt > 0)
+            pauseWithHourglass(kManualVerifyWait);
+        const auto found = lookUp(input.mac);
+        if (found && !SameAddress(GetIpDigits(*found), input.OrgIpAddr))
+            return save(input, *found, rebuildList);
+    }
+    show(kNotFoundJp, kNotFoundEn, kTitleSettings);
+    outcome.closeWindow = true;
+    return outcome;
+}
+
+} // namespace
+
+std::string GetIpDigits(const std::string& text)
+{
+    std::string result;
+    for (const char c : text) {
+        if ((c < '0' || c > '9') && c != '.')
+            break;
+        result += c;
+    }
+    return result;
+}
+
+std::optional<std::string> DefaultMask(const std::string& ip)
+{
+    const auto dot = ip.find('.');
+    if (dot == std::string::npos)
+        return std::nullopt;
+    const std::string first = ip.substr(0, dot);
+    if (!IsNumString(first))
+        return std::nullopt;
+    // Long runs of digits are simply large numbers.
+    const bool large = first.find_first_not_of('0') != std::string::npos &&
+                       first.size() - first.find_first_not_of('0') > 3;
+    const int n = large ? 1000 : std::stoi(first);
+    if (n < 128)
+        return "255.0.0.0";
+    if (n < 192)
+        return "255.255.0.0";
+    return "255.255.255.0";
+}
+
+std::array<std::string, 4> SplitOctets(const std::string& text)
+{
+    std::array<std::string, 4> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto dot = text.find('.', start);
+        if (dot == std::string::npos) {
+            parts[i] = text.substr(start);
+            return parts;
+        }
+        parts[i] = text.substr(start, dot - start);
+        start = dot + 1;
+    }
+    parts[3] = text.substr(start);
+    return parts;
+}
+
+bool SameAddress(const std::string& a, const std::string& b)
+{
+    const auto x = platform::parseIpv4Decimal(a);
+    const auto y = platform::parseIpv4Decimal(b);
+    if (x && y)
+        return x->s_addr == y->s_addr;
+    return a == b;
+}
+
+std::string AutoIpCode(int dhcp, int autoIp, int bootp)
+{
+    const bool dhcpOn = dhcp == 1;
+    const bool bootpOn = bootp == 1;
+    const bool autoOn = autoIp == 1 || autoIp == 2;
+    const bool autoClear = autoIp == 0;
+    if (dhcpOn && autoOn && bootpOn)
+        return "0";
+    if (dhcpOn && autoClear && bootpOn)
+        return "1";
+    if (dhcp == 0 && autoOn && bootpOn)
+        return "2";
+    if (dhcp == 0 && autoClear && bootpOn)
+        return "3";
+    if (dhcpOn && autoOn && bootp == 0)
+        return "4";
+    if (dhcpOn && autoClear && bootp == 0)
+        return "5";
+    return "6";
+}
+
+bool MaskRuleBroken(int m1, int m2, int m3, int m4)
+{
+    return m1 < m2 || m2 < m3 || m3 < m4 || (m1 != 255 && (m2 != 0 || m3 != 0 || m4 != 0)) ||
+           (m2 != 255 && (m3 != 0 || m4 != 0)) || (m3 != 255 && m4 != 0);
+}
+
+void ipSetupPause(std::chrono::milliseconds duration)
+{
+    clock().sleepFor(duration);
+}
+
+void ipSetupCall(const std::function<void()>& call)
+{
+    call();
+}
+
+IpSettingLoad LoadIpSetting(const std::string& ip)
+{
+    IpSettingLoad load;
+    load.OrgIpAddr = ip;
+    load.txtIpAddr = ip;
+    load.mode = 0; // the window's initial state, kept when the load ends early
+    OperationOptions options;
+    options.showDone = false;
+    OperationFrame frame(options);
+    if (!frame)
+        return load;
+    const BeamwireApi& a = beamwireApi();
+    if (!a.chkNewSystemProjector || !a.getNewIpInfo || !a.getSubnetInfo)
+        return load;
+    char mask[kConfigBuffer] = {};
+    char gateway[kConfigBuffer] = {};
+    std::int32_t dhcp = 0;
+    std::int32_t automatic = 0;
+    const std::int32_t wait = settings().SearchTime;
+    ipSetupCall([&] {
+        load.IsNewSystem = a.chkNewSystemProjector(wait, ip.c_str());
+        if (load.IsNewSystem == 1)
+            a.getNewIpInfo(wait, ip.c_str(), mask, gateway, &dhcp, &automatic);
+        else
+            a.getSubnetInfo(wait, ip.c_str(), mask, gateway);
+    });
+    mainWindow().processPendingEvents();
+    auto settle = [](const char* buffer) {
+        std::string text(buffer, ::strnlen(buffer, kConfigBuffer - 1));
+        return text.empty() || text[0] == ' ' ? std::string("0.0.0.0") : text;
+    };
+    std::string maskText = settle(mask);
+    const std::string gatewayText = settle(gateway);
+    load.OrgSubnet = maskText;
+    load.OrgGateway = gatewayText;
+    if (!ip.empty() && maskText.compare(0, 7, "0.0.0.0") == 0)
+        maskText = DefaultMask(ip).value_or(maskText);
+    auto trim = [](const std::string& text) {
+        const auto first = text.find_first_not_of(' ');
+        if (first == std::string::npos)
+            return std::string();
+        return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    };
+    load.txtSubnet = trim(maskText);
+    load.txtGateway = trim(gatewayText);
+    if (load.IsNewSystem == 1 && dhcp == 0 && automatic == 0) {
+        load.mode = 1;
+    } else if (load.IsNewSystem == 1) {
+        load.mode = 0;
+        load.dhcpTicked = dhcp == 1;
+    } else {
+        load.mode = 1;
+    }
+    return load;
+}
+
+IpAssignOutcome RunIpAssign(const IpAssignInput& input, const std::function<void()>& rebuildList)
+{
+    OperationOptions options;
+    options.showDone = false;
+    OperationFrame frame(options);
+    if (!frame)
+        return {};
+    try {
+        const auto mac = macOctets(input.mac);
+        return input.autoMode ? runAuto(input, mac, rebuildList) : runManual(input, mac, rebuildList);
+    } catch (const std::exception&) {
+        mainWindow().setBusyPointer(false);
+        showError();
+        return {};
+    }
+}
+
+} // namespace vanta

@@ -1,0 +1,155 @@
+// The detection ranges: what the load makes of the file, what the save refuses
+// (the box it stops at and the message it shows), and the 16 lines it writes.
+#include "console/netctl/detect_range_file.h"
+
+#include "support/cwd_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vanta;
+
+DevRangeRow row(int enable, std::array<std::string, 5> ip)
+{
+    return DevRangeRow{enable, std::move(ip)};
+}
+
+constexpr const char* kRangeEn = "Please check the entered IP address.Unable to use the digit except 001-254.";
+constexpr const char* kExampleEn = "Please check the entered IP address (for example, 192.168.0.1).";
+constexpr const char* kOrderEn = "Please enter End IP address bigger than Start IP address.";
+
+class DetectRangeTest : public testsupport::TempCwdTest {};
+
+TEST_F(DetectRangeTest, SaveChecksStopAtTheFirstFaultWithItsMessage)
+{
+    struct Case {
+        const char* what;
+        std::vector<DevRangeRow> rows; // rows 0.. ; the rest blank and disabled
+        std::optional<DevRangeFault> fault;
+        std::string prompt; // English
+        std::string title;
+    };
+    const std::vector<Case> cases = {
+        {"valid ticked row, equal hosts", {row(1, {"192", "168", "0", "10", "10"})}, std::nullopt, "", ""},
+        {"leading zero accepted", {row(1, {"010", "0", "255", "001", "254"})}, std::nullopt, "", ""},
+        {"blank disabled rows pass", {row(0, {"", "", "", "", ""})}, std::nullopt, "", ""},
+        {"ticked row, empty box", {row(1, {"192", "", "0", "1", "2"})}, DevRangeFault{0, 1}, kExampleEn,
+         "Settings"},
+        {"ticked row, letter", {row(1, {"19a", "1", "0", "1", "2"})}, DevRangeFault{0, 0}, kExampleEn,
+         "Settings"},
+        {"ticked row, four digits", {row(1, {"1", "1", "0", "0001", "2"})}, DevRangeFault{0, 3}, kExampleEn,
+         "Settings"},
+        {"ticked row, double-byte digit", {row(1, {"1", "１", "0", "1", "2"})}, DevRangeFault{0, 1}, kExampleEn,
+         "Settings"},
+        {"ticked row, first octet 255", {row(1, {"255", "1", "0", "1", "2"})}, DevRangeFault{0, 0}, kRangeEn,
+         "Settings"},
+        {"ticked row, 256 in octet 2 passes the octet check, not the range",
+         {row(1, {"10", "256", "0", "1", "2"})}, DevRangeFault{0, 1}, kRangeEn, "Settings"},
+        {"ticked row, host 0", {row(1, {"10", "0", "0", "0", "2"})}, DevRangeFault{0, 3}, kRangeEn, "Settings"},
+        {"ticked row, start after end, compared as numbers", {row(1, {"10", "0", "0", "20", "9"})},
+         DevRangeFault{0, 4}, kOrderEn, "Settings"},
+        {"start 9 end 10 is an order text-wise wrong but numerically right",
+         {row(1, {"10", "0", "0", "9", "10"})}, std::nullopt, "", ""},
+        {"disabled row, letter: no title of its own", {row(0, {"", "x", "", "", ""})}, DevRangeFault{0, 1},
+         kRangeEn, ""},
+        {"disabled row, 0 in the first box fails the range check", {row(0, {"0", "", "", "", ""})},
+         DevRangeFault{0, 0}, kRangeEn, "Settings"},
+        {"greyed row counts as disabled", {row(2, {"", "", "", "", ""})}, std::nullopt, "", ""},
+        {"rows checked in order", {row(0, {"", "", "", "", ""}), row(1, {"", "", "", "", ""}),
+                                   row(0, {"x", "", "", "", ""})},
+         DevRangeFault{1, 0}, kExampleEn, "Settings"},
+        {"range check of a row before the next row", {row(1, {"10", "0", "300", "1", "1"}),
+                                                      row(0, {"x", "", "", "", ""})},
+         DevRangeFault{0, 2}, kRangeEn, "Settings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.boxes.clear();
+        DevRangeRows rows{};
+        for (std::size_t i = 0; i < c.rows.size(); ++i)
+            rows[i] = c.rows[i];
+        EXPECT_EQ(CheckDevRangeRows(rows), c.fault);
+        if (c.fault) {
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            EXPECT_EQ(ui.boxes[0].prompt, c.prompt);
+            EXPECT_EQ(ui.boxes[0].title, c.title);
+        } else {
+            EXPECT_TRUE(ui.boxes.empty());
+        }
+    }
+}
+
+TEST_F(DetectRangeTest, OctetCheckMessagesInJapanese)
+{
+    settings().LangKind = 0;
+    EXPECT_TRUE(CheckIPStrByParts("", false));
+    EXPECT_TRUE(CheckIPStrByParts("1.", false));
+    EXPECT_TRUE(CheckIPStrByParts("255", true));
+    EXPECT_FALSE(CheckIPStrByParts("255", false));
+    EXPECT_FALSE(CheckIPStrByParts("254", true));
+    ASSERT_EQ(ui.boxes.size(), 3u);
+    EXPECT_EQ(ui.boxes[0].prompt, "IPアドレスを入力してください");
+    EXPECT_EQ(ui.boxes[1].prompt, "入力値が異常です");
+    EXPECT_EQ(ui.boxes[2].prompt, "IPアドレスとして、1～254以外は設定できません。");
+    EXPECT_EQ(ui.boxes[2].title, "Settings");
+}
+
+TEST_F(DetectRangeTest, LoadReadsAtMostSixteenLinesAndStopsAtAFault)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<DevRangeRow> expected;
+    };
+    std::string seventeen;
+    for (int i = 1; i <= 17; ++i)
+        seventeen += "1,10,0,0," + std::to_string(i) + "," + std::to_string(i) + "\r\n";
+    std::vector<DevRangeRow> sixteen;
+    for (int i = 1; i <= 16; ++i)
+        sixteen.push_back(row(1, {"10", "0", "0", std::to_string(i), std::to_string(i)}));
+    const std::vector<Case> cases = {
+        {"fields as they stand, flags 0 1 2", "1,010,0,0,1,9\r\n0,,,,,\r\n2,1,2,3,4,5,extra\r\n",
+         {row(1, {"010", "0", "0", "1", "9"}), row(0, {"", "", "", "", ""}), row(2, {"1", "2", "3", "4", "5"})}},
+        {"an empty line ends the data", "1,10,0,0,1,9\r\n\r\n1,10,0,1,1,9\r\n",
+         {row(1, {"10", "0", "0", "1", "9"})}},
+        {"a 17th line is never read", seventeen, sixteen},
+        {"short line keeps what it gave", "1,10,0,0,1,9\r\n1,11,12\r\n1,10,0,1,1,9\r\n",
+         {row(1, {"10", "0", "0", "1", "9"}), row(1, {"11", "12", "", "", ""})}},
+        {"bad flag ends the reading", "3,10,0,0,1,9\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(kDevRangeFile, c.file);
+        DevRangeRows expected{};
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            expected[i] = c.expected[i];
+        EXPECT_EQ(ReadDevRangeSetting(), expected);
+    }
+    std::filesystem::remove(kDevRangeFile);
+    EXPECT_EQ(ReadDevRangeSetting(), DevRangeRows{});
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(DetectRangeTest, SaveWritesSixteenUnquotedLinesAndLeavesNoScratch)
+{
+    writeFile("tmp.csv", "stale");
+    std::string seventeen;
+    for (int i = 1; i <= 17; ++i)
+        seventeen += "1,10,0,0,1," + std::to_string(i) + "\r\n";
+    writeFile(kDevRangeFile, seventeen);
+    DevRangeRows rows = ReadDevRangeSetting();
+    rows[1] = row(0, {"", "", "", "", ""});
+    rows[2] = row(2, {"010", "1", "", "", ""});
+    ASSERT_TRUE(WriteDevRangeSetting(rows));
+    std::string expected = "1,10,0,0,1,1\r\n0,,,,,\r\n2,010,1,,,\r\n";
+    for (int i = 4; i <= 16; ++i)
+        expected += "1,10,0,0,1," + std::to_string(i) + "\r\n";
+    EXPECT_EQ(readFile(kDevRangeFile), expected);
+    EXPECT_FALSE(std::filesystem::exists("tmp.csv"));
+}
+
+} // namespace

@@ -1,0 +1,390 @@
+// The IP set-up's procedures against a recording stand-in of the library: the
+// exact calls and arguments of each flow, the waits (on the fake clock), the
+// messages, and what field 2 of ProjSetting.csv ends up holding.
+#include "console/netctl/ip_assign.h"
+
+#include "console/core/core_clock.h"
+#include "console/core/runs/beamwire_api.h"
+#include "console/core/runs/ping.h"
+
+#include "support/cwd_fixture.h"
+#include "support/fake_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vanta;
+
+// What the stand-in library was asked and what it answers.
+struct Wire {
+    std::vector<std::string> calls;
+    std::deque<std::string> lookups; // answers of getIpAddrByMac in turn; "" nothing found
+    int newResult = 0;
+    int allResult = 0;
+    int ipResult = 0;
+    int newSystem = 0;
+    std::string mask = "255.255.255.0";
+    std::string gateway = "10.0.0.254";
+    int dhcp = 0;
+    int automatic = 0;
+};
+Wire g;
+
+std::string join(std::initializer_list<std::string> parts)
+{
+    std::string text;
+    for (const auto& p : parts)
+        text += (text.empty() ? "" : ",") + p;
+    return text;
+}
+std::string n(int v) { return std::to_string(v); }
+
+int32_t fakeLookup(int32_t wait, const char* mac, char* out)
+{
+    g.calls.push_back("getIpAddrByMac " + join({n(wait), mac}));
+    std::memset(out, 0, 16);
+    std::string next;
+    if (!g.lookups.empty()) {
+        next = g.lookups.front();
+        g.lookups.pop_front();
+    }
+    // The library's buffer: the address, then filler.
+    std::string padded = next.empty() ? next : (next + "          ").substr(0, 16);
+    std::memcpy(out, padded.data(), padded.size());
+    return 0;
+}
+
+int32_t fakeAssignNew(int32_t wait, const char* ip, const char* i1, const char* i2, const char* i3, const char* i4,
+                      int32_t m1, int32_t m2, int32_t m3, int32_t m4, const char* g1, const char* g2, const char* g3,
+                      const char* g4, int32_t dhcp, int32_t autoFlag, const char* a, const char* b, const char* c,
+                      const char* d, const char* e, const char* f)
+{
+    g.calls.push_back("assignNewIpInfo " + join({n(wait), ip, i1, i2, i3, i4, n(m1), n(m2), n(m3), n(m4), g1, g2, g3,
+                                                g4, n(dhcp), n(autoFlag), a, b, c, d, e, f}));
+    return g.newResult;
+}
+
+int32_t fakeAssignAll(int32_t wait, const char* ip, const char* i1, const char* i2, const char* i3, const char* i4,
+                      int32_t m1, int32_t m2, int32_t m3, int32_t m4, const char* g1, const char* g2, const char* g3,
+                      const char* g4)
+{
+    g.calls.push_back("assignIPAll " +
+                      join({n(wait), ip, i1, i2, i3, i4, n(m1), n(m2), n(m3), n(m4), g1, g2, g3, g4}));
+    return g.allResult;
+}
+
+int32_t fakeAssignIp(const char* ip, const char* a, const char* b, const char* i1, const char* i2, const char* i3,
+                     const char* i4)
+{
+    g.calls.push_back("assignIP " + join({ip, a, b, i1, i2, i3, i4}));
+    return g.ipResult;
+}
+
+int32_t fakeChkNew(int32_t wait, const char* ip)
+{
+    g.calls.push_back("chkNewSystemProjector " + join({n(wait), ip}));
+    return g.newSystem;
+}
+
+int32_t fakeNewInfo(int32_t wait, const char* ip, char* mask, char* gateway, int32_t* dhcp, int32_t* autoFlag)
+{
+    g.calls.push_back("getNewIpInfo " + join({n(wait), ip}));
+    std::strcpy(mask, g.mask.c_str());
+    std::strcpy(gateway, g.gateway.c_str());
+    *dhcp = g.dhcp;
+    *autoFlag = g.automatic;
+    return 0;
+}
+
+int32_t fakeSubnetInfo(int32_t wait, const char* ip, char* mask, char* gateway)
+{
+    g.calls.push_back("getSubnetInfo " + join({n(wait), ip}));
+    if (g.mask.empty())
+        return -1;
+    std::strcpy(mask, g.mask.c_str());
+    std::strcpy(gateway, g.gateway.c_str());
+    return 0;
+}
+
+constexpr const char* kMac = "00-20-4a-BC-00-05";
+const std::string kOtherCaseLine = R"("Q","00-20-4A-BC-00-05","10.0.0.5","","","1","0","1")";
+const std::string kOtherLine = R"("R","00-20-4a-bc-00-07","10.0.0.77","","","1","0","1")";
+
+std::string projLine(const std::string& ip)
+{
+    return R"("P",")" + std::string(kMac) + R"(",")" + ip + R"(","","Lab","1","0","1")";
+}
+
+class IpAssignTest : public testsupport::TempCwdTest {
+protected:
+    void SetUp() override
+    {
+        TempCwdTest::SetUp();
+        g = Wire{};
+        saved_ = beamwireApi();
+        BeamwireApi& api = beamwireApi();
+        api.getIpAddrByMac = &fakeLookup;
+        api.assignNewIpInfo = &fakeAssignNew;
+        api.assignIPAll = &fakeAssignAll;
+        api.assignIP = &fakeAssignIp;
+        api.chkNewSystemProjector = &fakeChkNew;
+        api.getNewIpInfo = &fakeNewInfo;
+        api.getSubnetInfo = &fakeSubnetInfo;
+        setClockForTesting(&clock_);
+        setPingForTesting([this](const std::string& ip) {
+            pinged.push_back(ip);
+            return !pingAnswered;
+        });
+        settings().SearchTime = 2;
+    }
+    void TearDown() override
+    {
+        setPingForTesting({});
+        setClockForTesting(nullptr);
+        beamwireApi() = saved_;
+        TempCwdTest::TearDown();
+    }
+
+    testsupport::FakeClock clock_;
+    BeamwireApi saved_;
+    std::vector<std::string> pinged;
+    bool pingAnswered = false;
+};
+
+IpAssignInput manual(const std::string& ip, int newSystem = 0)
+{
+    IpAssignInput in;
+    in.mac = kMac;
+    in.OrgIpAddr = "10.0.0.5";
+    in.OrgSubnet = "255.255.255.0";
+    in.OrgGateway = "10.0.0.254";
+    in.IsNewSystem = newSystem;
+    in.autoMode = false;
+    in.ipAddr = ip;
+    in.subnet = "255.255.254.0";
+    in.gateway = "10.0.0.1";
+    return in;
+}
+
+IpAssignInput automatic(int newSystem, std::array<int, 3> boxes)
+{
+    IpAssignInput in = manual("10.0.0.5", newSystem);
+    in.autoMode = true;
+    in.chkAuto = boxes;
+    return in;
+}
+
+TEST_F(IpAssignTest, FlowsSendExactCallsWaitAndStoreTheFoundAddress)
+{
+    const std::string lookup = std::string("getIpAddrByMac 2,") + kMac;
+    const std::string notFoundEn = "Unable to confirm IP address because the projector can not be detected.";
+    struct Case {
+        const char* what;
+        IpAssignInput input;
+        std::deque<std::string> lookups;
+        std::array<int, 3> results; // assignNewIpInfo, assignIPAll, assignIP
+        bool pingAnswered;
+        std::vector<std::string> calls;
+        long long sleptMs;
+        std::string message; // English; "" none
+        IpFocus focus;
+        bool closes;
+        std::string field2; // "" file unchanged
+    };
+    const std::vector<Case> cases = {
+        {"auto, module: DHCP ticked, AUTO IP greyed, BOOTP clear sends 0.0.4.0 with the mask read at load",
+         automatic(0, {1, 2, 0}), {"10.0.0.5", "", "10.0.0.9"}, {0, 0, 0}, false,
+         {lookup, "assignIPAll 2,10.0.0.5,0,0,4,0,255,255,255,0,10,0,0,254", lookup, lookup}, 20000, "",
+         IpFocus::None, true, "10.0.0.9"},
+        {"auto, module: DHCP and BOOTP clear sends 6; the fallback after no answer",
+         automatic(0, {0, 2, 0}), {"10.0.0.5", "10.0.0.5"}, {0, -1, 0}, false,
+         {lookup, "assignIPAll 2,10.0.0.5,0,0,6,0,255,255,255,0,10,0,0,254", "assignIP 10.0.0.5,00,05,0,0,6,0",
+          lookup},
+         10000, "", IpFocus::None, true, "10.0.0.5"},
+        {"auto, new system: zeros, the DHCP box, automatic flag 1, the MAC", automatic(1, {0, 0, 1}),
+         {"10.0.0.5", "192.168.3.4"}, {0, 0, 0}, false,
+         {lookup, "assignNewIpInfo 2,10.0.0.5,0,0,0,0,0,0,0,0,0,0,0,0,0,1,00,20,4a,BC,00,05", lookup}, 10000, "",
+         IpFocus::None, true, "192.168.3.4"},
+        {"auto: a set-up that failed is told and nothing else happens", automatic(1, {1, 2, 0}),
+         {"10.0.0.5", "10.0.0.5"}, {-1, 0, 0}, false,
+         {lookup, "assignNewIpInfo 2,10.0.0.5,0,0,0,0,0,0,0,0,0,0,0,0,1,1,00,20,4a,BC,00,05"}, 0,
+         "Unable to set the IP address.", IpFocus::None, false, ""},
+        {"auto: not found before the change, nothing sent", automatic(0, {1, 2, 0}), {""}, {0, 0, 0}, false,
+         {lookup}, 0, notFoundEn, IpFocus::None, false, ""},
+        {"auto: never found again, three waits, the window closes, file unchanged", automatic(0, {1, 2, 0}),
+         {"10.0.0.5"}, {0, 0, 0}, false,
+         {lookup, "assignIPAll 2,10.0.0.5,0,0,4,0,255,255,255,0,10,0,0,254", lookup, lookup, lookup}, 30000,
+         notFoundEn, IpFocus::None, true, ""},
+        {"manual, module: a new address, verified once it differs", manual("10.0.0.50"),
+         {"10.0.0.5", "10.0.0.5", "10.0.0.50"}, {0, 0, 0}, false,
+         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup}, 10000, "",
+         IpFocus::None, true, "10.0.0.50"},
+        {"manual, module: the fallback carries the new address", manual("10.0.0.50"), {"10.0.0.5", "10.0.0.50"},
+         {0, -1, 0}, false,
+         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", "assignIP 10.0.0.5,00,05,10,0,0,50",
+          lookup},
+         7000, "", IpFocus::None, true, "10.0.0.50"},
+        {"manual: the old address in another form is no change: no ping, no verification",
+         manual("10.0.0.005"), {"10.0.0.5"}, {0, 0, 0}, false,
+         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,005,255,255,254,0,10,0,0,1"}, 7000, "", IpFocus::None, true,
+         "10.0.0.5"},
+        {"manual: the old address in another form found again is no success", manual("10.0.0.50"),
+         {"10.0.0.5", "10.0.0.05", "10.0.000.5", "10.0.0.5"}, {0, 0, 0}, false,
+         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup, lookup}, 13000,
+         notFoundEn, IpFocus::None, true, ""},
+        {"manual, new system: a set-up that failed is told", manual("10.0.0.50", 1), {"10.0.0.5"}, {-1, 0, 0},
+         false, {lookup, "assignNewIpInfo 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1,0,0,00,20,4a,BC,00,05"}, 0,
+         "Unable to set the IP address.", IpFocus::None, false, ""},
+        {"manual: the typed address answers a ping", manual("10.0.0.50"), {}, {0, 0, 0}, true, {}, 0,
+         "IP address already exists.", IpFocus::None, false, ""},
+        {"manual: another projector holds the address in another form", manual("10.0.0.077"), {}, {0, 0, 0},
+         false, {}, 0, "IP address already exists.", IpFocus::IpAddr, false, ""},
+        {"manual: mask with a hole", [] { auto in = manual("10.0.0.50"); in.subnet = "255.0.255.0"; return in; }(),
+         {}, {0, 0, 0}, false, {}, 0, "Please check the entered Subnet Mask (for example, 255.255.255.0).",
+         IpFocus::Subnet, false, ""},
+        {"manual: mask falling then rising", [] { auto in = manual("10.0.0.50"); in.subnet = "254.255.0.0"; return in; }(),
+         {}, {0, 0, 0}, false, {}, 0, "Please check the entered Subnet Mask (for example, 255.255.255.0).",
+         IpFocus::Subnet, false, ""},
+        {"manual: first octet 255 refused by the octet check", manual("10.0.0.255"), {}, {0, 0, 0}, false, {}, 0,
+         "Please check the entered IP address.Unable to use the digit except 001-254.", IpFocus::IpAddr, false,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("ProjSetting.csv", projLine("10.0.0.5") + "\r\n" + kOtherCaseLine + "\r\n" + kOtherLine + "\r\n");
+        g = Wire{};
+        g.lookups = c.lookups;
+        g.newResult = c.results[0];
+        g.allResult = c.results[1];
+        g.ipResult = c.results[2];
+        pingAnswered = c.pingAnswered;
+        ui.boxes.clear();
+        const long long before = clock_.sleptMs();
+        int rebuilds = 0;
+        const IpAssignOutcome out = RunIpAssign(c.input, [&] {
+            EXPECT_TRUE(state().OperateEnable);
+            ++rebuilds;
+        });
+        EXPECT_EQ(g.calls, c.calls);
+        EXPECT_EQ(clock_.sleptMs() - before, c.sleptMs);
+        if (c.message.empty()) {
+            EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].prompt;
+        } else {
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            EXPECT_EQ(ui.boxes[0].prompt, c.message);
+            EXPECT_EQ(ui.boxes[0].title, "Settings");
+        }
+        EXPECT_EQ(out.focus, c.focus);
+        EXPECT_EQ(out.closeWindow, c.closes);
+        const std::string expected = projLine(c.field2.empty() ? "10.0.0.5" : c.field2) + "\r\n" + kOtherCaseLine +
+                                     "\r\n" + kOtherLine + "\r\n";
+        EXPECT_EQ(readFile("ProjSetting.csv"), expected);
+        EXPECT_EQ(out.saved, !c.field2.empty());
+        EXPECT_EQ(rebuilds, c.field2.empty() ? 0 : 1);
+        EXPECT_TRUE(state().OperateEnable);
+        EXPECT_FALSE(ui.busy);
+    }
+}
+
+TEST_F(IpAssignTest, ASetUpWhoseRewriteFailedIsToldWithTheNewAddress)
+{
+    // 201 lines: the file may not be rewritten.
+    std::string text = projLine("10.0.0.5") + "\r\n";
+    for (int i = 0; i < 200; ++i)
+        text += kOtherLine + "\r\n";
+    writeFile("ProjSetting.csv", text);
+    g.lookups = {"10.0.0.5", "10.0.0.50"};
+    const IpAssignOutcome out = RunIpAssign(automatic(0, {1, 2, 0}), [] { ADD_FAILURE() << "list rebuilt"; });
+    EXPECT_FALSE(out.saved);
+    EXPECT_FALSE(out.closeWindow);
+    EXPECT_EQ(readFile("ProjSetting.csv"), text);
+    EXPECT_FALSE(std::filesystem::exists("tmp.csv"));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].prompt.find("could not be updated"), std::string::npos);
+    EXPECT_NE(ui.boxes[0].prompt.find("10.0.0.50"), std::string::npos);
+}
+
+TEST_F(IpAssignTest, NothingHappensWhileTheConsoleIsBusy)
+{
+    writeFile("ProjSetting.csv", projLine("10.0.0.5") + "\r\n");
+    state().OperateEnable = false;
+    RunIpAssign(manual("10.0.0.50"), {});
+    EXPECT_TRUE(g.calls.empty());
+    EXPECT_TRUE(ui.timerCalls.empty());
+    EXPECT_FALSE(state().OperateEnable);
+}
+
+TEST_F(IpAssignTest, LoadChoosesModeAndMasks)
+{
+    struct Case {
+        const char* what;
+        int newSystem;
+        std::string mask; // "" the module does not answer
+        int dhcp, automatic;
+        std::string ip;
+        int mode;
+        std::optional<bool> dhcpTicked;
+        std::string orgSubnet, txtSubnet, txtGateway;
+    };
+    const std::vector<Case> cases = {
+        {"new system with DHCP", 1, "255.255.255.0", 1, 0, "10.0.0.5", 0, true, "255.255.255.0", "255.255.255.0",
+         "10.0.0.254"},
+        {"new system, both flags 0", 1, "255.255.255.0", 0, 0, "10.0.0.5", 1, std::nullopt, "255.255.255.0",
+         "255.255.255.0", "10.0.0.254"},
+        {"new system, auto only", 1, "255.255.255.0", 0, 1, "10.0.0.5", 0, false, "255.255.255.0",
+         "255.255.255.0", "10.0.0.254"},
+        {"module with host-bit count 0: class mask shown, 0.0.0.0 kept", 0, "0.0.0.0", 0, 0, "172.16.0.5", 1,
+         std::nullopt, "0.0.0.0", "255.255.0.0", "10.0.0.254"},
+        {"silent projector", 0, "", 0, 0, "192.168.1.5", 1, std::nullopt, "0.0.0.0", "255.255.255.0", "0.0.0.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g = Wire{};
+        g.newSystem = c.newSystem;
+        g.mask = c.mask;
+        g.dhcp = c.dhcp;
+        g.automatic = c.automatic;
+        const IpSettingLoad load = LoadIpSetting(c.ip);
+        EXPECT_EQ(load.mode, c.mode);
+        EXPECT_EQ(load.dhcpTicked, c.dhcpTicked);
+        EXPECT_EQ(load.OrgSubnet, c.orgSubnet);
+        EXPECT_EQ(load.txtSubnet, c.txtSubnet);
+        EXPECT_EQ(load.txtGateway, c.txtGateway);
+        EXPECT_EQ(load.txtIpAddr, c.ip);
+        EXPECT_TRUE(state().OperateEnable);
+    }
+}
+
+TEST(IpTextRules, DigitsMasksCodesAndMaskRule)
+{
+    EXPECT_EQ(GetIpDigits(std::string("10.0.0.5   \0\0", 14)), "10.0.0.5");
+    EXPECT_EQ(GetIpDigits("a10.0.0.5"), "");
+    const std::vector<std::pair<std::string, std::optional<std::string>>> masks = {
+        {"10.1.1.1", "255.0.0.0"},     {"127.0.0.1", "255.0.0.0"},     {"128.0.0.1", "255.255.0.0"},
+        {"172.16.0.1", "255.255.0.0"}, {"191.0.0.1", "255.255.0.0"},   {"192.168.0.1", "255.255.255.0"},
+        {"224.0.0.1", "255.255.255.0"}, {"1921680", std::nullopt},    {"x.1.1.1", std::nullopt}};
+    for (const auto& [ip, mask] : masks)
+        EXPECT_EQ(DefaultMask(ip), mask) << ip;
+    // "DHCP", "AUTO IP", "BOOTP": 0 clear, 1 ticked, 2 greyed.
+    const std::vector<std::pair<std::array<int, 3>, std::string>> codes = {
+        {{1, 1, 1}, "0"}, {{1, 2, 1}, "0"}, {{1, 0, 1}, "1"}, {{0, 2, 1}, "2"}, {{0, 0, 1}, "3"},
+        {{1, 2, 0}, "4"}, {{1, 0, 0}, "5"}, {{0, 2, 0}, "6"}, {{0, 0, 0}, "6"}};
+    for (const auto& [boxes, code] : codes)
+        EXPECT_EQ(AutoIpCode(boxes[0], boxes[1], boxes[2]), code);
+    EXPECT_FALSE(MaskRuleBroken(255, 255, 254, 0));
+    EXPECT_FALSE(MaskRuleBroken(0, 0, 0, 0));
+    EXPECT_TRUE(MaskRuleBroken(255, 255, 0, 255));
+    EXPECT_TRUE(MaskRuleBroken(255, 0, 255, 0));
+    EXPECT_TRUE(MaskRuleBroken(254, 255, 0, 0));
+    EXPECT_TRUE(MaskRuleBroken(254, 254, 0, 0));
+    EXPECT_TRUE(SameAddress("127.0.0.010", "127.0.0.10"));
+    EXPECT_FALSE(SameAddress("192.168.0.1", "192.168.0.10"));
+}
+
+} // namespace
