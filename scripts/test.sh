@@ -28,13 +28,15 @@ fi
 ./scripts/setup.sh
 
 jobs=$(nproc)
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTA_SANITIZE=ON
+# Every tree builds with warnings as errors.
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTA_SANITIZE=ON -DVANTA_WERROR=ON
 cmake --build build/asan -j "$jobs"
 
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTA_TSAN=ON -DVANTA_LIBRARY_ONLY=ON
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTA_TSAN=ON -DVANTA_LIBRARY_ONLY=ON \
+  -DVANTA_WERROR=ON
 cmake --build build/tsan -j "$jobs"
 
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTA_FUZZ=ON \
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTA_FUZZ=ON -DVANTA_WERROR=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build build/fuzz -j "$jobs"
 

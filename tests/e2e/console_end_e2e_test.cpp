@@ -299,6 +299,6 @@ TEST_P(ConsoleEnd, WindowRepaintsWhileARefreshWaitsOnSilentProjectors)
 
 INSTANTIATE_TEST_SUITE_P(Displays, ConsoleEnd,
                          ::testing::Values(Display{"Offscreen", false}, Display{"Xvfb", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

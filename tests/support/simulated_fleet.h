@@ -91,9 +91,15 @@ public:
             s.password = "right";
         }, true);
         // The new-system projector also answers the probe for its kind.
+        answerProbes(kRefusingRow);
+    }
+
+    // The new-system projector of `row` answers the probe for its kind.
+    void answerProbes(int row)
+    {
         projsim::UdpProjector np;
-        np.address = addressOf(kRefusingRow);
-        np.mac = {0x00, 0x0b, 0x4c, 0x00, 0x00, 0x06};
+        np.address = addressOf(row);
+        np.mac = {0x00, 0x0b, 0x4c, 0x00, 0x00, static_cast<unsigned char>(row + 1)};
         udp_ = std::make_unique<projsim::UdpResponder>(std::vector<projsim::UdpProjector>{np});
         EXPECT_EQ(udp_->start(), "");
     }

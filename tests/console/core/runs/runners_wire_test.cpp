@@ -153,10 +153,11 @@ TEST_F(RefreshOverTheWire, ProjectorListedTwiceLeavesTheOtherPasswordsAlone)
 {
     const std::string macA = SimulatedFleet::macOf(0);
     const std::string macB = SimulatedFleet::macOf(2);
-    writeFile("./ProjSetting.csv",
-              "\"A1\",\"" + macA + "\",\"" + SimulatedFleet::addressOf(0) + "\",\"\",\"\",\"1\",\"0\",\"0\"\r\n" +
-              "\"A2\",\"" + macA + "\",\"" + SimulatedFleet::addressOf(1) + "\",\"\",\"\",\"1\",\"0\",\"0\"\r\n" +
-              "\"B\",\"" + macB + "\",\"" + SimulatedFleet::addressOf(2) + "\",\"\",\"\",\"1\",\"0\",\"0\"\r\n");
+    const auto line = [](const std::string& name, const std::string& mac, int row) {
+        return "\"" + name + "\",\"" + mac + "\",\"" + SimulatedFleet::addressOf(row) +
+               "\",\"\",\"\",\"1\",\"0\",\"0\"\r\n";
+    };
+    writeFile("./ProjSetting.csv", line("A1", macA, 0) + line("A2", macA, 1) + line("B", macB, 2));
     writeFile(vanta::kPasswdFile, "\"" + macA + "\",\"\"\r\n\"" + macB + "\",\"right\"\r\n");
     ui.onSetAllProjInfo = [&] {
         vanta::ConsoleState& s = vanta::state();
@@ -178,12 +179,9 @@ TEST_F(RefreshOverTheWire, ProjectorListedTwiceLeavesTheOtherPasswordsAlone)
     };
     fleet_.start(0, [](projsim::ProjectorState& s) { s.power = 1; });
     fleet_.start(1, [](projsim::ProjectorState& s) { s.power = 1; });
-    projsim::TcpProjector& b = fleet_.start(2, [](projsim::ProjectorState& s) { s.power = 1; s.password = "right"; }, true);
-    projsim::UdpProjector np;
-    np.address = SimulatedFleet::addressOf(2);
-    np.mac = {0x00, 0x0b, 0x4c, 0x00, 0x00, 0x03};
-    auto udp = std::make_unique<projsim::UdpResponder>(std::vector<projsim::UdpProjector>{np});
-    ASSERT_EQ(udp->start(), "");
+    projsim::TcpProjector& b = fleet_.start(
+        2, [](projsim::ProjectorState& s) { s.power = 1; s.password = "right"; }, true);
+    fleet_.answerProbes(2);
 
     // Each refresh is four runs; a row that doubled in every run would have
     // filled the table after eight.
