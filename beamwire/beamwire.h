@@ -27,11 +27,11 @@ extern "C" {
 /* ---- Limits --------------------------------------------------------------- */
 
 enum {
-    BW_MAX_DEVICES = 200,       /* devices of XportInfo, entries of IssueList */
-    BW_PASSWORD_ROWS = 200,     /* rows of the password table */
-    BW_OVERTEXT_LINES = 15,     /* Overtext line slots 0..14 */
-    BW_OVERTEXT_LINE_MAX = 35,  /* characters of one Overtext line */
-    BW_RESULT_SLOTS = 200,      /* Overtext result slots */
+    BW_MAX_DEVICES = 200,      /* devices of XportInfo, entries of IssueList */
+    BW_PASSWORD_ROWS = 200,    /* rows of the password table */
+    BW_OVERTEXT_LINES = 15,    /* Overtext line slots 0..14 */
+    BW_OVERTEXT_LINE_MAX = 35, /* characters of one Overtext line */
+    BW_RESULT_SLOTS = 200,     /* Overtext result slots */
     BW_MAC_FIELD = 20,
     BW_IP_TEXT_FIELD = 16,
     BW_ANSWER_FIELD = 10,
@@ -40,18 +40,14 @@ enum {
     BW_TERMINAL_CATEGORIES = 6, /* element 0 unused, 1..5 categories */
     BW_INI_KEY_FIELD = 32,
     BW_INI_VALUE_FIELD = 256,
-    BW_INI_ROWS = 9,            /* CmdKind .. SettingMode */
+    BW_INI_ROWS = 9, /* CmdKind .. SettingMode */
     BW_CMD_FIELD = 184,
     BW_CMD_ROWS = 27,
     BW_TIMEZONE_FIELD = 16
 };
 
 /* Run modes of IssueList.mode */
-enum IssueMode {
-    ISSUE_MODE_COMMAND = 0,
-    ISSUE_MODE_STATUS = 1,
-    ISSUE_MODE_OVERTEXT = 2
-};
+enum IssueMode { ISSUE_MODE_COMMAND = 0, ISSUE_MODE_STATUS = 1, ISSUE_MODE_OVERTEXT = 2 };
 
 /* Per-projector status codes written into IssueEntry.status */
 enum IssueStatus {
@@ -95,19 +91,10 @@ enum CmdNo {
 };
 
 /* Refusal kinds reported beside a reply's result */
-enum RefusalKind {
-    REFUSAL_NONE = 0,
-    REFUSAL_NO_REPLY = 1,
-    REFUSAL_N = 2,
-    REFUSAL_OTHER = 3
-};
+enum RefusalKind { REFUSAL_NONE = 0, REFUSAL_NO_REPLY = 1, REFUSAL_N = 2, REFUSAL_OTHER = 3 };
 
 /* Codes of the authentication-error callback */
-enum AuthErrorCode {
-    AUTH_ERR_NO_KEY = 0,
-    AUTH_ERR_PASSWORD_REFUSED = 1,
-    AUTH_ERR_FAILED = 2
-};
+enum AuthErrorCode { AUTH_ERR_NO_KEY = 0, AUTH_ERR_PASSWORD_REFUSED = 1, AUTH_ERR_FAILED = 2 };
 
 /* Algorithm identifier of MD5 as the hash library takes it */
 enum { BW_ALG_MD5 = 0x8003 };
@@ -178,25 +165,22 @@ BEAMWIRE_API int32_t getDataOvertextResult(int32_t* number, int32_t* result, int
 BEAMWIRE_API int32_t getPasswordData(const char* mac, const char* password, int32_t row);
 BEAMWIRE_API int32_t setPasswordData(char* mac, char* password, int32_t row, int32_t* macLength,
                                      int32_t* passwordLength);
-BEAMWIRE_API int32_t setCallBack(CbStart cbStart, CbEnd cbEnd, CbAskPassword cbAskPassword,
-                                 CbAuthError cbAuthError);
+BEAMWIRE_API int32_t setCallBack(CbStart cbStart, CbEnd cbEnd, CbAskPassword cbAskPassword, CbAuthError cbAuthError);
 
 /* ---- Command runs and reply checks ---------------------------------------- */
 
 BEAMWIRE_API int32_t cmdSendRecv(int32_t cmdSet, int32_t kind);
-BEAMWIRE_API int32_t cmdSend(int32_t cmdSet, int32_t kind, int32_t sock, int32_t entryIndex,
-                             int32_t lineIndex);
-BEAMWIRE_API int32_t cmdRecv(int32_t cmdSet, int32_t kind, int32_t sock, const char* expected,
-                             char* answer, int32_t timeoutSec, int32_t entryIndex,
-                             int32_t* refusal, int32_t lineIndex);
+BEAMWIRE_API int32_t cmdSend(int32_t cmdSet, int32_t kind, int32_t sock, int32_t entryIndex, int32_t lineIndex);
+BEAMWIRE_API int32_t cmdRecv(int32_t cmdSet, int32_t kind, int32_t sock, const char* expected, char* answer,
+                             int32_t timeoutSec, int32_t entryIndex, int32_t* refusal, int32_t lineIndex);
 
 BEAMWIRE_API int32_t chkCmdPowerStateLX(int32_t kind, const char* reply);
 BEAMWIRE_API int32_t chkCmdMuteStateLX(int32_t kind, const char* reply);
 BEAMWIRE_API int32_t chkCmdInputStateLX(int32_t kind, const char* reply);
 BEAMWIRE_API int32_t chkCmdLampTimeLX(const char* reply, char* answer);
 BEAMWIRE_API int32_t chkCmdErrStateLX(const char* reply);
-BEAMWIRE_API int32_t chkCmdLX(int32_t kind, const char* expected, const char* reply, char* answer,
-                              int32_t entryIndex, int32_t* refusal, int32_t lineIndex);
+BEAMWIRE_API int32_t chkCmdLX(int32_t kind, const char* expected, const char* reply, char* answer, int32_t entryIndex,
+                              int32_t* refusal, int32_t lineIndex);
 BEAMWIRE_API int32_t getRetryTime(int32_t kind, int32_t* seconds);
 
 /* ---- Settings and utilities ----------------------------------------------- */
@@ -214,34 +198,29 @@ BEAMWIRE_API int32_t sendF6(int32_t sock, const struct sockaddr_in* addr);
 BEAMWIRE_API int32_t rcvResponse(int32_t sock, const struct sockaddr_in* addr, int32_t timeoutSec);
 BEAMWIRE_API int32_t searchProjector(int32_t timeoutSec, int32_t* found);
 
-BEAMWIRE_API int32_t sendFC(int32_t sock, const struct sockaddr_in* addr, const char* hexA,
-                            const char* hexB, const char* o1, const char* o2, const char* o3,
-                            const char* o4);
-BEAMWIRE_API int32_t assignIP(const char* ipText, const char* hexA, const char* hexB,
-                              const char* o1, const char* o2, const char* o3, const char* o4);
-BEAMWIRE_API int32_t getSubnetInfo(int32_t timeoutSec, const char* ipText, char* maskText,
-                                   char* gatewayText);
-BEAMWIRE_API int32_t assignIPAll(int32_t timeoutSec, const char* ipText, const char* ip1,
-                                 const char* ip2, const char* ip3, const char* ip4, int32_t m1,
-                                 int32_t m2, int32_t m3, int32_t m4, const char* gw1,
-                                 const char* gw2, const char* gw3, const char* gw4);
+BEAMWIRE_API int32_t sendFC(int32_t sock, const struct sockaddr_in* addr, const char* hexA, const char* hexB,
+                            const char* o1, const char* o2, const char* o3, const char* o4);
+BEAMWIRE_API int32_t assignIP(const char* ipText, const char* hexA, const char* hexB, const char* o1, const char* o2,
+                              const char* o3, const char* o4);
+BEAMWIRE_API int32_t getSubnetInfo(int32_t timeoutSec, const char* ipText, char* maskText, char* gatewayText);
+BEAMWIRE_API int32_t assignIPAll(int32_t timeoutSec, const char* ipText, const char* ip1, const char* ip2,
+                                 const char* ip3, const char* ip4, int32_t m1, int32_t m2, int32_t m3, int32_t m4,
+                                 const char* gw1, const char* gw2, const char* gw3, const char* gw4);
 
-BEAMWIRE_API int32_t rcvIpAddr(int32_t sock, const struct sockaddr_in* addr, int32_t timeoutSec,
-                               const char* macText, char* ipText);
+BEAMWIRE_API int32_t rcvIpAddr(int32_t sock, const struct sockaddr_in* addr, int32_t timeoutSec, const char* macText,
+                               char* ipText);
 BEAMWIRE_API int32_t getIpAddrByMac(int32_t timeoutSec, const char* macText, char* ipText);
 BEAMWIRE_API int32_t checkIpAddrByMac(int32_t timeoutSec, const char* macText, const char* ipText);
 
 BEAMWIRE_API int32_t chkNewSystemProjector(int32_t timeoutSec, const char* ipText);
 BEAMWIRE_API int32_t chkNewSystemProjectorAll(int32_t timeoutSec);
-BEAMWIRE_API int32_t getNewIpInfo(int32_t timeoutSec, const char* ipText, char* maskText,
-                                  char* gatewayText, int32_t* dhcpFlag, int32_t* autoFlag);
-BEAMWIRE_API int32_t assignNewIpInfo(int32_t timeoutSec, const char* ipText, const char* ip1,
-                                     const char* ip2, const char* ip3, const char* ip4,
-                                     int32_t m1, int32_t m2, int32_t m3, int32_t m4,
-                                     const char* gw1, const char* gw2, const char* gw3,
-                                     const char* gw4, int32_t dhcpFlag, int32_t autoFlag,
-                                     const char* mac1, const char* mac2, const char* mac3,
-                                     const char* mac4, const char* mac5, const char* mac6);
+BEAMWIRE_API int32_t getNewIpInfo(int32_t timeoutSec, const char* ipText, char* maskText, char* gatewayText,
+                                  int32_t* dhcpFlag, int32_t* autoFlag);
+BEAMWIRE_API int32_t assignNewIpInfo(int32_t timeoutSec, const char* ipText, const char* ip1, const char* ip2,
+                                     const char* ip3, const char* ip4, int32_t m1, int32_t m2, int32_t m3, int32_t m4,
+                                     const char* gw1, const char* gw2, const char* gw3, const char* gw4,
+                                     int32_t dhcpFlag, int32_t autoFlag, const char* mac1, const char* mac2,
+                                     const char* mac3, const char* mac4, const char* mac5, const char* mac6);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -28,16 +28,14 @@ size_t textLength(const char* text, size_t n)
 
 // Copies the characters of a field's text, without terminator, over the start of
 // another field of the same width: a longer earlier text there keeps its tail.
-template <size_t N>
-void copyCharacters(char (&to)[N], const char (&from)[N])
+template <size_t N> void copyCharacters(char (&to)[N], const char (&from)[N])
 {
     std::memcpy(to, from, textLength(from, N));
 }
 
 // Clears a field and copies the caller's text into it, cut so that the field
 // stays terminated.
-template <size_t N>
-void storeText(char (&to)[N], const char* from)
+template <size_t N> void storeText(char (&to)[N], const char* from)
 {
     std::memset(to, 0, N);
     std::memcpy(to, from, textLength(from, N - 1));
@@ -46,8 +44,7 @@ void storeText(char (&to)[N], const char* from)
 // The same, but a field that already holds exactly that text is not written at
 // all. The console hands a row over again while a run's workers look up their
 // own rows by MAC; rewriting an unchanged MAC would race with those readers.
-template <size_t N>
-void updateText(char (&to)[N], const char* from)
+template <size_t N> void updateText(char (&to)[N], const char* from)
 {
     char field[N];
     storeText(field, from);
@@ -56,8 +53,7 @@ void updateText(char (&to)[N], const char* from)
 }
 
 // The set exports copy a caller's whole block in.
-template <typename Block>
-int32_t copyIn(Block& own, const Block* from)
+template <typename Block> int32_t copyIn(Block& own, const Block* from)
 {
     if (from)
         own = *from;
@@ -264,8 +260,7 @@ BEAMWIRE_API int32_t setPasswordData(char* mac, char* password, int32_t row, int
     return 0;
 }
 
-BEAMWIRE_API int32_t setCallBack(CbStart cbStart, CbEnd cbEnd, CbAskPassword cbAskPassword,
-                                 CbAuthError cbAuthError)
+BEAMWIRE_API int32_t setCallBack(CbStart cbStart, CbEnd cbEnd, CbAskPassword cbAskPassword, CbAuthError cbAuthError)
 {
     g_blocks.callbacks = beamwire::Callbacks{cbStart, cbEnd, cbAskPassword, cbAuthError};
     return 0;

@@ -32,8 +32,7 @@ char charAt(const char* text, size_t pos)
 
 // Decodes a query reply against a list of texts: the index of the first text the
 // reply begins with, else `other`.
-template <size_t N>
-int32_t matchOne(const char* reply, const std::array<const char*, N>& texts, int32_t other)
+template <size_t N> int32_t matchOne(const char* reply, const std::array<const char*, N>& texts, int32_t other)
 {
     for (size_t i = 0; i < N; ++i) {
         if (startsWith(reply, texts[i]))
@@ -111,8 +110,7 @@ int32_t keyReply(const char* reply, char* answer)
 
 int32_t readiness(const char* reply)
 {
-    static constexpr std::array<const char*, 4> states{"00xSTATE0\r", "00xSTATE1\r", "00xSTATE2\r",
-                                                       "00xSTATE3\r"};
+    static constexpr std::array<const char*, 4> states{"00xSTATE0\r", "00xSTATE1\r", "00xSTATE2\r", "00xSTATE3\r"};
     return matchOne(reply, states, 4);
 }
 
@@ -229,8 +227,8 @@ BEAMWIRE_API int32_t chkCmdErrStateLX(const char* reply)
 
 } // extern "C"
 
-int32_t beamwire::judgeReply(int32_t kind, const char* expected, const char* reply, size_t length,
-                             char* answer, int32_t entryIndex, int32_t* refusal, int32_t lineIndex)
+int32_t beamwire::judgeReply(int32_t kind, const char* expected, const char* reply, size_t length, char* answer,
+                             int32_t entryIndex, int32_t* refusal, int32_t lineIndex)
 {
     (void)lineIndex; // the acknowledgement of an Overtext line is the same for every line
     if (!reply)
@@ -252,8 +250,8 @@ int32_t beamwire::judgeReply(int32_t kind, const char* expected, const char* rep
     }
 
     // Commands whose reply is their own echo must echo before they are decoded.
-    const bool echoed = kind == CMD_POWER_OFF || kind == CMD_POWER_ON || kind == CMD_MUTE_ON ||
-                        kind == CMD_MUTE_OFF || (kind >= CMD_INPUT_COMPUTER1 && kind <= CMD_INPUT_NETWORK);
+    const bool echoed = kind == CMD_POWER_OFF || kind == CMD_POWER_ON || kind == CMD_MUTE_ON || kind == CMD_MUTE_OFF ||
+                        (kind >= CMD_INPUT_COMPUTER1 && kind <= CMD_INPUT_NETWORK);
     if (echoed && !beamwire::startsWith(reply, expected))
         return -1;
 
@@ -264,33 +262,24 @@ int32_t beamwire::judgeReply(int32_t kind, const char* expected, const char* rep
     if (kind >= CMD_INPUT_COMPUTER1 && kind <= CMD_INPUT_STATUS)
         return chkCmdInputStateLX(kind, reply);
     switch (kind) {
-    case CMD_TERMINAL_LIST:
-        return beamwire::terminalListForEntry(reply, entryIndex);
-    case CMD_LAMP_TIME:
-        return beamwire::copyLampTime(reply, length, answer);
-    case CMD_ERROR_STATUS:
-        return chkCmdErrStateLX(reply);
-    case CMD_OVERTEXT:
-        return beamwire::overtextAck(reply);
-    case CMD_AUTH_KEY:
-        return beamwire::keyReply(reply, answer);
-    case CMD_AUTH_CONFIRM:
-        return beamwire::startsWith(reply, "$AF\r") ? 0 : -1;
-    case CMD_XSTATE:
-        return beamwire::readiness(reply);
-    default:
-        return -1;
+    case CMD_TERMINAL_LIST: return beamwire::terminalListForEntry(reply, entryIndex);
+    case CMD_LAMP_TIME: return beamwire::copyLampTime(reply, length, answer);
+    case CMD_ERROR_STATUS: return chkCmdErrStateLX(reply);
+    case CMD_OVERTEXT: return beamwire::overtextAck(reply);
+    case CMD_AUTH_KEY: return beamwire::keyReply(reply, answer);
+    case CMD_AUTH_CONFIRM: return beamwire::startsWith(reply, "$AF\r") ? 0 : -1;
+    case CMD_XSTATE: return beamwire::readiness(reply);
+    default: return -1;
     }
 }
 
 extern "C" {
 
-BEAMWIRE_API int32_t chkCmdLX(int32_t kind, const char* expected, const char* reply, char* answer,
-                              int32_t entryIndex, int32_t* refusal, int32_t lineIndex)
+BEAMWIRE_API int32_t chkCmdLX(int32_t kind, const char* expected, const char* reply, char* answer, int32_t entryIndex,
+                              int32_t* refusal, int32_t lineIndex)
 {
     reply = beamwire::orEmpty(reply);
-    return beamwire::judgeReply(kind, expected, reply, std::strlen(reply), answer, entryIndex, refusal,
-                                lineIndex);
+    return beamwire::judgeReply(kind, expected, reply, std::strlen(reply), answer, entryIndex, refusal, lineIndex);
 }
 
 BEAMWIRE_API int32_t getRetryTime(int32_t kind, int32_t* seconds)
@@ -298,8 +287,7 @@ BEAMWIRE_API int32_t getRetryTime(int32_t kind, int32_t* seconds)
     int32_t value;
     if (kind >= CMD_POWER_OFF && kind <= CMD_POWER_STATUS)
         value = 60;
-    else if ((kind >= CMD_MUTE_ON && kind <= CMD_MUTE_STATUS) || kind == CMD_LAMP_TIME ||
-             kind == CMD_ERROR_STATUS)
+    else if ((kind >= CMD_MUTE_ON && kind <= CMD_MUTE_STATUS) || kind == CMD_LAMP_TIME || kind == CMD_ERROR_STATUS)
         value = 1;
     else if (kind >= CMD_INPUT_COMPUTER1 && kind <= CMD_TERMINAL_LIST)
         value = 10;

@@ -29,33 +29,29 @@ constexpr bool validKind(int32_t kind)
 } // namespace
 
 const CommandTable CmdTable = {
-    echo("00\"\r"),         // CMD_POWER_OFF
-    echo("00!\r"),          // CMD_POWER_ON
-    row("00vP\r", ""),      // CMD_POWER_STATUS
-    echo("00MUTE1\r"),      // CMD_MUTE_ON
-    echo("00MUTE0\r"),      // CMD_MUTE_OFF
-    row("00MUTE\r", ""),    // CMD_MUTE_STATUS
-    echo("00_r1\r"),        // CMD_INPUT_COMPUTER1
-    echo("00_r2\r"),        // CMD_INPUT_COMPUTER2
-    echo("00_v1\r"),        // CMD_INPUT_VIDEO
-    echo("00_v2\r"),        // CMD_INPUT_SVIDEO
-    echo("00_d1\r"),        // CMD_INPUT_DIGITAL1
-    echo("00_d2\r"),        // CMD_INPUT_DIGITAL2
-    echo("00_n1\r"),        // CMD_INPUT_NETWORK
-    row("00vI\r", ""),      // CMD_INPUT_STATUS
-    row("00xS\r", ""),      // CMD_TERMINAL_LIST
-    row("00vLE\r", ""),     // CMD_LAMP_TIME
-    row("00Ep0\r", ""),     // CMD_ERROR_STATUS
-    row("", ""),            // CMD_OVERTEXT: built per line
-    row("$AK\r", ""),       // CMD_AUTH_KEY
-    row("", ""),            // CMD_AUTH_CONFIRM: built from the key and password
-    row("00xSTATE\r", ""),  // CMD_XSTATE
-    echo("00xSTATE0\r"),    // CMD_XSTATE0 .. CMD_XSTATE4 are never sent
-    echo("00xSTATE1\r"),
-    echo("00xSTATE2\r"),
-    echo("00xSTATE3\r"),
-    echo("00xSTATE4\r"),
-    row("", ""),
+    echo("00\"\r"),        // CMD_POWER_OFF
+    echo("00!\r"),         // CMD_POWER_ON
+    row("00vP\r", ""),     // CMD_POWER_STATUS
+    echo("00MUTE1\r"),     // CMD_MUTE_ON
+    echo("00MUTE0\r"),     // CMD_MUTE_OFF
+    row("00MUTE\r", ""),   // CMD_MUTE_STATUS
+    echo("00_r1\r"),       // CMD_INPUT_COMPUTER1
+    echo("00_r2\r"),       // CMD_INPUT_COMPUTER2
+    echo("00_v1\r"),       // CMD_INPUT_VIDEO
+    echo("00_v2\r"),       // CMD_INPUT_SVIDEO
+    echo("00_d1\r"),       // CMD_INPUT_DIGITAL1
+    echo("00_d2\r"),       // CMD_INPUT_DIGITAL2
+    echo("00_n1\r"),       // CMD_INPUT_NETWORK
+    row("00vI\r", ""),     // CMD_INPUT_STATUS
+    row("00xS\r", ""),     // CMD_TERMINAL_LIST
+    row("00vLE\r", ""),    // CMD_LAMP_TIME
+    row("00Ep0\r", ""),    // CMD_ERROR_STATUS
+    row("", ""),           // CMD_OVERTEXT: built per line
+    row("$AK\r", ""),      // CMD_AUTH_KEY
+    row("", ""),           // CMD_AUTH_CONFIRM: built from the key and password
+    row("00xSTATE\r", ""), // CMD_XSTATE
+    echo("00xSTATE0\r"),   // CMD_XSTATE0 .. CMD_XSTATE4 are never sent
+    echo("00xSTATE1\r"),   echo("00xSTATE2\r"), echo("00xSTATE3\r"), echo("00xSTATE4\r"), row("", ""),
 };
 
 const char* commandText(int32_t cmdSet, int32_t kind)

@@ -55,7 +55,7 @@ BEAMWIRE_SEAM int32_t decodeTerminalList(const char* reply, int32_t (&terminals)
 // chkCmdLX over a received buffer whose first `length` bytes are the reply. The
 // lamp time is read by position from those bytes, so NUL padding in front of
 // the hours does not hide them; everything else reads the reply as a text.
-BEAMWIRE_SEAM int32_t judgeReply(int32_t kind, const char* expected, const char* reply, size_t length,
-                                 char* answer, int32_t entryIndex, int32_t* refusal, int32_t lineIndex);
+BEAMWIRE_SEAM int32_t judgeReply(int32_t kind, const char* expected, const char* reply, size_t length, char* answer,
+                                 int32_t entryIndex, int32_t* refusal, int32_t lineIndex);
 
 } // namespace beamwire

@@ -17,8 +17,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 #include <string.h> // explicit_bzero
+#include <utility>
 
 namespace beamwire {
 namespace {
@@ -39,8 +39,7 @@ bool isNewSystem(const IssueEntry& entry)
 }
 
 // Appends text to a fixed buffer, cut so that it stays terminated.
-template <size_t N>
-void append(std::array<char, N>& buffer, size_t& used, const char* text, size_t maxChars)
+template <size_t N> void append(std::array<char, N>& buffer, size_t& used, const char* text, size_t maxChars)
 {
     const size_t length = std::min(::strnlen(text, maxChars), N - 1 - used);
     std::memcpy(buffer.data() + used, text, length);
@@ -132,8 +131,8 @@ platform::UniqueFd ClientThrd(int32_t deviceIndex, int32_t entryIndex)
             error = errno;
     }
     if (error != 0) {
-        std::printf("ClientThrd():connect error. IP=%s Port=%d Error state=%d\n", ipText,
-                    static_cast<int>(port), error);
+        std::printf("ClientThrd():connect error. IP=%s Port=%d Error state=%d\n", ipText, static_cast<int>(port),
+                    error);
         closeConnection(std::move(sock));
         return platform::UniqueFd();
     }
@@ -146,8 +145,8 @@ void closeConnection(platform::UniqueFd sock)
         ::shutdown(sock.get(), SHUT_RDWR);
 }
 
-int32_t sendRecvCmd(int32_t cmdSet, int32_t kind, int32_t entryIndex, int sock, int32_t timeoutSec,
-                    int32_t* refusal, int32_t lineIndex)
+int32_t sendRecvCmd(int32_t cmdSet, int32_t kind, int32_t entryIndex, int sock, int32_t timeoutSec, int32_t* refusal,
+                    int32_t lineIndex)
 {
     if (refusal)
         *refusal = REFUSAL_NONE;
@@ -159,8 +158,8 @@ int32_t sendRecvCmd(int32_t cmdSet, int32_t kind, int32_t entryIndex, int sock, 
             setDefaultTerminals(entryIndex);
         return ST_SENDRECV_ERROR;
     }
-    return cmdRecv(cmdSet, kind, sock, expectedReply(cmdSet, kind), entry->answer, timeoutSec,
-                   entryIndex, refusal, lineIndex);
+    return cmdRecv(cmdSet, kind, sock, expectedReply(cmdSet, kind), entry->answer, timeoutSec, entryIndex, refusal,
+                   lineIndex);
 }
 
 int32_t makeAuthHash(int32_t entryIndex)
@@ -175,8 +174,7 @@ int32_t makeAuthHash(int32_t entryIndex)
     PasswordData* row = passwordRowFor(entryIndex);
     if (row) {
         const size_t keyLength = ::strnlen(text.data(), kKeyLength);
-        std::memcpy(text.data() + keyLength, row->password,
-                    ::strnlen(row->password, kPasswordMax));
+        std::memcpy(text.data() + keyLength, row->password, ::strnlen(row->password, kPasswordMax));
         std::memset(row->authHash, 0, sizeof row->authHash);
         makeMD5(row->authHash, text.data());
     }
@@ -228,8 +226,7 @@ using namespace beamwire;
 
 extern "C" {
 
-BEAMWIRE_API int32_t cmdSend(int32_t cmdSet, int32_t kind, int32_t sock, int32_t entryIndex,
-                             int32_t lineIndex)
+BEAMWIRE_API int32_t cmdSend(int32_t cmdSet, int32_t kind, int32_t sock, int32_t entryIndex, int32_t lineIndex)
 {
     const IssueEntry* entry = runEntry(entryIndex);
     if (!entry)
@@ -270,14 +267,13 @@ BEAMWIRE_API int32_t cmdSend(int32_t cmdSet, int32_t kind, int32_t sock, int32_t
     return static_cast<int32_t>(used);
 }
 
-BEAMWIRE_API int32_t cmdRecv(int32_t cmdSet, int32_t kind, int32_t sock, const char* expected,
-                             char* answer, int32_t timeoutSec, int32_t entryIndex,
-                             int32_t* refusal, int32_t lineIndex)
+BEAMWIRE_API int32_t cmdRecv(int32_t cmdSet, int32_t kind, int32_t sock, const char* expected, char* answer,
+                             int32_t timeoutSec, int32_t entryIndex, int32_t* refusal, int32_t lineIndex)
 {
     int waitSec = kMinWaitSec;
-    const bool query = kind == CMD_POWER_STATUS || kind == CMD_MUTE_STATUS ||
-                       kind == CMD_INPUT_STATUS || kind == CMD_TERMINAL_LIST ||
-                       kind == CMD_LAMP_TIME || kind == CMD_ERROR_STATUS || kind >= CMD_XSTATE;
+    const bool query = kind == CMD_POWER_STATUS || kind == CMD_MUTE_STATUS || kind == CMD_INPUT_STATUS ||
+                       kind == CMD_TERMINAL_LIST || kind == CMD_LAMP_TIME || kind == CMD_ERROR_STATUS ||
+                       kind >= CMD_XSTATE;
     if (timeoutSec != 1 && query)
         waitSec = std::max<int>(timeoutSec, kMinWaitSec);
 
@@ -296,9 +292,8 @@ BEAMWIRE_API int32_t cmdRecv(int32_t cmdSet, int32_t kind, int32_t sock, const c
     } else {
         std::array<char, kRecvBuffer> reply{};
         const size_t expectedLength = expected ? ::strnlen(expected, kRecvMax) : 0;
-        const size_t want = (expectedLength == 0 || kind == CMD_POWER_OFF || kind == CMD_POWER_ON)
-                                ? kRecvMax
-                                : expectedLength;
+        const size_t want =
+            (expectedLength == 0 || kind == CMD_POWER_OFF || kind == CMD_POWER_ON) ? kRecvMax : expectedLength;
         const ssize_t n = ::recv(sock, reply.data(), want, 0);
         if (n == 0) {
             // The projector has closed its side: no reply can come on this
@@ -316,8 +311,8 @@ BEAMWIRE_API int32_t cmdRecv(int32_t cmdSet, int32_t kind, int32_t sock, const c
         } else if (cmdSet != 0) {
             result = static_cast<int32_t>(n);
         } else {
-            result = judgeReply(kind, expected ? expected : "", reply.data(), static_cast<size_t>(n),
-                                answer, entryIndex, refusal, lineIndex);
+            result = judgeReply(kind, expected ? expected : "", reply.data(), static_cast<size_t>(n), answer,
+                                entryIndex, refusal, lineIndex);
         }
     }
     if (kind == CMD_TERMINAL_LIST && result < 0) {

@@ -56,8 +56,7 @@ long hostNumber(const std::string& text)
 }
 
 // One probe of the sweep, counted towards the pause.
-bool sendCounted(const udp::Socket& socket, const sockaddr_in& dest, std::span<const uint8_t> probe,
-                 int& counter)
+bool sendCounted(const udp::Socket& socket, const sockaddr_in& dest, std::span<const uint8_t> probe, int& counter)
 {
     if (!socket.sendTo(dest, probe))
         return false;
@@ -75,8 +74,7 @@ bool sameMac(const XportEntry& entry, const std::string& mac)
 
 } // namespace
 
-std::optional<std::size_t> getCsvToken(std::string_view line, std::size_t pos, std::string& dst,
-                                       std::size_t max)
+std::optional<std::size_t> getCsvToken(std::string_view line, std::size_t pos, std::string& dst, std::size_t max)
 {
     dst.clear();
     while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
@@ -144,8 +142,8 @@ SweepPlan planSweep(const DevRangeTable& table)
         const long first = std::max(hostNumber(row[4]), 0L);
         const long last = std::min(hostNumber(row[5]), 255L);
         for (long h = first; h <= last; ++h) {
-            const uint32_t address = (uint32_t{*o1} << 24) | (uint32_t{*o2} << 16) |
-                                     (uint32_t{*o3} << 8) | static_cast<uint32_t>(h);
+            const uint32_t address =
+                (uint32_t{*o1} << 24) | (uint32_t{*o2} << 16) | (uint32_t{*o3} << 8) | static_cast<uint32_t>(h);
             if (address == INADDR_BROADCAST)
                 continue;
             targets.push_back(in_addr{htonl(address)});

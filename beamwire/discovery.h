@@ -39,8 +39,8 @@ struct DevRangeTable {
 // everything up to the next comma (skipped) or the line's end. A field longer
 // than max - 1 characters keeps its first max - 1. nullopt when the line ends
 // before a field starts; otherwise the position after the field.
-BEAMWIRE_SEAM std::optional<std::size_t> getCsvToken(std::string_view line, std::size_t pos,
-                                                     std::string& dst, std::size_t max);
+BEAMWIRE_SEAM std::optional<std::size_t> getCsvToken(std::string_view line, std::size_t pos, std::string& dst,
+                                                     std::size_t max);
 
 // Reads up to 16 lines of the file into `table`, at most nFields fields each.
 // 0 read (an empty file too), -1 when the file cannot be opened or a line is

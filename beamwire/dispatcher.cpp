@@ -266,8 +266,8 @@ private:
         if (entry.status == ST_CONNECT_FAILED) {
             if (kind_ == CMD_TERMINAL_LIST)
                 setDefaultTerminals(e);
-        } else if (kind_ >= CMD_INPUT_COMPUTER1 && kind_ <= CMD_INPUT_NETWORK
-                   && !terminalPresent(kind_, entry.terminals)) {
+        } else if (kind_ >= CMD_INPUT_COMPUTER1 && kind_ <= CMD_INPUT_NETWORK &&
+                   !terminalPresent(kind_, entry.terminals)) {
             entry.status = ST_NO_TERMINAL;
         } else {
             return false;

@@ -37,8 +37,8 @@ using namespace beamwire;
 
 extern "C" {
 
-BEAMWIRE_API int32_t rcvIpAddr(int32_t sock, const struct sockaddr_in* addr, int32_t timeoutSec,
-                               const char* macText, char* ipText)
+BEAMWIRE_API int32_t rcvIpAddr(int32_t sock, const struct sockaddr_in* addr, int32_t timeoutSec, const char* macText,
+                               char* ipText)
 try {
     udp::copyToField(ipText, kIpTextRoom, "");
     // As in rcvResponse: no effect on a socket that has already sent.

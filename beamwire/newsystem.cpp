@@ -20,11 +20,11 @@ namespace beamwire {
 namespace {
 
 using udp::Datagram;
+using udp::hexByteOf;
+using udp::octetOf;
 using udp::Socket;
 using udp::Step;
 using udp::WaitEnd;
-using udp::hexByteOf;
-using udp::octetOf;
 
 constexpr std::array<uint8_t, 4> kQnew = {'Q', 'N', 'E', 'W'};
 constexpr std::array<uint8_t, 4> kIreq = {'I', 'R', 'E', 'Q'};
@@ -55,8 +55,7 @@ constexpr std::size_t kBuffer = 32;
 int32_t rcvANEW(const Socket& socket, int32_t timeoutSec, std::string_view ipText)
 {
     const WaitEnd end = udp::receiveLoop(socket, timeoutSec, kBuffer, [&](const Datagram& d) {
-        return d.is(kAnewLength, "ANEW") && udp::senderText(d.from) == ipText ? Step::Stop
-                                                                              : Step::Continue;
+        return d.is(kAnewLength, "ANEW") && udp::senderText(d.from) == ipText ? Step::Stop : Step::Continue;
     });
     if (end == WaitEnd::Handled)
         return 1;
@@ -65,8 +64,7 @@ int32_t rcvANEW(const Socket& socket, int32_t timeoutSec, std::string_view ipTex
 
 // Marks every device that answers "ANEW" as a new-system projector, until the
 // answers stop. 0 on silence, -1 when the wait fails.
-int32_t rcvANEWAll(const Socket& socket, int32_t timeoutSec, const XportInfo& devices,
-                   IssueList& runList)
+int32_t rcvANEWAll(const Socket& socket, int32_t timeoutSec, const XportInfo& devices, IssueList& runList)
 {
     const WaitEnd end = udp::receiveLoop(socket, timeoutSec, kBuffer, [&](const Datagram& d) {
         if (!d.is(kAnewLength, "ANEW"))
@@ -104,9 +102,7 @@ bool rcvISAK(const Socket& socket, int32_t timeoutSec, in_addr_t present, in_add
 {
     return udp::receiveLoop(socket, timeoutSec, kBuffer, [&](const Datagram& d) {
                const in_addr_t from = d.from.sin_addr.s_addr;
-               return d.is(kIsakLength, "ISAK") && (from == present || from == next)
-                          ? Step::Stop
-                          : Step::Continue;
+               return d.is(kIsakLength, "ISAK") && (from == present || from == next) ? Step::Stop : Step::Continue;
            }) == WaitEnd::Handled;
 }
 
@@ -211,8 +207,8 @@ try {
     return -1;
 }
 
-BEAMWIRE_API int32_t getNewIpInfo(int32_t timeoutSec, const char* ipText, char* maskText,
-                                  char* gatewayText, int32_t* dhcpFlag, int32_t* autoFlag)
+BEAMWIRE_API int32_t getNewIpInfo(int32_t timeoutSec, const char* ipText, char* maskText, char* gatewayText,
+                                  int32_t* dhcpFlag, int32_t* autoFlag)
 try {
     const auto interfaces = udp::listInterfaces();
     if (!interfaces)
@@ -254,26 +250,37 @@ try {
     return -1;
 }
 
-BEAMWIRE_API int32_t assignNewIpInfo(int32_t timeoutSec, const char* ipText, const char* ip1,
-                                     const char* ip2, const char* ip3, const char* ip4,
-                                     int32_t m1, int32_t m2, int32_t m3, int32_t m4,
-                                     const char* gw1, const char* gw2, const char* gw3,
-                                     const char* gw4, int32_t dhcpFlag, int32_t autoFlag,
-                                     const char* mac1, const char* mac2, const char* mac3,
-                                     const char* mac4, const char* mac5, const char* mac6)
+BEAMWIRE_API int32_t assignNewIpInfo(int32_t timeoutSec, const char* ipText, const char* ip1, const char* ip2,
+                                     const char* ip3, const char* ip4, int32_t m1, int32_t m2, int32_t m3, int32_t m4,
+                                     const char* gw1, const char* gw2, const char* gw3, const char* gw4,
+                                     int32_t dhcpFlag, int32_t autoFlag, const char* mac1, const char* mac2,
+                                     const char* mac3, const char* mac4, const char* mac5, const char* mac6)
 try {
     const auto interfaces = udp::listInterfaces();
     if (!interfaces || interfaces->empty())
         return -1;
 
-    const std::array<uint8_t, kIsetLength> iset = {
-        'I', 'S', 'E', 'T',
-        octetOf(ip1), octetOf(ip2), octetOf(ip3), octetOf(ip4),
-        octetOf(gw1), octetOf(gw2), octetOf(gw3), octetOf(gw4),
-        udp::cngMaskToHostBits(m1, m2, m3, m4),
-        static_cast<uint8_t>(dhcpFlag), static_cast<uint8_t>(autoFlag),
-        hexByteOf(mac1), hexByteOf(mac2), hexByteOf(mac3),
-        hexByteOf(mac4), hexByteOf(mac5), hexByteOf(mac6)};
+    const std::array<uint8_t, kIsetLength> iset = {'I',
+                                                   'S',
+                                                   'E',
+                                                   'T',
+                                                   octetOf(ip1),
+                                                   octetOf(ip2),
+                                                   octetOf(ip3),
+                                                   octetOf(ip4),
+                                                   octetOf(gw1),
+                                                   octetOf(gw2),
+                                                   octetOf(gw3),
+                                                   octetOf(gw4),
+                                                   udp::cngMaskToHostBits(m1, m2, m3, m4),
+                                                   static_cast<uint8_t>(dhcpFlag),
+                                                   static_cast<uint8_t>(autoFlag),
+                                                   hexByteOf(mac1),
+                                                   hexByteOf(mac2),
+                                                   hexByteOf(mac3),
+                                                   hexByteOf(mac4),
+                                                   hexByteOf(mac5),
+                                                   hexByteOf(mac6)};
 
     const sockaddr_in present = udp::destinationOf(ipText);
     in_addr_t next = 0;
@@ -292,8 +299,7 @@ try {
         auto unicast = udp::openInterfaceSocket(iface, udp::kDiagAssign);
         if (!unicast)
             return -1;
-        if (unicast->sendTo(present, iset) &&
-            rcvISAK(*unicast, timeoutSec, present.sin_addr.s_addr, next))
+        if (unicast->sendTo(present, iset) && rcvISAK(*unicast, timeoutSec, present.sin_addr.s_addr, next))
             return 0;
     }
     return -1;

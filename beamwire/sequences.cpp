@@ -45,10 +45,7 @@ struct Reply {
 // One worker's exchanges with its projector, and the writes to its entry.
 class Exchange {
 public:
-    Exchange(int32_t cmdSet, int32_t entryIndex, int sock)
-        : cmdSet_(cmdSet), entryIndex_(entryIndex), sock_(sock)
-    {
-    }
+    Exchange(int32_t cmdSet, int32_t entryIndex, int sock) : cmdSet_(cmdSet), entryIndex_(entryIndex), sock_(sock) {}
 
     int32_t cmdSet() const { return cmdSet_; }
     int32_t entryIndex() const { return entryIndex_; }
@@ -66,8 +63,7 @@ public:
                               const std::function<bool(const Reply&)>& retryable)
     {
         Reply reply = ask(kind, timeout);
-        for (int retries = 0; reply.refused() && retryable(reply) && retries < maxRetries;
-             ++retries) {
+        for (int retries = 0; reply.refused() && retryable(reply) && retries < maxRetries; ++retries) {
             sleepMs(400);
             reply = ask(kind, timeout);
         }
@@ -159,9 +155,8 @@ Gate readinessGate(Exchange& ex)
 // only after an "N" refusal.
 Reply sendCommand(Exchange& ex, int32_t kind)
 {
-    return ex.askRetryingRefusals(kind, kQueryTimeout, kRefusalRetriesSend, [kind](const Reply& r) {
-        return isPowerCommand(kind) && r.refusedWithN();
-    });
+    return ex.askRetryingRefusals(kind, kQueryTimeout, kRefusalRetriesSend,
+                                  [kind](const Reply& r) { return isPowerCommand(kind) && r.refusedWithN(); });
 }
 
 void recordLampWarning(Exchange& ex)
@@ -189,8 +184,8 @@ void setOvertextResult(int32_t entryIndex, int32_t result)
     blocks().overtextResult.result[slot] = result;
 }
 
-int32_t chkCmdStateAfterSet(int32_t cmdSet, int32_t kind, int32_t entryIndex, int32_t target,
-                            int32_t& retryCount, int sock)
+int32_t chkCmdStateAfterSet(int32_t cmdSet, int32_t kind, int32_t entryIndex, int32_t target, int32_t& retryCount,
+                            int sock)
 {
     const auto start = clock().steadyNow();
     int32_t query = 0;
@@ -201,8 +196,7 @@ int32_t chkCmdStateAfterSet(int32_t cmdSet, int32_t kind, int32_t entryIndex, in
     // Refusals of a state query are retried for the mute query, and for the power
     // query after power on (a projector warming up refuses it for a while).
     const auto pollRetryable = [&](const Reply& r) {
-        return r.refusedWithN() &&
-               (query == CMD_MUTE_STATUS || (kind == CMD_POWER_ON && query == CMD_POWER_STATUS));
+        return r.refusedWithN() && (query == CMD_MUTE_STATUS || (kind == CMD_POWER_ON && query == CMD_POWER_STATUS));
     };
 
     sleepMs(2500);
@@ -245,8 +239,7 @@ int32_t chkCmdStateAfterSet(int32_t cmdSet, int32_t kind, int32_t entryIndex, in
 
     // Still not there: the error status tells a fault from a projector that is busy.
     const Reply error = ex.ask(CMD_ERROR_STATUS);
-    if (error.result == -3 || error.refused() || error.result == kErrError ||
-        error.result == kErrLampWarning)
+    if (error.result == -3 || error.refused() || error.result == kErrError || error.result == kErrLampWarning)
         return ex.fail();
     if (error.result == kErrNone) {
         ex.setStatus(ST_NOT_READY);
@@ -255,8 +248,7 @@ int32_t chkCmdStateAfterSet(int32_t cmdSet, int32_t kind, int32_t entryIndex, in
     return retryOrFail(ex, retryCount, kStateNotSeen);
 }
 
-int32_t diagnoseFailure(int32_t cmdSet, int32_t /*kind*/, int32_t entryIndex, int32_t& retryCount,
-                        int sock)
+int32_t diagnoseFailure(int32_t cmdSet, int32_t /*kind*/, int32_t entryIndex, int32_t& retryCount, int sock)
 {
     Exchange ex(cmdSet, entryIndex, sock);
     const Reply power = ex.ask(CMD_POWER_STATUS);
@@ -307,8 +299,7 @@ int32_t execCmdSeq(const WorkerSlot& slot, int sock)
         if (sent.result != -1) {
             if (kind == CMD_TERMINAL_LIST)
                 return 0; // the masks are the result
-            if (chkCmdStateAfterSet(slot.cmdSet, kind, slot.entryIndex, sent.result, retryCount,
-                                    sock) != kStateNotSeen)
+            if (chkCmdStateAfterSet(slot.cmdSet, kind, slot.entryIndex, sent.result, retryCount, sock) != kStateNotSeen)
                 return 0;
         } else if (isMuteCommand(kind)) {
             // An unrecognised mute reply: try once more after a second.
@@ -350,9 +341,7 @@ int32_t execErrChkSeq(const WorkerSlot& slot, int sock)
     }
 
     // Only the mute query is asked again after an "N" refusal.
-    const auto retryable = [kind](const Reply& r) {
-        return kind == CMD_MUTE_STATUS && r.refusedWithN();
-    };
+    const auto retryable = [kind](const Reply& r) { return kind == CMD_MUTE_STATUS && r.refusedWithN(); };
     const Reply answer = ex.askRetryingRefusals(kind, kQueryTimeout, kRefusalRetriesSend, retryable);
     if (answer.result == -3 || answer.refused())
         return ex.fail();

@@ -23,9 +23,8 @@ BEAMWIRE_SEAM int32_t execErrChkSeq(const WorkerSlot& slot, int sock);
 BEAMWIRE_SEAM int32_t execOvertextSeq(const WorkerSlot& slot, int sock);
 
 // Parts of the command sequence; retryCount is the run's shared retry counter.
-BEAMWIRE_SEAM int32_t chkCmdStateAfterSet(int32_t cmdSet, int32_t kind, int32_t entryIndex,
-                                          int32_t target, int32_t& retryCount, int sock);
-BEAMWIRE_SEAM int32_t diagnoseFailure(int32_t cmdSet, int32_t kind, int32_t entryIndex,
-                                      int32_t& retryCount, int sock);
+BEAMWIRE_SEAM int32_t chkCmdStateAfterSet(int32_t cmdSet, int32_t kind, int32_t entryIndex, int32_t target,
+                                          int32_t& retryCount, int sock);
+BEAMWIRE_SEAM int32_t diagnoseFailure(int32_t cmdSet, int32_t kind, int32_t entryIndex, int32_t& retryCount, int sock);
 
 } // namespace beamwire

@@ -1,8 +1,8 @@
 // The settings reader and the library's small utilities: settings rows read
 // from the console's settings file, the two start-up values of the console,
 // the mail time-zone text and two text-to-number conversions.
-#include "beamwire.h"
 #include "settings.h"
+#include "beamwire.h"
 
 #include "platform/file_read.h"
 #include "platform/ipv4_text.h"
@@ -29,10 +29,9 @@ namespace {
 // the text of the last file that held their key.
 std::array<IniItem, BW_INI_ROWS + 1> makeSettingsTable()
 {
-    constexpr std::array<const char*, BW_INI_ROWS> keys = {
-        "CmdKind",         "SearchTime",      "ProjCmp",
-        "LangKind",        "ReloadCycle",     "MailSendTimeout",
-        "ConfirmExist",    "FirewallSetting", "SettingMode"};
+    constexpr std::array<const char*, BW_INI_ROWS> keys = {"CmdKind",      "SearchTime",      "ProjCmp",
+                                                           "LangKind",     "ReloadCycle",     "MailSendTimeout",
+                                                           "ConfirmExist", "FirewallSetting", "SettingMode"};
     std::array<IniItem, BW_INI_ROWS + 1> table{};
     for (std::size_t i = 0; i < keys.size(); ++i)
         std::snprintf(table[i].key, sizeof table[i].key, "%s", keys[i]);
@@ -97,9 +96,8 @@ try {
         return -1;
     }
     if (table) {
-        platform::readSettingsText(*text, kLinePiece, [table](std::string_view key, std::string_view value) {
-            setRow(table, key, value);
-        });
+        platform::readSettingsText(
+            *text, kLinePiece, [table](std::string_view key, std::string_view value) { setRow(table, key, value); });
     }
     return 0;
 } catch (...) {

@@ -3,8 +3,8 @@
 #include "beamwire.h"
 #include "platform/ipv4_text.h"
 
-#include <arpa/inet.h>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <bit>
 #include <cerrno>
 #include <climits>
@@ -72,8 +72,8 @@ void Socket::bindTo(in_addr local)
 
 ssize_t sendDatagram(int fd, const sockaddr_in& dest, std::span<const uint8_t> datagram)
 {
-    return ::sendto(fd, datagram.data(), datagram.size(), MSG_NOSIGNAL,
-                    reinterpret_cast<const sockaddr*>(&dest), sizeof dest);
+    return ::sendto(fd, datagram.data(), datagram.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&dest),
+                    sizeof dest);
 }
 
 bool Socket::sendTo(const sockaddr_in& dest, std::span<const uint8_t> datagram) const
@@ -110,8 +110,7 @@ bool Datagram::is(std::size_t expectedLength, std::span<const uint8_t> marker) c
 
 bool Datagram::is(std::size_t expectedLength, const char* marker) const
 {
-    return is(expectedLength,
-              std::span(reinterpret_cast<const uint8_t*>(marker), std::strlen(marker)));
+    return is(expectedLength, std::span(reinterpret_cast<const uint8_t*>(marker), std::strlen(marker)));
 }
 
 WaitEnd receiveLoop(const Socket& socket, int32_t timeoutSec, std::size_t bufferSize,
@@ -143,8 +142,8 @@ WaitEnd receiveLoop(int fd, int32_t timeoutSec, std::size_t bufferSize,
         }
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
-        const ssize_t n = ::recvfrom(fd, buffer.data(), bufferSize, MSG_TRUNC,
-                                     reinterpret_cast<sockaddr*>(&from), &fromLength);
+        const ssize_t n =
+            ::recvfrom(fd, buffer.data(), bufferSize, MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &fromLength);
         if (n < 0) {
             // An error queued by an earlier send (an ICMP port unreachable) is
             // not a datagram; the wait goes on.
@@ -153,8 +152,7 @@ WaitEnd receiveLoop(int fd, int32_t timeoutSec, std::size_t bufferSize,
             return WaitEnd::Error;
         }
         const std::size_t length = static_cast<std::size_t>(n);
-        Datagram datagram{std::span<const uint8_t>(buffer.data(), std::min(length, bufferSize)),
-                          length, from};
+        Datagram datagram{std::span<const uint8_t>(buffer.data(), std::min(length, bufferSize)), length, from};
         if (step(datagram) == Step::Stop)
             return WaitEnd::Handled;
     }
@@ -226,8 +224,8 @@ uint8_t hexByteOf(const char* text)
 std::string macText(const uint8_t* bytes)
 {
     char text[18] = {};
-    std::snprintf(text, sizeof text, "%02x-%02x-%02x-%02x-%02x-%02x", bytes[0], bytes[1], bytes[2],
-                  bytes[3], bytes[4], bytes[5]);
+    std::snprintf(text, sizeof text, "%02x-%02x-%02x-%02x-%02x-%02x", bytes[0], bytes[1], bytes[2], bytes[3], bytes[4],
+                  bytes[5]);
     return text;
 }
 

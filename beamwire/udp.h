@@ -116,7 +116,7 @@ enum class Step { Continue, Stop };
 // length) and hands it to the step. The step says whether it is done; every
 // datagram, wanted or not, starts the time-out again.
 BEAMWIRE_SEAM WaitEnd receiveLoop(const Socket& socket, int32_t timeoutSec, std::size_t bufferSize,
-                    const std::function<Step(const Datagram&)>& step);
+                                  const std::function<Step(const Datagram&)>& step);
 // The same on a socket the caller made and keeps.
 BEAMWIRE_SEAM WaitEnd receiveLoop(int fd, int32_t timeoutSec, std::size_t bufferSize,
                                   const std::function<Step(const Datagram&)>& step);
@@ -131,8 +131,7 @@ BEAMWIRE_SEAM std::string senderText(const sockaddr_in& from);
 // The number of zero bits among bits 0 to 7 of each of the four mask octets.
 BEAMWIRE_SEAM uint8_t cngMaskToHostBits(int32_t o1, int32_t o2, int32_t o3, int32_t o4);
 // The mask octets of a host-bit count: 0 gives 0.0.0.0. Returns 0.
-BEAMWIRE_SEAM int32_t cngHostBitsToMask(uint8_t hostBits, int32_t& o1, int32_t& o2, int32_t& o3,
-                                        int32_t& o4);
+BEAMWIRE_SEAM int32_t cngHostBitsToMask(uint8_t hostBits, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4);
 // The dotted mask text of a host-bit count as a projector reports it; a count
 // above 32 is taken as 32.
 BEAMWIRE_SEAM std::string maskTextFromHostBits(uint8_t hostBits);

@@ -63,17 +63,10 @@ void runWorkerConversation(WorkerSlot& slot)
     if (runSequence) {
         clock().sleepFor(std::chrono::milliseconds(50));
         switch (blocks().runList.mode) {
-        case ISSUE_MODE_COMMAND:
-            execCmdSeq(slot, sock.get());
-            break;
-        case ISSUE_MODE_STATUS:
-            execErrChkSeq(slot, sock.get());
-            break;
-        case ISSUE_MODE_OVERTEXT:
-            execOvertextSeq(slot, sock.get());
-            break;
-        default:
-            break;
+        case ISSUE_MODE_COMMAND: execCmdSeq(slot, sock.get()); break;
+        case ISSUE_MODE_STATUS: execErrChkSeq(slot, sock.get()); break;
+        case ISSUE_MODE_OVERTEXT: execOvertextSeq(slot, sock.get()); break;
+        default: break;
         }
     }
     closeConnection(std::move(sock));

@@ -36,12 +36,29 @@ constexpr std::array<uint8_t, 4> kF8 = {0x00, 0x00, 0x00, 0xF8};
 using Record = std::array<uint8_t, kRecordLength>;
 using SetupDatagram = std::array<uint8_t, kSetupLength>;
 
-SetupDatagram setupDatagram(const char* hexA, const char* hexB, const char* o1, const char* o2,
-                            const char* o3, const char* o4)
+SetupDatagram setupDatagram(const char* hexA, const char* hexB, const char* o1, const char* o2, const char* o3,
+                            const char* o4)
 {
-    return {0x00, 0x00, 0x00, 0xFC, 'I', 'P', '-', 'S', 'E', 'T', 'U', 'P', 0x00, 0x00,
-            udp::hexByteOf(hexA), udp::hexByteOf(hexB),
-            udp::octetOf(o1), udp::octetOf(o2), udp::octetOf(o3), udp::octetOf(o4)};
+    return {0x00,
+            0x00,
+            0x00,
+            0xFC,
+            'I',
+            'P',
+            '-',
+            'S',
+            'E',
+            'T',
+            'U',
+            'P',
+            0x00,
+            0x00,
+            udp::hexByteOf(hexA),
+            udp::hexByteOf(hexB),
+            udp::octetOf(o1),
+            udp::octetOf(o2),
+            udp::octetOf(o3),
+            udp::octetOf(o4)};
 }
 
 // The record of the first F9 reply from the queried address. Another module
@@ -83,17 +100,14 @@ std::optional<Query> queryRecord(int32_t timeoutSec, const char* ipText)
     return Query{std::move(*socket), dest, *record};
 }
 
-std::array<uint8_t, kConfigLength> fdWrite(const Record& record, const char* ip1, const char* ip2,
-                                           const char* ip3, const char* ip4, int32_t m1, int32_t m2,
-                                           int32_t m3, int32_t m4, const char* gw1, const char* gw2,
-                                           const char* gw3, const char* gw4)
+std::array<uint8_t, kConfigLength> fdWrite(const Record& record, const char* ip1, const char* ip2, const char* ip3,
+                                           const char* ip4, int32_t m1, int32_t m2, int32_t m3, int32_t m4,
+                                           const char* gw1, const char* gw2, const char* gw3, const char* gw4)
 {
     std::array<uint8_t, kConfigLength> out{0x00, 0x00, 0x00, kFD};
     Record changed = record;
-    const std::array<uint8_t, 4> ip = {udp::octetOf(ip1), udp::octetOf(ip2), udp::octetOf(ip3),
-                                       udp::octetOf(ip4)};
-    const std::array<uint8_t, 4> gateway = {udp::octetOf(gw1), udp::octetOf(gw2), udp::octetOf(gw3),
-                                            udp::octetOf(gw4)};
+    const std::array<uint8_t, 4> ip = {udp::octetOf(ip1), udp::octetOf(ip2), udp::octetOf(ip3), udp::octetOf(ip4)};
+    const std::array<uint8_t, 4> gateway = {udp::octetOf(gw1), udp::octetOf(gw2), udp::octetOf(gw3), udp::octetOf(gw4)};
     std::memcpy(changed.data() + kRecordIp, ip.data(), ip.size());
     changed[kRecordHostBits] = udp::cngMaskToHostBits(m1, m2, m3, m4);
     std::memcpy(changed.data() + kRecordGateway, gateway.data(), gateway.size());
@@ -108,9 +122,8 @@ using namespace beamwire;
 
 extern "C" {
 
-BEAMWIRE_API int32_t sendFC(int32_t sock, const struct sockaddr_in* addr, const char* hexA,
-                            const char* hexB, const char* o1, const char* o2, const char* o3,
-                            const char* o4)
+BEAMWIRE_API int32_t sendFC(int32_t sock, const struct sockaddr_in* addr, const char* hexA, const char* hexB,
+                            const char* o1, const char* o2, const char* o3, const char* o4)
 {
     if (!addr)
         return -1;
@@ -118,8 +131,8 @@ BEAMWIRE_API int32_t sendFC(int32_t sock, const struct sockaddr_in* addr, const 
     return sent > 0 ? static_cast<int32_t>(sent) : -1;
 }
 
-BEAMWIRE_API int32_t assignIP(const char* ipText, const char* hexA, const char* hexB,
-                              const char* o1, const char* o2, const char* o3, const char* o4)
+BEAMWIRE_API int32_t assignIP(const char* ipText, const char* hexA, const char* hexB, const char* o1, const char* o2,
+                              const char* o3, const char* o4)
 try {
     const SetupDatagram setup = setupDatagram(hexA, hexB, o1, o2, o3, o4);
     const auto interfaces = udp::listInterfaces();
@@ -138,8 +151,7 @@ try {
     return -1;
 }
 
-BEAMWIRE_API int32_t getSubnetInfo(int32_t timeoutSec, const char* ipText, char* maskText,
-                                   char* gatewayText)
+BEAMWIRE_API int32_t getSubnetInfo(int32_t timeoutSec, const char* ipText, char* maskText, char* gatewayText)
 try {
     const auto query = queryRecord(timeoutSec, ipText);
     if (!query)
@@ -152,10 +164,9 @@ try {
     return -1;
 }
 
-BEAMWIRE_API int32_t assignIPAll(int32_t timeoutSec, const char* ipText, const char* ip1,
-                                 const char* ip2, const char* ip3, const char* ip4, int32_t m1,
-                                 int32_t m2, int32_t m3, int32_t m4, const char* gw1,
-                                 const char* gw2, const char* gw3, const char* gw4)
+BEAMWIRE_API int32_t assignIPAll(int32_t timeoutSec, const char* ipText, const char* ip1, const char* ip2,
+                                 const char* ip3, const char* ip4, int32_t m1, int32_t m2, int32_t m3, int32_t m4,
+                                 const char* gw1, const char* gw2, const char* gw3, const char* gw4)
 try {
     const auto query = queryRecord(timeoutSec, ipText);
     if (!query)

@@ -24,13 +24,19 @@ namespace {
 constexpr int kProjectors = 200;
 constexpr double kFloorSeconds = 20 * 0.050;
 
-void noStart() {}
-void noEnd() {}
+void noStart()
+{
+}
+void noEnd()
+{
+}
 int32_t noPassword(int32_t, int32_t)
 {
     return -1;
 }
-void noAuthError(int32_t) {}
+void noAuthError(int32_t)
+{
+}
 
 } // namespace
 
@@ -43,8 +49,7 @@ int main(int argc, char** argv)
     auto list = std::make_unique<IssueList>();
     for (int i = 0; i < kProjectors; ++i) {
         const std::string address = "127.0.0." + std::to_string(i + 2);
-        auto projector = std::make_unique<projsim::TcpProjector>(
-            projsim::TcpProjector::Options{address, false, 0});
+        auto projector = std::make_unique<projsim::TcpProjector>(projsim::TcpProjector::Options{address, false, 0});
         std::string error;
         if (!projector->start(&error)) {
             std::fprintf(stderr, "cannot start the projector on %s: %s\n", address.c_str(), error.c_str());
@@ -63,8 +68,7 @@ int main(int argc, char** argv)
     setCallBack(noStart, noEnd, noPassword, noAuthError);
     setDataXportInfo(devices.get());
 
-    std::printf("mode-1 power-status run, %d old-system projectors, floor %.3f s\n", kProjectors,
-                kFloorSeconds);
+    std::printf("mode-1 power-status run, %d old-system projectors, floor %.3f s\n", kProjectors, kFloorSeconds);
     double best = 0;
     for (int r = 0; r < repeats; ++r) {
         for (int i = 0; i < kProjectors; ++i) {
@@ -83,10 +87,10 @@ int main(int argc, char** argv)
 
         IssueList after{};
         getDataIssueList(&after);
-        const int answered = static_cast<int>(std::count_if(
-            after.entries, after.entries + kProjectors, [](const IssueEntry& e) { return e.status >= 0; }));
-        std::printf("run %d: %.3f s, ratio %.3f, %d/%d answered\n", r + 1, seconds,
-                    seconds / kFloorSeconds, answered, kProjectors);
+        const int answered = static_cast<int>(std::count_if(after.entries, after.entries + kProjectors,
+                                                            [](const IssueEntry& e) { return e.status >= 0; }));
+        std::printf("run %d: %.3f s, ratio %.3f, %d/%d answered\n", r + 1, seconds, seconds / kFloorSeconds, answered,
+                    kProjectors);
         best = r == 0 ? seconds : std::min(best, seconds);
     }
     std::printf("best: %.3f s, ratio %.3f (goal 1.15 or less)\n", best, best / kFloorSeconds);

@@ -40,7 +40,10 @@ constexpr double kFloorSeconds = 2 * kProbeSeconds + (kProjectors / 50) * 0.100 
 
 using Clock = std::chrono::steady_clock;
 
-std::string addressOf(int i) { return "127.0.0." + std::to_string(i + 2); }
+std::string addressOf(int i)
+{
+    return "127.0.0." + std::to_string(i + 2);
+}
 std::string macOf(int i)
 {
     char mac[32];
@@ -126,8 +129,7 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<projsim::TcpProjector>> fleet;
     std::vector<projsim::UdpProjector> udp;
     for (int i = 0; i < kProjectors; ++i) {
-        auto projector =
-            std::make_unique<projsim::TcpProjector>(projsim::TcpProjector::Options{addressOf(i), true, 0});
+        auto projector = std::make_unique<projsim::TcpProjector>(projsim::TcpProjector::Options{addressOf(i), true, 0});
         projector->editState([](projsim::ProjectorState& s) { s.password = "pw"; });
         std::string error;
         if (!projector->start(&error)) {

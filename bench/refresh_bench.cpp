@@ -41,10 +41,19 @@ constexpr double kProbeFloorSeconds = 2 * kProbeSeconds + (kProjectors / 50) * 0
 
 using Clock = std::chrono::steady_clock;
 
-void noStart() {}
-void noEnd() {}
-int32_t noPassword(int32_t, int32_t) { return -1; }
-void noAuthError(int32_t) {}
+void noStart()
+{
+}
+void noEnd()
+{
+}
+int32_t noPassword(int32_t, int32_t)
+{
+    return -1;
+}
+void noAuthError(int32_t)
+{
+}
 
 // The main window as the refresh sees it: builds the lists of the whole fleet
 // and notes when each query's last row was drawn.
@@ -158,7 +167,8 @@ int main(int argc, char** argv)
     }
     std::printf("best: %.3f s, ratio %.3f to the 4.5 s floor (goal 1.2 or less); %.3f to the %.1f s floor with the "
                 "probe waits\n",
-                best, best / kFloorSeconds, best / (kFloorSeconds + kProbeFloorSeconds), kFloorSeconds + kProbeFloorSeconds);
+                best, best / kFloorSeconds, best / (kFloorSeconds + kProbeFloorSeconds),
+                kFloorSeconds + kProbeFloorSeconds);
     if (!window.errors.empty())
         std::printf("error window:\n%s", window.errors.c_str());
 

@@ -121,8 +121,8 @@ int main(int argc, char** argv)
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         XportInfo info{};
         getDataXportInfo(&info);
-        std::printf("run %d: %.3f s, ratio %.3f, result %d, %d devices listed\n", r + 1, seconds,
-                    seconds / floor, result, info.count);
+        std::printf("run %d: %.3f s, ratio %.3f, result %d, %d devices listed\n", r + 1, seconds, seconds / floor,
+                    result, info.count);
         best = r == 0 ? seconds : std::min(best, seconds);
     }
     std::printf("best: %.3f s, ratio %.3f, %.3f s above the floor\n", best, best / floor, best - floor);

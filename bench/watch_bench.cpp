@@ -61,7 +61,10 @@ constexpr double kEchoGap = 1.5;
 constexpr int kWorkers = 10;
 constexpr const char* kMarkPrefix = "alarmpane-started-";
 
-std::string projectorAddress(int i) { return "10.77.0." + std::to_string(i + 2); }
+std::string projectorAddress(int i)
+{
+    return "10.77.0." + std::to_string(i + 2);
+}
 
 // Playing Alarmpane: note the start time (steady clock, shared by every
 // process of the machine) and how many projectors the list holds, then end.
@@ -97,8 +100,8 @@ public:
         address.sll_family = AF_PACKET;
         address.sll_protocol = htons(ETH_P_IP);
         address.sll_ifindex = static_cast<int>(::if_nametoindex(interfaceName));
-        ok_ = fd_ >= 0 && address.sll_ifindex > 0
-            && ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        ok_ = fd_ >= 0 && address.sll_ifindex > 0 &&
+              ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     }
     ~EchoSniffer()
     {
@@ -130,8 +133,8 @@ public:
             if (n < 20)
                 continue;
             const std::size_t header = static_cast<std::size_t>(packet[0] & 0x0F) * 4;
-            const bool echoRequest = packet[9] == IPPROTO_ICMP && static_cast<std::size_t>(n) > header
-                && packet[header] == 8;
+            const bool echoRequest =
+                packet[9] == IPPROTO_ICMP && static_cast<std::size_t>(n) > header && packet[header] == 8;
             if (!echoRequest || packet[16] != 10 || packet[17] != 77 || packet[18] != 0)
                 continue;
             char text[INET_ADDRSTRLEN] = {};
@@ -204,14 +207,14 @@ std::optional<Figures> runOnce(const fs::path& self, const fs::path& watchpost, 
     for (int i = 0; i < kProjectors; ++i) {
         char mac[18];
         std::snprintf(mac, sizeof mac, "00-0b-4c-00-%02x-%02x", i / 256, i % 256);
-        projectors += "\"Projector " + std::to_string(i + 1) + "\",\"" + mac + "\",\"" + projectorAddress(i)
-            + "\",\"\",\"Hall\",\"1\",\"0\",\"1\"\r\n";
+        projectors += "\"Projector " + std::to_string(i + 1) + "\",\"" + mac + "\",\"" + projectorAddress(i) +
+                      "\",\"\",\"Hall\",\"1\",\"0\",\"1\"\r\n";
     }
     writeText(dir / "ProjSetting.csv", projectors);
     writeText(dir / "MailSetting.csv",
               "\"127.0.0.1\",\"watch@example.com\",\"Theft alert\",\"a@example.com\",\"b@example.com\",\"\"\r\n");
-    writeText(dir / "Lumerix Vanta+.ini", "LangKind=1\r\nMailSendTimeout=" + std::to_string(kMailSendTimeout)
-                                              + "\r\nConfirmExist=" + std::to_string(kConfirmExist) + "\r\n");
+    writeText(dir / "Lumerix Vanta+.ini", "LangKind=1\r\nMailSendTimeout=" + std::to_string(kMailSendTimeout) +
+                                              "\r\nConfirmExist=" + std::to_string(kConfirmExist) + "\r\n");
     if (!setAddresses(dir / "batch", "add", "vanish0")) {
         std::fprintf(stderr, "watch_bench: cannot give the projectors their addresses\n");
         return std::nullopt;
@@ -252,8 +255,8 @@ std::optional<Figures> runOnce(const fs::path& self, const fs::path& watchpost, 
     } else if (const auto firstEcho = onSilentLink.next(Steady::now() + 120s); !firstEcho) {
         std::fprintf(stderr, "watch_bench: no echo went to the vanished projectors\n");
     } else {
-        const auto firstMiss = firstEcho->at + std::chrono::duration_cast<Steady::duration>(
-                                                   std::chrono::duration<double>(kEchoTimeout));
+        const auto firstMiss =
+            firstEcho->at + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(kEchoTimeout));
         const std::size_t mails = static_cast<std::size_t>(kProjectors * kRecipients);
         // Mails to a silent server end with their time-out: allow for all of
         // them one after the other, well past what any sound build needs.

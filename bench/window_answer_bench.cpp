@@ -11,11 +11,11 @@
 // 127.0.0.2 to 127.0.0.201.
 #include "console/core/console_state.h"
 #include "console/core/files/password_store.h"
-#include "console/core/runs/refresh_cycle.h"
 #include "console/core/files/settings.h"
+#include "console/core/runs/refresh_cycle.h"
+#include "console/main/main_window.h"
 #include "console/widgets/msgbox.h"
 #include "console/widgets/window_loop.h"
-#include "console/main/main_window.h"
 #include "projsim/tcp_projector.h"
 #include "tests/support/deaf_listener.h"
 #include "tests/support/linked_beamwire.h"

@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     auto answer = std::make_unique<char[]>(BW_ANSWER_FIELD);
     int32_t refusal = -5;
-    const int32_t result = chkCmdLX(kind, beamwire::expectedReply(0, kind), reply.get(), answer.get(), entry,
-                                    &refusal, 0);
+    const int32_t result =
+        chkCmdLX(kind, beamwire::expectedReply(0, kind), reply.get(), answer.get(), entry, &refusal, 0);
     check(result == ST_FAILED || (result >= -1 && result <= 7));
     check(refusal == -5 || (refusal >= REFUSAL_NONE && refusal <= REFUSAL_OTHER));
     // Only the projector's own row may lose its password.

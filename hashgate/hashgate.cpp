@@ -52,14 +52,12 @@ HASHGATE_API uint8_t getStrHash(const char* input, uint8_t* out, int32_t algorit
     // Not every digest is available in every OpenSSL configuration (MD2 and MD4
     // live in the legacy provider); an unavailable one is a failure like any other.
     std::unique_ptr<EVP_MD, MdFree> md(EVP_MD_fetch(nullptr, name, nullptr));
-    if (!md || EVP_MD_get_size(md.get()) <= 0 ||
-        static_cast<size_t>(EVP_MD_get_size(md.get())) > kDigestRoom)
+    if (!md || EVP_MD_get_size(md.get()) <= 0 || static_cast<size_t>(EVP_MD_get_size(md.get())) > kDigestRoom)
         return 0;
     const char* text = input ? input : "";
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
-    if (EVP_Digest(text, std::strlen(text), digest.data(), &length, md.get(), nullptr) != 1 ||
-        length > kDigestRoom)
+    if (EVP_Digest(text, std::strlen(text), digest.data(), &length, md.get(), nullptr) != 1 || length > kDigestRoom)
         return 0;
     std::memcpy(out, digest.data(), length);
     return 1;

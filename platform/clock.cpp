@@ -10,10 +10,7 @@ class SystemClock final : public Clock {
 public:
     SteadyTime steadyNow() override { return std::chrono::steady_clock::now(); }
 
-    void sleepFor(std::chrono::milliseconds duration) override
-    {
-        std::this_thread::sleep_for(duration);
-    }
+    void sleepFor(std::chrono::milliseconds duration) override { std::this_thread::sleep_for(duration); }
 
     WallTime localNow() override
     {

@@ -22,8 +22,8 @@ bool writeAll(int fd, std::string_view bytes, std::optional<SteadyTime> deadline
 {
     bool socket = true;
     while (!bytes.empty()) {
-        const ssize_t n = socket ? ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL)
-                                 : ::write(fd, bytes.data(), bytes.size());
+        const ssize_t n =
+            socket ? ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) : ::write(fd, bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
             continue;

@@ -49,10 +49,13 @@ std::uint16_t checksum(const std::uint8_t* data, std::size_t length)
     return static_cast<std::uint16_t>(~sum);
 }
 
-std::uint16_t read16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
+std::uint16_t read16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
+}
 
-std::vector<std::uint8_t> buildRequest(std::uint16_t id, std::uint16_t sequence,
-                                       std::span<const std::uint8_t> payload, bool withChecksum)
+std::vector<std::uint8_t> buildRequest(std::uint16_t id, std::uint16_t sequence, std::span<const std::uint8_t> payload,
+                                       bool withChecksum)
 {
     std::vector<std::uint8_t> packet(kIcmpHeaderSize + payload.size(), 0);
     packet[0] = kEchoRequest;
@@ -75,11 +78,13 @@ std::vector<std::uint8_t> buildRequest(std::uint16_t id, std::uint16_t sequence,
 // about the host, not a fault of this machine.
 bool isNoRouteError(int error)
 {
-    return error == ENETUNREACH || error == EHOSTUNREACH || error == EHOSTDOWN || error == ENONET
-        || error == EINVAL;
+    return error == ENETUNREACH || error == EHOSTUNREACH || error == EHOSTDOWN || error == ENONET || error == EINVAL;
 }
 
-EchoResult localError() { return EchoResult{EchoStatus::LocalError, 0, 0, {}}; }
+EchoResult localError()
+{
+    return EchoResult{EchoStatus::LocalError, 0, 0, {}};
+}
 
 EchoResult sendRequest(int fd, const std::vector<std::uint8_t>& packet, in_addr address)
 {
@@ -87,8 +92,8 @@ EchoResult sendRequest(int fd, const std::vector<std::uint8_t>& packet, in_addr 
     to.sin_family = AF_INET;
     to.sin_addr = address;
     for (;;) {
-        const ssize_t sent = ::sendto(fd, packet.data(), packet.size(), MSG_NOSIGNAL,
-                                      reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        const ssize_t sent =
+            ::sendto(fd, packet.data(), packet.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to), sizeof to);
         if (sent == static_cast<ssize_t>(packet.size()))
             return EchoResult{EchoStatus::Timeout, 0, 0, {}}; // "sent"; refined by the caller
         if (sent < 0 && errno == EINTR)
@@ -126,20 +131,23 @@ EchoResult sendAndAwait(int fd, const std::vector<std::uint8_t>& packet, in_addr
             return EchoResult{EchoStatus::Timeout, 0, 0, {}};
         if (std::optional<EchoResult> result = onReadable(pfd.revents)) {
             if (result->status == EchoStatus::Reply)
-                result->roundTrip = std::chrono::duration_cast<std::chrono::microseconds>(
-                    std::chrono::steady_clock::now() - start);
+                result->roundTrip =
+                    std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
             return *result;
         }
     }
 }
 
-EchoResult replyResult() { return EchoResult{EchoStatus::Reply, 0, 0, {}}; }
+EchoResult replyResult()
+{
+    return EchoResult{EchoStatus::Reply, 0, 0, {}};
+}
 
 // Datagram socket: the kernel fills in the identifier (our socket's port) and
 // the checksum, and hands us only replies that carry our identifier; errors
 // reported by routers arrive on the error queue.
-EchoResult echoOverDatagram(in_addr address, std::span<const std::uint8_t> payload,
-                            std::chrono::milliseconds timeout, bool& socketOpened)
+EchoResult echoOverDatagram(in_addr address, std::span<const std::uint8_t> payload, std::chrono::milliseconds timeout,
+                            bool& socketOpened)
 {
     UniqueFd fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
     socketOpened = fd.valid();
@@ -171,8 +179,8 @@ EchoResult echoOverDatagram(in_addr address, std::span<const std::uint8_t> paylo
                 sock_extended_err err{};
                 std::memcpy(&err, CMSG_DATA(c), sizeof err);
                 // The queued data is our own request; check it is this one.
-                if (err.ee_origin == SO_EE_ORIGIN_ICMP && n >= static_cast<ssize_t>(kIcmpHeaderSize)
-                    && read16(buffer.data() + 6) == sequence)
+                if (err.ee_origin == SO_EE_ORIGIN_ICMP && n >= static_cast<ssize_t>(kIcmpHeaderSize) &&
+                    read16(buffer.data() + 6) == sequence)
                     return EchoResult{EchoStatus::Unreachable, err.ee_type, err.ee_code, {}};
             }
             return std::nullopt;
@@ -185,8 +193,8 @@ EchoResult echoOverDatagram(in_addr address, std::span<const std::uint8_t> paylo
         if (n < static_cast<ssize_t>(kIcmpHeaderSize) || from.sin_addr.s_addr != address.s_addr)
             return std::nullopt;
         const std::uint8_t* icmp = buffer.data();
-        if (icmp[0] != kEchoReply || read16(icmp + 6) != sequence
-            || !payloadMatches(icmp + kIcmpHeaderSize, static_cast<std::size_t>(n) - kIcmpHeaderSize, payload))
+        if (icmp[0] != kEchoReply || read16(icmp + 6) != sequence ||
+            !payloadMatches(icmp + kIcmpHeaderSize, static_cast<std::size_t>(n) - kIcmpHeaderSize, payload))
             return std::nullopt;
         return replyResult();
     };
@@ -195,8 +203,7 @@ EchoResult echoOverDatagram(in_addr address, std::span<const std::uint8_t> paylo
 
 // Raw socket: we see every ICMP message the host receives, including, on
 // loopback, our own request; everything is matched by hand.
-EchoResult echoOverRaw(in_addr address, std::span<const std::uint8_t> payload,
-                       std::chrono::milliseconds timeout)
+EchoResult echoOverRaw(in_addr address, std::span<const std::uint8_t> payload, std::chrono::milliseconds timeout)
 {
     UniqueFd fd(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
     if (!fd.valid())
@@ -221,8 +228,8 @@ EchoResult echoOverRaw(in_addr address, std::span<const std::uint8_t> payload,
         const std::size_t icmpLength = length - ipHeader;
 
         if (icmp[0] == kEchoReply) {
-            if (from.sin_addr.s_addr != address.s_addr || read16(icmp + 4) != id || read16(icmp + 6) != sequence
-                || !payloadMatches(icmp + kIcmpHeaderSize, icmpLength - kIcmpHeaderSize, payload))
+            if (from.sin_addr.s_addr != address.s_addr || read16(icmp + 4) != id || read16(icmp + 6) != sequence ||
+                !payloadMatches(icmp + kIcmpHeaderSize, icmpLength - kIcmpHeaderSize, payload))
                 return std::nullopt;
             return replyResult();
         }
@@ -238,8 +245,8 @@ EchoResult echoOverRaw(in_addr address, std::span<const std::uint8_t> payload,
             in_addr innerDestination{};
             std::memcpy(&innerDestination, inner + 16, sizeof innerDestination);
             const std::uint8_t* quoted = inner + innerHeader;
-            if (innerDestination.s_addr != address.s_addr || quoted[0] != kEchoRequest
-                || read16(quoted + 4) != id || read16(quoted + 6) != sequence)
+            if (innerDestination.s_addr != address.s_addr || quoted[0] != kEchoRequest || read16(quoted + 4) != id ||
+                read16(quoted + 6) != sequence)
                 return std::nullopt;
             return EchoResult{EchoStatus::Unreachable, icmp[0], icmp[1], {}};
         }
@@ -250,8 +257,8 @@ EchoResult echoOverRaw(in_addr address, std::span<const std::uint8_t> payload,
 
 } // namespace
 
-EchoResult sendEcho(in_addr address, std::span<const std::uint8_t> payload,
-                    std::chrono::milliseconds timeout, EchoSocketKind kind)
+EchoResult sendEcho(in_addr address, std::span<const std::uint8_t> payload, std::chrono::milliseconds timeout,
+                    EchoSocketKind kind)
 {
     if (address.s_addr == INADDR_BROADCAST)
         return EchoResult{EchoStatus::BadAddress, 0, 0, {}};
@@ -273,11 +280,10 @@ EchoResult sendEcho(std::string_view addressText, std::span<const std::uint8_t> 
     return sendEcho(*address, payload, timeout, kind);
 }
 
-EchoResult sendEcho(std::string_view addressText, std::string_view payload,
-                    std::chrono::milliseconds timeout, EchoSocketKind kind)
+EchoResult sendEcho(std::string_view addressText, std::string_view payload, std::chrono::milliseconds timeout,
+                    EchoSocketKind kind)
 {
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(payload.data()),
-                                              payload.size());
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size());
     return sendEcho(addressText, bytes, timeout, kind);
 }
 

@@ -20,13 +20,13 @@
 namespace platform {
 
 enum class EchoStatus {
-    Reply,        // an echo reply with our payload came back from the host
-    Timeout,      // the request went out; nothing fitting came back in time
-    Unreachable,  // the host is not reachable: no route to it (the send was
-                  // refused by the routing table) or an ICMP error report
-                  // (destination unreachable, time exceeded) for our request
-    BadAddress,   // the text is not a dotted IPv4 address, or is 255.255.255.255
-    LocalError,   // no ICMP socket could be opened, or sending failed locally
+    Reply,       // an echo reply with our payload came back from the host
+    Timeout,     // the request went out; nothing fitting came back in time
+    Unreachable, // the host is not reachable: no route to it (the send was
+                 // refused by the routing table) or an ICMP error report
+                 // (destination unreachable, time exceeded) for our request
+    BadAddress,  // the text is not a dotted IPv4 address, or is 255.255.255.255
+    LocalError,  // no ICMP socket could be opened, or sending failed locally
 };
 
 struct EchoResult {
@@ -44,19 +44,16 @@ enum class EchoSocketKind { Any, Datagram, Raw };
 
 // Sends one echo request carrying `payload` to `address` (network byte order)
 // and waits up to `timeout` for its reply. The wait is a real kernel wait.
-EchoResult sendEcho(in_addr address, std::span<const std::uint8_t> payload,
-                    std::chrono::milliseconds timeout,
+EchoResult sendEcho(in_addr address, std::span<const std::uint8_t> payload, std::chrono::milliseconds timeout,
                     EchoSocketKind kind = EchoSocketKind::Any);
 
 // Same, with the address as dotted decimal text ("192.168.0.10"; leading
 // zeros are decimal: "192.168.000.010" is the same host).
 EchoResult sendEcho(std::string_view addressText, std::span<const std::uint8_t> payload,
-                    std::chrono::milliseconds timeout,
-                    EchoSocketKind kind = EchoSocketKind::Any);
+                    std::chrono::milliseconds timeout, EchoSocketKind kind = EchoSocketKind::Any);
 
 // Text payload convenience, e.g. sendEcho("10.0.0.1", "PingCheck", 500ms).
-EchoResult sendEcho(std::string_view addressText, std::string_view payload,
-                    std::chrono::milliseconds timeout,
+EchoResult sendEcho(std::string_view addressText, std::string_view payload, std::chrono::milliseconds timeout,
                     EchoSocketKind kind = EchoSocketKind::Any);
 
 } // namespace platform

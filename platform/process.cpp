@@ -1,7 +1,7 @@
 #include "platform/process.h"
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -114,8 +114,8 @@ std::vector<pid_t> findProcessesByName(std::string_view name)
     return found;
 }
 
-std::optional<Process> Process::start(const std::filesystem::path& program,
-                                      const std::vector<std::string>& args, const StartOptions& options)
+std::optional<Process> Process::start(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                      const StartOptions& options)
 {
     std::vector<std::string> argvText;
     argvText.push_back(program.filename().string());

@@ -39,8 +39,7 @@ public:
     // Starts `program` (a path; never looked up in PATH) with `args` as
     // argv[1..]; argv[0] is the program's file name. nullopt when it could
     // not be started (missing, not executable, ...).
-    static std::optional<Process> start(const std::filesystem::path& program,
-                                        const std::vector<std::string>& args,
+    static std::optional<Process> start(const std::filesystem::path& program, const std::vector<std::string>& args,
                                         const StartOptions& options = {});
 
     Process(Process&& other) noexcept;

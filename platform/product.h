@@ -10,8 +10,7 @@
 namespace platform {
 
 // A text fixed at compile time, joined from others with +.
-template <std::size_t N>
-struct FixedText {
+template <std::size_t N> struct FixedText {
     std::array<char, N> chars{}; // the text and its terminator
 
     constexpr FixedText() = default;

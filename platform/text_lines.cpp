@@ -9,8 +9,7 @@ namespace {
 // Characters come from a source that can look at the next one without taking
 // it (-1 at the end), so a CR can look for its LF and a cut line leaves its
 // next character for the next read.
-template <typename Source, typename Take>
-LineEnd scanLine(Source& source, std::size_t limit, Take&& take)
+template <typename Source, typename Take> LineEnd scanLine(Source& source, std::size_t limit, Take&& take)
 {
     std::size_t taken = 0;
     for (;;) {

@@ -31,8 +31,7 @@ LineEnd readLine(std::streambuf& in, std::string& line, std::size_t limit = kNoL
 
 // The same over text in memory: the line that starts at `pos`; `pos` moves
 // past what was read. Never Failed.
-LineEnd nextLine(std::string_view text, std::size_t& pos, std::string_view& line,
-                 std::size_t limit = kNoLineLimit);
+LineEnd nextLine(std::string_view text, std::size_t& pos, std::string_view& line, std::size_t limit = kNoLineLimit);
 
 // Every line of the text. A line end at the very end of the text starts no
 // further line, so "a\r\n" is one line and "" none.

@@ -34,8 +34,7 @@ bool replaceFile(const DataFileKind& file, const std::vector<std::string>& lines
         return false;
     if (file.privateFile)
         makePrivate(file.path);
-    return ReplaceFileLinesRetrying(file.path, lines, kScratchFile,
-                                    file.privateFile ? kPrivateMode : kSharedMode);
+    return ReplaceFileLinesRetrying(file.path, lines, kScratchFile, file.privateFile ? kPrivateMode : kSharedMode);
 }
 
 } // namespace
@@ -100,9 +99,9 @@ std::optional<std::vector<std::string>> readData(const DataFileKind& file, DataF
 
 } // namespace
 
-DataFileResult RewriteDataFile(
-    const DataFileKind& file,
-    const std::function<LineChange(const std::vector<std::string>& fields, const std::string& line)>& edit)
+DataFileResult
+RewriteDataFile(const DataFileKind& file,
+                const std::function<LineChange(const std::vector<std::string>& fields, const std::string& line)>& edit)
 {
     DataFileResult result;
     const auto lines = readData(file, result);
@@ -115,16 +114,12 @@ DataFileResult RewriteDataFile(
             const std::string& line = (*lines)[n];
             const LineChange change = edit(SplitCsvLine(line), line);
             switch (change.kind()) {
-            case LineChange::Kind::Keep:
-                out.push_back(line);
-                break;
+            case LineChange::Kind::Keep: out.push_back(line); break;
             case LineChange::Kind::Replace:
                 out.push_back(change.line());
                 result.rows.push_back(static_cast<int>(n));
                 break;
-            case LineChange::Kind::Drop:
-                result.rows.push_back(static_cast<int>(n));
-                break;
+            case LineChange::Kind::Drop: result.rows.push_back(static_cast<int>(n)); break;
             }
         }
     } catch (const std::exception&) {

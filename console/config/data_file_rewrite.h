@@ -77,9 +77,9 @@ DataFileResult AppendDataLine(const DataFileKind& file, const std::string& line)
 // and writes the file anew. `edit` may throw (std::exception) to mark a line
 // as damaged: the rewrite then fails and the file stays as it was. A rewrite
 // in which no line changes still writes the file.
-DataFileResult RewriteDataFile(
-    const DataFileKind& file,
-    const std::function<LineChange(const std::vector<std::string>& fields, const std::string& line)>& edit);
+DataFileResult
+RewriteDataFile(const DataFileKind& file,
+                const std::function<LineChange(const std::vector<std::string>& fields, const std::string& line)>& edit);
 
 // Reads the file as RewriteDataFile does, without writing it: rows holds the
 // lines for which `matches` is true. `matches` may throw like `edit`.

@@ -8,9 +8,9 @@
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
-#include "console/core/ui/input_checks.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
+#include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
 
 #include <QApplication>
@@ -72,19 +72,11 @@ constexpr GroupTexts kTextsJp{"グループ設定",
                               "キャンセル",
                               "時",
                               "分"};
-constexpr GroupTexts kTextsEn{"Add New Group",
-                              "Edit Group Name",
-                              "Group Name",
-                              {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"},
-                              "Power ON",
-                              "Power OFF",
-                              "Enable",
-                              "Add",
-                              "Save",
-                              "Delete",
-                              "Cancel",
-                              "hour",
-                              "minute"};
+constexpr GroupTexts kTextsEn{
+    "Add New Group", "Edit Group Name", "Group Name", {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"},
+    "Power ON",      "Power OFF",       "Enable",     "Add",
+    "Save",          "Delete",          "Cancel",     "hour",
+    "minute"};
 
 constexpr const char* kPowerOnLabel = "PowerON";
 constexpr const char* kPowerOffLabel = "PowerOFF";
@@ -200,8 +192,8 @@ void GroupSetting::buildControls()
         button->setFocusPolicy(Qt::StrongFocus);
         return button;
     };
-    auto makeFrame = [&](QGroupBox*& frame, QLineEdit*& hour, QLineEdit*& minute, QPushButton*& up,
-                         QPushButton*& down, QCheckBox*& enable) {
+    auto makeFrame = [&](QGroupBox*& frame, QLineEdit*& hour, QLineEdit*& minute, QPushButton*& up, QPushButton*& down,
+                         QCheckBox*& enable) {
         frame = new QGroupBox(this);
         hour = makeBox();
         minute = makeBox();
@@ -544,8 +536,7 @@ bool GroupSetting::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -576,9 +567,9 @@ void GroupSetting::BtnDel_Click()
 {
     if (!state().OperateEnable)
         return;
-    const std::string prompt = std::string(pickLang(settings().LangKind, "グループ情報を削除しますか？",
-                                                    "Delete the group?")) +
-                               " : " + groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
+    const std::string prompt =
+        std::string(pickLang(settings().LangKind, "グループ情報を削除しますか？", "Delete the group?")) + " : " +
+        groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
     if (showMessageBox(prompt, kMbYesNo, msgTitle_) != kIdYes)
         return;
     state().GroupSetMode = 2;
@@ -602,8 +593,10 @@ void GroupSetting::showBox(const char* japanese, const char* english, const std:
 
 bool GroupSetting::ChkTimeInput()
 {
-    const std::array<std::pair<QLineEdit*, int>, 4> boxes{
-        {{txtHourOn, kMaxScheHour}, {txtMinOn, kMaxScheMinute}, {txtHourOff, kMaxScheHour}, {txtMinOff, kMaxScheMinute}}};
+    const std::array<std::pair<QLineEdit*, int>, 4> boxes{{{txtHourOn, kMaxScheHour},
+                                                           {txtMinOn, kMaxScheMinute},
+                                                           {txtHourOff, kMaxScheHour},
+                                                           {txtMinOff, kMaxScheMinute}}};
     for (const auto& [box, maximum] : boxes) {
         const std::string text = ss(box->text());
         if (!IsNumString(text) || boxValue(box) > maximum) {
@@ -759,12 +752,8 @@ void GroupSetting::UpdateGroupCombo(int mode)
         if (state().RetGroupNameFlag == 1)
             state().RetGroupName = name;
         break;
-    case 1:
-        groupFilter_.replaceGroupFilterItem(groupFilter_.groupFilterIndex(), name);
-        break;
-    default:
-        groupFilter_.removeGroupFilterItem(groupFilter_.groupFilterIndex());
-        break;
+    case 1: groupFilter_.replaceGroupFilterItem(groupFilter_.groupFilterIndex(), name); break;
+    default: groupFilter_.removeGroupFilterItem(groupFilter_.groupFilterIndex()); break;
     }
 }
 

@@ -39,8 +39,8 @@ public:
     // Chart row (1 to 48) of a time.
     static int GetPaintpos(int hour, int minute);
     // The key filter of the time boxes (time_entry.h).
-    static int KeyPressNum(int key, const std::string& text, int caret, int selLength, std::string& kept,
-                           int maximum, int minimum);
+    static int KeyPressNum(int key, const std::string& text, int caret, int selLength, std::string& kept, int maximum,
+                           int minimum);
 
     // ---- Controls
     QLabel* LblGroupName = nullptr;

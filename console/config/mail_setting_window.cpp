@@ -3,9 +3,9 @@
 #include "console/config/window_look.h"
 
 #include "console/core/console_state.h"
+#include "console/core/files/settings.h"
 #include "console/core/runs/operation_frame.h"
 #include "console/core/runs/window_wait.h"
-#include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
 
@@ -140,18 +140,12 @@ void MailSetting::setCaptions()
 QLineEdit* MailSetting::box(int field) const
 {
     switch (field) {
-    case MAIL_SERVER:
-        return TxtSrvIpAddr;
-    case MAIL_FROM:
-        return TxtFrom;
-    case MAIL_SUBJECT:
-        return TxtSubject;
-    case MAIL_TO1:
-        return TxtToAddr1;
-    case MAIL_TO2:
-        return TxtToAddr2;
-    default:
-        return TxtToAddr3;
+    case MAIL_SERVER: return TxtSrvIpAddr;
+    case MAIL_FROM: return TxtFrom;
+    case MAIL_SUBJECT: return TxtSubject;
+    case MAIL_TO1: return TxtToAddr1;
+    case MAIL_TO2: return TxtToAddr2;
+    default: return TxtToAddr3;
     }
 }
 
@@ -201,8 +195,9 @@ std::int16_t MailSetting::sendTestEmail(const std::string& address)
     const auto mail = std::make_shared<TestMail>(
         TestMail{typedFields(), address, vanta::settings().LangKind, vanta::clsComSMTP::consoleOptions(false)});
     try {
-        if (!vanta::runOffWindowThread(
-                [mail] { mail->result = config::sendTestEmail(mail->fields, mail->address, mail->lang, mail->options); }))
+        if (!vanta::runOffWindowThread([mail] {
+                mail->result = config::sendTestEmail(mail->fields, mail->address, mail->lang, mail->options);
+            }))
             return -1; // the console ends under it
         return mail->result;
     } catch (const std::exception&) {

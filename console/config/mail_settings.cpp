@@ -2,9 +2,9 @@
 
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
-#include "console/core/ui/input_checks.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
+#include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
 
 #include "platform/codepage.h"
@@ -117,18 +117,22 @@ std::string testMailResultText(int langKind, int recipient, bool sent)
     static constexpr std::array<const char*, kMailRecipients> kEnglishName{"address 1", "address 2", "address 3"};
     const auto n = static_cast<std::size_t>(recipient - 1);
     if (langKind == 0)
-        return std::string(kJapanesePrefix.at(n))
-               + (sent ? "テストメールを送信しました｡受信できたかどうかを確認してください" : "テストメール送信に失敗しました");
+        return std::string(kJapanesePrefix.at(n)) +
+               (sent ? "テストメールを送信しました｡受信できたかどうかを確認してください"
+                     : "テストメール送信に失敗しました");
     if (sent)
-        return std::string("The test mail of ") + kEnglishName.at(n) + " was transmitted. Please confirm whether to receive it.";
+        return std::string("The test mail of ") + kEnglishName.at(n) +
+               " was transmitted. Please confirm whether to receive it.";
     return std::string("Operation failed, sending test e-mail ") + kEnglishName.at(n) + ".";
 }
 
 std::int16_t sendTestEmail(const MailFields& fields, const std::string& address, int langKind,
                            const vanta::clsComSMTP::Options& options)
 {
-    const std::string body = std::string(pickLang(langKind, "これはテストメールです", "This is a test e-mail.")) + vanta::kCrLf;
-    const std::string senderName = pickLang(langKind, platform::kMailDisplayNameJa.c_str(), platform::kMailDisplayNameEn.c_str());
+    const std::string body =
+        std::string(pickLang(langKind, "これはテストメールです", "This is a test e-mail.")) + vanta::kCrLf;
+    const std::string senderName =
+        pickLang(langKind, platform::kMailDisplayNameJa.c_str(), platform::kMailDisplayNameEn.c_str());
     const std::string rcptLine = "rcpt to: " + address + vanta::kCrLf;
     const std::string toLine = "To:<" + address + ">" + vanta::kCrLf;
     vanta::clsComSMTP smtp(options);

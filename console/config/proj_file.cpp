@@ -74,8 +74,8 @@ std::optional<std::string> MakeProjLine(const std::vector<std::string>& fields)
 
 DataFileResult AddProjSetting(const ProjEntry& entry)
 {
-    const auto line = MakeProjLine({entry.name, entry.mac, entry.ip, entry.password, entry.group, entry.mail,
-                                    kSourceByHand, entry.theft});
+    const auto line = MakeProjLine(
+        {entry.name, entry.mac, entry.ip, entry.password, entry.group, entry.mail, kSourceByHand, entry.theft});
     if (!line)
         return {};
     return AppendDataLine(kProjSettingKind, *line);
@@ -88,8 +88,8 @@ DataFileResult SaveProjSetting(const std::string& mac, const ProjEntry& entry)
             return LineChange::keep();
         const std::string& source = fields.at(PROJ_FIELD_SOURCE);
         fields.at(PROJ_FIELD_THEFT); // a line to rebuild must have all eight fields
-        return LineChange::replace(builtLine(
-            {entry.name, entry.mac, entry.ip, entry.password, entry.group, entry.mail, source, entry.theft}));
+        return LineChange::replace(
+            builtLine({entry.name, entry.mac, entry.ip, entry.password, entry.group, entry.mail, source, entry.theft}));
     });
 }
 
@@ -118,16 +118,13 @@ DataFileResult RewriteProjGroup(const std::string& oldGroup, const std::string& 
 void ShowProjFileFailure(const DataFileResult& result, const std::string& title)
 {
     switch (result.status) {
-    case DataFileStatus::Done:
-        return;
+    case DataFileStatus::Done: return;
     case DataFileStatus::Full:
         showMessageBox(pickLang(settings().LangKind, "プロジェクター登録数が上限を超えました",
                                 "The number of registered projectors goes beyond the upper limit."),
                        kMbOk, title);
         return;
-    default:
-        showWindowError(title);
-        return;
+    default: showWindowError(title); return;
     }
 }
 

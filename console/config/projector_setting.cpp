@@ -60,12 +60,42 @@ struct ProjTexts {
     const char* addNewGroup;
 };
 
-constexpr ProjTexts kTextsJp{"プロジェクター設定", "プロジェクター設定", "プロジェクター名", "MACアドレス", "IPアドレス",
-                             "パスワード", "グループ名", "メール送信", "あり", "なし", "盗難検知", "する", "しない",
-                             "登録", "保存", "削除", "キャンセル", "グループ設定"};
-constexpr ProjTexts kTextsEn{"Add New Projector", "Edit Projector Setting", "Projector Name", "MAC address",
-                             "IP address", "Password", "Group Name", "E-mail", "Enable", "Disable", "Theft Check",
-                             "On", "Off", "Add", "Save", "Delete", "Cancel", "Add New Group"};
+constexpr ProjTexts kTextsJp{"プロジェクター設定",
+                             "プロジェクター設定",
+                             "プロジェクター名",
+                             "MACアドレス",
+                             "IPアドレス",
+                             "パスワード",
+                             "グループ名",
+                             "メール送信",
+                             "あり",
+                             "なし",
+                             "盗難検知",
+                             "する",
+                             "しない",
+                             "登録",
+                             "保存",
+                             "削除",
+                             "キャンセル",
+                             "グループ設定"};
+constexpr ProjTexts kTextsEn{"Add New Projector",
+                             "Edit Projector Setting",
+                             "Projector Name",
+                             "MAC address",
+                             "IP address",
+                             "Password",
+                             "Group Name",
+                             "E-mail",
+                             "Enable",
+                             "Disable",
+                             "Theft Check",
+                             "On",
+                             "Off",
+                             "Add",
+                             "Save",
+                             "Delete",
+                             "Cancel",
+                             "Add New Group"};
 
 constexpr const char* kColumnX = "X";
 constexpr const char* kNoValue = "***";
@@ -87,8 +117,7 @@ std::string lowerAscii(std::string text)
 // True when a line other than the one registered under `ownMac` has a field
 // `field` that `same` finds equal to the typed value. A file that cannot be
 // read counts as no duplicate: the write that follows fails on it.
-template <class Same>
-bool otherLineHolds(int field, const std::string& ownMac, Same same)
+template <class Same> bool otherLineHolds(int field, const std::string& ownMac, Same same)
 {
     bool found = false;
     FindDataLines(kProjSettingKind, [&](const std::vector<std::string>& fields) {
@@ -117,8 +146,9 @@ bool projIpTaken(const std::string& ip, const std::string& ownMac)
     if (ip.empty())
         return false;
     const std::string wanted = platform::plainIpv4Text(ip).value_or(ip);
-    return otherLineHolds(PROJ_FIELD_IP, ownMac,
-                          [&](const std::string& held) { return platform::plainIpv4Text(held).value_or(held) == wanted; });
+    return otherLineHolds(PROJ_FIELD_IP, ownMac, [&](const std::string& held) {
+        return platform::plainIpv4Text(held).value_or(held) == wanted;
+    });
 }
 
 bool ChkEmailSetting(const std::string& title)
@@ -230,8 +260,8 @@ void ProjectorSetting::buildControls()
     top->addLayout(buttons);
 
     for (QWidget* w : std::initializer_list<QWidget*>{TxtProjectorName, TxtMacAddr, TxtIpAddr, CmbGroup, BtnAddNewGroup,
-                                                      RadioMailOn, RadioMailOff, RadioExistCheckOn,
-                                                      RadioExistCheckOff, BtnSet, BtnDel, BtnCansel})
+                                                      RadioMailOn, RadioMailOff, RadioExistCheckOn, RadioExistCheckOff,
+                                                      BtnSet, BtnDel, BtnCansel})
         w->setFocusPolicy(Qt::StrongFocus);
     setTabOrder(TxtProjectorName, TxtMacAddr);
     setTabOrder(TxtMacAddr, TxtIpAddr);

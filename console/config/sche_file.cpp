@@ -16,8 +16,8 @@ std::optional<int> MakeScheFields(const WeekScheEdit& week, std::string& fields)
         const DayScheEdit& day = week[static_cast<std::size_t>(d)];
         const std::string on = AddCsvQuote(twoDigits(day.HourOn)) + "," + AddCsvQuote(twoDigits(day.MinOn)) + "," +
                                AddCsvQuote(std::to_string(day.EnableOn));
-        const std::string off = AddCsvQuote(twoDigits(day.HourOff)) + "," + AddCsvQuote(twoDigits(day.MinOff)) +
-                                "," + AddCsvQuote(std::to_string(day.EnableOff));
+        const std::string off = AddCsvQuote(twoDigits(day.HourOff)) + "," + AddCsvQuote(twoDigits(day.MinOff)) + "," +
+                                AddCsvQuote(std::to_string(day.EnableOff));
         if (day.EnableOn == 1 && day.EnableOff == 1 && on == off)
             return d;
         fields += on + "," + off;

@@ -34,8 +34,7 @@ inline constexpr int kWeekdays = static_cast<int>(filefields::kScheDays);
 // Field of weekday `day`'s value `offset` (0 ON hour .. 5 OFF flag).
 inline constexpr int scheField(int day, int offset)
 {
-    return static_cast<int>(filefields::scheField(static_cast<std::size_t>(day), filefields::kScheOnHour))
-        + offset;
+    return static_cast<int>(filefields::scheField(static_cast<std::size_t>(day), filefields::kScheOnHour)) + offset;
 }
 
 // One day of the week being edited in the group window.

@@ -1,11 +1,11 @@
 #include "console/config/system_settings.h"
 
-#include "console/core/runs/beamwire_api.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
-#include "console/core/ui/input_checks.h"
 #include "console/core/files/settings.h"
+#include "console/core/runs/beamwire_api.h"
 #include "console/core/texts.h"
+#include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
 
 #include <cstring>
@@ -99,18 +99,15 @@ std::optional<std::string> writtenIniLine(int index, const SettingsEdit& edit)
     case INI_SEARCH_TIME:
     case INI_RELOAD_CYCLE:
     case INI_MAIL_SEND_TIMEOUT:
-    case INI_CONFIRM_EXIST:
-        return prefix + edit.typed[i];
+    case INI_CONFIRM_EXIST: return prefix + edit.typed[i];
     case INI_PROJ_CMP:
         if (!edit.selected[i])
             return std::nullopt;
         return prefix + std::to_string(*edit.selected[i]);
     case INI_LANG_KIND:
     case INI_FIREWALL_SETTING:
-    case INI_SETTING_MODE:
-        return prefix + (edit.selected[i] == 0 ? "0" : "1");
-    default:
-        return std::nullopt;
+    case INI_SETTING_MODE: return prefix + (edit.selected[i] == 0 ? "0" : "1");
+    default: return std::nullopt;
     }
 }
 

@@ -58,8 +58,8 @@ std::array<std::optional<std::int16_t>, kIniKeys> readShownSettings();
 // What the operator set: the typed texts of the number keys, and the selected
 // option of each group (nullopt while none is selected).
 struct SettingsEdit {
-    std::array<std::string, kIniKeys> typed;               // indices of kNumberKeys
-    std::array<std::optional<int>, kIniKeys> selected;     // ProjCmp, LangKind, FirewallSetting, SettingMode
+    std::array<std::string, kIniKeys> typed;           // indices of kNumberKeys
+    std::array<std::optional<int>, kIniKeys> selected; // ProjCmp, LangKind, FirewallSetting, SettingMode
 };
 
 // The line written for key `index`, or nullopt where the line stays as it is

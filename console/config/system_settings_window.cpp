@@ -179,16 +179,11 @@ void frmChangeIniFile::setCaptions()
 QLineEdit* frmChangeIniFile::textBox(int index) const
 {
     switch (index) {
-    case INI_SEARCH_TIME:
-        return SearchTxtBox;
-    case INI_RELOAD_CYCLE:
-        return RefCycTxtBox;
-    case INI_MAIL_SEND_TIMEOUT:
-        return MailSendTxtBox;
-    case INI_CONFIRM_EXIST:
-        return ConfExTxtBox;
-    default:
-        return nullptr;
+    case INI_SEARCH_TIME: return SearchTxtBox;
+    case INI_RELOAD_CYCLE: return RefCycTxtBox;
+    case INI_MAIL_SEND_TIMEOUT: return MailSendTxtBox;
+    case INI_CONFIRM_EXIST: return ConfExTxtBox;
+    default: return nullptr;
     }
 }
 

@@ -29,8 +29,7 @@ int valueOf(std::string_view digits, int maximum)
 
 } // namespace
 
-int KeyPressNum(int key, std::string_view text, int caret, int selLength, std::string& kept, int maximum,
-                int minimum)
+int KeyPressNum(int key, std::string_view text, int caret, int selLength, std::string& kept, int maximum, int minimum)
 {
     kept.clear();
     if (key == kKeyBackspace || key == kKeyEscape)

@@ -25,8 +25,7 @@ inline constexpr int kKeyEscape = 27;
 //                 a value out of range).
 // So a box never takes a third digit, never shows a value above its maximum
 // through typing, and a typed digit replaces a selected one.
-int KeyPressNum(int key, std::string_view text, int caret, int selLength, std::string& kept, int maximum,
-                int minimum);
+int KeyPressNum(int key, std::string_view text, int caret, int selLength, std::string& kept, int maximum, int minimum);
 
 // The text a box shows after losing the focus: anything but a non-empty run
 // of digits becomes "00", one digit gains a leading "0", a value above

@@ -59,8 +59,14 @@ void resetConsoleState()
 
 namespace {
 
-bool validGroup(int group) { return group >= 0 && group < kLampChkGroups; }
-bool validSlot(int slot) { return slot >= 0 && slot < kLampChkSlots; }
+bool validGroup(int group)
+{
+    return group >= 0 && group < kLampChkGroups;
+}
+bool validSlot(int slot)
+{
+    return slot >= 0 && slot < kLampChkSlots;
+}
 
 void rotateSlot(LampChkInfo& info, int s)
 {

@@ -36,7 +36,7 @@ struct DayScheInfo {
 };
 
 struct GroupScheInfo {
-    std::string Name; // empty: free row (the list ends at the first one)
+    std::string Name;                 // empty: free row (the list ends at the first one)
     std::array<DayScheInfo, 8> Day{}; // 0 Sunday .. 6 Saturday; 7 unused
 };
 

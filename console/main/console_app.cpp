@@ -6,8 +6,6 @@
 #include "console/config/popup_menu.h"
 #include "console/config/projector_setting.h"
 #include "console/config/system_settings_window.h"
-#include "console/netctl/detect_range_window.h"
-#include "console/netctl/ip_setting_window.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/data_files.h"
@@ -26,6 +24,8 @@
 #include "console/core/ui/ui_services.h"
 #include "console/main/main_group_filter.h"
 #include "console/main/main_window.h"
+#include "console/netctl/detect_range_window.h"
+#include "console/netctl/ip_setting_window.h"
 #include "console/netctl/overtext_window.h"
 #include "console/netctl/remote_ctrl.h"
 #include "console/widgets/msgbox.h"
@@ -35,9 +35,9 @@
 #include "platform/process.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QPointer>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QThread>
@@ -95,9 +95,9 @@ void showProductMessage(const std::string& text)
 bool realStartTelnet(const std::string& ip)
 {
     // Each argument reaches telnet as it is: no shell parses the address.
-    return QProcess::startDetached(QStringLiteral("x-terminal-emulator"),
-                                   {QStringLiteral("-e"), QStringLiteral("telnet"), QString::fromStdString(ip),
-                                    QString::fromLatin1(kTelnetPort)});
+    return QProcess::startDetached(
+        QStringLiteral("x-terminal-emulator"),
+        {QStringLiteral("-e"), QStringLiteral("telnet"), QString::fromStdString(ip), QString::fromLatin1(kTelnetPort)});
 }
 
 bool realOpenUrl(const QUrl& url)
@@ -322,8 +322,8 @@ void ConsoleApp::EndFromOutside()
     vanta::markConsoleEnding();
 
     const bool atRest = loaded_ && vanta::state().OperateEnable && !vanta::heldWaitRunning() &&
-        QThread::currentThread()->loopLevel() == 1 && QApplication::activeModalWidget() == nullptr &&
-        QApplication::activePopupWidget() == nullptr;
+                        QThread::currentThread()->loopLevel() == 1 && QApplication::activeModalWidget() == nullptr &&
+                        QApplication::activePopupWidget() == nullptr;
     if (atRest) {
         // Nothing runs: the close box's way, back out of the event loop.
         window_.close();
@@ -416,10 +416,22 @@ void openIfIdle(const std::function<void()>& open)
 
 } // namespace
 
-void ConsoleApp::MenuMail_Click() { openIfIdle(openers_.mailSetting); }
-void ConsoleApp::MenuDeviceRange_Click() { openIfIdle(openers_.deviceRange); }
-void ConsoleApp::MenuEditIni_Click() { openIfIdle(openers_.changeIniFile); }
-void ConsoleApp::MenuAbout_Click() { openIfIdle(openers_.about); }
+void ConsoleApp::MenuMail_Click()
+{
+    openIfIdle(openers_.mailSetting);
+}
+void ConsoleApp::MenuDeviceRange_Click()
+{
+    openIfIdle(openers_.deviceRange);
+}
+void ConsoleApp::MenuEditIni_Click()
+{
+    openIfIdle(openers_.changeIniFile);
+}
+void ConsoleApp::MenuAbout_Click()
+{
+    openIfIdle(openers_.about);
+}
 
 void ConsoleApp::BtnRemoCtrl_Click()
 {
@@ -581,15 +593,14 @@ int runConsole(int argc, char* argv[])
         };
         // The ranges window's search button runs the menu's search.
         ConsoleApp* searchOwner = nullptr;
-        openers.deviceRange = [&] {
-            vanta::showDeviceRange([&] { searchOwner->MenuAutoDet_Click(); }, &window);
-        };
+        openers.deviceRange = [&] { vanta::showDeviceRange([&] { searchOwner->MenuAutoDet_Click(); }, &window); };
         openers.ipSetting = [&] {
             const std::vector<int> rows = window.selectedRows();
             if (rows.empty())
                 return;
-            vanta::showIpSetting(window.cellText(rows.front(), ColMac), window.cellText(rows.front(), ColIp),
-                                 [&] { window.CmbGroup_Click(); }, &window);
+            vanta::showIpSetting(
+                window.cellText(rows.front(), ColMac), window.cellText(rows.front(), ColIp),
+                [&] { window.CmbGroup_Click(); }, &window);
         };
         ConsoleApp console(window, platform::ownProgramFolder(), std::move(openers));
         searchOwner = &console;

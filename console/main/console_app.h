@@ -8,8 +8,8 @@
 #include "platform/product.h"
 
 #include <QObject>
-#include <QWidget>
 #include <QUrl>
+#include <QWidget>
 
 #include <filesystem>
 #include <functional>

@@ -21,8 +21,7 @@ namespace {
 constexpr int kMaxLinesRead = 201; // rows 0 to 200
 
 // Copies a text into a fixed field, always NUL-terminated: a longer text is cut.
-template <std::size_t N>
-void copyField(char (&field)[N], const std::string& utf8)
+template <std::size_t N> void copyField(char (&field)[N], const std::string& utf8)
 {
     const std::string bytes = platform::utf8ToCp932(utf8).value_or(utf8);
     std::memset(field, 0, N);
@@ -43,8 +42,7 @@ void showError()
 
 } // namespace
 
-void forEachProjectorLine(
-    const std::function<bool(int row, const std::vector<std::string>& fields)>& visit)
+void forEachProjectorLine(const std::function<bool(int row, const std::vector<std::string>& fields)>& visit)
 {
     const auto lines = vanta::ReadTextLines(vanta::kProjSettingFile);
     if (!lines)
@@ -64,8 +62,7 @@ void clearRunBlocks(XportInfo& xport, IssueList& issues, int mode)
     issues.mode = mode;
 }
 
-void fillDeviceEntry(XportInfo& xport, IssueList& issues, int j,
-                     const std::vector<std::string>& fields, int row)
+void fillDeviceEntry(XportInfo& xport, IssueList& issues, int j, const std::vector<std::string>& fields, int row)
 {
     if (j < 0 || j >= BW_MAX_DEVICES)
         throw std::out_of_range("device list full");

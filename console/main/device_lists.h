@@ -26,8 +26,7 @@ namespace mainwin {
 // Calls `visit(row, fields)` for the lines of ./ProjSetting.csv in order, rows
 // 0 to 200, up to the first empty line; `visit` returns false to stop. Throws
 // std::runtime_error when the file cannot be read.
-void forEachProjectorLine(
-    const std::function<bool(int row, const std::vector<std::string>& fields)>& visit);
+void forEachProjectorLine(const std::function<bool(int row, const std::vector<std::string>& fields)>& visit);
 
 // Device count 0, run list count/next/busy 0, mode `mode`; every entry's
 // texts blank and numbers 0.
@@ -37,8 +36,7 @@ void clearRunBlocks(XportInfo& xport, IssueList& issues, int mode);
 // file row; the entry's status is preset from LastStatusTbl (0 when the MAC is
 // not there), newSystem -1. Throws std::out_of_range when the line has fewer
 // than three fields.
-void fillDeviceEntry(XportInfo& xport, IssueList& issues, int j,
-                     const std::vector<std::string>& fields, int row);
+void fillDeviceEntry(XportInfo& xport, IssueList& issues, int j, const std::vector<std::string>& fields, int row);
 
 // Every registered projector (mode ISSUE_MODE_STATUS). True when the file is
 // missing (both lists and the library left as they were) or holds no

@@ -14,8 +14,8 @@ namespace mainwin {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kInputNames{
-    "COMPUTER 1", "COMPUTER 2", "VIDEO", "S-VIDEO", "DIGITAL 1", "DIGITAL 2", "NETWORK"};
+constexpr std::array<std::string_view, 7> kInputNames{"COMPUTER 1", "COMPUTER 2", "VIDEO",  "S-VIDEO",
+                                                      "DIGITAL 1",  "DIGITAL 2",  "NETWORK"};
 
 std::string onOff(int value, int onValue, int offValue)
 {
@@ -78,8 +78,7 @@ std::string GetStateText(int kind, const vanta::ProjState& cur, const vanta::Pro
         if (cur.mute == ST_LAMP_WARNING)
             return onOff(prev.mute, 0, 1);
         return "***";
-    default:
-        return "***";
+    default: return "***";
     }
 }
 
@@ -141,16 +140,11 @@ ColourPair rebuildColours(const vanta::ProjState& cur, bool theftOn, bool muteNo
 int stateCellColumn(int kind)
 {
     switch (lampGroupOfKind(kind)) {
-    case vanta::LAMP_CHK_POWER:
-        return ColPower;
-    case vanta::LAMP_CHK_INPUT:
-        return ColInput;
-    case vanta::LAMP_CHK_MUTE:
-        return ColMute;
-    case vanta::LAMP_CHK_LAMP:
-        return ColLamp;
-    default:
-        return -1;
+    case vanta::LAMP_CHK_POWER: return ColPower;
+    case vanta::LAMP_CHK_INPUT: return ColInput;
+    case vanta::LAMP_CHK_MUTE: return ColMute;
+    case vanta::LAMP_CHK_LAMP: return ColLamp;
+    default: return -1;
     }
 }
 
@@ -182,7 +176,7 @@ std::optional<std::string> stateCellText(int kind, const vanta::ProjState& cur, 
     switch (kind) {
     case CMD_POWER_STATUS:
         return keepOr({ST_NOT_READY, ST_LAMP_WARNING}, cur.power,
-                      cur.power == 0 ? std::optional<std::string>("OFF")
+                      cur.power == 0   ? std::optional<std::string>("OFF")
                       : cur.power == 1 ? std::optional<std::string>("ON")
                                        : std::nullopt);
     case CMD_POWER_ON:
@@ -193,9 +187,7 @@ std::optional<std::string> stateCellText(int kind, const vanta::ProjState& cur, 
                       cur.power == 0 ? std::optional<std::string>("OFF") : std::nullopt);
     case CMD_INPUT_STATUS:
         return keepOr({ST_LAMP_WARNING}, cur.input,
-                      inputName(cur.input).empty()
-                          ? std::nullopt
-                          : std::optional<std::string>(inputName(cur.input)));
+                      inputName(cur.input).empty() ? std::nullopt : std::optional<std::string>(inputName(cur.input)));
     case CMD_INPUT_COMPUTER1:
     case CMD_INPUT_COMPUTER2:
     case CMD_INPUT_VIDEO:
@@ -216,20 +208,17 @@ std::optional<std::string> stateCellText(int kind, const vanta::ProjState& cur, 
                       : cur.mute == 1 ? std::optional<std::string>("OFF")
                                       : std::nullopt);
     case CMD_MUTE_ON:
-        return keepOr({1, ST_LAMP_WARNING}, cur.mute,
-                      cur.mute == 0 ? std::optional<std::string>("ON") : std::nullopt);
+        return keepOr({1, ST_LAMP_WARNING}, cur.mute, cur.mute == 0 ? std::optional<std::string>("ON") : std::nullopt);
     case CMD_MUTE_OFF:
-        return keepOr({0, ST_LAMP_WARNING}, cur.mute,
-                      cur.mute == 1 ? std::optional<std::string>("OFF") : std::nullopt);
+        return keepOr({0, ST_LAMP_WARNING}, cur.mute, cur.mute == 1 ? std::optional<std::string>("OFF") : std::nullopt);
     case CMD_LAMP_TIME:
         if (cur.lampTime.empty())
             return std::string("***");
-        if (cur.lampState == ST_NOT_READY || cur.lampState == ST_LAMP_WARNING ||
-            cur.lampState == ST_FAILED || cur.lampState == ST_NO_ANSWER)
+        if (cur.lampState == ST_NOT_READY || cur.lampState == ST_LAMP_WARNING || cur.lampState == ST_FAILED ||
+            cur.lampState == ST_NO_ANSWER)
             return std::nullopt;
         return lampText(cur.lampTime, langKind);
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -239,9 +228,9 @@ ColourPair statusColours(int kind, const vanta::ProjState& cur, const std::array
     ColourPair pair{cur.lineColor, kWhite};
     const int group = lampGroupOfKind(kind);
     if (kind >= CMD_POWER_OFF && kind <= CMD_INPUT_STATUS) {
-        const int own = group == vanta::LAMP_CHK_POWER ? cur.power
-            : group == vanta::LAMP_CHK_INPUT            ? cur.input
-                                                        : cur.mute;
+        const int own = group == vanta::LAMP_CHK_POWER   ? cur.power
+                        : group == vanta::LAMP_CHK_INPUT ? cur.input
+                                                         : cur.mute;
         if (own == ST_NO_ANSWER)
             pair = {kWhite, kRed};
         else if (own == ST_FAILED)
@@ -254,8 +243,7 @@ ColourPair statusColours(int kind, const vanta::ProjState& cur, const std::array
         const auto any = [&](int code) {
             return cur.power == code || cur.input == code || (!muteNotReady && cur.mute == code);
         };
-        const bool anyLamp =
-            std::any_of(lampWarnings.begin(), lampWarnings.end(), [](bool w) { return w; });
+        const bool anyLamp = std::any_of(lampWarnings.begin(), lampWarnings.end(), [](bool w) { return w; });
         if (any(ST_NO_ANSWER))
             pair = {kWhite, kRed};
         else if (any(ST_FAILED))
@@ -292,8 +280,7 @@ std::vector<int> identity(std::size_t n)
 }
 
 // Stable order by a key; ties keep the rows' current order in both directions.
-template <typename Key>
-std::vector<int> stableByKey(const std::vector<Key>& keys, bool ascending)
+template <typename Key> std::vector<int> stableByKey(const std::vector<Key>& keys, bool ascending)
 {
     std::vector<int> order = identity(keys.size());
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {

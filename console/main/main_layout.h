@@ -13,8 +13,14 @@ struct TwipRect {
 };
 
 constexpr int kTwipsPerPixel = 15;
-constexpr int toPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
-constexpr int toTwips(int pixels) { return pixels * kTwipsPerPixel; }
+constexpr int toPixels(int twips)
+{
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+constexpr int toTwips(int pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
 
 // Client area at the design size.
 constexpr int kDesignWidth = 13725;

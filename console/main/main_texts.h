@@ -13,8 +13,8 @@ constexpr int kColumnCount = 12; // column 0 has no text and no key
 
 // Column keys of ProjList, by column number. Columns are always found by key.
 inline constexpr std::array<std::string_view, kColumnCount> kColumnKeys{
-    "", "rowTheftChk", "rowNo", "rowProj", "rowMac", "rowIp", "rowPower",
-    "rowInput", "rowMute", "rowLamp", "rowMail", "rowGroup"};
+    "",         "rowTheftChk", "rowNo",   "rowProj", "rowMac",  "rowIp",
+    "rowPower", "rowInput",    "rowMute", "rowLamp", "rowMail", "rowGroup"};
 
 enum Column : int {
     ColNone = 0,
@@ -32,8 +32,8 @@ enum Column : int {
 };
 
 // Column widths in twips at the design size, and whether a column is centred.
-inline constexpr std::array<int, kColumnCount> kColumnWidthsTwips{
-    0, 1280, 882, 2523, 3528, 2822, 1323, 2647, 1721, 2823, 1501, 2251};
+inline constexpr std::array<int, kColumnCount> kColumnWidthsTwips{0,    1280, 882,  2523, 3528, 2822,
+                                                                  1323, 2647, 1721, 2823, 1501, 2251};
 
 int columnByKey(std::string_view key); // -1 when no column has that key
 
@@ -59,9 +59,9 @@ struct MainTexts {
     std::string_view chkMsgDisp;
     std::string_view btnRemoCtrl;
     std::array<std::string_view, kColumnCount> columns; // by column number
-    std::string_view groupAll;      // CmbGroup item 0
-    std::string_view groupUnset;    // CmbGroup item 1
-    std::string_view retInfoHeader; // TxtRetInfo header line, without its CR LF
+    std::string_view groupAll;                          // CmbGroup item 0
+    std::string_view groupUnset;                        // CmbGroup item 1
+    std::string_view retInfoHeader;                     // TxtRetInfo header line, without its CR LF
 };
 
 // The caption set of a language: 0 Japanese, any other value English.
@@ -79,8 +79,8 @@ inline constexpr std::string_view kBtnOvertext = "Overtext";
 inline constexpr std::string_view kBtnExit = "EXIT";
 
 // Messages of the list operations.
-std::string_view errorText(int langKind);            // generic failure
-std::string_view selectProjectorText(int langKind);  // nothing selected
-std::string_view duplicateIpSortText(int langKind);  // IP order refused
+std::string_view errorText(int langKind);           // generic failure
+std::string_view selectProjectorText(int langKind); // nothing selected
+std::string_view duplicateIpSortText(int langKind); // IP order refused
 
 } // namespace mainwin

@@ -53,8 +53,7 @@ protected:
         painter.drawControl(QStyle::CE_CheckBox, option);
         const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
         const QRect textRect = rect().adjusted(indicator.right() + 4, 0, 0, 0);
-        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                       QPalette::WindowText));
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
     }
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
@@ -159,8 +158,7 @@ void Main::buildControls()
     TxtRetInfo->setObjectName(QStringLiteral("TxtRetInfo"));
     TxtRetInfo->setReadOnly(true);
     QFont mono;
-    mono.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"),
-                      QStringLiteral("monospace")});
+    mono.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"), QStringLiteral("monospace")});
     mono.setPointSize(9);
     TxtRetInfo->setFont(mono);
 
@@ -504,34 +502,94 @@ void Main::RefreshProjList()
     DispProjList();
 }
 
-int Main::rowCount() const { return list_->rowCount(); }
-ListRow Main::row(int position) const { return list_->row(position); }
-std::string Main::cellText(int position, int column) const { return list_->cellText(position, column); }
-int Main::appendRow(const ListRow& cells) { return list_->appendRow(cells); }
-void Main::clearRows() { list_->clearRows(); }
+int Main::rowCount() const
+{
+    return list_->rowCount();
+}
+ListRow Main::row(int position) const
+{
+    return list_->row(position);
+}
+std::string Main::cellText(int position, int column) const
+{
+    return list_->cellText(position, column);
+}
+int Main::appendRow(const ListRow& cells)
+{
+    return list_->appendRow(cells);
+}
+void Main::clearRows()
+{
+    list_->clearRows();
+}
 
 void Main::changeListLineColor(int position, Colour foreColor, Colour bkColor)
 {
     list_->changeListLineColor(position, foreColor, bkColor);
 }
 
-Colour Main::rowTextColour(int position) const { return list_->rowTextColour(position); }
-Colour Main::rowBackground(int position) const { return list_->rowBackground(position); }
-bool Main::isRowSelected(int position) const { return list_->isRowSelected(position); }
-void Main::setRowSelected(int position, bool selected) { list_->setRowSelected(position, selected); }
-std::vector<int> Main::selectedRows() const { return list_->selectedRows(); }
-std::vector<std::string> Main::selectedMacs() const { return list_->selectedMacs(); }
-int Main::listScrollPosition() const { return list_->scrollPosition(); }
+Colour Main::rowTextColour(int position) const
+{
+    return list_->rowTextColour(position);
+}
+Colour Main::rowBackground(int position) const
+{
+    return list_->rowBackground(position);
+}
+bool Main::isRowSelected(int position) const
+{
+    return list_->isRowSelected(position);
+}
+void Main::setRowSelected(int position, bool selected)
+{
+    list_->setRowSelected(position, selected);
+}
+std::vector<int> Main::selectedRows() const
+{
+    return list_->selectedRows();
+}
+std::vector<std::string> Main::selectedMacs() const
+{
+    return list_->selectedMacs();
+}
+int Main::listScrollPosition() const
+{
+    return list_->scrollPosition();
+}
 
-int Main::ReDispTopIndex() const { return vanta::state().ReDispTopIndex; }
-void Main::setReDispTopIndex(int rows) { vanta::state().ReDispTopIndex = static_cast<std::int16_t>(rows); }
-int Main::ReDispSelIndex() const { return vanta::state().ReDispSelIndex; }
-void Main::setReDispSelIndex(int position) { vanta::state().ReDispSelIndex = static_cast<std::int16_t>(position); }
+int Main::ReDispTopIndex() const
+{
+    return vanta::state().ReDispTopIndex;
+}
+void Main::setReDispTopIndex(int rows)
+{
+    vanta::state().ReDispTopIndex = static_cast<std::int16_t>(rows);
+}
+int Main::ReDispSelIndex() const
+{
+    return vanta::state().ReDispSelIndex;
+}
+void Main::setReDispSelIndex(int position)
+{
+    vanta::state().ReDispSelIndex = static_cast<std::int16_t>(position);
+}
 
-void Main::copyRowsToSortList() { list_->copyRowsToSortList(); }
-int Main::sortListRowCount() const { return list_->sortListRowCount(); }
-ListRow Main::sortListRow(int position) const { return list_->sortListRow(position); }
-void Main::ProjList_ColumnClick(int column) { list_->ProjList_ColumnClick(column); }
+void Main::copyRowsToSortList()
+{
+    list_->copyRowsToSortList();
+}
+int Main::sortListRowCount() const
+{
+    return list_->sortListRowCount();
+}
+ListRow Main::sortListRow(int position) const
+{
+    return list_->sortListRow(position);
+}
+void Main::ProjList_ColumnClick(int column)
+{
+    list_->ProjList_ColumnClick(column);
+}
 
 void Main::DispStateProjList(int row, int xportIndex, int kind)
 {

@@ -189,9 +189,8 @@ void ProjectorList::addRow(const std::vector<std::string>& f, int row, bool fail
     projList_->addTopLevelItem(item);
     item->setSelected(false);
 
-    const ColourPair pair = rebuildColours(info.cur, *theft == 1,
-                                           vanta::state().MuteNotReady, lampWarningAny(row),
-                                           failedCounts);
+    const ColourPair pair =
+        rebuildColours(info.cur, *theft == 1, vanta::state().MuteNotReady, lampWarningAny(row), failedCounts);
     info.cur.lineColor = pair.text;
     changeListLineColor(item, pair.text, pair.background);
 }
@@ -212,15 +211,12 @@ void ProjectorList::applyRedisplay()
         if (projList_->topLevelItemCount() < st.ReDispTopIndex)
             return; // both requests wait for the next rebuild
         QTreeWidgetItem* ref = projList_->topLevelItem(st.ReDispTopIndex - 1);
-        const int height = projList_->visualItemRect(ref).height() > 0
-                               ? projList_->visualItemRect(ref).height()
-                               : projList_->sizeHintForRow(0);
+        const int height = projList_->visualItemRect(ref).height() > 0 ? projList_->visualItemRect(ref).height()
+                                                                       : projList_->sizeHintForRow(0);
         st.ReDispScrollPos = height * st.ReDispTopIndex;
         const int pos = st.ReDispScrollPos;
         // Scrolled once the new rows are laid out, like a posted scroll message.
-        QTimer::singleShot(0, projList_, [list = projList_, pos] {
-            list->verticalScrollBar()->setValue(pos);
-        });
+        QTimer::singleShot(0, projList_, [list = projList_, pos] { list->verticalScrollBar()->setValue(pos); });
         st.ReDispTopIndex = 0;
     }
     if (st.ReDispSelIndex > 0) {
@@ -467,8 +463,7 @@ void ProjectorList::setBuiltinSorting(bool on, int column, bool ascending)
             projList_->setSortingEnabled(true);
             // Header clicks go through ProjList_ColumnClick only, which keeps
             // each column's own direction and ignores clicks while busy.
-            QObject::disconnect(header, &QHeaderView::sortIndicatorChanged, projList_,
-                                &QTreeView::sortByColumn);
+            QObject::disconnect(header, &QHeaderView::sortIndicatorChanged, projList_, &QTreeView::sortByColumn);
         }
         projList_->sortByColumn(column, order);
     } else {
@@ -485,8 +480,7 @@ void ProjectorList::ProjList_ColumnClick(int column)
     // The header flips its indicator by itself on a click; put back the one
     // that matches the list's real order.
     if (builtinSorting_)
-        header->setSortIndicator(builtinColumn_,
-                                 builtinAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+        header->setSortIndicator(builtinColumn_, builtinAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
     if (!st.OperateEnable || column < 0 || column >= kColumnCount)
         return;
     bool& flag = st.SortAscFlag[static_cast<std::size_t>(column)];
@@ -512,9 +506,7 @@ void ProjectorList::ProjList_ColumnClick(int column)
         setBuiltinSorting(true, column, ascending);
         break;
     }
-    default:
-        setBuiltinSorting(false);
-        break;
+    default: setBuiltinSorting(false); break;
     }
 }
 
@@ -558,8 +550,7 @@ void ProjectorList::runOwnOrder(int column, bool ascending)
         // Refused before anything moved: the list keeps every row.
         if (ipOrderRuns)
             setBusyPointer_(false);
-        showMessage(result.error == SortError::DuplicateIp ? duplicateIpSortText(lang)
-                                                           : errorText(lang));
+        showMessage(result.error == SortError::DuplicateIp ? duplicateIpSortText(lang) : errorText(lang));
         return;
     }
 
@@ -599,9 +590,7 @@ void ProjectorList::runOwnOrder(int column, bool ascending)
             if (!validRow(r))
                 continue;
             vanta::ProjState& cur = tbl[static_cast<std::size_t>(r)].cur;
-            const auto any = [&](int code) {
-                return cur.power == code || cur.input == code || cur.mute == code;
-            };
+            const auto any = [&](int code) { return cur.power == code || cur.input == code || cur.mute == code; };
             if (any(ST_NO_ANSWER))
                 cur.lineColor = kWhite;
             else if (any(ST_FAILED))

@@ -76,7 +76,7 @@ public:
     // ---- Rows
     int rowCount() const;
     std::string cellText(int position, int column) const; // empty for no row
-    ListRow row(int position) const;                     // empty cells for no row
+    ListRow row(int position) const;                      // empty cells for no row
     // Appends a row with the given cells (not selected, colours untouched)
     // and returns its position.
     int appendRow(const ListRow& cells);

@@ -37,8 +37,7 @@ void setRowBackground(const std::vector<std::string>& macs, int position, Colour
     if (position >= 1 && position <= n)
         colours[static_cast<std::size_t>(position - 1)] = colour;
     for (int i = 0; i < n; ++i)
-        vanta::writeLineColor(i + 1, macs[static_cast<std::size_t>(i)],
-                              colours[static_cast<std::size_t>(i)]);
+        vanta::writeLineColor(i + 1, macs[static_cast<std::size_t>(i)], colours[static_cast<std::size_t>(i)]);
 }
 
 } // namespace mainwin

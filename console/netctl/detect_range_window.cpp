@@ -32,10 +32,10 @@ struct RangeTexts {
     const char* search;
 };
 
-constexpr RangeTexts kTextsJp{"Device検出範囲設定", "有効/無効", "開始IPアドレス", "終了IPアドレス",
-                              "OK", "キャンセル", "自動検出"};
-constexpr RangeTexts kTextsEn{"Detect Projector", "Enable/Disable", "Start IP Address", "End IP Address",
-                              "OK", "Cancel", "Search Projector"};
+constexpr RangeTexts kTextsJp{"Device検出範囲設定", "有効/無効", "開始IPアドレス", "終了IPアドレス", "OK",
+                              "キャンセル",         "自動検出"};
+constexpr RangeTexts kTextsEn{"Detect Projector", "Enable/Disable",  "Start IP Address", "End IP Address", "OK",
+                              "Cancel",           "Search Projector"};
 
 // A row's enable box: a click toggles ticked and not ticked; a greyed state
 // read from the file goes to not ticked.
@@ -46,7 +46,7 @@ public:
 protected:
     void nextCheckState() override
     {
-        const Qt::CheckState next = checkState() == Qt::Checked ? Qt::Unchecked
+        const Qt::CheckState next = checkState() == Qt::Checked            ? Qt::Unchecked
                                     : checkState() == Qt::PartiallyChecked ? Qt::Unchecked
                                                                            : Qt::Checked;
         setCheckState(next);
@@ -57,12 +57,9 @@ protected:
 int stateValue(const QCheckBox* box)
 {
     switch (box->checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
     }
 }
 
@@ -190,8 +187,8 @@ void frmDeviceRange::applyAccessibleNames()
         const QString number = QString::number(r + 1);
         chkDeviceRange[row]->setAccessibleName(lblEnabled->text() + QLatin1Char(' ') + number);
         for (int b = 0; b < 4; ++b)
-            txtIp[row][static_cast<std::size_t>(b)]->setAccessibleName(
-                lblStartIP->text() + QLatin1Char(' ') + number + QLatin1Char('.') + QString::number(b + 1));
+            txtIp[row][static_cast<std::size_t>(b)]->setAccessibleName(lblStartIP->text() + QLatin1Char(' ') + number +
+                                                                       QLatin1Char('.') + QString::number(b + 1));
         txtIp[row][4]->setAccessibleName(lblEndIP->text() + QLatin1Char(' ') + number);
     }
 }

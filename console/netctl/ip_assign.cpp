@@ -31,8 +31,10 @@ constexpr const char* kBadMaskEn = "Please check the entered Subnet Mask (for ex
 // the operator must know either way.
 constexpr const char* kSetupFailedJp = "IPアドレスを設定できませんでした。";
 constexpr const char* kSetupFailedEn = "Unable to set the IP address.";
-constexpr const char* kNotSavedJp = "プロジェクターのIPアドレスは変更されましたが、ProjSetting.csvを更新できませんでした。新しいIPアドレス: ";
-constexpr const char* kNotSavedEn = "The projector's IP address was changed, but ProjSetting.csv could not be updated. New IP address: ";
+constexpr const char* kNotSavedJp =
+    "プロジェクターのIPアドレスは変更されましたが、ProjSetting.csvを更新できませんでした。新しいIPアドレス: ";
+constexpr const char* kNotSavedEn =
+    "The projector's IP address was changed, but ProjSetting.csv could not be updated. New IP address: ";
 constexpr const char* kTitleJp = "IP割当";
 constexpr const char* kTitleEn = "Assign IP";
 
@@ -130,8 +132,7 @@ std::array<std::string, 6> macOctets(const std::string& mac)
 }
 
 // Field 2 of the projector's lines, and the list rebuilt; the window closes.
-IpAssignOutcome save(const IpAssignInput& input, const std::string& found,
-                     const std::function<void()>& rebuildList)
+IpAssignOutcome save(const IpAssignInput& input, const std::string& found, const std::function<void()>& rebuildList)
 {
     IpAssignOutcome outcome;
     const std::string address = GetIpDigits(found);
@@ -170,8 +171,8 @@ IpAssignOutcome runAuto(const IpAssignInput& input, const std::array<std::string
         const int dhcp = input.chkAuto[0] == 1 ? 1 : 0;
         ipSetupCall([&] {
             result = a.assignNewIpInfo(wait, org, "0", "0", "0", "0", 0, 0, 0, 0, "0", "0", "0", "0", dhcp, 1,
-                                       mac[0].c_str(), mac[1].c_str(), mac[2].c_str(), mac[3].c_str(),
-                                       mac[4].c_str(), mac[5].c_str());
+                                       mac[0].c_str(), mac[1].c_str(), mac[2].c_str(), mac[3].c_str(), mac[4].c_str(),
+                                       mac[5].c_str());
         });
     } else {
         const std::string code = AutoIpCode(input.chkAuto[0], input.chkAuto[1], input.chkAuto[2]);
@@ -255,15 +256,15 @@ IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::stri
     ipSetupCall([&] {
         if (input.IsNewSystem == 1) {
             result = a.assignNewIpInfo(wait, org, ip[0].c_str(), ip[1].c_str(), ip[2].c_str(), ip[3].c_str(), m[0],
-                                       m[1], m[2], m[3], gw[0].c_str(), gw[1].c_str(), gw[2].c_str(),
-                                       gw[3].c_str(), 0, 0, mac[0].c_str(), mac[1].c_str(), mac[2].c_str(),
-                                       mac[3].c_str(), mac[4].c_str(), mac[5].c_str());
+                                       m[1], m[2], m[3], gw[0].c_str(), gw[1].c_str(), gw[2].c_str(), gw[3].c_str(), 0,
+                                       0, mac[0].c_str(), mac[1].c_str(), mac[2].c_str(), mac[3].c_str(),
+                                       mac[4].c_str(), mac[5].c_str());
         } else {
-            result = a.assignIPAll(wait, org, ip[0].c_str(), ip[1].c_str(), ip[2].c_str(), ip[3].c_str(), m[0],
-                                   m[1], m[2], m[3], gw[0].c_str(), gw[1].c_str(), gw[2].c_str(), gw[3].c_str());
+            result = a.assignIPAll(wait, org, ip[0].c_str(), ip[1].c_str(), ip[2].c_str(), ip[3].c_str(), m[0], m[1],
+                                   m[2], m[3], gw[0].c_str(), gw[1].c_str(), gw[2].c_str(), gw[3].c_str());
             if (result == -1)
-                result = a.assignIP(org, mac[4].c_str(), mac[5].c_str(), ip[0].c_str(), ip[1].c_str(),
-                                    ip[2].c_str(), ip[3].c_str());
+                result = a.assignIP(org, mac[4].c_str(), mac[5].c_str(), ip[0].c_str(), ip[1].c_str(), ip[2].c_str(),
+                                    ip[3].c_str());
         }
     });
     if (result == -1) {
@@ -307,8 +308,8 @@ std::optional<std::string> DefaultMask(const std::string& ip)
     if (!IsNumString(first))
         return std::nullopt;
     // Long runs of digits are simply large numbers.
-    const bool large = first.find_first_not_of('0') != std::string::npos &&
-                       first.size() - first.find_first_not_of('0') > 3;
+    const bool large =
+        first.find_first_not_of('0') != std::string::npos && first.size() - first.find_first_not_of('0') > 3;
     const int n = large ? 1000 : std::stoi(first);
     if (n < 128)
         return "255.0.0.0";

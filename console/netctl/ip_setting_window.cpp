@@ -31,19 +31,15 @@ constexpr std::array<const char*, 3> kManualLabels{"IP Address", "Subnet Mask", 
 int boxState(const QCheckBox* box)
 {
     switch (box->checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
     }
 }
 
 } // namespace
 
-frmIPSetting::frmIPSetting(std::string mac, const std::string& ip, std::function<void()> rebuildList,
-                           QWidget* parent)
+frmIPSetting::frmIPSetting(std::string mac, const std::string& ip, std::function<void()> rebuildList, QWidget* parent)
     : QDialog(parent), mac_(std::move(mac)), rebuildList_(std::move(rebuildList))
 {
     setModal(true);
@@ -228,17 +224,10 @@ void frmIPSetting::BtnSet_Click()
     input.gateway = TxtGateway->text().toStdString();
     const IpAssignOutcome outcome = RunIpAssign(input, rebuildList_);
     switch (outcome.focus) {
-    case IpFocus::IpAddr:
-        TxtIpAddr->setFocus();
-        break;
-    case IpFocus::Subnet:
-        TxtSubnet->setFocus();
-        break;
-    case IpFocus::Gateway:
-        TxtGateway->setFocus();
-        break;
-    case IpFocus::None:
-        break;
+    case IpFocus::IpAddr: TxtIpAddr->setFocus(); break;
+    case IpFocus::Subnet: TxtSubnet->setFocus(); break;
+    case IpFocus::Gateway: TxtGateway->setFocus(); break;
+    case IpFocus::None: break;
     }
     if (outcome.closeWindow)
         accept();
@@ -271,8 +260,7 @@ bool frmIPSetting::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void showIpSetting(const std::string& mac, const std::string& ip, std::function<void()> rebuildList,
-                   QWidget* parent)
+void showIpSetting(const std::string& mac, const std::string& ip, std::function<void()> rebuildList, QWidget* parent)
 {
     frmIPSetting window(mac, ip, std::move(rebuildList), parent);
     window.exec();

@@ -27,8 +27,7 @@ class frmIPSetting final : public QDialog {
 public:
     // `mac` and `ip`: the MAC and IP columns of the selected row;
     // `rebuildList` the main window's CmbGroup_Click.
-    frmIPSetting(std::string mac, const std::string& ip, std::function<void()> rebuildList,
-                 QWidget* parent = nullptr);
+    frmIPSetting(std::string mac, const std::string& ip, std::function<void()> rebuildList, QWidget* parent = nullptr);
     ~frmIPSetting() override;
 
     void SetCaptionJp();
@@ -75,7 +74,6 @@ private:
 };
 
 // Shows a new window modally.
-void showIpSetting(const std::string& mac, const std::string& ip, std::function<void()> rebuildList,
-                   QWidget* parent);
+void showIpSetting(const std::string& mac, const std::string& ip, std::function<void()> rebuildList, QWidget* parent);
 
 } // namespace vanta

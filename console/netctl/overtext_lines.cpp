@@ -25,8 +25,7 @@ CodeTables makeCodeTables()
 
 namespace {
 
-template <std::size_t N>
-void lookUp(const std::array<ListCode, N>& table, std::int32_t item, std::int32_t& code)
+template <std::size_t N> void lookUp(const std::array<ListCode, N>& table, std::int32_t item, std::int32_t& code)
 {
     for (const ListCode& pair : table)
         if (pair.item == item)
@@ -47,8 +46,7 @@ std::string firstColumns(const std::string& line)
 
 } // namespace
 
-void GetListData(const CodeTables& tables, const std::array<std::int32_t, 5>& items,
-                 std::array<std::int32_t, 5>& codes)
+void GetListData(const CodeTables& tables, const std::array<std::int32_t, 5>& items, std::array<std::int32_t, 5>& codes)
 {
     lookUp(tables.FontTbl, items[0], codes[0]);
     lookUp(tables.TextColorTbl, items[1], codes[1]);
@@ -76,8 +74,7 @@ void GetStartPos(const OvertextChoice& choice, std::int16_t& row, std::int16_t& 
     }
 }
 
-void makecommand(const CodeTables& tables, const OvertextChoice& choice,
-                 std::array<std::string, kSequenceSize>& lines)
+void makecommand(const CodeTables& tables, const OvertextChoice& choice, std::array<std::string, kSequenceSize>& lines)
 {
     // More lines than the grid holds would overrun the library's slots; the
     // box's entry rules never let that happen, so nothing is built.

@@ -43,8 +43,8 @@ CodeTables makeCodeTables();
 struct Swatch {
     int r, g, b;
 };
-inline constexpr std::array<Swatch, 7> kColorSwatches{{
-    {255, 255, 255}, {255, 255, 0}, {255, 0, 255}, {255, 0, 0}, {0, 255, 255}, {0, 128, 0}, {0, 0, 255}}};
+inline constexpr std::array<Swatch, 7> kColorSwatches{
+    {{255, 255, 255}, {255, 255, 0}, {255, 0, 255}, {255, 0, 0}, {0, 255, 255}, {0, 128, 0}, {0, 0, 255}}};
 
 // codes[k] := the code of the pair whose item is items[k] (0 font, 1 text
 // colour, 2 frame colour, 3 frame line); unmatched codes keep their value.
@@ -68,8 +68,7 @@ void GetStartPos(const OvertextChoice& choice, std::int16_t& row, std::int16_t& 
 
 // Writes entries 0 to n + 1 of `lines`: attribute line, n text lines, end
 // line. Lines longer than the grid are read as their first 30 characters.
-void makecommand(const CodeTables& tables, const OvertextChoice& choice,
-                 std::array<std::string, kSequenceSize>& lines);
+void makecommand(const CodeTables& tables, const OvertextChoice& choice, std::array<std::string, kSequenceSize>& lines);
 
 // A line as the library's 35-byte field: its bytes, then zero bytes.
 std::array<char, kLineField + 1> lineField(const std::string& line);

@@ -24,8 +24,7 @@ StopResults& OvertextStopResult()
 
 namespace {
 
-template <typename Fn>
-Fn& require(Fn* const& fn)
+template <typename Fn> Fn& require(Fn* const& fn)
 {
     if (fn == nullptr)
         throw std::runtime_error("Beamwire export missing");
@@ -48,8 +47,7 @@ void prepareRunList()
 
 // Runs the stored lines, then reports each projector that failed or cannot
 // show Overtext; `keep` receives every result pair.
-template <typename Keep>
-void runAndReport(Keep keep)
+template <typename Keep> void runAndReport(Keep keep)
 {
     const int lang = settings().LangKind;
     mainWindow().setStatusText(pickLang(lang, kOvertextBusyJp, kOvertextBusyEn));
@@ -113,9 +111,8 @@ void OvertextStopRun()
     try {
         require(beamwireApi().setDataOvertextCmd)(lineField(kStopLine).data(), 0);
         prepareRunList();
-        runAndReport([&results](int k, const OvertextResultPair& pair) {
-            results[static_cast<std::size_t>(k)] = pair;
-        });
+        runAndReport(
+            [&results](int k, const OvertextResultPair& pair) { results[static_cast<std::size_t>(k)] = pair; });
     } catch (const std::exception&) {
         // Left as far as it came, without a message: the results not read
         // stay empty, and the close warns of the failures it did read.

@@ -24,7 +24,10 @@ namespace {
 
 const QSize kPicture{96, 20};
 
-QString u8(const char* text) { return QString::fromUtf8(text); }
+QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 QIcon swatch(const Swatch& s)
 {
@@ -71,8 +74,7 @@ QIcon lineSample(int kind)
         painter.setPen(QPen(Qt::black, 2, Qt::DotLine));
         painter.drawLine(6, y, kPicture.width() - 6, y);
         break;
-    default:
-        break;
+    default: break;
     }
     return QIcon(p);
 }
@@ -361,7 +363,10 @@ void frmOvertext::BtnSend_Click()
     OvertextSend(tables_, choice(), Textbox->toPlainText().isEmpty());
 }
 
-void frmOvertext::BtnStop_Click() { OvertextStop(); }
+void frmOvertext::BtnStop_Click()
+{
+    OvertextStop();
+}
 
 void frmOvertext::BtnTxtboxclear_Click()
 {

@@ -27,8 +27,7 @@ struct InputBit {
 };
 constexpr std::array<InputBit, kInputButtons> kInputBits{{{1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1}, {5, 0}}};
 
-template <typename Fn>
-Fn& require(Fn* const& fn)
+template <typename Fn> Fn& require(Fn* const& fn)
 {
     if (fn == nullptr)
         throw std::runtime_error("Beamwire export missing");
@@ -78,7 +77,9 @@ std::string progressText(RemoteCommand command, int langKind)
     return pickLang(langKind, infoOf(command).japanese, "Now processing..., please wait.");
 }
 
-RemoteSession::RemoteSession(std::function<bool()> rebuild) : rebuild_(std::move(rebuild)) {}
+RemoteSession::RemoteSession(std::function<bool()> rebuild) : rebuild_(std::move(rebuild))
+{
+}
 
 TerminalMasks RemoteSession::GetInputTerminal()
 {
@@ -152,13 +153,9 @@ void RemoteSession::work(RemoteCommand command)
     const std::int16_t cmd = infoOf(command).cmd;
     switch (command) {
     case RemoteCommand::PowerOn:
-    case RemoteCommand::PowerOff:
-        ReloadPower(cmd);
-        break;
+    case RemoteCommand::PowerOff: ReloadPower(cmd); break;
     case RemoteCommand::MuteAVOn:
-    case RemoteCommand::MuteAVOff:
-        ReloadMute(cmd);
-        break;
+    case RemoteCommand::MuteAVOff: ReloadMute(cmd); break;
     case RemoteCommand::GetAllState:
         ReloadPower(CMD_POWER_STATUS);
         ReloadInput(CMD_INPUT_STATUS);
@@ -166,9 +163,7 @@ void RemoteSession::work(RemoteCommand command)
         ReloadMute(CMD_MUTE_STATUS);
         ReloadLamp();
         break;
-    default:
-        ReloadInput(cmd);
-        break;
+    default: ReloadInput(cmd); break;
     }
 }
 
@@ -192,6 +187,9 @@ void RemoteSession::run(RemoteCommand command)
     eventEnable_ = true;
 }
 
-bool RemoteSession::exitAllowed() { return state().OperateEnable; }
+bool RemoteSession::exitAllowed()
+{
+    return state().OperateEnable;
+}
 
 } // namespace netctl

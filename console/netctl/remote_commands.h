@@ -40,7 +40,6 @@ enum class RemoteCommand {
 // Progress text of a command in the language.
 std::string progressText(RemoteCommand command, int langKind);
 
-
 class RemoteSession {
 public:
     // `rebuild` builds the run blocks from the main list's selection and

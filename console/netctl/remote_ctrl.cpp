@@ -12,10 +12,9 @@ namespace netctl {
 namespace {
 
 constexpr std::array<RemoteCommand, 12> kOrder{
-    RemoteCommand::GetAllState, RemoteCommand::PowerOn,      RemoteCommand::PowerOff,
-    RemoteCommand::InputComp1,  RemoteCommand::InputComp2,   RemoteCommand::InputVideo,
-    RemoteCommand::InputSVideo, RemoteCommand::InputDigital1, RemoteCommand::InputDigital2,
-    RemoteCommand::InputNetwork, RemoteCommand::MuteAVOn,    RemoteCommand::MuteAVOff};
+    RemoteCommand::GetAllState,   RemoteCommand::PowerOn,      RemoteCommand::PowerOff,    RemoteCommand::InputComp1,
+    RemoteCommand::InputComp2,    RemoteCommand::InputVideo,   RemoteCommand::InputSVideo, RemoteCommand::InputDigital1,
+    RemoteCommand::InputDigital2, RemoteCommand::InputNetwork, RemoteCommand::MuteAVOn,    RemoteCommand::MuteAVOff};
 
 constexpr std::array<const char*, 12> kNames{
     "BtnGetAllState", "BtnPowerON",       "BtnPowerOFF",      "BtnInputComp1",   "BtnInputComp2", "BtnInputVideo",
@@ -116,8 +115,8 @@ void RemoteCtrl::SetCaptionEn()
 
 void RemoteCtrl::Form_Load()
 {
-    static constexpr std::array<const char*, 7> kInputs{"COMPUTER 1", "COMPUTER 2", "VIDEO",   "S-VIDEO",
-                                                          "DIGITAL 1",  "DIGITAL 2",  "NETWORK"};
+    static constexpr std::array<const char*, 7> kInputs{"COMPUTER 1", "COMPUTER 2", "VIDEO",  "S-VIDEO",
+                                                        "DIGITAL 1",  "DIGITAL 2",  "NETWORK"};
     for (std::size_t i = 0; i < kInputs.size(); ++i)
         buttons_[3 + i]->setText(kInputs[i]);
     if (vanta::settings().LangKind == 0)

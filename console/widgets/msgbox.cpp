@@ -1,7 +1,7 @@
 #include "msgbox.h"
 
-#include "console/core/ui/msgbox_captions.h"
 #include "console/core/runs/window_wait.h"
+#include "console/core/ui/msgbox_captions.h"
 
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -24,8 +24,8 @@ namespace {
 QDialogButtonBox::StandardButton standardButtonOf(int id)
 {
     static constexpr std::array<QDialogButtonBox::StandardButton, 8> kStandard{
-        QDialogButtonBox::NoButton, QDialogButtonBox::Ok,    QDialogButtonBox::Cancel, QDialogButtonBox::Abort,
-        QDialogButtonBox::Retry,    QDialogButtonBox::Ignore, QDialogButtonBox::Yes,   QDialogButtonBox::No};
+        QDialogButtonBox::NoButton, QDialogButtonBox::Ok,     QDialogButtonBox::Cancel, QDialogButtonBox::Abort,
+        QDialogButtonBox::Retry,    QDialogButtonBox::Ignore, QDialogButtonBox::Yes,    QDialogButtonBox::No};
     return kStandard.at(static_cast<std::size_t>(id));
 }
 
@@ -40,16 +40,11 @@ QString systemCaption(int id)
 QMessageBox::Icon systemIcon(int iconKind)
 {
     switch (iconKind) {
-    case kMbIconCritical:
-        return QMessageBox::Critical;
-    case kMbIconQuestion:
-        return QMessageBox::Question;
-    case kMbIconExclamation:
-        return QMessageBox::Warning;
-    case kMbIconInformation:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
+    case kMbIconCritical: return QMessageBox::Critical;
+    case kMbIconQuestion: return QMessageBox::Question;
+    case kMbIconExclamation: return QMessageBox::Warning;
+    case kMbIconInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
     }
 }
 

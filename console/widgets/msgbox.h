@@ -13,8 +13,8 @@ namespace vanta {
 
 // MsgBoxEx without owner and without time-out. Returns the id of the pressed
 // button (1 to 7). The help file and context are accepted and not used.
-int ShowMsgBox(const std::string& prompt, int style, const std::string& title,
-               const std::string& helpFile = {}, int helpContext = 0);
+int ShowMsgBox(const std::string& prompt, int style, const std::string& title, const std::string& helpFile = {},
+               int helpContext = 0);
 
 // Shows the box modally. With an owner that is visible and not minimized the
 // box is centred on it (kept inside the screen's work area); with an owner

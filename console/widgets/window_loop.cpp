@@ -6,7 +6,9 @@
 
 namespace vanta {
 
-QtWindowLoop::QtWindowLoop() : dispatcher_(QAbstractEventDispatcher::instance(QThread::currentThread())) {}
+QtWindowLoop::QtWindowLoop() : dispatcher_(QAbstractEventDispatcher::instance(QThread::currentThread()))
+{
+}
 
 void QtWindowLoop::handleEventsHeld(bool waitForOne)
 {

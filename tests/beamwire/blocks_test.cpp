@@ -160,7 +160,6 @@ TEST_F(BlocksTest, LampBlockRoundTripsWhole)
     EXPECT_EQ(std::memcmp(in.get(), out.get(), sizeof *in), 0);
 }
 
-
 TEST_F(BlocksTest, OvertextLineIsCutAtThirtyFiveCharactersAndStaysTerminated)
 {
     const std::string forty(39, 'x');
@@ -292,8 +291,7 @@ TEST_F(BlocksTest, RowTwoHundredGoesToTheUnlistedStore)
     for (const PasswordData& row : lib().passwords)
         EXPECT_EQ(row.password[0], '\0');
 
-    beamwire::setUnlistedPasswordHooks({[](const PasswordData& row) { g_unlisted.push_back(row); },
-                                        findUnlisted});
+    beamwire::setUnlistedPasswordHooks({[](const PasswordData& row) { g_unlisted.push_back(row); }, findUnlisted});
     getPasswordData("aa-bb-cc-dd-ee-ff", "kept", 200);
     ASSERT_EQ(g_unlisted.size(), 1u);
     EXPECT_STREQ(g_unlisted[0].mac, "aa-bb-cc-dd-ee-ff");
@@ -327,10 +325,19 @@ TEST_F(BlocksTest, PasswordRowOfAnEntryIsTheFirstRowWithTheSameSeventeenCharacte
         EXPECT_EQ(beamwire::passwordRowIndex(entry), beamwire::kNoPasswordRow) << entry;
 }
 
-void startCb() {}
-void endCb() {}
-int32_t askCb(int32_t, int32_t) { return -1; }
-void authCb(int32_t) {}
+void startCb()
+{
+}
+void endCb()
+{
+}
+int32_t askCb(int32_t, int32_t)
+{
+    return -1;
+}
+void authCb(int32_t)
+{
+}
 
 TEST_F(BlocksTest, CallbacksAreStoredAsGiven)
 {

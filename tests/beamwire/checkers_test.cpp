@@ -25,19 +25,32 @@ struct TableRow {
 
 // The bytes projectors expect, written out literally.
 constexpr std::array<TableRow, 27> kWire{{
-    {0, "00\"\r", "00\"\r"},        {1, "00!\r", "00!\r"},
-    {2, "00vP\r", ""},              {3, "00MUTE1\r", "00MUTE1\r"},
-    {4, "00MUTE0\r", "00MUTE0\r"},  {5, "00MUTE\r", ""},
-    {6, "00_r1\r", "00_r1\r"},      {7, "00_r2\r", "00_r2\r"},
-    {8, "00_v1\r", "00_v1\r"},      {9, "00_v2\r", "00_v2\r"},
-    {10, "00_d1\r", "00_d1\r"},     {11, "00_d2\r", "00_d2\r"},
-    {12, "00_n1\r", "00_n1\r"},     {13, "00vI\r", ""},
-    {14, "00xS\r", ""},             {15, "00vLE\r", ""},
-    {16, "00Ep0\r", ""},            {17, "", ""},
-    {18, "$AK\r", ""},              {19, "", ""},
-    {20, "00xSTATE\r", ""},         {21, "00xSTATE0\r", "00xSTATE0\r"},
-    {22, "00xSTATE1\r", "00xSTATE1\r"}, {23, "00xSTATE2\r", "00xSTATE2\r"},
-    {24, "00xSTATE3\r", "00xSTATE3\r"}, {25, "00xSTATE4\r", "00xSTATE4\r"},
+    {0, "00\"\r", "00\"\r"},
+    {1, "00!\r", "00!\r"},
+    {2, "00vP\r", ""},
+    {3, "00MUTE1\r", "00MUTE1\r"},
+    {4, "00MUTE0\r", "00MUTE0\r"},
+    {5, "00MUTE\r", ""},
+    {6, "00_r1\r", "00_r1\r"},
+    {7, "00_r2\r", "00_r2\r"},
+    {8, "00_v1\r", "00_v1\r"},
+    {9, "00_v2\r", "00_v2\r"},
+    {10, "00_d1\r", "00_d1\r"},
+    {11, "00_d2\r", "00_d2\r"},
+    {12, "00_n1\r", "00_n1\r"},
+    {13, "00vI\r", ""},
+    {14, "00xS\r", ""},
+    {15, "00vLE\r", ""},
+    {16, "00Ep0\r", ""},
+    {17, "", ""},
+    {18, "$AK\r", ""},
+    {19, "", ""},
+    {20, "00xSTATE\r", ""},
+    {21, "00xSTATE0\r", "00xSTATE0\r"},
+    {22, "00xSTATE1\r", "00xSTATE1\r"},
+    {23, "00xSTATE2\r", "00xSTATE2\r"},
+    {24, "00xSTATE3\r", "00xSTATE3\r"},
+    {25, "00xSTATE4\r", "00xSTATE4\r"},
     {26, "", ""},
 }};
 
@@ -77,8 +90,7 @@ protected:
     static int32_t check(int kind, const char* reply, int32_t* refusal = nullptr, char* answer = nullptr)
     {
         char scratch[BW_ANSWER_FIELD] = {};
-        return chkCmdLX(kind, beamwire::expectedReply(0, kind), reply, answer ? answer : scratch, kEntry,
-                        refusal, 0);
+        return chkCmdLX(kind, beamwire::expectedReply(0, kind), reply, answer ? answer : scratch, kEntry, refusal, 0);
     }
 };
 
@@ -228,11 +240,9 @@ TEST_F(ChkCmdTest, KeyReplyMustBeExactlyTwelveCharacters)
         const char* answer;
     };
     const KeyCase cases[] = {
-        {"$AK1A2B3C4D\r", 0, "1A2B3C4D"},
-        {"$AK1A2B3C4\r", -1, ""},    // 11
-        {"$AK1A2B3C4DE\r", -1, ""},  // 13
-        {"$AK1A2B3C4D", -1, ""},
-        {"", -1, ""},
+        {"$AK1A2B3C4D\r", 0, "1A2B3C4D"}, {"$AK1A2B3C4\r", -1, ""}, // 11
+        {"$AK1A2B3C4DE\r", -1, ""},                                 // 13
+        {"$AK1A2B3C4D", -1, ""},          {"", -1, ""},
     };
     for (const KeyCase& c : cases) {
         char answer[BW_ANSWER_FIELD] = {};
@@ -252,9 +262,8 @@ TEST_F(ChkCmdTest, LampTimeCopiesTheSixCharactersAfterTheEcho)
         const char* after;
     };
     const LampCase cases[] = {
-        {"00vLE001234\r", "", "001234"},
-        {"00vLE123456789\r", "", "123456"},
-        {"00vLE12\r", "ABCDEFGHI", "12\r"}, // characters past the reply's end count as NUL
+        {"00vLE001234\r", "", "001234"},     {"00vLE123456789\r", "", "123456"},
+        {"00vLE12\r", "ABCDEFGHI", "12\r"},  // characters past the reply's end count as NUL
         {"00vLE", "ABCDEFGHI", "ABCDEFGHI"}, // all six missing: answer kept
         {"", "ABCDEFGHI", "ABCDEFGHI"},
     };
@@ -277,29 +286,26 @@ struct ErrCase {
 };
 
 constexpr ErrCase kErrCases[] = {
-    {"0000000", 0},
-    {"0000010", 1}, // lamp warning only
-    {"0004010", 2}, // d3 bit 2 outranks the lamp warning
-    {"0008010", 2}, // d3 bit 3
-    {"0000110", 2}, // d4 bit 0
-    {"0000210", 2}, // d4 bit 1
-    {"0000410", 2}, // d4 bit 2
-    {"0000030", 2}, // d5 bit 1
-    {"0000050", 2}, // d5 bit 2
-    {"0000090", 2}, // d5 bit 3
-    {"0000011", 1}, // d6 bit 0: the lamp warning outranks it
-    {"0000018", 1}, // d6 bit 3
-    {"1000010", 1}, // d0 bit 0
-    {"0F00010", 1}, // d1
-    {"0010010", 1}, // d2
-    {"0003010", 1}, // d3 bits 0 and 1
-    {"0000810", 1}, // d4 bit 3
-    {"8000000", 0}, // d0 bit 3 is not tested
-    {"1000000", 2}, {"2000000", 2}, {"4000000", 2},
-    {"0100000", 2}, {"0800000", 2}, {"0020000", 2}, {"0080000", 2},
-    {"0001000", 2}, {"0002000", 2}, {"0000800", 2},
-    {"0000001", 2}, {"0000002", 2}, {"0000004", 2}, {"0000008", 2},
-    {"0a00000", 2}, // lower-case hex digits count
+    {"0000000", 0}, {"0000010", 1}, // lamp warning only
+    {"0004010", 2},                 // d3 bit 2 outranks the lamp warning
+    {"0008010", 2},                 // d3 bit 3
+    {"0000110", 2},                 // d4 bit 0
+    {"0000210", 2},                 // d4 bit 1
+    {"0000410", 2},                 // d4 bit 2
+    {"0000030", 2},                 // d5 bit 1
+    {"0000050", 2},                 // d5 bit 2
+    {"0000090", 2},                 // d5 bit 3
+    {"0000011", 1},                 // d6 bit 0: the lamp warning outranks it
+    {"0000018", 1},                 // d6 bit 3
+    {"1000010", 1},                 // d0 bit 0
+    {"0F00010", 1},                 // d1
+    {"0010010", 1},                 // d2
+    {"0003010", 1},                 // d3 bits 0 and 1
+    {"0000810", 1},                 // d4 bit 3
+    {"8000000", 0},                 // d0 bit 3 is not tested
+    {"1000000", 2}, {"2000000", 2}, {"4000000", 2}, {"0100000", 2}, {"0800000", 2},
+    {"0020000", 2}, {"0080000", 2}, {"0001000", 2}, {"0002000", 2}, {"0000800", 2},
+    {"0000001", 2}, {"0000002", 2}, {"0000004", 2}, {"0000008", 2}, {"0a00000", 2}, // lower-case hex digits count
     {"ZZZZZZZ", 0}, // characters that are not hex digits count as 0
     {"00000", 0},   // a short reply: the missing digits count as 0
     {"", 0},
@@ -331,7 +337,7 @@ constexpr TerminalCase kTerminalCases[] = {
     {"00xS 11 12 21 31 51", 0, {0, 3, 1, 1, 0, 1}},
     {"00xS,41,49\r", 0, {0, 0, 0, 0, 0x101, 0}},
     {"00xS 1A21\r", 0, {0, -1, 1, 0, 0, 0}}, // letter: whole category, then it separates
-    {"00xS 1A\r", -1, kDefaults}, // the letter separates an item whose category is CR
+    {"00xS 1A\r", -1, kDefaults},            // the letter separates an item whose category is CR
     {"00xS 1", 0, {0, -1, 0, 0, 0, 0}},
     {"00xS 1A 11\r", -1, kDefaults},
     {"00xS\r", 0, {0, 0, 0, 0, 0, 0}},

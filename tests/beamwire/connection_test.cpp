@@ -21,7 +21,10 @@ using namespace std::chrono_literals;
 
 // Cases print as their names rather than as bytes.
 template <class Case>
-    requires requires(const Case& c) { c.name; }
+requires requires(const Case& c)
+{
+    c.name;
+}
 void PrintTo(const Case& c, std::ostream* os)
 {
     *os << c.name;
@@ -139,12 +142,11 @@ TEST_P(KeyReplyTest, KeyNotObtainedSendsNoConfirmation)
     EXPECT_STREQ(beamwire::blocks().passwords[0].password, "pw");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, KeyReplyTest,
-    ::testing::Values(KeyReplyCase{"ThirteenCharacters", Fault::reply("$AK\r", "$AKK3y9Ab7QX\r")},
-                      KeyReplyCase{"ElevenCharacters", Fault::reply("$AK\r", "$AKK3y9Ab7\r")},
-                      KeyReplyCase{"ConnectionClosed", Fault::close("$AK\r")}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Replies, KeyReplyTest,
+                         ::testing::Values(KeyReplyCase{"ThirteenCharacters", Fault::reply("$AK\r", "$AKK3y9Ab7QX\r")},
+                                           KeyReplyCase{"ElevenCharacters", Fault::reply("$AK\r", "$AKK3y9Ab7\r")},
+                                           KeyReplyCase{"ConnectionClosed", Fault::close("$AK\r")}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ChallengeTest, PasswordOfAnotherProjectorIsNeverUsed)
 {
@@ -212,8 +214,7 @@ TEST_F(WireTest, UndeterminedSystemKindSendsOnlyTheKeyRequest)
 TEST_F(WireTest, OvertextLineIsHashThenAmpersandThenLine)
 {
     projsim::TcpProjector& p = addProjector(true, "pw");
-    std::snprintf(beamwire::blocks().passwords[0].authHash, BW_AUTH_HASH_FIELD, "%s",
-                  std::string(32, 'F').c_str());
+    std::snprintf(beamwire::blocks().passwords[0].authHash, BW_AUTH_HASH_FIELD, "%s", std::string(32, 'F').c_str());
     setDataOvertextCmd("HELLO WORLD\r", 4);
     const int sock = connectEntry(0, 0);
     ASSERT_GE(sock, 0);
@@ -236,8 +237,7 @@ struct TerminalFailureCase {
     Fault fault;
 };
 
-class TerminalListFailureTest : public WireTest,
-                                public ::testing::WithParamInterface<TerminalFailureCase> {};
+class TerminalListFailureTest : public WireTest, public ::testing::WithParamInterface<TerminalFailureCase> {};
 
 TEST_P(TerminalListFailureTest, LeavesTheDefaultMasks)
 {
@@ -250,15 +250,14 @@ TEST_P(TerminalListFailureTest, LeavesTheDefaultMasks)
               (std::vector<int32_t>{0, 3, 3, 3, 0, 1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, TerminalListFailureTest,
-    ::testing::Values(TerminalFailureCase{"Refused", Fault::refuse("00xS\r", 'N')},
-                      // diagnosed and asked once more, unreadable both times
-                      TerminalFailureCase{"Garbage", Fault::reply("00xS\r", "00xS 61\r", 0)},
-                      TerminalFailureCase{"PasswordRefused", Fault::reply("00xS\r", "PRV=ERRA\r")},
-                      TerminalFailureCase{"ChallengeRefused", Fault::reply("$AF\r", "PRV=ERRA\r")},
-                      TerminalFailureCase{"ConnectionReset", Fault::reset("00xS\r")}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Failures, TerminalListFailureTest,
+                         ::testing::Values(TerminalFailureCase{"Refused", Fault::refuse("00xS\r", 'N')},
+                                           // diagnosed and asked once more, unreadable both times
+                                           TerminalFailureCase{"Garbage", Fault::reply("00xS\r", "00xS 61\r", 0)},
+                                           TerminalFailureCase{"PasswordRefused", Fault::reply("00xS\r", "PRV=ERRA\r")},
+                                           TerminalFailureCase{"ChallengeRefused", Fault::reply("$AF\r", "PRV=ERRA\r")},
+                                           TerminalFailureCase{"ConnectionReset", Fault::reset("00xS\r")}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WireTest, TerminalListSendFailureLeavesTheDefaultMasks)
 {
@@ -311,8 +310,7 @@ TEST_P(LateReplyTest, PowerQueryWaitsTenSeconds)
 }
 
 INSTANTIATE_TEST_SUITE_P(RealTime, LateReplyTest,
-                         ::testing::Values(LateReplyCase{"After9s", 9000ms, 1},
-                                           LateReplyCase{"After11s", 11000ms, -3}),
+                         ::testing::Values(LateReplyCase{"After9s", 9000ms, 1}, LateReplyCase{"After11s", 11000ms, -3}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WireTest, ClosedPeerIsNoReplyAndFailedSendIsReported)
@@ -365,8 +363,7 @@ TEST_F(WireTest, ConnectionFailureIsRecordedInTheEntry)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(entry(0).status, ST_CONNECT_FAILED);
     EXPECT_EQ(entry(0).terminals[1], 3);
-    EXPECT_EQ(out.rfind("ClientThrd():connect error. IP=" + p.address() + " Port=3007 Error state=", 0), 0u)
-        << out;
+    EXPECT_EQ(out.rfind("ClientThrd():connect error. IP=" + p.address() + " Port=3007 Error state=", 0), 0u) << out;
 }
 
 class SpecialAddressTest : public WireTest, public ::testing::WithParamInterface<const char*> {};
@@ -393,8 +390,7 @@ TEST_P(SpecialAddressTest, IsAConnectionFailure)
         GTEST_SKIP() << "needs a network namespace of its own (run as root, as the suite does)";
     EXPECT_EQ(client, -1);
     EXPECT_EQ(connections, 0);
-    EXPECT_NE(out.find(std::string("ClientThrd():connect error. IP=") + GetParam() + " Port=3007"),
-              std::string::npos)
+    EXPECT_NE(out.find(std::string("ClientThrd():connect error. IP=") + GetParam() + " Port=3007"), std::string::npos)
         << out;
 
     setDataOvertextCmd("X\r", 0);
@@ -405,11 +401,8 @@ TEST_P(SpecialAddressTest, IsAConnectionFailure)
     EXPECT_EQ(entry(0).status, ST_CONNECT_FAILED);
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, SpecialAddressTest,
-                         ::testing::Values("0.0.0.0", "255.255.255.255"),
-                         [](const auto& testInfo) {
-                             return std::string(testInfo.index == 0 ? "Any" : "Broadcast");
-                         });
+INSTANTIATE_TEST_SUITE_P(Addresses, SpecialAddressTest, ::testing::Values("0.0.0.0", "255.255.255.255"),
+                         [](const auto& testInfo) { return std::string(testInfo.index == 0 ? "Any" : "Broadcast"); });
 
 // Real time (15 s). A projector that never answers the connection request: the
 // SYNs leave on a veth pair whose far end drops them (a late accept() would not
@@ -460,13 +453,10 @@ TEST_P(OvertextLineTest, StoresUpToTheFirstLineEnd)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, OvertextLineTest,
-    ::testing::Values(LineCase{"Plain", "HELLO\r", "HELLO\r"},
-                      LineCase{"SecondCommandCut", "HI\r00!\r", "HI\r"},
-                      LineCase{"LineFeedEnds", "HI\n00!\r", "HI"},
-                      LineCase{"CrLf", "HI\r\n", "HI\r"},
+    ::testing::Values(LineCase{"Plain", "HELLO\r", "HELLO\r"}, LineCase{"SecondCommandCut", "HI\r00!\r", "HI\r"},
+                      LineCase{"LineFeedEnds", "HI\n00!\r", "HI"}, LineCase{"CrLf", "HI\r\n", "HI\r"},
                       LineCase{"Full35", std::string(34, 'a') + "\r", std::string(34, 'a') + "\r"},
-                      LineCase{"Forty", std::string(40, 'b'), std::string(35, 'b')},
-                      LineCase{"Empty", "", ""}),
+                      LineCase{"Forty", std::string(40, 'b'), std::string(35, 'b')}, LineCase{"Empty", "", ""}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

@@ -123,12 +123,12 @@ TEST_F(SearchTest, SweepCollectsRepliesThatArriveDuringIt)
     Module everywhere = module(0, 3); // answers the broadcast and the sweep
     ASSERT_NO_FATAL_FAILURE(startModules(0, {early, last, everywhere}));
     writeRanges({
-        "0,10,77,0,2,2",          // disabled
-        "1 ,10,77,0,2,2",         // enable flag not exactly "1"
-        "1,10,077,000,1,254",     // leading zeros are decimal: 10.77.0.x
-        "1,10,77,0x,1,254",       // not an octet: nothing sent
-        "1,255,255,255,255,255",  // would be the broadcast address
-        "1,10,77,0,10,5",         // first above last: nothing sent
+        "0,10,77,0,2,2",         // disabled
+        "1 ,10,77,0,2,2",        // enable flag not exactly "1"
+        "1,10,077,000,1,254",    // leading zeros are decimal: 10.77.0.x
+        "1,10,77,0x,1,254",      // not an octet: nothing sent
+        "1,255,255,255,255,255", // would be the broadcast address
+        "1,10,77,0,10,5",        // first above last: nothing sent
     });
 
     bool earlyHeardBeforeLastPause = false;

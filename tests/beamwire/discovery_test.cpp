@@ -156,15 +156,15 @@ TEST(SweepPlan, RowsToAddresses)
 {
     const std::vector<PlanCase> cases = {
         {"1,192,168,0,1,3", true, {"192.168.0.1", "192.168.0.2", "192.168.0.3"}},
-        {" 1,192,168,0,7,7", true, {"192.168.0.7"}},        // leading blanks skipped
-        {"1 ,192,168,0,7,7", false, {}},                    // not exactly "1"
+        {" 1,192,168,0,7,7", true, {"192.168.0.7"}}, // leading blanks skipped
+        {"1 ,192,168,0,7,7", false, {}},             // not exactly "1"
         {"01,192,168,0,7,7", false, {}},
         {"2,192,168,0,7,7", false, {}},
-        {"1,192,168,0,10,5", true, {}},                     // first above last: enabled, nothing sent
-        {"1,010,001,000,8,8", true, {"10.1.0.8"}},          // leading zeros are decimal, not octal
+        {"1,192,168,0,10,5", true, {}},                                // first above last: enabled, nothing sent
+        {"1,010,001,000,8,8", true, {"10.1.0.8"}},                     // leading zeros are decimal, not octal
         {"1,192,168,0,7x,8abc", true, {"192.168.0.7", "192.168.0.8"}}, // host numbers read like atoi
-        {"1,192,168,,1,2", true, {}},                       // empty octet: would be all-ones
-        {"1,192,168,0 ,1,2", true, {}},                     // trailing blank: not a plain number
+        {"1,192,168,,1,2", true, {}},                                  // empty octet: would be all-ones
+        {"1,192,168,0 ,1,2", true, {}},                                // trailing blank: not a plain number
         {"1,192,256,0,1,2", true, {}},
         {"1,192,-1,0,1,2", true, {}},
         {"1,192,0x10,0,1,2", true, {}},

@@ -6,8 +6,8 @@
 #include "blocks.h"
 #include "command_table.h"
 #include "dispatcher.h"
-#include "support/netns.h"
 #include "projsim/udp_responder.h"
+#include "support/netns.h"
 #include "wire_fixture.h"
 
 #include <gtest/gtest.h>
@@ -248,10 +248,10 @@ TEST_F(DispatcherTest, OvertextRunGivesOneResultPerProjector)
 {
     setDataOvertextCmd("HELLO\r", 0);
     setDataOvertextCmd("WORLD\r", 1);
-    addProjector(false);                                  // 0: old system, nothing sent
-    addProjector(true, "pass1");                          // 1: every line acknowledged
+    addProjector(false);                                                               // 0: old system, nothing sent
+    addProjector(true, "pass1");                                                       // 1: every line acknowledged
     addProjector(true, "pass2").addFault(Fault::reply("00&WORLD\r", "PRV=ERRB\r", 2)); // 2
-    addDeadDevice(1);                                     // 3: no connection
+    addDeadDevice(1);                                                                  // 3: no connection
     for (int i = 0; i < 4; ++i)
         entry(i).status = 5; // the sequence leaves the status as handed over
 
@@ -379,17 +379,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PasswordCase{"Asked", {"right"}, false, {"start", kAsk, "end"}, 1, 1},
         PasswordCase{"Cancelled", {}, false, {"start", kAsk, "end"}, ST_FAILED, 0},
-        PasswordCase{"RefusedOnce", {"wrong", "right"}, false,
-                     {"start", kAsk, kRefused, kAsk, "end"}, 1, 2},
-        PasswordCase{"RefusedTwice", {"w1", "w2", "right"}, false,
-                     {"start", kAsk, kRefused, kAsk, kRefused, kAsk, "end"}, 1, 3},
-        PasswordCase{"RefusedThrice", {"w1", "w2", "w3", "right"}, false,
-                     {"start", kAsk, kRefused, kAsk, kRefused, kAsk, kRefused, kAsk, "end"}, 1, 4},
-        PasswordCase{"RefusedFourTimes", {"w1", "w2", "w3", "w4", "right"}, false,
+        PasswordCase{"RefusedOnce", {"wrong", "right"}, false, {"start", kAsk, kRefused, kAsk, "end"}, 1, 2},
+        PasswordCase{
+            "RefusedTwice", {"w1", "w2", "right"}, false, {"start", kAsk, kRefused, kAsk, kRefused, kAsk, "end"}, 1, 3},
+        PasswordCase{"RefusedThrice",
+                     {"w1", "w2", "w3", "right"},
+                     false,
+                     {"start", kAsk, kRefused, kAsk, kRefused, kAsk, kRefused, kAsk, "end"},
+                     1,
+                     4},
+        PasswordCase{"RefusedFourTimes",
+                     {"w1", "w2", "w3", "w4", "right"},
+                     false,
                      {"start", kAsk, kRefused, kAsk, kRefused, kAsk, kRefused, kAsk, "auth 2", "end"},
-                     ST_FAILED, 4},
-        PasswordCase{"CancelledAfterRefusal", {"wrong"}, false,
-                     {"start", kAsk, kRefused, kAsk, "end"}, ST_FAILED, 1},
+                     ST_FAILED,
+                     4},
+        PasswordCase{"CancelledAfterRefusal", {"wrong"}, false, {"start", kAsk, kRefused, kAsk, "end"}, ST_FAILED, 1},
         PasswordCase{"KeyNotObtained", {"right"}, true, {"start", kAsk, "auth 0", "end"}, ST_FAILED, 1}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
@@ -475,10 +480,10 @@ TEST_F(DispatcherTest, UnregisteredCallbacksAreSkippedSafely)
 {
     setCallBack(nullptr, nullptr, nullptr, nullptr);
     addProjector(true, "right");
-    storePassword(0, "");                  // would need the prompt
+    storePassword(0, ""); // would need the prompt
     addProjector(true, "right");
-    storePassword(1, "wrong");             // refused, then no prompt
-    addProjector(true, "right");           // known password
+    storePassword(1, "wrong");   // refused, then no prompt
+    addProjector(true, "right"); // known password
     addProjector(false);
 
     run(CMD_POWER_STATUS, ISSUE_MODE_STATUS);

@@ -94,11 +94,9 @@ TEST_P(CheckAddressTest, AnswersOnlyFromTheGivenAddress)
             EXPECT_EQ(b, kF6) << "only the F6 probe is sent";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CheckAddressTest,
-    ::testing::Values(CheckCase{"Answers", false, 2, 0},
-                      CheckCase{"AnswersOnlySerh", true, 2, -1},
-                      CheckCase{"OtherModuleAtThatAddress", false, 3, -1}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CheckAddressTest,
+                         ::testing::Values(CheckCase{"Answers", false, 2, 0}, CheckCase{"AnswersOnlySerh", true, 2, -1},
+                                           CheckCase{"OtherModuleAtThatAddress", false, 3, -1}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

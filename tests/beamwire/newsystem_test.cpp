@@ -197,8 +197,7 @@ std::string fieldName(const ::testing::TestParamInfo<FieldKind>& info)
     return info.param == FieldKind::Lan ? "Lan" : "Loopback";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, NewSystemTest, ::testing::Values(FieldKind::Loopback, FieldKind::Lan),
-                         fieldName);
+INSTANTIATE_TEST_SUITE_P(Fields, NewSystemTest, ::testing::Values(FieldKind::Loopback, FieldKind::Lan), fieldName);
 
 TEST_P(NewSystemTest, ProbeFindsProjectorByBroadcast)
 {
@@ -269,14 +268,13 @@ TEST_P(AnswerFaultTest, ProbeJudgesAnswer)
     EXPECT_EQ(chkNewSystemProjector(kWait, "127.0.0.2"), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, AnswerFaultTest,
-    ::testing::Values(FaultCase{"OneByteLongDropped", UdpFault::LongReply, 0},
-                      FaultCase{"WrongMarkerDropped", UdpFault::WrongMarker, 0},
-                      // Three dropped datagrams 0.6 s apart keep a 1 s wait
-                      // alive until the real answer comes 1.8 s after the probe.
-                      FaultCase{"NoiseRestartsIdleWait", UdpFault::NoiseFirst, 1}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, AnswerFaultTest,
+                         ::testing::Values(FaultCase{"OneByteLongDropped", UdpFault::LongReply, 0},
+                                           FaultCase{"WrongMarkerDropped", UdpFault::WrongMarker, 0},
+                                           // Three dropped datagrams 0.6 s apart keep a 1 s wait
+                                           // alive until the real answer comes 1.8 s after the probe.
+                                           FaultCase{"NoiseRestartsIdleWait", UdpFault::NoiseFirst, 1}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Device list and run list of a command run, built in the library's blocks.
 void setDevice(int j, const std::string& ip, int32_t newSystem)
@@ -386,14 +384,12 @@ TEST_P(IresTest, FieldsDecoded)
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, IresTest,
-    ::testing::Values(IresCase{"Fixed", {10, 0, 0, 5, 10, 0, 0, 1, 8, 0, 0}, "255.255.255.0", "10.0.0.1", 0, 0},
-                      IresCase{"DhcpAuto", {10, 0, 0, 5, 192, 168, 1, 254, 12, 1, 1}, "255.255.240.0",
-                               "192.168.1.254", 1, 1},
-                      IresCase{"OddFlagsReadZero", {10, 0, 0, 5, 10, 0, 0, 1, 8, 2, 255}, "255.255.255.0",
-                               "10.0.0.1", 0, 0},
-                      IresCase{"NoMask", {10, 0, 0, 5, 0, 0, 0, 0, 0, 1, 0}, "0.0.0.0", "0.0.0.0", 1, 0},
-                      IresCase{"HostBitsAbove32", {10, 0, 0, 5, 10, 0, 0, 1, 40, 0, 1}, "0.0.0.0",
-                               "10.0.0.1", 0, 1}),
+    ::testing::Values(
+        IresCase{"Fixed", {10, 0, 0, 5, 10, 0, 0, 1, 8, 0, 0}, "255.255.255.0", "10.0.0.1", 0, 0},
+        IresCase{"DhcpAuto", {10, 0, 0, 5, 192, 168, 1, 254, 12, 1, 1}, "255.255.240.0", "192.168.1.254", 1, 1},
+        IresCase{"OddFlagsReadZero", {10, 0, 0, 5, 10, 0, 0, 1, 8, 2, 255}, "255.255.255.0", "10.0.0.1", 0, 0},
+        IresCase{"NoMask", {10, 0, 0, 5, 0, 0, 0, 0, 0, 1, 0}, "0.0.0.0", "0.0.0.0", 1, 0},
+        IresCase{"HostBitsAbove32", {10, 0, 0, 5, 10, 0, 0, 1, 40, 0, 1}, "0.0.0.0", "10.0.0.1", 0, 1}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(LoopbackTest, IresOfWrongLengthOrSilenceLeavesOutputs)
@@ -419,8 +415,8 @@ class IsetTest : public LoopbackTest {};
 
 int32_t assign(const char* ip, const char* octet4, const char* mac6)
 {
-    return assignNewIpInfo(kWait, ip, "10", "0", "300", octet4, 255, 255, 255, 0, "10", "0", "0", "1",
-                           1, 0, "00", "0b", "4c", "1a", "2b", mac6);
+    return assignNewIpInfo(kWait, ip, "10", "0", "300", octet4, 255, 255, 255, 0, "10", "0", "0", "1", 1, 0, "00", "0b",
+                           "4c", "1a", "2b", mac6);
 }
 
 TEST_F(IsetTest, SendsExactBytesAndTakesAcknowledgement)
@@ -429,8 +425,7 @@ TEST_F(IsetTest, SendsExactBytesAndTakesAcknowledgement)
     EXPECT_EQ(assign("127.0.0.2", "9", "3c"), 0);
     const auto requests = field_->responder().requests();
     ASSERT_FALSE(requests.empty());
-    const Bytes expected = {'I', 'S', 'E', 'T', 10, 0, 44, 9, 10, 0, 0, 1, 8, 1, 0,
-                            0x00, 0x0B, 0x4C, 0x1A, 0x2B, 0x3C};
+    const Bytes expected = {'I', 'S', 'E', 'T', 10, 0, 44, 9, 10, 0, 0, 1, 8, 1, 0, 0x00, 0x0B, 0x4C, 0x1A, 0x2B, 0x3C};
     EXPECT_EQ(requests[0].bytes, expected);
     EXPECT_TRUE(requests[0].broadcast);
 }
@@ -454,8 +449,8 @@ TEST_F(IsetTest, AcknowledgementFromTheNewAddressCounts)
     UdpProjector moved = projector("127.0.44.9", false);
     moved.mac = {1, 2, 3, 4, 5, 6};
     ASSERT_EQ(field_->startProjectors({target, moved}), "");
-    EXPECT_EQ(assignNewIpInfo(kWait, "127.0.0.2", "127", "0", "300", "9", 255, 255, 255, 0, "10", "0",
-                              "0", "1", 1, 0, "00", "0b", "4c", "1a", "2b", "3c"),
+    EXPECT_EQ(assignNewIpInfo(kWait, "127.0.0.2", "127", "0", "300", "9", 255, 255, 255, 0, "10", "0", "0", "1", 1, 0,
+                              "00", "0b", "4c", "1a", "2b", "3c"),
               0);
 }
 

@@ -23,7 +23,10 @@ constexpr int32_t kPreSequence = 50;
 
 // Cases print as their names rather than as bytes.
 template <class Case>
-    requires requires(const Case& c) { c.name; }
+requires requires(const Case& c)
+{
+    c.name;
+}
 void PrintTo(const Case& c, std::ostream* os)
 {
     *os << c.name;
@@ -45,7 +48,12 @@ const std::vector<MainPath> kMainPaths = {
     {"MuteOff", ISSUE_MODE_COMMAND, CMD_MUTE_OFF, {"00xSTATE\r", "00MUTE0\r", "00MUTE\r"}, 1, 50 + 2500 + 5000},
     {"InputVideo", ISSUE_MODE_COMMAND, CMD_INPUT_VIDEO, {"00_v1\r", "00vI\r"}, 2, 50 + 2500 + 5000},
     {"InputNetwork", ISSUE_MODE_COMMAND, CMD_INPUT_NETWORK, {"00_n1\r", "00vI\r"}, 6, 50 + 2500 + 5000},
-    {"InputQueryAsCommand", ISSUE_MODE_COMMAND, CMD_INPUT_STATUS, {"00xSTATE\r", "00vI\r", "00vI\r"}, 0, 50 + 2500 + 5000},
+    {"InputQueryAsCommand",
+     ISSUE_MODE_COMMAND,
+     CMD_INPUT_STATUS,
+     {"00xSTATE\r", "00vI\r", "00vI\r"},
+     0,
+     50 + 2500 + 5000},
     {"TerminalList", ISSUE_MODE_COMMAND, CMD_TERMINAL_LIST, {"00xS\r"}, 0, 50},
     {"LampTimeAsCommand", ISSUE_MODE_COMMAND, CMD_LAMP_TIME, {"00vLE\r"}, 0, 50},
     {"PowerStatus", ISSUE_MODE_STATUS, CMD_POWER_STATUS, {"00Ep0\r", "00vP\r"}, 0, 50},
@@ -54,8 +62,7 @@ const std::vector<MainPath> kMainPaths = {
     {"LampTime", ISSUE_MODE_STATUS, CMD_LAMP_TIME, {"00Ep0\r", "00vLE\r"}, 0, 50},
 };
 
-class MainPathTest : public WireTest,
-                     public ::testing::WithParamInterface<std::tuple<MainPath, bool>> {};
+class MainPathTest : public WireTest, public ::testing::WithParamInterface<std::tuple<MainPath, bool>> {};
 
 TEST_P(MainPathTest, SendsExactlyTheseBytesAndEndsWithTheStatus)
 {
@@ -84,8 +91,7 @@ TEST_P(MainPathTest, SendsExactlyTheseBytesAndEndsWithTheStatus)
     EXPECT_EQ(p.connections(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, MainPathTest,
-                         ::testing::Combine(::testing::ValuesIn(kMainPaths), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Modes, MainPathTest, ::testing::Combine(::testing::ValuesIn(kMainPaths), ::testing::Bool()),
                          [](const auto& testInfo) {
                              return std::string(std::get<0>(testInfo.param).name) +
                                     (std::get<1>(testInfo.param) ? "_NewSystem" : "_OldSystem");
@@ -113,8 +119,14 @@ TEST_F(WireTest, LampTimeAfterNulPaddingLandsInTheEntry)
         std::string answer; // the entry's answer afterwards, up to its first NUL
     };
     const PaddedCase cases[] = {
-        {std::string("00vLE\0\0" "4321\r", 12), "4321"},
-        {std::string("00vLE\0" "54321\r", 12), "54321"},
+        {std::string("00vLE\0\0"
+                     "4321\r",
+                     12),
+         "4321"},
+        {std::string("00vLE\0"
+                     "54321\r",
+                     12),
+         "54321"},
         {std::string("00vLE\0\0\0\0\0\0\r", 12), "OLD"}, // nothing but padding: kept
     };
     addProjector(false);
@@ -124,8 +136,7 @@ TEST_F(WireTest, LampTimeAfterNulPaddingLandsInTheEntry)
         std::memset(entry(0).answer, 0, sizeof entry(0).answer);
         std::strcpy(entry(0).answer, "OLD");
         runWorker(0, CMD_LAMP_TIME, ISSUE_MODE_STATUS);
-        EXPECT_EQ(std::string(entry(0).answer, ::strnlen(entry(0).answer, sizeof entry(0).answer)),
-                  c.answer);
+        EXPECT_EQ(std::string(entry(0).answer, ::strnlen(entry(0).answer, sizeof entry(0).answer)), c.answer);
         EXPECT_EQ(entry(0).status, 0);
     }
 }
@@ -186,8 +197,7 @@ TEST_F(WireTest, UnreadableErrorStatusIsAskedOnceMore)
     addProjector(false);
     projector(0).addFault(Fault::reply("00Ep0\r", "garbage\r"));
     runWorker(0, CMD_POWER_STATUS, ISSUE_MODE_STATUS);
-    EXPECT_EQ(projector(0).commands(),
-              (std::vector<std::string>{"00Ep0\r", "00Ep0\r", "00vP\r"}));
+    EXPECT_EQ(projector(0).commands(), (std::vector<std::string>{"00Ep0\r", "00Ep0\r", "00vP\r"}));
     EXPECT_EQ(entry(0).status, 0);
     EXPECT_EQ(clock_.sleptMs(), kPreSequence + 1000);
 
@@ -333,14 +343,17 @@ TEST_P(HalfCloseTest, NextExchangeFailsAtOnce)
 INSTANTIATE_TEST_SUITE_P(
     Points, HalfCloseTest,
     ::testing::Values(
-        HalfCloseCase{"AfterPowerOn", false, ISSUE_MODE_COMMAND, CMD_POWER_ON, "00!\r", {"00!\r", "00vP\r"},
+        HalfCloseCase{"AfterPowerOn", false, ISSUE_MODE_COMMAND, CMD_POWER_ON, "00!\r", {"00!\r", "00vP\r"}, 50 + 2500},
+        HalfCloseCase{"AfterMuteOn",
+                      true,
+                      ISSUE_MODE_COMMAND,
+                      CMD_MUTE_ON,
+                      "00MUTE1\r",
+                      {"$AK\r", "$AF\r", "00xSTATE\r", "00MUTE1\r", "00MUTE\r"},
                       50 + 2500},
-        HalfCloseCase{"AfterMuteOn", true, ISSUE_MODE_COMMAND, CMD_MUTE_ON, "00MUTE1\r",
-                      {"$AK\r", "$AF\r", "00xSTATE\r", "00MUTE1\r", "00MUTE\r"}, 50 + 2500},
-        HalfCloseCase{"AfterTheErrorStatus", false, ISSUE_MODE_STATUS, CMD_POWER_STATUS, "00Ep0\r",
-                      {"00Ep0\r", "00vP\r"}, 50},
-        HalfCloseCase{"AfterTheKey", true, ISSUE_MODE_STATUS, CMD_POWER_STATUS, "$AK\r", {"$AK\r", "$AF\r"},
-                      0}),
+        HalfCloseCase{
+            "AfterTheErrorStatus", false, ISSUE_MODE_STATUS, CMD_POWER_STATUS, "00Ep0\r", {"00Ep0\r", "00vP\r"}, 50},
+        HalfCloseCase{"AfterTheKey", true, ISSUE_MODE_STATUS, CMD_POWER_STATUS, "$AK\r", {"$AK\r", "$AF\r"}, 0}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Time that moves only by the sleeps asked for, plus a millisecond for each
@@ -431,12 +444,11 @@ TEST_P(ReadinessGateTest, MuteOnlyWhenReady)
 
 INSTANTIATE_TEST_SUITE_P(
     States, ReadinessGateTest,
-    ::testing::Values(
-        GateCase{"NotReadyTwice", {"00xSTATE1\r", "00xSTATE1\r"}, ST_NOT_READY, false, 50 + 1000},
-        GateCase{"ReadyAtSecondLook", {"00xSTATE3\r", "00xSTATE2\r"}, 0, true, 50 + 1000 + 2500 + 5000},
-        GateCase{"UnknownThenReady", {"00xSTATE9\r"}, 0, true, 50 + 1000 + 2500 + 5000},
-        GateCase{"Refused", {"00xSTATE:N\r"}, ST_FAILED, false, 50},
-        GateCase{"RefusedAtSecondLook", {"00xSTATE0\r", "00xSTATE:X\r"}, ST_FAILED, false, 50 + 1000}),
+    ::testing::Values(GateCase{"NotReadyTwice", {"00xSTATE1\r", "00xSTATE1\r"}, ST_NOT_READY, false, 50 + 1000},
+                      GateCase{"ReadyAtSecondLook", {"00xSTATE3\r", "00xSTATE2\r"}, 0, true, 50 + 1000 + 2500 + 5000},
+                      GateCase{"UnknownThenReady", {"00xSTATE9\r"}, 0, true, 50 + 1000 + 2500 + 5000},
+                      GateCase{"Refused", {"00xSTATE:N\r"}, ST_FAILED, false, 50},
+                      GateCase{"RefusedAtSecondLook", {"00xSTATE0\r", "00xSTATE:X\r"}, ST_FAILED, false, 50 + 1000}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- Command sequence: set and verify, refusals, diagnosis --------------------
@@ -475,16 +487,16 @@ TEST_P(CommandRefusalTest, OnlyPowerCommandsRetryAnNRefusal)
     EXPECT_EQ(entry(0).status, c.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, CommandRefusalTest,
-    ::testing::Values(RefusalCase{"PowerOnElevenN", CMD_POWER_ON, "00!\r", 11, 'N', 1, 12},
-                      RefusalCase{"PowerOnTwelveN", CMD_POWER_ON, "00!\r", 12, 'N', ST_FAILED, 12},
-                      RefusalCase{"PowerOnOtherLetter", CMD_POWER_ON, "00!\r", 1, 'E', ST_FAILED, 1},
-                      RefusalCase{"InputN", CMD_INPUT_VIDEO, "00_v1\r", 1, 'N', ST_FAILED, 1},
-                      // Only as much as the echo is read: "00MUTE1:" shows no "N", so the
-                      // refusal counts as another letter and fails at once.
-                      RefusalCase{"MuteOnN", CMD_MUTE_ON, "00MUTE1\r", 1, 'N', ST_FAILED, 1}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Refusals, CommandRefusalTest,
+                         ::testing::Values(RefusalCase{"PowerOnElevenN", CMD_POWER_ON, "00!\r", 11, 'N', 1, 12},
+                                           RefusalCase{"PowerOnTwelveN", CMD_POWER_ON, "00!\r", 12, 'N', ST_FAILED, 12},
+                                           RefusalCase{"PowerOnOtherLetter", CMD_POWER_ON, "00!\r", 1, 'E', ST_FAILED,
+                                                       1},
+                                           RefusalCase{"InputN", CMD_INPUT_VIDEO, "00_v1\r", 1, 'N', ST_FAILED, 1},
+                                           // Only as much as the echo is read: "00MUTE1:" shows no "N", so the
+                                           // refusal counts as another letter and fails at once.
+                                           RefusalCase{"MuteOnN", CMD_MUTE_ON, "00MUTE1\r", 1, 'N', ST_FAILED, 1}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WireTest, PowerOnRefusalsOfTheStateQueryAreRetriedTenTimes)
 {
@@ -513,8 +525,7 @@ TEST_F(WireTest, StateNotReachedAtFirstLookIsSetOnceMore)
     addProjector(false);
     projector(0).addFault(Fault::reply("00vP\r", "00vP0\r"));
     runWorker(0, CMD_POWER_ON, ISSUE_MODE_COMMAND);
-    EXPECT_EQ(projector(0).commands(),
-              (std::vector<std::string>{"00!\r", "00vP\r", "00!\r", "00vP\r"}));
+    EXPECT_EQ(projector(0).commands(), (std::vector<std::string>{"00!\r", "00vP\r", "00!\r", "00vP\r"}));
     EXPECT_EQ(entry(0).status, 1);
     // no settle time after the second look
     EXPECT_EQ(clock_.sleptMs(), 50 + 2500 + 1000 + 2500);
@@ -535,8 +546,7 @@ TEST_P(StateNeverReachedTest, ErrorStatusDecides)
     projector(0).editState([&](projsim::ProjectorState& s) { s.errorDigits = c.errorDigits; });
     projector(0).addFault(Fault::reply("00vP\r", "00vP0\r", 2));
     runWorker(0, CMD_POWER_ON, ISSUE_MODE_COMMAND);
-    EXPECT_EQ(projector(0).commands(),
-              (std::vector<std::string>{"00!\r", "00vP\r", "00!\r", "00vP\r", "00Ep0\r"}));
+    EXPECT_EQ(projector(0).commands(), (std::vector<std::string>{"00!\r", "00vP\r", "00!\r", "00vP\r", "00Ep0\r"}));
     EXPECT_EQ(entry(0).status, c.status);
 }
 
@@ -552,8 +562,7 @@ TEST_F(WireTest, UnreadableEchoIsDiagnosedAndSentOnceMore)
     // The projector ignores the first power-on (garbage instead of the echo).
     projector(0).addFault(Fault::reply("00!\r", "??\r"));
     runWorker(0, CMD_POWER_ON, ISSUE_MODE_COMMAND);
-    EXPECT_EQ(projector(0).commands(),
-              (std::vector<std::string>{"00!\r", "00vP\r", "00Ep0\r", "00!\r", "00vP\r"}));
+    EXPECT_EQ(projector(0).commands(), (std::vector<std::string>{"00!\r", "00vP\r", "00Ep0\r", "00!\r", "00vP\r"}));
     EXPECT_EQ(entry(0).status, 1);
 }
 
@@ -573,8 +582,7 @@ TEST_F(WireTest, DiagnosisOfAProjectorThatIsOnTriesAgainAfterASecond)
     projector(0).editState([](projsim::ProjectorState& s) { s.power = 1; });
     projector(0).addFault(Fault::reply("00\"\r", "??\r"));
     runWorker(0, CMD_POWER_OFF, ISSUE_MODE_COMMAND);
-    EXPECT_EQ(projector(0).commands(),
-              (std::vector<std::string>{"00\"\r", "00vP\r", "00\"\r", "00vP\r"}));
+    EXPECT_EQ(projector(0).commands(), (std::vector<std::string>{"00\"\r", "00vP\r", "00\"\r", "00vP\r"}));
     EXPECT_EQ(entry(0).status, 0);
     EXPECT_EQ(clock_.sleptMs(), 50 + 1000 + 2500 + 5000);
 }
@@ -630,8 +638,8 @@ TEST_F(OvertextTest, EveryLineAcknowledged)
     runWorker(0, CMD_OVERTEXT, ISSUE_MODE_OVERTEXT);
     const std::string h = hashOf(0);
     EXPECT_EQ(projector(0).requests(),
-              (std::vector<std::string>{"$AK\r", h + "$AF\r", h + "00xSTATE\r", h + "00&LINE0\r",
-                                        h + "00&LINE1\r", h + "00&LINE2\r"}));
+              (std::vector<std::string>{"$AK\r", h + "$AF\r", h + "00xSTATE\r", h + "00&LINE0\r", h + "00&LINE1\r",
+                                        h + "00&LINE2\r"}));
     EXPECT_EQ(result(0), 1);
     EXPECT_EQ(entry(0).status, 0);
 }
@@ -641,8 +649,7 @@ TEST_F(OvertextTest, LineRefusedOnceIsSentAgain)
     addProjector(true, "pw");
     projector(0).addFault(Fault::reply("00&LINE1\r", "00&9\r"));
     runWorker(0, CMD_OVERTEXT, ISSUE_MODE_OVERTEXT);
-    EXPECT_EQ(projector(0).state().overtextLines,
-              (std::vector<std::string>{"LINE0", "LINE1", "LINE2"}));
+    EXPECT_EQ(projector(0).state().overtextLines, (std::vector<std::string>{"LINE0", "LINE1", "LINE2"}));
     EXPECT_EQ(projector(0).commands().size(), 2u + 1u + 4u);
     EXPECT_EQ(result(0), 1);
 }

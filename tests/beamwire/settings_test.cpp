@@ -28,9 +28,8 @@ class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() /
-               ("bw_settings_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("bw_settings_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -103,16 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A key without "=" reaches the line end, which is part of its token, so
         // it names no row; cut short by a comment or by the end of the file it
         // does, and its value becomes empty.
-        ReadCase{"KeyWithoutEquals", "SearchTime=5\nSearchTime\nLangKind=1\nLangKind#x\nCmdKind=2\nCmdKind",
-                 "5", "", ""},
+        ReadCase{"KeyWithoutEquals", "SearchTime=5\nSearchTime\nLangKind=1\nLangKind#x\nCmdKind=2\nCmdKind", "5", "",
+                 ""},
         ReadCase{"KeyWithoutEqualsCrLf", "SearchTime=5\r\nSearchTime\r\n==SearchTime\r\n", "5", "old", "old"},
         ReadCase{"BlankAndOddLines", "\n\r\n===\n#\nSearchTime=6\n", "6", "old", "old"},
-        ReadCase{"LongValueCutToField", "SearchTime=" + kLong300 + "\n", std::string(255, 'x'),
-                 "old", "old"},
+        ReadCase{"LongValueCutToField", "SearchTime=" + kLong300 + "\n", std::string(255, 'x'), "old", "old"},
         // A line longer than 1023 characters comes in pieces; the second piece
         // is a line of its own.
-        ReadCase{"LongLineInPieces", "CmdKind=" + std::string(1023 - 8, 'y') + "LangKind=4\n",
-                 "old", "4", std::string(255, 'y')}),
+        ReadCase{"LongLineInPieces", "CmdKind=" + std::string(1023 - 8, 'y') + "LangKind=4\n", "old", "4",
+                 std::string(255, 'y')}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SettingsFile, MissingFileFailsAndSaysSo)
@@ -248,18 +246,16 @@ TEST_P(TimezoneTest, OffsetInForce)
 
 // Zones written as POSIX rules, so the cases do not depend on the date or the
 // installed zone data: ",0/0,J365/25" keeps daylight saving in force all year.
-INSTANTIATE_TEST_SUITE_P(
-    Zones, TimezoneTest,
-    ::testing::Values(ZoneCase{"Utc", "UTC0", "+0000"},
-                      ZoneCase{"EastNoDst", "JST-9", "+0900"},
-                      ZoneCase{"EastHalfHour", "IST-5:30", "+0530"},
-                      ZoneCase{"EastQuarterHour", "NPT-5:45", "+0545"},
-                      ZoneCase{"EastWithDst", "AEST-10AEDT,0/0,J365/25", "+1100"},
-                      ZoneCase{"WestNoDst", "EST5", "-0500"},
-                      ZoneCase{"WestHalfHour", "NST3:30", "-0330"},
-                      ZoneCase{"WestWithDst", "EST5EDT,0/0,J365/25", "-0400"},
-                      ZoneCase{"WestDstToZero", "AAA1BBB0,0/0,J365/25", "+0000"}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Zones, TimezoneTest,
+                         ::testing::Values(ZoneCase{"Utc", "UTC0", "+0000"}, ZoneCase{"EastNoDst", "JST-9", "+0900"},
+                                           ZoneCase{"EastHalfHour", "IST-5:30", "+0530"},
+                                           ZoneCase{"EastQuarterHour", "NPT-5:45", "+0545"},
+                                           ZoneCase{"EastWithDst", "AEST-10AEDT,0/0,J365/25", "+1100"},
+                                           ZoneCase{"WestNoDst", "EST5", "-0500"},
+                                           ZoneCase{"WestHalfHour", "NST3:30", "-0330"},
+                                           ZoneCase{"WestWithDst", "EST5EDT,0/0,J365/25", "-0400"},
+                                           ZoneCase{"WestDstToZero", "AAA1BBB0,0/0,J365/25", "+0000"}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ToDec, HexTexts)
 {

@@ -23,13 +23,10 @@ struct MaskCase {
 TEST(HostBits, FromMask)
 {
     const std::vector<MaskCase> cases = {
-        {{255, 255, 255, 0}, 8},
-        {{256 + 255, 255, 255, 0}, 8}, // only the low 8 bits of a value count
-        {{255, 0, 255, 0}, 16},        // a mask with holes counts its zero bits
-        {{255, 255, 240, 0}, 12},
-        {{0, 0, 0, 0}, 32},
-        {{255, 255, 255, 255}, 0},
-        {{-1, 255, 255, 128}, 7},
+        {{255, 255, 255, 0}, 8},   {{256 + 255, 255, 255, 0}, 8}, // only the low 8 bits of a value count
+        {{255, 0, 255, 0}, 16},                                   // a mask with holes counts its zero bits
+        {{255, 255, 240, 0}, 12},  {{0, 0, 0, 0}, 32},
+        {{255, 255, 255, 255}, 0}, {{-1, 255, 255, 128}, 7},
     };
     for (const MaskCase& c : cases)
         EXPECT_EQ(cngMaskToHostBits(c.mask[0], c.mask[1], c.mask[2], c.mask[3]), c.hostBits)
@@ -39,9 +36,8 @@ TEST(HostBits, FromMask)
 TEST(HostBits, ToMask)
 {
     const std::vector<MaskCase> cases = {
-        {{0, 0, 0, 0}, 0},        {{255, 255, 255, 0}, 8},   {{255, 255, 240, 0}, 12},
-        {{255, 0, 0, 0}, 24},     {{0, 0, 0, 0}, 32},        {{255, 255, 255, 254}, 1},
-        {{128, 0, 0, 0}, 31},
+        {{0, 0, 0, 0}, 0},  {{255, 255, 255, 0}, 8},   {{255, 255, 240, 0}, 12}, {{255, 0, 0, 0}, 24},
+        {{0, 0, 0, 0}, 32}, {{255, 255, 255, 254}, 1}, {{128, 0, 0, 0}, 31},
     };
     for (const MaskCase& c : cases) {
         std::array<int32_t, 4> o{-1, -1, -1, -1};
@@ -98,8 +94,7 @@ protected:
 
     void send(const std::string& text)
     {
-        ASSERT_TRUE(sender_.sendTo(address_, std::span(reinterpret_cast<const uint8_t*>(text.data()),
-                                                       text.size())));
+        ASSERT_TRUE(sender_.sendTo(address_, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
     }
 
     Socket receiver_;
@@ -127,9 +122,17 @@ TEST_F(LoopbackPair, SilenceEndsTheWait)
     int seen = 0;
     // A zero time-out (and a negative one) never waits: only what is queued
     // already is read.
-    EXPECT_EQ(receiveLoop(receiver_, 0, 15, [&](const Datagram&) { ++seen; return Step::Continue; }),
+    EXPECT_EQ(receiveLoop(receiver_, 0, 15,
+                          [&](const Datagram&) {
+                              ++seen;
+                              return Step::Continue;
+                          }),
               WaitEnd::Silence);
-    EXPECT_EQ(receiveLoop(receiver_, -5, 15, [&](const Datagram&) { ++seen; return Step::Continue; }),
+    EXPECT_EQ(receiveLoop(receiver_, -5, 15,
+                          [&](const Datagram&) {
+                              ++seen;
+                              return Step::Continue;
+                          }),
               WaitEnd::Silence);
     EXPECT_EQ(seen, 1);
 }

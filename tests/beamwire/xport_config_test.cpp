@@ -68,9 +68,9 @@ TEST_F(XportConfigTest, AssignIPAllWritesTheRecordBackWithOnlyAddressMaskAndGate
     m.xport.record = before;
     ASSERT_NO_FATAL_FAILURE(startModules(0, {m}));
 
-    EXPECT_EQ(assignIPAll(kWait, address(0, 2).c_str(), "10", "77", " 0", "300", 255, 255, 240, 0, "10",
-                          "77", "0x", "254"),
-              0);
+    EXPECT_EQ(
+        assignIPAll(kWait, address(0, 2).c_str(), "10", "77", " 0", "300", 255, 255, 240, 0, "10", "77", "0x", "254"),
+        0);
 
     XportRecord after = before;
     after[0] = 10;
@@ -127,20 +127,18 @@ TEST_P(RejectedReplyTest, NothingIsReadOrWritten)
     EXPECT_EQ(getSubnetInfo(kWait, address(0, 2).c_str(), mask, gateway), -1);
     EXPECT_STREQ(mask, "unchanged");
     EXPECT_STREQ(gateway, "unchanged");
-    EXPECT_EQ(assignIPAll(kWait, address(0, 2).c_str(), "10", "77", "0", "9", 255, 255, 255, 0, "10", "77",
-                          "0", "1"),
+    EXPECT_EQ(assignIPAll(kWait, address(0, 2).c_str(), "10", "77", "0", "9", 255, 255, 255, 0, "10", "77", "0", "1"),
               -1);
     for (std::size_t i = 0; i < 2; ++i)
         for (const Bytes& b : heard(0, i, false))
             EXPECT_EQ(b.size(), 4u) << "no write reached module " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, RejectedReplyTest,
-    ::testing::Values(ReplyCase{"Silence", projsim::UdpFault::Silent, false},
-                      ReplyCase{"OneByteLong", projsim::UdpFault::LongReply, false},
-                      ReplyCase{"FromAnotherModule", projsim::UdpFault::None, true}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Replies, RejectedReplyTest,
+                         ::testing::Values(ReplyCase{"Silence", projsim::UdpFault::Silent, false},
+                                           ReplyCase{"OneByteLong", projsim::UdpFault::LongReply, false},
+                                           ReplyCase{"FromAnotherModule", projsim::UdpFault::None, true}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(XportConfigTest, AssignIPBroadcastsOnEveryInterfaceThenSendsDirectly)
 {
@@ -156,8 +154,8 @@ TEST_F(XportConfigTest, AssignIPBroadcastsOnEveryInterfaceThenSendsDirectly)
 
     EXPECT_EQ(assignIP(address(1, 2).c_str(), "2b", "3C", "10", "77", "1", "300"), 0);
 
-    const Bytes setup = {0x00, 0x00, 0x00, 0xFC, 'I', 'P', '-', 'S', 'E', 'T', 'U', 'P', 0x00, 0x00,
-                         0x2B, 0x3C, 10, 77, 1, 44};
+    const Bytes setup = {0x00, 0x00, 0x00, 0xFC, 'I',  'P',  '-', 'S', 'E', 'T',
+                         'U',  'P',  0x00, 0x00, 0x2B, 0x3C, 10,  77,  1,   44};
     // Two broadcasts, one on each LAN, and one direct datagram.
     EXPECT_EQ(heardAtLeast(0, 0, true, 1), (std::vector<Bytes>{setup}));
     EXPECT_EQ(heardAtLeast(1, 0, true, 1), (std::vector<Bytes>{setup}));

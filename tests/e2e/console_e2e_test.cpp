@@ -29,9 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+using e2e::eventually;
 using testsupport::readFile;
 using testsupport::writeFile;
-using e2e::eventually;
 
 constexpr const char* kOnMac = "00-11-22-33-44-01";
 constexpr const char* kDeadMac = "00-11-22-33-44-02";
@@ -107,17 +107,17 @@ TEST_F(ConsoleProgram, RunsRefreshesRefusesASecondCopyAndLeavesItsFiles)
     // The start-up tidies the projector file (after it has started the
     // watch): the old line gets its theft flag, the group that does not
     // exist is gone.
-    const std::string tidied =
-        std::string("\"On\",\"") + kOnMac + "\",\"127.0.0.21\",\"\",\"Hall\",\"0\",\"0\",\"0\"\r\n" + "\"Dead\",\"" +
-        kDeadMac + "\",\"127.0.0.22\",\"\",\"\",\"0\",\"0\",\"1\"\r\n";
+    const std::string tidied = std::string("\"On\",\"") + kOnMac +
+                               "\",\"127.0.0.21\",\"\",\"Hall\",\"0\",\"0\",\"0\"\r\n" + "\"Dead\",\"" + kDeadMac +
+                               "\",\"127.0.0.22\",\"\",\"\",\"0\",\"0\",\"1\"\r\n";
     EXPECT_TRUE(eventually([&] { return readFile(dir_ / "ProjSetting.csv") == tidied; }, 20s))
         << readFile(dir_ / "ProjSetting.csv");
 
     // The first tick refreshes at once: the simulated projector is asked for
     // its power, the dead one is written to the log.
     EXPECT_TRUE(projector_->waitForRequests(1, 30s));
-    EXPECT_TRUE(eventually([&] { return readFile(dir_ / "Lumerix Vanta+.log").find("Dead") != std::string::npos; },
-                           60s))
+    EXPECT_TRUE(
+        eventually([&] { return readFile(dir_ / "Lumerix Vanta+.log").find("Dead") != std::string::npos; }, 60s))
         << readFile(dir_ / "Lumerix Vanta+.log");
     // The log it made is the operator's alone.
     EXPECT_EQ(fs::status(dir_ / "Lumerix Vanta+.log").permissions(), fs::perms::owner_read | fs::perms::owner_write);
@@ -149,7 +149,7 @@ TEST_F(ConsoleProgram, RunsRefreshesRefusesASecondCopyAndLeavesItsFiles)
     std::getline(lines, on);
     std::getline(lines, dead);
     EXPECT_EQ(on.rfind(std::string("\"") + kOnMac + "\",\"", 0), 0u) << saved;
-    EXPECT_NE(on.find(",\"1\","), std::string::npos) << saved; // power on
+    EXPECT_NE(on.find(",\"1\","), std::string::npos) << saved;    // power on
     EXPECT_NE(on.find("\"001234\""), std::string::npos) << saved; // lamp hours
     EXPECT_EQ(dead.rfind(std::string("\"") + kDeadMac + "\",\"", 0), 0u) << saved;
     EXPECT_NE(dead.find(",\"-1"), std::string::npos) << saved; // a failure status
@@ -170,9 +170,8 @@ TEST_F(ConsoleProgram, StartsOnItsDefaultsWhenTheSettingsFileCannotBeRead)
 
     // The start-up reached the tidying of the projector file, after the
     // settings were read.
-    EXPECT_TRUE(eventually([&] { return readFile(dir_ / "ProjSetting.csv").find("\"\",\"0\",\"0\",\"1\"") !=
-                                        std::string::npos; },
-                           20s))
+    EXPECT_TRUE(eventually(
+        [&] { return readFile(dir_ / "ProjSetting.csv").find("\"\",\"0\",\"0\",\"1\"") != std::string::npos; }, 20s))
         << readFile(dir_ / "ProjSetting.csv");
     EXPECT_TRUE(console_->running());
 

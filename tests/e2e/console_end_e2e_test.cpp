@@ -297,8 +297,7 @@ TEST_P(ConsoleEnd, WindowRepaintsWhileARefreshWaitsOnSilentProjectors)
     endWithSigterm();
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, ConsoleEnd,
-                         ::testing::Values(Display{"Offscreen", false}, Display{"Xvfb", true}),
+INSTANTIATE_TEST_SUITE_P(Displays, ConsoleEnd, ::testing::Values(Display{"Offscreen", false}, Display{"Xvfb", true}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

@@ -10,8 +10,8 @@
 #include "program_folder.h"
 #include "support/isolation.h"
 #include "support/private_net.h"
-#include "support/text_files.h"
 #include "support/smtp_sink.h"
+#include "support/text_files.h"
 
 #include <gtest/gtest.h>
 

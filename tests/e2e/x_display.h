@@ -30,10 +30,9 @@ public:
         int fds[2];
         if (::pipe(fds) != 0)
             return false;
-        server_ = platform::Process::start("/usr/bin/Xvfb",
-                                           {"-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0",
-                                            "1280x1024x24"},
-                                           {std::nullopt, true});
+        server_ = platform::Process::start(
+            "/usr/bin/Xvfb", {"-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
+            {std::nullopt, true});
         ::close(fds[1]);
         std::string number;
         pollfd pfd{fds[0], POLLIN, 0};

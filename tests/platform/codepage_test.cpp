@@ -27,12 +27,14 @@ TEST(Codepage, LenientConversionWritesQuestionMarks)
         const char* cp932;
     };
     const Case cases[] = {
-        {"Caf\xC3\xA9", "Caf?"},                        // é
-        {"a\xF0\x9F\x98\x80" "b", "a?b"},                 // emoji: one "?" for the whole character
-        {"\xE6\x97\xA5\xC3\xBC", "\x93\xFA?"},          // 日 then ü
-        {"x\xC3", "x?"},                                 // cut sequence
-        {"\xC3(", "?("},                                 // broken sequence: the next byte stays
-        {"\xEF\xBD\xB6", "\xB6"},                       // half-width katakana is CP932 already
+        {"Caf\xC3\xA9", "Caf?"}, // é
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         "a?b"},                               // emoji: one "?" for the whole character
+        {"\xE6\x97\xA5\xC3\xBC", "\x93\xFA?"}, // 日 then ü
+        {"x\xC3", "x?"},                       // cut sequence
+        {"\xC3(", "?("},                       // broken sequence: the next byte stays
+        {"\xEF\xBD\xB6", "\xB6"},              // half-width katakana is CP932 already
         {"", ""},
     };
     for (const auto& c : cases)
@@ -54,14 +56,15 @@ TEST_P(SjisToJis, Converts)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SjisToJis,
-    ::testing::Values(
-        JisCase{"ascii", "abc", "abc"},
-        // "テスト" = 83 65 83 58 83 67 -> 25 46 25 39 25 48
-        JisCase{"kana", "\x83\x65\x83\x58\x83\x67", "\x1b$B\x25\x46\x25\x39\x25\x48\x1b(B"},
-        JisCase{"mixed", "a\x93\xfa" "b", "a\x1b$B\x46\x7c\x1b(Bb"}, // 日
-        JisCase{"halfwidth kana copied", "\xb6\x83\x65", "\xb6\x1b$B\x25\x46\x1b(B"},
-        JisCase{"trailing lead byte dropped", "a\x83", "a"},
-        JisCase{"empty", "", ""}),
+    ::testing::Values(JisCase{"ascii", "abc", "abc"},
+                      // "テスト" = 83 65 83 58 83 67 -> 25 46 25 39 25 48
+                      JisCase{"kana", "\x83\x65\x83\x58\x83\x67", "\x1b$B\x25\x46\x25\x39\x25\x48\x1b(B"},
+                      JisCase{"mixed",
+                              "a\x93\xfa"
+                              "b",
+                              "a\x1b$B\x46\x7c\x1b(Bb"}, // 日
+                      JisCase{"halfwidth kana copied", "\xb6\x83\x65", "\xb6\x1b$B\x25\x46\x1b(B"},
+                      JisCase{"trailing lead byte dropped", "a\x83", "a"}, JisCase{"empty", "", ""}),
     [](const auto& testInfo) {
         std::string n = testInfo.param.name;
         for (char& c : n)

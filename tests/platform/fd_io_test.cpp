@@ -52,8 +52,7 @@ TEST(WriteAll, AFullSocketFailsOnceItsDeadlineHasPassed)
     platform::UniqueFd ours(fds[0]);
     platform::UniqueFd peer(fds[1]);
     const std::string block(1 << 16, 'x');
-    while (::send(ours.get(), block.data(), block.size(), MSG_NOSIGNAL) > 0) {
-    }
+    while (::send(ours.get(), block.data(), block.size(), MSG_NOSIGNAL) > 0) {}
     ASSERT_EQ(errno, EAGAIN);
     EXPECT_FALSE(platform::writeAll(ours.get(), "more"));
     EXPECT_FALSE(platform::writeAll(ours.get(), "more", std::chrono::steady_clock::now() - 1ms));

@@ -42,8 +42,9 @@ bool dropNetRawForThisThread()
     return syscall(SYS_capset, &header, data) == 0;
 }
 
-#define REQUIRE_PRIVATE_NETWORK(ran) \
-    if (!(ran)) GTEST_SKIP() << "no network namespace (needs root)"
+#define REQUIRE_PRIVATE_NETWORK(ran)                                                                                   \
+    if (!(ran))                                                                                                        \
+    GTEST_SKIP() << "no network namespace (needs root)"
 
 class IcmpEchoKinds : public ::testing::TestWithParam<EchoSocketKind> {};
 
@@ -84,14 +85,11 @@ TEST_P(IcmpEchoKinds, NoRouteIsUnreachableAtOnce)
     const bool ran = runInPrivateNetwork([] {
         ASSERT_TRUE(setPingGroupRange("0 2147483647"));
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(platform::sendEcho("10.88.0.5", "PingCheck", 2000ms, GetParam()).status,
-                  EchoStatus::Unreachable);
+        EXPECT_EQ(platform::sendEcho("10.88.0.5", "PingCheck", 2000ms, GetParam()).status, EchoStatus::Unreachable);
         ASSERT_EQ(ip({"route", "add", "blackhole", "10.89.0.0/16"}), 0);
-        EXPECT_EQ(platform::sendEcho("10.89.0.5", "PingCheck", 2000ms, GetParam()).status,
-                  EchoStatus::Unreachable);
+        EXPECT_EQ(platform::sendEcho("10.89.0.5", "PingCheck", 2000ms, GetParam()).status, EchoStatus::Unreachable);
         ASSERT_EQ(ip({"route", "add", "unreachable", "10.90.0.0/16"}), 0);
-        EXPECT_EQ(platform::sendEcho("10.90.0.5", "PingCheck", 2000ms, GetParam()).status,
-                  EchoStatus::Unreachable);
+        EXPECT_EQ(platform::sendEcho("10.90.0.5", "PingCheck", 2000ms, GetParam()).status, EchoStatus::Unreachable);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     });
     REQUIRE_PRIVATE_NETWORK(ran);

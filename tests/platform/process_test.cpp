@@ -22,8 +22,8 @@ class ProcessTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("vanta-process-" + std::to_string(::getpid()) + "-"
-                                            + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("vanta-process-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -47,8 +47,7 @@ protected:
     }
 
     // Waits (a real wait, bounded) until `predicate` holds.
-    template <typename F>
-    static bool eventually(F predicate)
+    template <typename F> static bool eventually(F predicate)
     {
         for (int i = 0; i < 500; ++i) {
             if (predicate())
@@ -116,8 +115,11 @@ TEST_F(ProcessTest, ScriptIsFoundByItsProcessName)
 // Arguments reach the program exactly as given: no shell ever reads them.
 TEST_F(ProcessTest, ArgumentsArePassedLiterallyInTheGivenFolder)
 {
-    const std::vector<std::string> args = {"-c", "pwd > out.txt; printf '%s\\n' \"$@\" >> out.txt", "sh",
-                                           "plain", "two words", "; touch injected", "$(id)", "\"q\"", ""};
+    const std::vector<std::string> args = {"-c",        "pwd > out.txt; printf '%s\\n' \"$@\" >> out.txt",
+                                           "sh",        "plain",
+                                           "two words", "; touch injected",
+                                           "$(id)",     "\"q\"",
+                                           ""};
     auto process = platform::Process::start("/bin/sh", args, {dir_, true});
     ASSERT_TRUE(process);
     EXPECT_EQ(process->wait(), 0);

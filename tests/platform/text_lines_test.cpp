@@ -67,18 +67,24 @@ TEST_P(LineReads, StreamAndTextAgree)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineReads,
     ::testing::Values(
-        ReadCase{"LastLineWithoutEnd", "a\r\nbc", platform::kNoLineLimit,
-                 {{"a", LineEnd::Ended}, {"bc", LineEnd::Unended}}},
-        ReadCase{"CrLfSplitNowhere", "a\r\r\nb\n", platform::kNoLineLimit,
+        ReadCase{
+            "LastLineWithoutEnd", "a\r\nbc", platform::kNoLineLimit, {{"a", LineEnd::Ended}, {"bc", LineEnd::Unended}}},
+        ReadCase{"CrLfSplitNowhere",
+                 "a\r\r\nb\n",
+                 platform::kNoLineLimit,
                  {{"a", LineEnd::Ended}, {"", LineEnd::Ended}, {"b", LineEnd::Ended}}},
         // A line that fills the limit exactly still reaches its line end.
         ReadCase{"ExactlyTheLimit", "abc\r\nd", 3, {{"abc", LineEnd::Ended}, {"d", LineEnd::Unended}}},
         ReadCase{"ExactlyTheLimitAtTheEnd", "abc", 3, {{"abc", LineEnd::Unended}}},
         // A longer one comes in pieces; the piece that meets the line end says so.
-        ReadCase{"LongerComesInPieces", "abcdefg\nh", 3,
+        ReadCase{"LongerComesInPieces",
+                 "abcdefg\nh",
+                 3,
                  {{"abc", LineEnd::Cut}, {"def", LineEnd::Cut}, {"g", LineEnd::Ended}, {"h", LineEnd::Unended}}},
         ReadCase{"CutJustBeforeTheLineEnd", "abcd\r\n", 3, {{"abc", LineEnd::Cut}, {"d", LineEnd::Ended}}},
-        ReadCase{"NulIsAnOrdinaryCharacter", std::string("a\0b\n", 4), platform::kNoLineLimit,
+        ReadCase{"NulIsAnOrdinaryCharacter",
+                 std::string("a\0b\n", 4),
+                 platform::kNoLineLimit,
                  {{std::string("a\0b", 3), LineEnd::Ended}}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 

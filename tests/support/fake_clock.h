@@ -11,10 +11,7 @@ namespace testsupport {
 
 class FakeClock final : public platform::Clock {
 public:
-    SteadyTime steadyNow() override
-    {
-        return SteadyTime(std::chrono::milliseconds(elapsedMs_.load()));
-    }
+    SteadyTime steadyNow() override { return SteadyTime(std::chrono::milliseconds(elapsedMs_.load())); }
 
     void sleepFor(std::chrono::milliseconds duration) override
     {

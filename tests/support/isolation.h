@@ -24,7 +24,10 @@ namespace testsupport {
 
 inline constexpr const char* kIsolationVariable = "VANTA_ISOLATED_MARK";
 
-inline bool insideIsolation() { return std::getenv(kIsolationVariable) != nullptr; }
+inline bool insideIsolation()
+{
+    return std::getenv(kIsolationVariable) != nullptr;
+}
 
 // Outer run: starts the isolated copy, expects it to pass, returns true.
 // Inner run: brings loopback up, leaves the mark, returns false.
@@ -37,21 +40,20 @@ inline bool runIsolated()
     }
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    const auto mark = std::filesystem::temp_directory_path()
-        / ("vanta-isolated-" + std::to_string(::getpid()) + "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const auto mark = std::filesystem::temp_directory_path() /
+                      ("vanta-isolated-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::remove(mark);
     std::error_code error;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     ::setenv(kIsolationVariable, mark.c_str(), 1);
-    const int rc = runProgram({"unshare", "--pid", "--fork", "--mount-proc", "--net", self.string(),
-                               "--gtest_filter=" + name},
-                              false);
+    const int rc = runProgram(
+        {"unshare", "--pid", "--fork", "--mount-proc", "--net", self.string(), "--gtest_filter=" + name}, false);
     ::unsetenv(kIsolationVariable);
     const bool ran = std::filesystem::exists(mark);
     std::filesystem::remove(mark);
     if (!ran && rc != 0) {
-        GTEST_MESSAGE_("cannot make a pid and network namespace (needs root)",
-                       ::testing::TestPartResult::kSkip);
+        GTEST_MESSAGE_("cannot make a pid and network namespace (needs root)", ::testing::TestPartResult::kSkip);
         return true;
     }
     EXPECT_TRUE(ran) << "the isolated run did not reach the test";

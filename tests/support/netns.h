@@ -114,10 +114,10 @@ inline bool joinByVeth(const TestNetns& host, const TestNetns& field, const std:
                        const std::vector<std::string>& fieldAddresses, int prefix)
 {
     const std::string suffix = "/" + std::to_string(prefix);
-    bool ok = host.ip("link add " + hostInterface + " type veth peer name " + fieldInterface + " netns " +
-                      field.name()) &&
-              host.ip("addr add " + hostAddress + suffix + " dev " + hostInterface) &&
-              host.ip("link set " + hostInterface + " up") && field.ip("link set lo up");
+    bool ok =
+        host.ip("link add " + hostInterface + " type veth peer name " + fieldInterface + " netns " + field.name()) &&
+        host.ip("addr add " + hostAddress + suffix + " dev " + hostInterface) &&
+        host.ip("link set " + hostInterface + " up") && field.ip("link set lo up");
     if (ok && !fieldAddresses.empty()) {
         std::string batch;
         for (const std::string& address : fieldAddresses)
@@ -135,8 +135,7 @@ inline bool joinByVeth(const TestNetns& host, const TestNetns& field, const std:
 class VethLan {
 public:
     static std::unique_ptr<VethLan> create(const std::string& hostAddress,
-                                           const std::vector<std::string>& fieldAddresses,
-                                           int prefix = 24)
+                                           const std::vector<std::string>& fieldAddresses, int prefix = 24)
     {
         auto lan = std::unique_ptr<VethLan>(new VethLan);
         lan->host_ = TestNetns::create();
@@ -177,8 +176,8 @@ public:
             return nullptr;
         for (std::size_t k = 0; k < segments.size(); ++k) {
             auto field = TestNetns::create();
-            if (!field || !joinByVeth(*star->host_, *field, hostInterface(k), "lanField",
-                                      segments[k].hostAddress, segments[k].fieldAddresses, prefix))
+            if (!field || !joinByVeth(*star->host_, *field, hostInterface(k), "lanField", segments[k].hostAddress,
+                                      segments[k].fieldAddresses, prefix))
                 return nullptr;
             star->fields_.push_back(std::move(field));
         }

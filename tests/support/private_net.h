@@ -60,11 +60,9 @@ inline int ip(std::initializer_list<std::string> args)
 inline bool addSilentNetwork(const std::string& name, const std::string& cidr)
 {
     const std::string peer = name + "p";
-    return ip({"link", "add", name, "type", "veth", "peer", "name", peer}) == 0
-        && ip({"addr", "add", cidr, "dev", name}) == 0
-        && ip({"link", "set", name, "arp", "off"}) == 0
-        && ip({"link", "set", peer, "up"}) == 0
-        && ip({"link", "set", name, "up"}) == 0;
+    return ip({"link", "add", name, "type", "veth", "peer", "name", peer}) == 0 &&
+           ip({"addr", "add", cidr, "dev", name}) == 0 && ip({"link", "set", name, "arp", "off"}) == 0 &&
+           ip({"link", "set", peer, "up"}) == 0 && ip({"link", "set", name, "up"}) == 0;
 }
 
 // Runs `body` on a thread inside a fresh network namespace with loopback up.

@@ -57,8 +57,7 @@ public:
     projsim::TcpProjector& start(int row, const std::function<void(projsim::ProjectorState&)>& edit,
                                  bool newSystem = false)
     {
-        auto p = std::make_unique<projsim::TcpProjector>(
-            projsim::TcpProjector::Options{addressOf(row), newSystem, 0});
+        auto p = std::make_unique<projsim::TcpProjector>(projsim::TcpProjector::Options{addressOf(row), newSystem, 0});
         p->editState(edit);
         std::string error;
         EXPECT_TRUE(p->start(&error)) << error;
@@ -86,10 +85,13 @@ public:
             s.power = 1;
             s.errorDigits = "0004000";
         });
-        start(kRefusingRow, [](projsim::ProjectorState& s) {
-            s.power = 1;
-            s.password = "right";
-        }, true);
+        start(
+            kRefusingRow,
+            [](projsim::ProjectorState& s) {
+                s.power = 1;
+                s.password = "right";
+            },
+            true);
         // The new-system projector also answers the probe for its kind.
         answerProbes(kRefusingRow);
     }

@@ -45,9 +45,9 @@ public:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
-        ok_ = ::inet_pton(AF_INET, host, &address.sin_addr) == 1
-            && ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-            && ::listen(listener_, 16) == 0;
+        ok_ = ::inet_pton(AF_INET, host, &address.sin_addr) == 1 &&
+              ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+              ::listen(listener_, 16) == 0;
         socklen_t length = sizeof address;
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);

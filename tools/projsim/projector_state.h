@@ -10,16 +10,16 @@
 namespace projsim {
 
 struct ProjectorState {
-    int power = 0;                        // 0 standby, 1 on
-    std::string input = "r1";             // r1 r2 v1 v2 d1 d2 n1
-    int mute = 0;                         // 1 AV mute on
-    std::string lampTime = "001234";      // six characters after "00vLE"
-    std::string errorDigits = "0000000";  // seven hex digits after "00Ep0"
-    int readiness = 2;                    // "00xSTATE" answer; 2 is ready
+    int power = 0;                             // 0 standby, 1 on
+    std::string input = "r1";                  // r1 r2 v1 v2 d1 d2 n1
+    int mute = 0;                              // 1 AV mute on
+    std::string lampTime = "001234";           // six characters after "00vLE"
+    std::string errorDigits = "0000000";       // seven hex digits after "00Ep0"
+    int readiness = 2;                         // "00xSTATE" answer; 2 is ready
     std::string terminals = " 11 12 21 31 51"; // items after "00xS"
-    std::string password;                 // new-system password (CP932 bytes)
-    std::string key = "K3y9Ab7Q";         // eight characters handed out on "$AK\r"
-    std::vector<std::string> overtextLines; // texts received after "00&", CR removed
+    std::string password;                      // new-system password (CP932 bytes)
+    std::string key = "K3y9Ab7Q";              // eight characters handed out on "$AK\r"
+    std::vector<std::string> overtextLines;    // texts received after "00&", CR removed
 };
 
 // The normal answer to one request (command text with its CR, hash already

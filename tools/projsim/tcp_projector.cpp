@@ -77,8 +77,7 @@ bool TcpProjector::start(std::string* error)
         }
         const int one = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 &&
-            ::listen(fd, 64) == 0) {
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 && ::listen(fd, 64) == 0) {
             listenFd_ = fd;
             break;
         }
@@ -86,8 +85,7 @@ bool TcpProjector::start(std::string* error)
         ::close(fd);
         if (!pick || err != EADDRINUSE) {
             if (error)
-                *error = "bind " + options_.address + ":" + std::to_string(options_.port) + ": " +
-                         std::strerror(err);
+                *error = "bind " + options_.address + ":" + std::to_string(options_.port) + ": " + std::strerror(err);
             return false;
         }
     }
@@ -246,8 +244,7 @@ void TcpProjector::acceptLoop()
     }
 }
 
-std::string TcpProjector::handle(const std::string& request, bool& authenticated, Fault& fault,
-                                 bool& faulted)
+std::string TcpProjector::handle(const std::string& request, bool& authenticated, Fault& fault, bool& faulted)
 {
     // Separate the hash a new-system projector expects in front of each command.
     std::string command = request;
@@ -345,12 +342,9 @@ void TcpProjector::serve(int fd)
                 continue;
             }
             switch (fault.kind) {
-            case FaultKind::Silence:
-                break;
+            case FaultKind::Silence: break;
             case FaultKind::Refuse:
-            case FaultKind::Reply:
-                sendAll(fd, answer);
-                break;
+            case FaultKind::Reply: sendAll(fd, answer); break;
             case FaultKind::Late:
                 if (!pauseUnlessStopped(fault.delay)) {
                     closing = true;
@@ -373,12 +367,8 @@ void TcpProjector::serve(int fd)
                 ::shutdown(fd, SHUT_WR);
                 halfClosed = true;
                 break;
-            case FaultKind::Reset:
-                reset = true;
-                [[fallthrough]];
-            case FaultKind::Close:
-                closing = true;
-                break;
+            case FaultKind::Reset: reset = true; [[fallthrough]];
+            case FaultKind::Close: closing = true; break;
             }
         }
         if (closing)

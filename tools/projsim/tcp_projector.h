@@ -27,22 +27,22 @@ inline constexpr uint16_t kOldSystemPort = 3007;
 inline constexpr uint16_t kNewSystemPort = 63007;
 
 enum class FaultKind {
-    Silence, // read the request, answer nothing, keep the connection
-    Refuse,  // answer the request without its CR, then ":" + letter + CR
-    Reply,   // answer `bytes` instead of the normal answer (garbage, "PRV=ERRA\r", another state)
-    Split,   // the normal answer in two sends, the first `splitAt` bytes, then the rest `delay` later
-    Late,    // the normal answer after `delay`
-    Close,   // close the connection without answering
-    Reset,   // reset the connection (RST) without answering
+    Silence,   // read the request, answer nothing, keep the connection
+    Refuse,    // answer the request without its CR, then ":" + letter + CR
+    Reply,     // answer `bytes` instead of the normal answer (garbage, "PRV=ERRA\r", another state)
+    Split,     // the normal answer in two sends, the first `splitAt` bytes, then the rest `delay` later
+    Late,      // the normal answer after `delay`
+    Close,     // close the connection without answering
+    Reset,     // reset the connection (RST) without answering
     HalfClose, // answer normally, then close the sending side; later requests are read and recorded, never answered
 };
 
 struct Fault {
     FaultKind kind = FaultKind::Silence;
-    std::string match;  // request it applies to (hash removed, CR included); empty: any request
-    int times = 1;      // how many matching requests it takes; 0: all of them
-    char letter = 'N';  // Refuse
-    std::string bytes;  // Reply
+    std::string match;                  // request it applies to (hash removed, CR included); empty: any request
+    int times = 1;                      // how many matching requests it takes; 0: all of them
+    char letter = 'N';                  // Refuse
+    std::string bytes;                  // Reply
     std::chrono::milliseconds delay{0}; // Split, Late
     std::size_t splitAt = 1;            // Split
 
@@ -92,7 +92,7 @@ public:
     struct Options {
         std::string address; // dotted IPv4 of 127.0.0.0/8; empty: a free one is chosen
         bool newSystem = false;
-        uint16_t port = 0;   // 0: 3007, or 63007 for a new-system projector
+        uint16_t port = 0; // 0: 3007, or 63007 for a new-system projector
     };
 
     explicit TcpProjector(Options options);
@@ -139,8 +139,7 @@ private:
     void serve(int fd);
     bool pauseUnlessStopped(std::chrono::milliseconds delay);
     // Answer for one request, or the fault that replaces it.
-    std::string handle(const std::string& request, bool& authenticated, Fault& fault,
-                       bool& faulted);
+    std::string handle(const std::string& request, bool& authenticated, Fault& fault, bool& faulted);
 
     Options options_;
     int listenFd_ = -1;

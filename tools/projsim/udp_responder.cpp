@@ -146,20 +146,15 @@ std::optional<std::vector<UdpReply>> UdpResponder::newSystemHandler(const UdpPro
     return replies;
 }
 
-std::vector<UdpReply> UdpResponder::withFault(const UdpProjector& projector,
-                                              std::vector<UdpReply> replies)
+std::vector<UdpReply> UdpResponder::withFault(const UdpProjector& projector, std::vector<UdpReply> replies)
 {
     std::vector<UdpReply> out;
     for (UdpReply& reply : replies) {
         reply.delay += projector.delay;
         switch (projector.fault) {
-        case UdpFault::None:
-            break;
-        case UdpFault::Silent:
-            continue;
-        case UdpFault::LongReply:
-            reply.bytes.push_back(0);
-            break;
+        case UdpFault::None: break;
+        case UdpFault::Silent: continue;
+        case UdpFault::LongReply: reply.bytes.push_back(0); break;
         case UdpFault::WrongMarker:
             if (!reply.bytes.empty())
                 reply.bytes[0] = 'X';
@@ -235,8 +230,8 @@ void UdpResponder::run()
             std::array<uint8_t, 2048> buffer{};
             sockaddr_in from{};
             socklen_t fromLength = sizeof from;
-            const ssize_t n = ::recvfrom(fds[i].fd, buffer.data(), buffer.size(), 0,
-                                         reinterpret_cast<sockaddr*>(&from), &fromLength);
+            const ssize_t n =
+                ::recvfrom(fds[i].fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
             if (n < 0)
                 continue;
             const Bytes bytes(buffer.begin(), buffer.begin() + n);

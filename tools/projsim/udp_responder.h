@@ -35,23 +35,23 @@ inline constexpr uint16_t kUdpPort = 30718;
 // How a simulated projector misbehaves on UDP.
 enum class UdpFault {
     None,
-    Silent,       // hears everything, answers nothing
-    LongReply,    // every answer carries one byte more
-    WrongMarker,  // every answer has the right length but a garbled marker
-    NoiseFirst,   // before each answer, three wrong datagrams spaced noiseGap apart
+    Silent,      // hears everything, answers nothing
+    LongReply,   // every answer carries one byte more
+    WrongMarker, // every answer has the right length but a garbled marker
+    NoiseFirst,  // before each answer, three wrong datagrams spaced noiseGap apart
 };
 
 struct UdpProjector {
-    std::string address;             // dotted IPv4 address it answers from
-    bool newSystem = true;           // answers QNEW, IREQ and ISET
-    std::array<uint8_t, 6> mac{};    // its MAC address
+    std::string address;          // dotted IPv4 address it answers from
+    bool newSystem = true;        // answers QNEW, IREQ and ISET
+    std::array<uint8_t, 6> mac{}; // its MAC address
     // Address block of its IRES answer: address, gateway, host-bit count of
     // the mask, DHCP flag, automatic-address flag.
     std::array<uint8_t, 11> ipBlock{};
-    bool answerBroadcast = true;     // answers requests sent to 255.255.255.255
-    bool answerDirect = true;        // answers requests sent to its address
+    bool answerBroadcast = true; // answers requests sent to 255.255.255.255
+    bool answerDirect = true;    // answers requests sent to its address
     UdpFault fault = UdpFault::None;
-    std::chrono::milliseconds delay{0};     // before every answer
+    std::chrono::milliseconds delay{0};      // before every answer
     std::chrono::milliseconds noiseGap{600}; // spacing of NoiseFirst's datagrams
     // The ISAK comes from another projector of the same responder (a
     // stranger acknowledging on its behalf), by index; unset: its own address.
@@ -63,7 +63,7 @@ struct UdpRequest {
     std::size_t projector = 0; // index of the projector that received it
     Bytes bytes;
     sockaddr_in from{};
-    bool broadcast = false;    // heard on the broadcast socket
+    bool broadcast = false; // heard on the broadcast socket
 };
 
 // One answer: bytes, sent after a delay from the projector's own address (or
@@ -77,8 +77,7 @@ struct UdpReply {
 class UdpResponder {
 public:
     // Answers to one request, or nullopt when this handler does not know it.
-    using Handler = std::function<std::optional<std::vector<UdpReply>>(const UdpProjector&,
-                                                                       const UdpRequest&)>;
+    using Handler = std::function<std::optional<std::vector<UdpReply>>(const UdpProjector&, const UdpRequest&)>;
 
     explicit UdpResponder(std::vector<UdpProjector> projectors);
     ~UdpResponder();
@@ -103,8 +102,7 @@ public:
                                                                  const UdpRequest& request);
 
     // Applies a projector's fault to the replies a handler produced.
-    static std::vector<UdpReply> withFault(const UdpProjector& projector,
-                                           std::vector<UdpReply> replies);
+    static std::vector<UdpReply> withFault(const UdpProjector& projector, std::vector<UdpReply> replies);
 
 private:
     struct Pending {
@@ -119,7 +117,7 @@ private:
 
     std::vector<UdpProjector> projectors_;
     std::vector<Handler> handlers_;
-    std::vector<int> sockets_;  // one per projector
+    std::vector<int> sockets_; // one per projector
     int broadcastSocket_ = -1;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;

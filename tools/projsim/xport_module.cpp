@@ -44,16 +44,13 @@ XportRecord patternRecord(std::array<uint8_t, 4> ip, uint8_t hostBits, std::arra
     return record;
 }
 
-XportModules::XportModules(std::vector<XportModule> modules)
-    : modules_(std::move(modules)), setup_(modules_.size())
+XportModules::XportModules(std::vector<XportModule> modules) : modules_(std::move(modules)), setup_(modules_.size())
 {
 }
 
 UdpResponder::Handler XportModules::handler()
 {
-    return [this](const UdpProjector& projector, const UdpRequest& request) {
-        return answer(projector, request);
-    };
+    return [this](const UdpProjector& projector, const UdpRequest& request) { return answer(projector, request); };
 }
 
 XportRecord XportModules::record(std::size_t module) const
@@ -68,8 +65,7 @@ std::optional<std::array<uint8_t, 4>> XportModules::setupAddress(std::size_t mod
     return setup_.at(module);
 }
 
-std::optional<std::vector<UdpReply>> XportModules::answer(const UdpProjector& projector,
-                                                          const UdpRequest& request)
+std::optional<std::vector<UdpReply>> XportModules::answer(const UdpProjector& projector, const UdpRequest& request)
 {
     std::lock_guard lock(mutex_);
     if (request.projector >= modules_.size())

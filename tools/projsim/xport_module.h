@@ -22,10 +22,10 @@ namespace projsim {
 using XportRecord = std::array<uint8_t, 120>;
 
 struct XportModule {
-    bool answerF6 = true;     // sends the F7 reply
-    bool answerSerh = true;   // sends the "SRES" reply
-    uint8_t f7Kind = 'X';     // byte 8 of the F7 reply ("X", "N", or anything to garble it)
-    XportRecord record{};     // its configuration record, sent in F9
+    bool answerF6 = true;   // sends the F7 reply
+    bool answerSerh = true; // sends the "SRES" reply
+    uint8_t f7Kind = 'X';   // byte 8 of the F7 reply ("X", "N", or anything to garble it)
+    XportRecord record{};   // its configuration record, sent in F9
     // The F9 comes from another projector of the same responder (a second
     // module answering in its place), by index; unset: its own address.
     std::optional<std::size_t> f9FromProjector;

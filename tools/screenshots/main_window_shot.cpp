@@ -34,18 +34,12 @@ struct Sample {
 // no answer with and without the theft check, a failed command, a lamp
 // warning, not ready, and a projector never reached.
 const Sample kFleet[] = {
-    {"Hall-Left", "Hall", "1", 1, 0, 1, "012345"},
-    {"Hall-Right", "Hall", "1", 1, 1, 0, "001200"},
-    {"Hall-Rear", "Hall", "1", -13, -13, -13, ""},
-    {"Lab-1", "Lab", "0", -13, -13, -13, ""},
-    {"Lab-2", "Lab", "1", 1, -11, 1, "000530"},
-    {"Lab-3", "Lab", "1", -14, 2, 1, "250000"},
-    {"Room 101", "", "1", 0, 3, 1, "000010"},
-    {"Room 102", "", "1", 1, 4, 1, "004500"},
-    {"Room 103", "", "0", -10, 5, -10, "000000"},
-    {"Library", "", "1", 1, 6, 1, "010101"},
-    {"Foyer", "Hall", "1", -1, -1, -1, ""},
-    {"Gym", "", "1", 0, 2, 1, "003015"},
+    {"Hall-Left", "Hall", "1", 1, 0, 1, "012345"}, {"Hall-Right", "Hall", "1", 1, 1, 0, "001200"},
+    {"Hall-Rear", "Hall", "1", -13, -13, -13, ""}, {"Lab-1", "Lab", "0", -13, -13, -13, ""},
+    {"Lab-2", "Lab", "1", 1, -11, 1, "000530"},    {"Lab-3", "Lab", "1", -14, 2, 1, "250000"},
+    {"Room 101", "", "1", 0, 3, 1, "000010"},      {"Room 102", "", "1", 1, 4, 1, "004500"},
+    {"Room 103", "", "0", -10, 5, -10, "000000"},  {"Library", "", "1", 1, 6, 1, "010101"},
+    {"Foyer", "Hall", "1", -1, -1, -1, ""},        {"Gym", "", "1", 0, 2, 1, "003015"},
 };
 
 } // namespace
@@ -66,9 +60,8 @@ int main(int argc, char* argv[])
             ++i;
             char mac[32];
             std::snprintf(mac, sizeof mac, "00-80-91-3a-00-%02x", i);
-            file << '"' << s.name << "\",\"" << mac << "\",\"192.168.10." << 10 + i * 7
-                 << "\",\"\",\"" << s.group << "\",\"" << (i % 3 ? "1" : "0") << "\",\"0\",\""
-                 << s.theft << "\"\r\n";
+            file << '"' << s.name << "\",\"" << mac << "\",\"192.168.10." << 10 + i * 7 << "\",\"\",\"" << s.group
+                 << "\",\"" << (i % 3 ? "1" : "0") << "\",\"0\",\"" << s.theft << "\"\r\n";
         }
     }
 
@@ -101,15 +94,12 @@ int main(int argc, char* argv[])
     window.showErrorWindow(true);
     window.DispProjList();
     window.selectGroupFilter(0);
-    window.appendErrorWindowText("2026/12/14 09:00:05 Hall-Rear :: " +
-                                 std::string(lang == 0 ? "ソケット接続できていません"
-                                                       : "Cannot make connection to socket.") +
-                                 "\r\n");
+    window.appendErrorWindowText(
+        "2026/12/14 09:00:05 Hall-Rear :: " +
+        std::string(lang == 0 ? "ソケット接続できていません" : "Cannot make connection to socket.") + "\r\n");
     window.appendErrorWindowText("2026/12/14 09:00:07 Lab-2 :: [" +
-                                 std::string(lang == 0 ? "入力切替状態取得" : "Input Status") +
-                                 "] " +
-                                 (lang == 0 ? "Lumerix で確認してください" : "Please check Lumerix.") +
-                                 "\r\n");
+                                 std::string(lang == 0 ? "入力切替状態取得" : "Input Status") + "] " +
+                                 (lang == 0 ? "Lumerix で確認してください" : "Please check Lumerix.") + "\r\n");
     window.setStatusText(lang == 0 ? "完了" : "Done");
     window.setRowSelected(2, true);
     window.show();

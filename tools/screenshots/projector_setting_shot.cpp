@@ -70,7 +70,8 @@ int main(int argc, char* argv[])
     if (!scratch.ok())
         return 1;
     std::ofstream("ProjSetting.csv", std::ios::binary)
-        << R"("Room 101","00-12-34-ab-cd-ef","127.0.0.21","","Lab","1","0","1")" << "\r\n";
+        << R"("Room 101","00-12-34-ab-cd-ef","127.0.0.21","","Lab","1","0","1")"
+        << "\r\n";
 
     QApplication app(argc, argv);
     vanta::resetConsoleState();

@@ -34,10 +34,7 @@ public:
     }
     int x(int units) const { return units * baseX_ / 4; }
     int y(int units) const { return units * baseY_ / 8; }
-    QRect rect(int left, int top, int width, int height) const
-    {
-        return {x(left), y(top), x(width), y(height)};
-    }
+    QRect rect(int left, int top, int width, int height) const { return {x(left), y(top), x(width), y(height)}; }
 
 private:
     int baseX_ = 6;
@@ -47,9 +44,8 @@ private:
 } // namespace
 
 AlarmDialog::AlarmDialog(const Arguments& args, std::chrono::milliseconds closeAfter, QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                  Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Alarmpane"));
     setWindowIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));

@@ -77,8 +77,7 @@ std::string_view cutToCp932Width(std::string_view utf8, std::size_t maxWidth)
     return utf8.substr(0, pos);
 }
 
-std::optional<std::size_t> getCsvField(std::string_view line, std::size_t pos, std::string& out,
-                                       std::size_t width)
+std::optional<std::size_t> getCsvField(std::string_view line, std::size_t pos, std::string& out, std::size_t width)
 {
     out.clear();
     while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
@@ -140,14 +139,12 @@ CsvLineReader::Result CsvLineReader::next(std::string& line)
     if (buf == nullptr)
         return Result::End;
     switch (platform::readLine(*buf, line, kRawLimit - 1)) {
-    case platform::LineEnd::Cut:
-        return Result::TooLong;
+    case platform::LineEnd::Cut: return Result::TooLong;
     case platform::LineEnd::None:
     case platform::LineEnd::Failed: // a file that cannot be read ends like one that is done
         return Result::End;
     case platform::LineEnd::Ended:
-    case platform::LineEnd::Unended:
-        break;
+    case platform::LineEnd::Unended: break;
     }
     if (cp932Width(line) >= kCsvLineWidth - 1)
         return Result::TooLong;

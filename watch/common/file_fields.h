@@ -13,10 +13,10 @@ namespace filefields {
 inline constexpr std::size_t kProjName = 0;
 inline constexpr std::size_t kProjMac = 1;
 inline constexpr std::size_t kProjIp = 2;
-inline constexpr std::size_t kProjPassword = 3; // stored protected
-inline constexpr std::size_t kProjGroup = 4;    // empty: no group
-inline constexpr std::size_t kProjMailFlag = 5; // "1" on, "0" off
-inline constexpr std::size_t kProjSource = 6;   // "0" added by hand, "1" found by the search
+inline constexpr std::size_t kProjPassword = 3;  // stored protected
+inline constexpr std::size_t kProjGroup = 4;     // empty: no group
+inline constexpr std::size_t kProjMailFlag = 5;  // "1" on, "0" off
+inline constexpr std::size_t kProjSource = 6;    // "0" added by hand, "1" found by the search
 inline constexpr std::size_t kProjTheftFlag = 7; // "1" on, "0" off
 // Fields of a line; a line of the older form lacks the theft-check flag.
 inline constexpr std::size_t kProjFields = 8;

@@ -42,10 +42,18 @@ struct Texts {
     const char* ipLabel;
 };
 
-constexpr Texts kJapanese{platform::kMailDisplayNameJa.c_str(), "プロジェクタを確認してください", "グループ名",
-                          "プロジェクタ名", "MAC アドレス", "IP アドレス"};
-constexpr Texts kEnglish{platform::kMailDisplayNameEn.c_str(), "Please check the projector.", "Group name",
-                         "Projector name", "MAC address", "IP address"};
+constexpr Texts kJapanese{platform::kMailDisplayNameJa.c_str(),
+                          "プロジェクタを確認してください",
+                          "グループ名",
+                          "プロジェクタ名",
+                          "MAC アドレス",
+                          "IP アドレス"};
+constexpr Texts kEnglish{platform::kMailDisplayNameEn.c_str(),
+                         "Please check the projector.",
+                         "Group name",
+                         "Projector name",
+                         "MAC address",
+                         "IP address"};
 
 // Name resolution has no time-out of its own: it runs on a helper thread that
 // we stop waiting for when the time is up (the thread then ends on its own).
@@ -162,8 +170,8 @@ std::string mailDateText(const platform::WallTime& local, long offsetSeconds)
     const auto weekday = static_cast<std::size_t>(local.weekday >= 0 && local.weekday < 7 ? local.weekday : 0);
     const auto month = static_cast<std::size_t>(local.month >= 1 && local.month <= 12 ? local.month - 1 : 0);
     std::array<char, 64> text{};
-    std::snprintf(text.data(), text.size(), "%s, %02d %s %04d %02d:%02d:%02d %s", kWeekdays[weekday],
-                  local.day, kMonths[month], local.year, local.hour, local.minute, local.second,
+    std::snprintf(text.data(), text.size(), "%s, %02d %s %04d %02d:%02d:%02d %s", kWeekdays[weekday], local.day,
+                  kMonths[month], local.year, local.hour, local.minute, local.second,
                   platform::utcOffsetText(offsetSeconds).c_str());
     return text.data();
 }
@@ -174,35 +182,33 @@ TheftMail composeTheftMail(int langKind, const std::string& recipient, const std
     const Texts& t = langKind == 0 ? kJapanese : kEnglish;
     TheftMail mail;
     mail.displayName = t.displayName;
-    mail.body = std::string(t.firstLine) + "\r\n " + t.groupLabel + " : " + group + "\r\n " + t.nameLabel
-        + " : " + name + "\r\n   " + t.macLabel + " : " + mac + "\r\n   " + t.ipLabel + " : " + ip + "\r\n";
+    mail.body = std::string(t.firstLine) + "\r\n " + t.groupLabel + " : " + group + "\r\n " + t.nameLabel + " : " +
+                name + "\r\n   " + t.macLabel + " : " + mac + "\r\n   " + t.ipLabel + " : " + ip + "\r\n";
     mail.recipientCommand = "rcpt to: " + recipient + "\r\n";
     mail.toLine = "To:<" + recipient + ">\r\n";
     return mail;
 }
 
-std::string buildHeaderBlock(const std::string& displayName, const std::string& sender,
-                             const std::string& dateText, const std::string& toLine,
-                             const std::string& subject)
+std::string buildHeaderBlock(const std::string& displayName, const std::string& sender, const std::string& dateText,
+                             const std::string& toLine, const std::string& subject)
 {
-    return "From: \"" + displayName + "\" <" + sender + ">\r\n" + "Date: " + dateText + "\r\n" + toLine
-        + "Subject: " + subject + " \r\n\r\n";
+    return "From: \"" + displayName + "\" <" + sender + ">\r\n" + "Date: " + dateText + "\r\n" + toLine +
+           "Subject: " + subject + " \r\n\r\n";
 }
 
 int sendTheftMail(const MailContext& context, const std::string& server, const std::string& sender,
                   const std::string& subject, const std::string& recipient, int timeoutSeconds,
-                  const std::string& group, const std::string& name, const std::string& mac,
-                  const std::string& ip)
+                  const std::string& group, const std::string& name, const std::string& mac, const std::string& ip)
 {
     const TheftMail mail = composeTheftMail(context.langKind, recipient, group, name, mac, ip);
-    return sendMailSmtp(context, server, mail.displayName, sender, subject, mail.body, recipient,
-                        mail.recipientCommand, mail.toLine, timeoutSeconds);
+    return sendMailSmtp(context, server, mail.displayName, sender, subject, mail.body, recipient, mail.recipientCommand,
+                        mail.toLine, timeoutSeconds);
 }
 
 int sendMailSmtp(const MailContext& context, const std::string& server, const std::string& displayName,
                  const std::string& sender, const std::string& subject, const std::string& body,
-                 const std::string& recipient, const std::string& recipientCommand,
-                 const std::string& toLine, int timeoutSeconds)
+                 const std::string& recipient, const std::string& recipientCommand, const std::string& toLine,
+                 int timeoutSeconds)
 {
     if (server.empty())
         return -1;

@@ -39,16 +39,14 @@ TheftMail composeTheftMail(int langKind, const std::string& recipient, const std
                            const std::string& name, const std::string& mac, const std::string& ip);
 
 // "From: ..., Date: ..., To:..., Subject: ... \r\n\r\n" (UTF-8).
-std::string buildHeaderBlock(const std::string& displayName, const std::string& sender,
-                             const std::string& dateText, const std::string& toLine,
-                             const std::string& subject);
+std::string buildHeaderBlock(const std::string& displayName, const std::string& sender, const std::string& dateText,
+                             const std::string& toLine, const std::string& subject);
 
 // Sends the alert for one projector to one recipient. 0 when the server took
 // it (221 after quit), -1 on any failure.
 int sendTheftMail(const MailContext& context, const std::string& server, const std::string& sender,
                   const std::string& subject, const std::string& recipient, int timeoutSeconds,
-                  const std::string& group, const std::string& name, const std::string& mac,
-                  const std::string& ip);
+                  const std::string& group, const std::string& name, const std::string& mac, const std::string& ip);
 
 // The SMTP dialogue itself. Refuses (-1, no connection) an empty server and
 // control characters in server, sender, subject or recipient; name
@@ -56,7 +54,7 @@ int sendTheftMail(const MailContext& context, const std::string& server, const s
 // connection the server closes ends the wait at once.
 int sendMailSmtp(const MailContext& context, const std::string& server, const std::string& displayName,
                  const std::string& sender, const std::string& subject, const std::string& body,
-                 const std::string& recipient, const std::string& recipientCommand,
-                 const std::string& toLine, int timeoutSeconds);
+                 const std::string& recipient, const std::string& recipientCommand, const std::string& toLine,
+                 int timeoutSeconds);
 
 } // namespace watchpost

@@ -67,8 +67,8 @@ int main()
     const char* const kSettingsFile = platform::kSettingsFileName.c_str();
     const watchpost::WatchSettings settings = watchpost::readWatchSettings(kSettingsFile);
     if (!settings.fileProblem.empty())
-        log.write(std::string(kSettingsFile) + " cannot be read (" + settings.fileProblem
-                  + "): the default settings hold");
+        log.write(std::string(kSettingsFile) + " cannot be read (" + settings.fileProblem +
+                  "): the default settings hold");
     watchpost::WatchEnvironment environment;
     environment.alarmpaneProgram = platform::ownProgramFolder() / "Alarmpane";
     environment.log = &log;

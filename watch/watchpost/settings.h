@@ -41,9 +41,9 @@ int GetIniData(IniKeyTable& table, int index, const std::filesystem::path& file,
 // The settings Watchpost uses, read once at start.
 struct WatchSettings {
     std::array<IniItem, kIniKeyCount> iniRows;
-    int langKind = 1;        // 0 Japanese, otherwise English
+    int langKind = 1;         // 0 Japanese, otherwise English
     int mailSendTimeout = 10; // seconds per SMTP step
-    int confirmExist = 10;   // seconds of pause between two watch cycles
+    int confirmExist = 10;    // seconds of pause between two watch cycles
     // Why the settings file, though there, could not be read (the defaults
     // hold); empty when it was read or is missing.
     std::string fileProblem;

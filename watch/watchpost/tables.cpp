@@ -23,7 +23,10 @@ TableProblems loadCsvFiles(const std::filesystem::path& folder, WatchTables& tab
     return {mail.problem, projectors.problem};
 }
 
-bool isWatched(const ProjRow& row) { return row[filefields::kProjTheftFlag] == "1"; }
+bool isWatched(const ProjRow& row)
+{
+    return row[filefields::kProjTheftFlag] == "1";
+}
 
 std::string macKey(const std::string& macField)
 {

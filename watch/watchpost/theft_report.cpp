@@ -34,8 +34,8 @@ void TheftReporter::note(const std::string& message)
 std::string makeTimeStamp(const platform::WallTime& local)
 {
     std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%d%02d%02d%02d%02d%02d", local.year, local.month, local.day,
-                  local.hour, local.minute, local.second);
+    std::snprintf(text.data(), text.size(), "%d%02d%02d%02d%02d%02d", local.year, local.month, local.day, local.hour,
+                  local.minute, local.second);
     return text.data();
 }
 
@@ -80,8 +80,8 @@ int TheftReporter::reportLostProjectors(TheftTable& table)
             fileName = "ManageFile" + makeTimeStamp(context_.clock->localNow()) + ".csv";
             // A new file of our own: never appended to a list another
             // Alarmpane may be reading, never through a symlink.
-            fd.reset(::open((context_.folder / fileName).c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+            fd.reset(::open((context_.folder / fileName).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            0644));
             if (!fd.valid()) {
                 error = errno;
                 context_.clock->sleepFor(10ms);

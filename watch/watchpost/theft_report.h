@@ -18,11 +18,11 @@ inline constexpr std::size_t kMaxAlarmpanes = 10;
 
 struct ReportContext {
     platform::Clock* clock = &platform::systemClock(); // time stamp and the 10 ms retry pause
-    std::filesystem::path folder = ".";               // working directory: list files, Alarmpane's folder
-    std::filesystem::path alarmpaneProgram;           // the Alarmpane beside Watchpost
-    std::string alarmpaneName = "Alarmpane";          // its process name, for the count
+    std::filesystem::path folder = ".";                // working directory: list files, Alarmpane's folder
+    std::filesystem::path alarmpaneProgram;            // the Alarmpane beside Watchpost
+    std::string alarmpaneName = "Alarmpane";           // its process name, for the count
     int langKind = 1;
-    WatchLog* log = nullptr;                          // where a report that fails says why
+    WatchLog* log = nullptr; // where a report that fails says why
 };
 
 // "20061225143005": four-digit year, then month, day, hour, minute, second.

@@ -11,7 +11,7 @@
 namespace watchpost {
 
 struct TheftEntry {
-    std::string mac;  // empty: the entry is free
+    std::string mac; // empty: the entry is free
     std::string name;
     int mailed = 0;   // 1 once the alert-mail step of this absence is done
     int reported = 0; // 1 once the entry stands in a list file

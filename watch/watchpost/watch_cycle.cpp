@@ -1,8 +1,8 @@
 #include "watch/watchpost/watch_cycle.h"
 
 #include "platform/icmp_echo.h"
-#include <algorithm>
 #include "platform/process.h"
+#include <algorithm>
 
 namespace watchpost {
 
@@ -14,7 +14,10 @@ using namespace std::chrono_literals;
 
 // The dispatcher looks at its workers about every millisecond. This is a poll
 // interval, not one of the watch's fixed waits, so it stays real.
-void pollPause() { std::this_thread::sleep_for(1ms); }
+void pollPause()
+{
+    std::this_thread::sleep_for(1ms);
+}
 
 } // namespace
 
@@ -22,14 +25,11 @@ PingOutcome pingHost(const std::string& ipText, const std::string& payload)
 {
     const auto result = platform::sendEcho(ipText, payload, kPingTimeout);
     switch (result.status) {
-    case platform::EchoStatus::Reply:
-        return PingOutcome::Answered;
-    case platform::EchoStatus::LocalError:
-        return PingOutcome::LocalFailure;
+    case platform::EchoStatus::Reply: return PingOutcome::Answered;
+    case platform::EchoStatus::LocalError: return PingOutcome::LocalFailure;
     case platform::EchoStatus::Timeout:
     case platform::EchoStatus::Unreachable:
-    case platform::EchoStatus::BadAddress:
-        break;
+    case platform::EchoStatus::BadAddress: break;
     }
     return PingOutcome::NoAnswer;
 }
@@ -66,15 +66,17 @@ MailContext mailContextOf(const WatchEnvironment& env, const WatchSettings& sett
 } // namespace
 
 Watchpost::Watchpost(WatchEnvironment environment, WatchSettings settings)
-    : env_(std::move(environment)),
-      settings_(std::move(settings)),
-      reporter_(ReportContext{env_.clock, env_.folder, env_.alarmpaneProgram, env_.alarmpaneName,
-                              settings_.langKind, env_.log}),
+    : env_(std::move(environment)), settings_(std::move(settings)),
+      reporter_(ReportContext{env_.clock, env_.folder, env_.alarmpaneProgram, env_.alarmpaneName, settings_.langKind,
+                              env_.log}),
       outbox_(mailContextOf(env_, settings_))
 {
 }
 
-Watchpost::~Watchpost() { clearSlots(); }
+Watchpost::~Watchpost()
+{
+    clearSlots();
+}
 
 bool Watchpost::rowPresent(std::size_t row) const
 {
@@ -182,8 +184,15 @@ int Watchpost::pingCheckThread(std::size_t row)
         // Handed to the outbox under the lock, so the alert is posted once
         // per absence; sent without it, so nothing here waits for the server.
         const auto& mail = tables_.mailSettingTable;
-        TheftAlert alert{mail[kMailServer], mail[kMailSender], mail[kMailSubject], {}, settings_.mailSendTimeout,
-                         projector[kProjGroup], name, projector[kProjMac], projector[kProjIp]};
+        TheftAlert alert{mail[kMailServer],
+                         mail[kMailSender],
+                         mail[kMailSubject],
+                         {},
+                         settings_.mailSendTimeout,
+                         projector[kProjGroup],
+                         name,
+                         projector[kProjMac],
+                         projector[kProjIp]};
         for (std::size_t f = kMailFirstRecipient; f < kMailFirstRecipient + kMailRecipients; ++f) {
             if (!mail[f].empty())
                 alert.recipients.push_back(mail[f]);

@@ -32,13 +32,13 @@ inline constexpr std::chrono::milliseconds kHandOverLimit{10000};
 
 struct WatchEnvironment {
     platform::Clock* clock = &platform::systemClock();
-    std::filesystem::path folder = ".";       // the console's program folder (working directory)
-    std::filesystem::path alarmpaneProgram;   // Alarmpane beside Watchpost
+    std::filesystem::path folder = ".";     // the console's program folder (working directory)
+    std::filesystem::path alarmpaneProgram; // Alarmpane beside Watchpost
     std::string consoleName{platform::kProductName.view()};
     std::string alarmpaneName = "Alarmpane";
-    std::function<long()> zoneOffset;         // unset: the local zone
+    std::function<long()> zoneOffset; // unset: the local zone
     std::uint16_t smtpPort = 25;
-    WatchLog* log = nullptr;                  // where failures go; unset: nowhere
+    WatchLog* log = nullptr; // where failures go; unset: nowhere
 };
 
 // Result of one echo as the watch sees it.

@@ -17,8 +17,8 @@ namespace {
 std::string stamp(const platform::WallTime& t)
 {
     std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%04d/%02d/%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                  t.minute, t.second);
+    std::snprintf(text.data(), text.size(), "%04d/%02d/%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
     return text.data();
 }
 
@@ -35,7 +35,9 @@ std::size_t startOfLast(const std::string& text, std::size_t keep)
 
 } // namespace
 
-WatchLog::WatchLog(std::filesystem::path file, platform::Clock& clock) : file_(std::move(file)), clock_(&clock) {}
+WatchLog::WatchLog(std::filesystem::path file, platform::Clock& clock) : file_(std::move(file)), clock_(&clock)
+{
+}
 
 void WatchLog::write(const std::string& message)
 {
@@ -57,8 +59,8 @@ void WatchLog::write(const std::string& message)
     if (!fd.valid())
         return;
     const std::string kept = old.bytes.substr(startOfLast(old.bytes, kWatchLogMaxLines - 1));
-    if (!platform::writeAll(fd.get(), kept + line) || ::fsync(fd.get()) != 0 || ::close(fd.release()) != 0
-        || ::rename(scratch.c_str(), file_.c_str()) != 0)
+    if (!platform::writeAll(fd.get(), kept + line) || ::fsync(fd.get()) != 0 || ::close(fd.release()) != 0 ||
+        ::rename(scratch.c_str(), file_.c_str()) != 0)
         ::unlink(scratch.c_str());
 }
 

@@ -200,8 +200,8 @@ mode_t NewFileMode(const std::string& path)
     return sameFile(kProjSettingFile) || sameFile(kLogFile) ? 0600 : 0644;
 }
 
-bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& lines,
-                      const std::string& scratch, std::optional<mode_t> newFileMode)
+bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& lines, const std::string& scratch,
+                      std::optional<mode_t> newFileMode)
 {
     mode_t mode = newFileMode.value_or(NewFileMode(path));
     struct stat st {};

@@ -63,8 +63,7 @@ bool FileExists(const std::string& path);
 // `missing`; otherwise `scan` gets the file's lines. nullopt when the file
 // cannot be read or `scan` throws (a line too long, a field that is not there:
 // throw std::out_of_range or use .at()); the caller reports that failure.
-template <class T, class Scan>
-std::optional<T> ScanDataFile(const std::string& path, T missing, Scan&& scan)
+template <class T, class Scan> std::optional<T> ScanDataFile(const std::string& path, T missing, Scan&& scan)
 {
     if (!FileExists(path))
         return missing;
@@ -115,8 +114,7 @@ bool ReplaceFileBytes(const std::string& path, const std::string& bytes, const s
 // or add lines, and replaces the file as above. False (file unchanged) when it
 // cannot be read or replaced; exceptions from `edit` propagate with the file
 // unchanged.
-bool RewriteFileLines(const std::string& path,
-                      const std::function<void(std::vector<std::string>& lines)>& edit,
+bool RewriteFileLines(const std::string& path, const std::function<void(std::vector<std::string>& lines)>& edit,
                       const std::string& scratch = kScratchFile);
 
 } // namespace vanta

@@ -18,8 +18,8 @@ std::string setAsideMessage(std::size_t count, const std::string& path, const st
     const std::string n = std::to_string(count);
     if (settings().LangKind == 0)
         return path + " の " + n + " 行を " + copy + " に退避しました。";
-    return n + (count == 1 ? " line of " : " lines of ") + path + (count == 1 ? " was" : " were") +
-           " set aside in " + copy + ".";
+    return n + (count == 1 ? " line of " : " lines of ") + path + (count == 1 ? " was" : " were") + " set aside in " +
+           copy + ".";
 }
 
 } // namespace
@@ -46,8 +46,8 @@ bool SetAsideDroppedLines(const std::string& path, std::size_t keptLines)
     if (!ReplaceFileBytes(copy, *bytes, copy + ".tmp", mode))
         return false;
 
-    mainWindow().appendErrorWindowText(formatDateTime(clock().localNow()) + " " +
-                                       setAsideMessage(dropped, path, copy) + kCrLf);
+    mainWindow().appendErrorWindowText(formatDateTime(clock().localNow()) + " " + setAsideMessage(dropped, path, copy) +
+                                       kCrLf);
     return true;
 }
 

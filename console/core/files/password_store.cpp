@@ -241,8 +241,8 @@ void fnSavePassword()
         if (macLength <= 0)
             break;
         const std::size_t macBytes = std::min<std::size_t>(static_cast<std::size_t>(macLength), macField.size() - 1);
-        const std::size_t passwordBytes = std::min<std::size_t>(
-            static_cast<std::size_t>(std::max(passwordLength, 0)), passwordField.size() - 1);
+        const std::size_t passwordBytes =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(passwordLength, 0)), passwordField.size() - 1);
         const std::string mac = platform::cp932ToUtf8(std::string(macField.data(), macBytes)).value_or("");
         const std::string password =
             platform::cp932ToUtf8(std::string(passwordField.data(), passwordBytes)).value_or("");

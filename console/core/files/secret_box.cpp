@@ -29,12 +29,11 @@ struct CipherCtxFree {
 };
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
 
-
 std::string base64Encode(const std::vector<unsigned char>& bytes)
 {
     std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                  static_cast<int>(bytes.size()));
+    const int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
@@ -44,8 +43,8 @@ std::optional<std::vector<unsigned char>> base64Decode(std::string_view text)
     if (text.empty() || text.size() % 4 != 0)
         return std::nullopt;
     std::vector<unsigned char> out(text.size() / 4 * 3);
-    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                  static_cast<int>(text.size()));
+    const int n =
+        EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (n < 0)
         return std::nullopt;
     // EVP_DecodeBlock counts the padding as zero bytes; take them off again.
@@ -82,7 +81,9 @@ void syncDirectoryOf(const std::filesystem::path& file)
 
 } // namespace
 
-SecretBox::SecretBox(std::filesystem::path keyFile) : keyFile_(std::move(keyFile)) {}
+SecretBox::SecretBox(std::filesystem::path keyFile) : keyFile_(std::move(keyFile))
+{
+}
 
 SecretBox::~SecretBox()
 {
@@ -122,8 +123,8 @@ SecretBox::KeyState SecretBox::loadKey(bool create)
             struct stat st {};
             // A key file of any other size is damaged: refuse it rather than
             // replace it, so passwords sealed with the real key are not lost.
-            if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)
-                || st.st_size != static_cast<off_t>(kKeyBytes) || !readExactly(fd.get(), buf.data(), buf.size()))
+            if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != static_cast<off_t>(kKeyBytes) ||
+                !readExactly(fd.get(), buf.data(), buf.size()))
                 return KeyState::Damaged;
             key_.assign(buf.begin(), buf.end());
             OPENSSL_cleanse(buf.data(), buf.size());
@@ -186,15 +187,13 @@ std::optional<std::string> SecretBox::protect(std::string_view clear)
 
     CipherCtx ctx(EVP_CIPHER_CTX_new());
     int len = 0;
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key_.data(), nonce) != 1
-        || EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(kProtectedMark.data()),
-                             static_cast<int>(kProtectedMark.size()))
-               != 1
-        || EVP_EncryptUpdate(ctx.get(), body, &len, reinterpret_cast<const unsigned char*>(clear.data()),
-                             static_cast<int>(clear.size()))
-               != 1
-        || EVP_EncryptFinal_ex(ctx.get(), body + len, &len) != 1
-        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagBytes), tag) != 1)
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key_.data(), nonce) != 1 ||
+        EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(kProtectedMark.data()),
+                          static_cast<int>(kProtectedMark.size())) != 1 ||
+        EVP_EncryptUpdate(ctx.get(), body, &len, reinterpret_cast<const unsigned char*>(clear.data()),
+                          static_cast<int>(clear.size())) != 1 ||
+        EVP_EncryptFinal_ex(ctx.get(), body + len, &len) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagBytes), tag) != 1)
         return std::nullopt;
 
     return std::string(kProtectedMark) + base64Encode(sealed);
@@ -224,13 +223,12 @@ std::optional<std::string> SecretBox::unprotect(std::string_view field)
     CipherCtx ctx(EVP_CIPHER_CTX_new());
     int len = 0;
     int finalLen = 0;
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key_.data(), nonce) != 1
-        || EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(kProtectedMark.data()),
-                             static_cast<int>(kProtectedMark.size()))
-               != 1
-        || EVP_DecryptUpdate(ctx.get(), out, &len, body, static_cast<int>(bodySize)) != 1
-        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagBytes), tag) != 1
-        || EVP_DecryptFinal_ex(ctx.get(), out + len, &finalLen) != 1) {
+    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key_.data(), nonce) != 1 ||
+        EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(kProtectedMark.data()),
+                          static_cast<int>(kProtectedMark.size())) != 1 ||
+        EVP_DecryptUpdate(ctx.get(), out, &len, body, static_cast<int>(bodySize)) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagBytes), tag) != 1 ||
+        EVP_DecryptFinal_ex(ctx.get(), out + len, &finalLen) != 1) {
         OPENSSL_cleanse(clear.data(), clear.size());
         return std::nullopt;
     }

@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -64,9 +64,9 @@ char32_t threeByteCodePoint(std::string_view text, std::size_t i)
 {
     if (platform::utf8SequenceLength(text, i) != 3)
         return 0;
-    return (char32_t(static_cast<unsigned char>(text[i]) & 0x0F) << 12)
-           | (char32_t(static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6)
-           | char32_t(static_cast<unsigned char>(text[i + 2]) & 0x3F);
+    return (char32_t(static_cast<unsigned char>(text[i]) & 0x0F) << 12) |
+           (char32_t(static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) |
+           char32_t(static_cast<unsigned char>(text[i + 2]) & 0x3F);
 }
 
 void appendUtf8(std::string& out, char32_t cp)
@@ -175,7 +175,9 @@ clsComSMTP::Options clsComSMTP::consoleOptions(bool pumpWindowEvents)
     return o;
 }
 
-clsComSMTP::clsComSMTP() : clsComSMTP(consoleOptions()) {}
+clsComSMTP::clsComSMTP() : clsComSMTP(consoleOptions())
+{
+}
 
 clsComSMTP::clsComSMTP(Options options) : options_(std::move(options))
 {
@@ -193,9 +195,8 @@ std::string clsComSMTP::dateText()
     const platform::WallTime now = options_.clock->localNow();
     const std::string zone = options_.timezone ? options_.timezone().substr(0, 5) : std::string();
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d %s", kWeekdays.at(now.weekday % 7),
-                  now.day, kMonths.at((now.month + 11) % 12), now.year, now.hour, now.minute, now.second,
-                  zone.c_str());
+    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d %s", kWeekdays.at(now.weekday % 7), now.day,
+                  kMonths.at((now.month + 11) % 12), now.year, now.hour, now.minute, now.second, zone.c_str());
     return buf;
 }
 
@@ -317,10 +318,9 @@ int clsComSMTP::WaitReplyUntil(std::string_view code, Deadline deadline)
     }
 }
 
-int clsComSMTP::SendEmail(const std::string& server, const std::string& senderName,
-                          const std::string& senderAddress, const std::string& /*unused*/,
-                          const std::string& subject, const std::string& body, const std::string& rcptCommands,
-                          const std::string& toLine)
+int clsComSMTP::SendEmail(const std::string& server, const std::string& senderName, const std::string& senderAddress,
+                          const std::string& /*unused*/, const std::string& subject, const std::string& body,
+                          const std::string& rcptCommands, const std::string& toLine)
 {
     if (server.empty())
         return -1;

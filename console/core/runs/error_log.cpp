@@ -53,12 +53,9 @@ std::string ResultMsgText(int msgKind, int langKind)
     switch (msgKind) {
     case RMSG_NO_CONNECTION:
         return pickLang(langKind, "ソケット接続できていません", "Cannot make connection to socket.");
-    case RMSG_FAILED:
-        return pickLang(langKind, "Lumerix で確認してください", "Please check Lumerix.");
-    case RMSG_NOT_READY:
-        return pickLang(langKind, "操作不可状態です", "Operation cannot be completed.");
-    case RMSG_LAMP_WARNING:
-        return pickLang(langKind, "ランプ寿命警告エラー", "Lamp life warning.");
+    case RMSG_FAILED: return pickLang(langKind, "Lumerix で確認してください", "Please check Lumerix.");
+    case RMSG_NOT_READY: return pickLang(langKind, "操作不可状態です", "Operation cannot be completed.");
+    case RMSG_LAMP_WARNING: return pickLang(langKind, "ランプ寿命警告エラー", "Lamp life warning.");
     case RMSG_TOO_MANY:
         return pickLang(langKind, "プロジェクター登録数が上限を超えました",
                         "The number of registered projectors goes beyond the upper limit.");
@@ -68,8 +65,7 @@ std::string ResultMsgText(int msgKind, int langKind)
     case RMSG_OVERTEXT_OLD:
         return pickLang(langKind, "Overtextコマンドは旧プロジェクターには送信されません。",
                         "Overtext command is not transmitted to an old projector.");
-    default:
-        return {};
+    default: return {};
     }
 }
 

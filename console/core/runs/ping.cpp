@@ -19,15 +19,11 @@ PingOutcome echo(const std::string& ipText, const std::string& data)
     const platform::EchoResult result =
         platform::sendEcho(ipText, std::string_view(data), std::chrono::milliseconds(kPingTimeoutMs));
     switch (result.status) {
-    case platform::EchoStatus::Reply:
-        return PingOutcome::Answered;
+    case platform::EchoStatus::Reply: return PingOutcome::Answered;
     case platform::EchoStatus::Timeout:
-    case platform::EchoStatus::Unreachable:
-        return PingOutcome::NoAnswer;
-    case platform::EchoStatus::BadAddress:
-        return PingOutcome::BadAddress;
-    case platform::EchoStatus::LocalError:
-        break;
+    case platform::EchoStatus::Unreachable: return PingOutcome::NoAnswer;
+    case platform::EchoStatus::BadAddress: return PingOutcome::BadAddress;
+    case platform::EchoStatus::LocalError: break;
     }
     return PingOutcome::LocalError;
 }

@@ -23,9 +23,9 @@ int PingEcho(const std::string& ipText, const std::string& data);
 // everything but Answered as "did not answer".
 enum class PingOutcome {
     Answered,
-    NoAnswer,    // timed out, or reported unreachable (no route, router report)
-    BadAddress,  // not a dotted host address; nothing was sent
-    LocalError,  // no ICMP socket could be opened, or the send failed here
+    NoAnswer,   // timed out, or reported unreachable (no route, router report)
+    BadAddress, // not a dotted host address; nothing was sent
+    LocalError, // no ICMP socket could be opened, or the send failed here
 };
 PingOutcome PingCheck(const std::string& ipText);
 

@@ -8,10 +8,10 @@
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/error_log.h"
 #include "console/core/runs/operation_frame.h"
-#include "watch/common/file_fields.h"
+#include "console/core/runs/window_wait.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
-#include "console/core/runs/window_wait.h"
+#include "watch/common/file_fields.h"
 
 #include <algorithm>
 #include <cctype>

@@ -15,8 +15,14 @@ namespace {
 
 using Field = std::int16_t ProjState::*;
 
-bool isInputSetKind(int kind) { return kind >= CMD_INPUT_COMPUTER1 && kind <= CMD_INPUT_NETWORK; }
-bool isMuteSetKind(int kind) { return kind == CMD_MUTE_ON || kind == CMD_MUTE_OFF; }
+bool isInputSetKind(int kind)
+{
+    return kind >= CMD_INPUT_COMPUTER1 && kind <= CMD_INPUT_NETWORK;
+}
+bool isMuteSetKind(int kind)
+{
+    return kind == CMD_MUTE_ON || kind == CMD_MUTE_OFF;
+}
 
 const IssueEntry& entryAt(int index)
 {
@@ -102,17 +108,14 @@ void failureBranch(ProjInfo& info, Field f, int kind, int row, const IssueEntry&
             cur.lineColor = kRed;
         }
         break;
-    case ST_SENDRECV_ERROR:
-        pingCheck(info, f, kind, row, entry, true);
-        break;
+    case ST_SENDRECV_ERROR: pingCheck(info, f, kind, row, entry, true); break;
     case ST_CONNECT_FAILED:
         cur.*f = ST_NO_ANSWER;
         cur.lineColor = kWhite;
         if (isSet && info.prev.*f != ST_NO_ANSWER)
             message(RMSG_NO_CONNECTION, kind, row);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -224,14 +227,9 @@ void ApplyLampRule(int index)
         if (isNew && chain)
             message(RMSG_FAILED, kind, row);
         break;
-    case ST_SENDRECV_ERROR:
-        pingCheck(info, &ProjState::lampState, kind, row, entry, false);
-        break;
-    case ST_CONNECT_FAILED:
-        cur.lampState = ST_NO_ANSWER;
-        break;
-    default:
-        break;
+    case ST_SENDRECV_ERROR: pingCheck(info, &ProjState::lampState, kind, row, entry, false); break;
+    case ST_CONNECT_FAILED: cur.lampState = ST_NO_ANSWER; break;
+    default: break;
     }
 }
 

@@ -6,9 +6,9 @@
 #include "console/core/runs/error_log.h"
 #include "console/core/runs/ping.h"
 #include "console/core/runs/status_rules.h"
+#include "console/core/runs/window_wait.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
-#include "console/core/runs/window_wait.h"
 
 #include <array>
 #include <cstring>
@@ -22,52 +22,40 @@ namespace {
 enum class Runner { Power, Input, Mute, Lamp };
 
 struct RunnerTraits {
-    int group;                     // own LampChkList group
+    int group;                      // own LampChkList group
     std::int16_t ProjState::*field; // own field of ProjState (lamp: lampState)
 };
 
 RunnerTraits traitsOf(Runner r)
 {
     switch (r) {
-    case Runner::Power:
-        return {LAMP_CHK_POWER, &ProjState::power};
-    case Runner::Input:
-        return {LAMP_CHK_INPUT, &ProjState::input};
-    case Runner::Mute:
-        return {LAMP_CHK_MUTE, &ProjState::mute};
+    case Runner::Power: return {LAMP_CHK_POWER, &ProjState::power};
+    case Runner::Input: return {LAMP_CHK_INPUT, &ProjState::input};
+    case Runner::Mute: return {LAMP_CHK_MUTE, &ProjState::mute};
     case Runner::Lamp:
-    default:
-        return {LAMP_CHK_LAMP, &ProjState::lampState};
+    default: return {LAMP_CHK_LAMP, &ProjState::lampState};
     }
 }
 
 bool isSetKind(Runner r, int kind)
 {
     switch (r) {
-    case Runner::Power:
-        return kind == CMD_POWER_OFF || kind == CMD_POWER_ON;
-    case Runner::Input:
-        return kind >= CMD_INPUT_COMPUTER1 && kind <= CMD_INPUT_NETWORK;
-    case Runner::Mute:
-        return kind == CMD_MUTE_ON || kind == CMD_MUTE_OFF;
+    case Runner::Power: return kind == CMD_POWER_OFF || kind == CMD_POWER_ON;
+    case Runner::Input: return kind >= CMD_INPUT_COMPUTER1 && kind <= CMD_INPUT_NETWORK;
+    case Runner::Mute: return kind == CMD_MUTE_ON || kind == CMD_MUTE_OFF;
     case Runner::Lamp:
-    default:
-        return false;
+    default: return false;
     }
 }
 
 bool isOwnKind(Runner r, int kind)
 {
     switch (r) {
-    case Runner::Power:
-        return kind >= CMD_POWER_OFF && kind <= CMD_POWER_STATUS;
-    case Runner::Input:
-        return kind >= CMD_INPUT_COMPUTER1 && kind <= CMD_INPUT_STATUS;
-    case Runner::Mute:
-        return kind >= CMD_MUTE_ON && kind <= CMD_MUTE_STATUS;
+    case Runner::Power: return kind >= CMD_POWER_OFF && kind <= CMD_POWER_STATUS;
+    case Runner::Input: return kind >= CMD_INPUT_COMPUTER1 && kind <= CMD_INPUT_STATUS;
+    case Runner::Mute: return kind >= CMD_MUTE_ON && kind <= CMD_MUTE_STATUS;
     case Runner::Lamp:
-    default:
-        return kind == CMD_LAMP_TIME;
+    default: return kind == CMD_LAMP_TIME;
     }
 }
 
@@ -78,8 +66,7 @@ std::int16_t toInt16(std::int32_t value)
     return static_cast<std::int16_t>(value);
 }
 
-template <typename Fn>
-Fn& require(Fn* const& fn)
+template <typename Fn> Fn& require(Fn* const& fn)
 {
     if (fn == nullptr)
         throw std::runtime_error("Beamwire export missing");
@@ -94,10 +81,8 @@ bool isFailureMark(std::int16_t value)
     case ST_SENDRECV_ERROR:
     case ST_FAILED:
     case ST_NOT_READY:
-    case ST_CONNECT_FAILED:
-        return true;
-    default:
-        return false;
+    case ST_CONNECT_FAILED: return true;
+    default: return false;
     }
 }
 
@@ -129,18 +114,10 @@ void clearOtherMarks(Runner self, ProjInfo& info, int index)
 void applyRule(Runner r, std::int16_t kind, int index)
 {
     switch (r) {
-    case Runner::Power:
-        ApplyPowerRule(kind, index);
-        break;
-    case Runner::Input:
-        ApplyInputRule(kind, index);
-        break;
-    case Runner::Mute:
-        ApplyMuteRule(kind, index);
-        break;
-    case Runner::Lamp:
-        ApplyLampRule(index);
-        break;
+    case Runner::Power: ApplyPowerRule(kind, index); break;
+    case Runner::Input: ApplyInputRule(kind, index); break;
+    case Runner::Mute: ApplyMuteRule(kind, index); break;
+    case Runner::Lamp: ApplyLampRule(index); break;
     }
 }
 
@@ -268,9 +245,8 @@ std::int32_t RunCmdSendRecv(std::int16_t cmdSet, std::int16_t kind)
     // painted and answering meanwhile, and the library's callbacks come back
     // to the window's thread.
     std::int32_t result = 0;
-    runOffWindowThread([&] {
-        result = cmdSendRecv(static_cast<std::int32_t>(cmdSet), static_cast<std::int32_t>(kind));
-    });
+    runOffWindowThread(
+        [&] { result = cmdSendRecv(static_cast<std::int32_t>(cmdSet), static_cast<std::int32_t>(kind)); });
     return result;
 }
 
@@ -300,9 +276,21 @@ std::int16_t ChkConnectState(std::int16_t cmdKind, std::int16_t state, const std
     return newState;
 }
 
-void ReloadPower(std::int16_t kind) { runStatus(Runner::Power, kind); }
-void ReloadInput(std::int16_t kind) { runStatus(Runner::Input, kind); }
-void ReloadMute(std::int16_t kind) { runStatus(Runner::Mute, kind); }
-void ReloadLamp() { runStatus(Runner::Lamp, CMD_LAMP_TIME); }
+void ReloadPower(std::int16_t kind)
+{
+    runStatus(Runner::Power, kind);
+}
+void ReloadInput(std::int16_t kind)
+{
+    runStatus(Runner::Input, kind);
+}
+void ReloadMute(std::int16_t kind)
+{
+    runStatus(Runner::Mute, kind);
+}
+void ReloadLamp()
+{
+    runStatus(Runner::Lamp, CMD_LAMP_TIME);
+}
 
 } // namespace vanta

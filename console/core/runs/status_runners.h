@@ -31,7 +31,6 @@ std::int32_t RunCmdSendRecv(std::int16_t cmdSet, std::int16_t kind);
 // Returns -13 (no answer) or -11, and reports the outcome when it differs
 // from `state`, the state before this run. With SettingMode 1 nothing is
 // pinged and the outcome is -11, reported as "no connection".
-std::int16_t ChkConnectState(std::int16_t cmdKind, std::int16_t state, const std::string& ipText,
-                             std::int32_t row);
+std::int16_t ChkConnectState(std::int16_t cmdKind, std::int16_t state, const std::string& ipText, std::int32_t row);
 
 } // namespace vanta

@@ -93,8 +93,7 @@ void wakeWindow()
 // The end has begun and its budget for work is spent.
 bool pastEndBudget()
 {
-    return g_ending.load() &&
-        std::chrono::steady_clock::now().time_since_epoch().count() >= g_endDeadline.load();
+    return g_ending.load() && std::chrono::steady_clock::now().time_since_epoch().count() >= g_endDeadline.load();
 }
 
 class HeldDepth {

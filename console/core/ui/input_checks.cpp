@@ -23,7 +23,10 @@ constexpr const char* kBadValueJp = "入力値が異常です";
 // Longest mail server text the check takes, in characters.
 constexpr std::size_t kMaxServerChars = 32767;
 
-int lang() { return settings().LangKind; }
+int lang()
+{
+    return settings().LangKind;
+}
 
 // Shows one rule's message (OK button, no icon) and answers "invalid".
 bool fail(const char* jp, const char* en, const char* title = kTitleSettings)
@@ -151,7 +154,8 @@ bool ChkGroupName(const std::string& name)
     if (!IsHalfWidth(name))
         return fail("グループ名は半角で入力してください", "Please check the entered group name.");
     if (CharCount(name) > 16)
-        return fail("グループ名は半角16文字で入力してください", "Unable to set the group name more than 16 characters.");
+        return fail("グループ名は半角16文字で入力してください",
+                    "Unable to set the group name more than 16 characters.");
     if (name == mainWindow().groupFilterItem(0) || name == mainWindow().groupFilterItem(1))
         return fail("不正なグループ名です", "Please check the entered group name.");
     if (!ChkValidChar(name))
@@ -227,7 +231,8 @@ bool ChkIpAddress(const std::string& address, int kind, bool rangeFlag)
         const char* rangeEn;
     };
     static constexpr std::array<KindTexts, 3> kKinds{{
-        {"Please check the entered IP address (for example, 192.168.0.1).", "IPアドレスとして、1～254以外は設定できません。",
+        {"Please check the entered IP address (for example, 192.168.0.1).",
+         "IPアドレスとして、1～254以外は設定できません。",
          "Please check the entered IP address.Unable to use the digit except 001-254."},
         {"Please check the entered Subnet Mask (for example, 255.255.255.0).",
          "サブネットマスクとして、1～254以外は設定できません。",
@@ -327,7 +332,8 @@ bool ChkMailAddress(const std::string& address)
     int ats = 0;
     for (char c : address) {
         if (c == '@' && ++ats == 2)
-            return fail("アットマークが複数存在しています", "Please check the e-mail address (\"@\" two or more exists)");
+            return fail("アットマークが複数存在しています",
+                        "Please check the e-mail address (\"@\" two or more exists)");
     }
     if (ats == 0)
         return fail("アットマークがありません", "Please check the e-mail address!");

@@ -13,8 +13,8 @@
 namespace vanta {
 
 struct LineColorInfo {
-    std::string key;        // MAC text of the row last written in full
-    bool set = false;       // the entry holds a colour
+    std::string key;  // MAC text of the row last written in full
+    bool set = false; // the entry holds a colour
     Colour colour = kBlack;
 };
 

@@ -53,18 +53,12 @@ void clearMsgBoxCaptions()
 std::vector<int> msgBoxButtonIds(int style)
 {
     switch (style & kMbButtonMask) {
-    case kMbOkCancel:
-        return {kIdOk, kIdCancel};
-    case kMbAbortRetryIgnore:
-        return {kIdAbort, kIdRetry, kIdIgnore};
-    case kMbYesNoCancel:
-        return {kIdYes, kIdNo, kIdCancel};
-    case kMbYesNo:
-        return {kIdYes, kIdNo};
-    case kMbRetryCancel:
-        return {kIdRetry, kIdCancel};
-    default:
-        return {kIdOk};
+    case kMbOkCancel: return {kIdOk, kIdCancel};
+    case kMbAbortRetryIgnore: return {kIdAbort, kIdRetry, kIdIgnore};
+    case kMbYesNoCancel: return {kIdYes, kIdNo, kIdCancel};
+    case kMbYesNo: return {kIdYes, kIdNo};
+    case kMbRetryCancel: return {kIdRetry, kIdCancel};
+    default: return {kIdOk};
     }
 }
 
@@ -95,10 +89,8 @@ int msgBoxIconKind(int style)
     case kMbIconCritical:
     case kMbIconQuestion:
     case kMbIconExclamation:
-    case kMbIconInformation:
-        return kind;
-    default:
-        return 0;
+    case kMbIconInformation: return kind;
+    default: return 0;
     }
 }
 

@@ -11,15 +11,11 @@ public:
     int showMessageBox(const std::string&, int style, const std::string&) override
     {
         switch (style & kMbButtonMask) {
-        case kMbAbortRetryIgnore:
-            return kIdAbort;
+        case kMbAbortRetryIgnore: return kIdAbort;
         case kMbYesNoCancel:
-        case kMbYesNo:
-            return kIdYes;
-        case kMbRetryCancel:
-            return kIdRetry;
-        default:
-            return kIdOk;
+        case kMbYesNo: return kIdYes;
+        case kMbRetryCancel: return kIdRetry;
+        default: return kIdOk;
         }
     }
 };
@@ -31,11 +27,23 @@ MainWindowLink* g_window = nullptr;
 
 } // namespace
 
-void setMessageBoxService(MessageBoxService* service) { g_box = service; }
-void setMainWindowLink(MainWindowLink* link) { g_window = link; }
+void setMessageBoxService(MessageBoxService* service)
+{
+    g_box = service;
+}
+void setMainWindowLink(MainWindowLink* link)
+{
+    g_window = link;
+}
 
-MessageBoxService& messageBoxes() { return g_box ? *g_box : g_quietBox; }
-MainWindowLink& mainWindow() { return g_window ? *g_window : g_quietWindow; }
+MessageBoxService& messageBoxes()
+{
+    return g_box ? *g_box : g_quietBox;
+}
+MainWindowLink& mainWindow()
+{
+    return g_window ? *g_window : g_quietWindow;
+}
 
 int showMessageBox(const std::string& prompt, int style, const std::string& title)
 {

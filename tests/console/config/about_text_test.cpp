@@ -27,12 +27,11 @@ INSTANTIATE_TEST_SUITE_P(Numbers, VersionTextTest,
 
 TEST(AboutText, NoticeFollowsAnEmptyLineAndEndsWithItsOwnLine)
 {
-    EXPECT_EQ(aboutText(1, 3, 0, "Copyright (C) 2026 Someone"),
-              "Lumerix Vanta+\r\n"
-              "   Version1.30\r\n"
-              "\r\n"
-              "Copyright (C) 2026 Someone\r\n"
-              "All Rights Reserved.");
+    EXPECT_EQ(aboutText(1, 3, 0, "Copyright (C) 2026 Someone"), "Lumerix Vanta+\r\n"
+                                                                "   Version1.30\r\n"
+                                                                "\r\n"
+                                                                "Copyright (C) 2026 Someone\r\n"
+                                                                "All Rights Reserved.");
 }
 
 TEST(AboutText, ProgramTextCarriesTheBuildsVersionAndNotice)

@@ -7,8 +7,8 @@
 #include "console/config/time_entry.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
-#include "platform/text_lines.h"
 #include "console/core/files/data_files.h"
+#include "platform/text_lines.h"
 
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
@@ -42,7 +42,7 @@ public:
     std::string groupFilterItem(int index) const override
     {
         return index >= 0 && static_cast<std::size_t>(index) < items.size() ? items[static_cast<std::size_t>(index)]
-                                                                             : std::string();
+                                                                            : std::string();
     }
     void addGroupFilterItem(const std::string& text) override { items.push_back(text); }
     void replaceGroupFilterItem(int index, const std::string& text) override
@@ -78,8 +78,7 @@ std::string scheLine(const std::string& name, const std::string& monday = kEmpty
 
 std::string projLine(const std::string& name, const std::string& group)
 {
-    return "\"" + name + "\",\"00-00-00-00-00-" + name + "\",\"10.0.0.1\",\"\",\"" + group +
-           "\",\"1\",\"0\",\"1\"\r\n";
+    return "\"" + name + "\",\"00-00-00-00-00-" + name + "\",\"10.0.0.1\",\"\",\"" + group + "\",\"1\",\"0\",\"1\"\r\n";
 }
 
 // 2024-03-04 is a Monday.
@@ -133,7 +132,10 @@ protected:
         QTest::keyClicks(box, text);
     }
 
-    static QColor cell(GroupSetting& w, int row, int day) { return w.Schelist->item(row - 1, day)->background().color(); }
+    static QColor cell(GroupSetting& w, int row, int day)
+    {
+        return w.Schelist->item(row - 1, day)->background().color();
+    }
 
     std::vector<std::string> prompts() const
     {
@@ -167,8 +169,10 @@ TEST_F(GroupSettingTest, CaptionsInBothLanguagesAndModes)
     const std::vector<const char*> jpDays{"日曜日", "月曜日", "火曜日", "水曜日", "木曜日", "金曜日", "土曜日"};
     const std::vector<const char*> enDays{"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
     const Case cases[] = {
-        {0, 0, "グループ設定", "登録", jpDays, "スケジュールON", "スケジュールOFF", "有効", "グループ名", "削除", "キャンセル"},
-        {0, 1, "グループ設定", "保存", jpDays, "スケジュールON", "スケジュールOFF", "有効", "グループ名", "削除", "キャンセル"},
+        {0, 0, "グループ設定", "登録", jpDays, "スケジュールON", "スケジュールOFF", "有効", "グループ名", "削除",
+         "キャンセル"},
+        {0, 1, "グループ設定", "保存", jpDays, "スケジュールON", "スケジュールOFF", "有効", "グループ名", "削除",
+         "キャンセル"},
         {1, 0, "Add New Group", "Add", enDays, "Power ON", "Power OFF", "Enable", "Group Name", "Delete", "Cancel"},
         {1, 1, "Edit Group Name", "Save", enDays, "Power ON", "Power OFF", "Enable", "Group Name", "Delete", "Cancel"},
     };
@@ -200,9 +204,9 @@ TEST_F(GroupSettingTest, CaptionsInBothLanguagesAndModes)
             marks.push_back(l->text().toStdString());
         EXPECT_EQ(marks, (std::vector<std::string>{"0", "6", "12", "18", "24"}));
         // Every control the operator uses is named for a screen reader.
-        for (QWidget* control : std::initializer_list<QWidget*>{
-                 w->txtHourOn, w->txtMinOn, w->txtHourOff, w->txtMinOff, w->btnUpOn, w->btnDownOn, w->btnUpOff,
-                 w->btnDownOff, w->ChkEnableOn, w->ChkEnableOff, w->TabSchedule})
+        for (QWidget* control : std::initializer_list<QWidget*>{w->txtHourOn, w->txtMinOn, w->txtHourOff, w->txtMinOff,
+                                                                w->btnUpOn, w->btnDownOn, w->btnUpOff, w->btnDownOff,
+                                                                w->ChkEnableOn, w->ChkEnableOff, w->TabSchedule})
             EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
         EXPECT_NE(w->txtHourOn->accessibleName(), w->txtHourOff->accessibleName());
     }
@@ -358,10 +362,10 @@ TEST_F(GroupSettingTest, DeletingAGroupNoLongerInTheFileSaysSo)
         writeFile("ScheSetting.csv", scheLine("B"));
         auto w = open(1);
         w->BtnDel->click();
-        EXPECT_EQ(prompts(), (std::vector<std::string>{
-                                 lang == 0 ? "グループ情報を削除しますか？ : A" : "Delete the group? : A",
-                                 lang == 0 ? "削除するグループ名が登録されていません"
-                                           : "No group name is registered and unable to delete."}));
+        EXPECT_EQ(prompts(),
+                  (std::vector<std::string>{lang == 0 ? "グループ情報を削除しますか？ : A" : "Delete the group? : A",
+                                            lang == 0 ? "削除するグループ名が登録されていません"
+                                                      : "No group name is registered and unable to delete."}));
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("B"));
         EXPECT_EQ(filter.items.size(), 3u);
@@ -380,7 +384,10 @@ struct CheckCase {
     const char* title; // "" for the window's caption
 };
 
-void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name << (c.lang == 0 ? " ja" : " en"); }
+void PrintTo(const CheckCase& c, std::ostream* os)
+{
+    *os << c.name << (c.lang == 0 ? " ja" : " en");
+}
 
 class GroupChecks : public GroupSettingTest, public ::testing::WithParamInterface<CheckCase> {};
 
@@ -414,10 +421,10 @@ const std::vector<CheckCase> kChecks = [] {
         const bool jp = lang == 0;
         cases.push_back({"EmptyName", lang, 0, [](GroupSetting& w) { name(w, ""); },
                          jp ? "グループ名を入力してください" : "Please enter the group name.", "Settings"});
-        cases.push_back({"TooLongName", lang, 0, [](GroupSetting& w) { name(w, "12345678901234567"); },
-                         jp ? "グループ名は半角16文字で入力してください"
-                            : "Unable to set the group name more than 16 characters.",
-                         "Settings"});
+        cases.push_back(
+            {"TooLongName", lang, 0, [](GroupSetting& w) { name(w, "12345678901234567"); },
+             jp ? "グループ名は半角16文字で入力してください" : "Unable to set the group name more than 16 characters.",
+             "Settings"});
         cases.push_back({"DoubleByteName", lang, 0, [](GroupSetting& w) { name(w, "会議室"); },
                          jp ? "グループ名は半角で入力してください" : "Please check the entered group name.",
                          "Settings"});

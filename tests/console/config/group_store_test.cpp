@@ -9,8 +9,8 @@
 #include "console/core/runs/refresh_cycle.h"
 #include "console/core/runs/schedule_runner.h"
 
-#include "support/cwd_fixture.h"
 #include "console/core/runs/scripted_library.h"
+#include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,10 @@ using namespace vanta;
 using platform::WallTime;
 
 // 2024-03-03 is a Sunday.
-WallTime at(int weekday, int h, int m) { return {2024, 3, 3 + weekday, weekday, h, m, 0}; }
+WallTime at(int weekday, int h, int m)
+{
+    return {2024, 3, 3 + weekday, weekday, h, m, 0};
+}
 
 // A week with one enabled ON and OFF time on `day`.
 WeekScheEdit weekWith(int day, int hOn, int mOn, int hOff, int mOff, int enOn = 1, int enOff = 1)
@@ -60,8 +63,8 @@ TEST_F(GroupStoreTest, GroupLineHoldsFortyThreeQuotedFields)
     std::string fields;
     EXPECT_EQ(MakeScheFields(w, fields), std::nullopt);
     const std::string line = MakeScheLine("Lab \"2\"", fields);
-    EXPECT_EQ(line, R"("Lab ""2""",)" + kEmptyDay + R"(,"07","05","1","18","30","0",)" + kEmptyDay + "," +
-                        kEmptyDay + "," + kEmptyDay + "," + kEmptyDay + R"(,"00","00","0","23","59","1")");
+    EXPECT_EQ(line, R"("Lab ""2""",)" + kEmptyDay + R"(,"07","05","1","18","30","0",)" + kEmptyDay + "," + kEmptyDay +
+                        "," + kEmptyDay + "," + kEmptyDay + R"(,"00","00","0","23","59","1")");
     const auto split = SplitCsvLine(line);
     ASSERT_EQ(split.size(), static_cast<std::size_t>(kScheFields));
     EXPECT_EQ(split[0], "Lab \"2\"");
@@ -170,10 +173,8 @@ TEST_F(GroupStoreTest, TodaysPendingFlagsFollowTheMinuteOfTheStore)
     };
     // Wednesday ON 10:00, OFF 18:00.
     const Case cases[] = {
-        {"SavedBeforeTheTime", at(3, 9, 59), 1, true},
-        {"SavedInItsMinute", at(3, 10, 0), 1, true},
-        {"SavedAfterIt", at(3, 10, 1), 1, false},
-        {"DisabledStaysPending", at(3, 10, 1), 0, true},
+        {"SavedBeforeTheTime", at(3, 9, 59), 1, true},   {"SavedInItsMinute", at(3, 10, 0), 1, true},
+        {"SavedAfterIt", at(3, 10, 1), 1, false},        {"DisabledStaysPending", at(3, 10, 1), 0, true},
         {"OtherDayStaysPending", at(4, 10, 1), 1, true},
     };
     for (const Case& c : cases) {
@@ -217,7 +218,7 @@ TEST_F(GroupStoreTest, RemovalMovesLaterGroupsUpWithTheirFlags)
     const WallTime now = at(1, 12, 0);
     for (const char* name : {"A", "B", "C"})
         StoreGroupSche(table(), "", name, weekWith(1, 8, 0, 9, 0), now); // passed: not pending
-    table()[2].Day[1].OnPending = true; // C: as if its time were still to come
+    table()[2].Day[1].OnPending = true;                                  // C: as if its time were still to come
     RemoveGroupSche(table(), "A");
     EXPECT_EQ(table()[0].Name, "B");
     EXPECT_EQ(table()[1].Name, "C");

@@ -10,13 +10,13 @@
 #include "support/isolation.h"
 #include "support/smtp_sink.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QApplication>
-#include <QCloseEvent>
 
 #include <gtest/gtest.h>
 
@@ -64,8 +64,8 @@ TEST_P(MailWindowTest, CaptionsFollowTheLanguageAndEveryControlIsReachable)
     EXPECT_EQ(w.msgTitle(), caption());
     EXPECT_EQ(w.TxtToAddr2->accessibleName().toStdString(),
               std::string(pick("宛先メールアドレス", "Destination E-mail addresses")) + " 2");
-    prefstest::expectKeyboardReachableAndNamed(w, {w.TxtSrvIpAddr, w.TxtFrom, w.TxtSubject, w.TxtToAddr1,
-                                                   w.TxtToAddr2, w.TxtToAddr3, w.BtnTest, w.BtnSet, w.BtnCansel});
+    prefstest::expectKeyboardReachableAndNamed(w, {w.TxtSrvIpAddr, w.TxtFrom, w.TxtSubject, w.TxtToAddr1, w.TxtToAddr2,
+                                                   w.TxtToAddr3, w.BtnTest, w.BtnSet, w.BtnCansel});
     EXPECT_TRUE(ui.boxes.empty());
 }
 
@@ -98,7 +98,8 @@ TEST_P(MailWindowTest, SaveStoresTheTypedLineAndCloses)
     EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(readFile("MailSetting.csv"), "\"10.0.0.5\",\"  \",\"Alert\",\"\",\"b@example.com\",\"c@example.com\"\r\n");
+    EXPECT_EQ(readFile("MailSetting.csv"),
+              "\"10.0.0.5\",\"  \",\"Alert\",\"\",\"b@example.com\",\"c@example.com\"\r\n");
 }
 
 TEST_P(MailWindowTest, RefusedValuesAreNeitherStoredNorClosed)
@@ -226,7 +227,8 @@ TEST_P(TestMailTest, MailsEachFilledRecipientWithTheTypedValuesAndStoresNothing)
     for (int i = 0; i < 2; ++i) {
         const std::string address = i == 0 ? "b@example.com" : "c@example.com";
         const std::string& t = sessions[static_cast<std::size_t>(i)];
-        EXPECT_TRUE(t.starts_with("HELO 127.0.0.1\r\nmail from: <watch@example.com>\r\nrcpt to: " + address + "\r\ndata\r\n"))
+        EXPECT_TRUE(
+            t.starts_with("HELO 127.0.0.1\r\nmail from: <watch@example.com>\r\nrcpt to: " + address + "\r\ndata\r\n"))
             << t;
         EXPECT_NE(t.find("From: \"" + name + "\" <watch@example.com>\r\n"), std::string::npos) << t;
         EXPECT_NE(t.find("\r\nTo:<" + address + ">\r\nSubject: Alert \r\n\r\n" + body + "\r\n.\r\nquit\r\n"),
@@ -285,13 +287,16 @@ TEST_P(TestMailTest, SilentServerEndsAfterTheTimeOutWhileTheWindowStaysLive)
     bool stayedOpen = false;
     std::thread poster([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        QMetaObject::invokeMethod(&w, [&] {
-            ranDuringTest = w.testing();
-            lockedAndBusy = !w.isEnabled() && !vanta::state().OperateEnable && ui.busy;
-            QCloseEvent close;
-            QApplication::sendEvent(&w, &close);
-            stayedOpen = w.isVisible();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &w,
+            [&] {
+                ranDuringTest = w.testing();
+                lockedAndBusy = !w.isEnabled() && !vanta::state().OperateEnable && ui.busy;
+                QCloseEvent close;
+                QApplication::sendEvent(&w, &close);
+                stayedOpen = w.isVisible();
+            },
+            Qt::QueuedConnection);
     });
     w.BtnTest->click();
     poster.join();
@@ -322,7 +327,8 @@ TEST_P(TestMailTest, DottedServerWithLeadingZerosIsReadAsDecimal)
     EXPECT_TRUE(sink.sessions().at(0).starts_with("HELO 127.0.0.10\r\n"));
 
     w.BtnSet->click();
-    EXPECT_EQ(readFile("MailSetting.csv"), "\"127.0.0.10\",\"watch@example.com\",\"Alert\",\"a@example.com\",\"\",\"\"\r\n");
+    EXPECT_EQ(readFile("MailSetting.csv"),
+              "\"127.0.0.10\",\"watch@example.com\",\"Alert\",\"a@example.com\",\"\",\"\"\r\n");
 }
 
 TEST_P(TestMailTest, RefusedValuesSendNothing)

@@ -47,15 +47,19 @@ INSTANTIATE_TEST_SUITE_P(
     Files, MailReadTest,
     ::testing::Values(
         ReadCase{"Missing", nullptr, {}, false},
-        ReadCase{"Full",
-                 "\"10.0.0.5\",\"watch@example.com\",\"Alert\",\"a@example.com\",\"b@example.com\",\"c@example.com\"\r\n",
-                 {"10.0.0.5", "watch@example.com", "Alert", "a@example.com", "b@example.com", "c@example.com"},
+        ReadCase{
+            "Full",
+            "\"10.0.0.5\",\"watch@example.com\",\"Alert\",\"a@example.com\",\"b@example.com\",\"c@example.com\"\r\n",
+            {"10.0.0.5", "watch@example.com", "Alert", "a@example.com", "b@example.com", "c@example.com"},
+            false},
+        ReadCase{"EmptyFirstRecipientLineFeedOnly",
+                 "\"mx\",\"f@x\",\"s\",\"\",\"b@x\",\"c@x\"\n",
+                 {"mx", "f@x", "s", "", "b@x", "c@x"},
                  false},
-        ReadCase{"EmptyFirstRecipientLineFeedOnly", "\"mx\",\"f@x\",\"s\",\"\",\"b@x\",\"c@x\"\n",
-                 {"mx", "f@x", "s", "", "b@x", "c@x"}, false},
         ReadCase{"QuoteInSubjectAndFieldsAfterTheSixth",
                  "\"mx\",\"f@x\",\"say \"\"hi\"\"\",\"a@x\",\"\",\"\",\"extra\"\r\nsecond line\r\n",
-                 {"mx", "f@x", "say \"hi\"", "a@x", "", ""}, false},
+                 {"mx", "f@x", "say \"hi\"", "a@x", "", ""},
+                 false},
         ReadCase{"ThreeFields", "\"mx\",\"f@x\",\"s\"\r\n", {"mx", "f@x", "s"}, true},
         ReadCase{"EmptyFile", "", {}, true},
         ReadCase{"EmptyFirstLine", "\r\n\"mx\",\"f@x\",\"s\",\"a@x\",\"\",\"\"\r\n", {}, true}),
@@ -131,8 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, MailServerFormTest,
                                            ServerCase{"010.0.0.1  ", "10.0.0.1"},
                                            ServerCase{"192.168.0.10", "192.168.0.10"},
                                            ServerCase{"mail.example.com", "mail.example.com"},
-                                           ServerCase{"010.1.2", "010.1.2"},
-                                           ServerCase{"10.0.0.256", "10.0.0.256"}));
+                                           ServerCase{"010.1.2", "010.1.2"}, ServerCase{"10.0.0.256", "10.0.0.256"}));
 
 // ---- Checks --------------------------------------------------------------------
 
@@ -143,7 +146,7 @@ struct CheckCase {
     int focus;
     const char* japanese; // expected message, or nullptr for none
     const char* english;
-    const char* title;    // nullptr: the window's own title
+    const char* title; // nullptr: the window's own title
 };
 
 const MailFields kValid{"mx.example.com", "watch@example.com", "Alert", "", "", "c@example.com"};
@@ -183,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(
             CheckCase{"Valid", kValid, false, -1, nullptr, nullptr, nullptr},
             CheckCase{"BlankSender", with(MAIL_FROM, "  "), false, -1, nullptr, nullptr, nullptr},
-            CheckCase{"EmptyServer", with(MAIL_SERVER, ""), true, MAIL_SERVER, "メールサーバのアドレスを入力してください",
-                      "Please check the entered IP Address", "Settings"},
+            CheckCase{"EmptyServer", with(MAIL_SERVER, ""), true, MAIL_SERVER,
+                      "メールサーバのアドレスを入力してください", "Please check the entered IP Address", "Settings"},
             CheckCase{"ServerOfAProjector", with(MAIL_SERVER, "10.0.0.9"), true, MAIL_SERVER,
                       "メールサーバのアドレスが重複しています", "Please check the entered IP Address", "Settings"},
             CheckCase{"EmptySender", with(MAIL_FROM, ""), true, -1, "From を入力してください",
@@ -199,13 +202,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "Please enter the e-mail address.", nullptr},
             CheckCase{"SecondRecipientWithoutAt", with(MAIL_TO2, "b.example.com"), true, MAIL_TO2,
                       "アットマークがありません", "Please check the e-mail address!", "Settings"},
-            CheckCase{"RecipientsCheckedInOrder",
-                      MailFields{"mx", "f@x", "s", "a b@x", "b.example.com", ""}, true, MAIL_TO1,
-                      "メールアドレスには空白を入力しないでください", "Please check the e-mail address.", "Settings"}),
+            CheckCase{"RecipientsCheckedInOrder", MailFields{"mx", "f@x", "s", "a b@x", "b.example.com", ""}, true,
+                      MAIL_TO1, "メールアドレスには空白を入力しないでください", "Please check the e-mail address.",
+                      "Settings"}),
         ::testing::Values(0, 1)),
-    [](const auto& c) {
-        return std::string(std::get<0>(c.param).name) + (std::get<1>(c.param) == 0 ? "_ja" : "_en");
-    });
+    [](const auto& c) { return std::string(std::get<0>(c.param).name) + (std::get<1>(c.param) == 0 ? "_ja" : "_en"); });
 
 // ---- Texts ---------------------------------------------------------------------
 
@@ -233,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResultTextCase{1, 2, true, "The test mail of address 2 was transmitted. Please confirm whether to receive it."},
         ResultTextCase{1, 1, false, "Operation failed, sending test e-mail address 1."},
         ResultTextCase{1, 3, false, "Operation failed, sending test e-mail address 3."},
-        ResultTextCase{5, 3, true, "The test mail of address 3 was transmitted. Please confirm whether to receive it."}));
+        ResultTextCase{5, 3, true,
+                       "The test mail of address 3 was transmitted. Please confirm whether to receive it."}));
 
 TEST(MailCaption, FollowsTheLanguage)
 {

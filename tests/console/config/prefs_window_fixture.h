@@ -3,8 +3,8 @@
 // under test, and what the keyboard can reach.
 #pragma once
 
-#include "console/core/runs/beamwire_api.h"
 #include "console/core/files/settings.h"
+#include "console/core/runs/beamwire_api.h"
 
 #include "support/cwd_fixture.h"
 #include "support/linked_beamwire.h"
@@ -61,8 +61,8 @@ inline void expectKeyboardReachableAndNamed(QWidget& window, const std::vector<Q
 {
     const auto reachable = tabReachable(window);
     for (QWidget* control : controls) {
-        EXPECT_TRUE(reachable.count(control)) << control->objectName().toStdString()
-                                              << control->metaObject()->className();
+        EXPECT_TRUE(reachable.count(control))
+            << control->objectName().toStdString() << control->metaObject()->className();
         QString name = control->accessibleName();
         if (name.isEmpty())
             if (auto* button = qobject_cast<QAbstractButton*>(control))

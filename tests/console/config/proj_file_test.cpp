@@ -5,8 +5,8 @@
 #include "console/config/sche_file.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
-#include "platform/text_lines.h"
 #include "console/core/files/secret_box.h"
+#include "platform/text_lines.h"
 
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 std::string line(const std::string& name, const std::string& mac, const std::string& group = "",
                  const std::string& source = "0", const std::string& password = "")
 {
-    return "\"" + name + "\",\"" + mac + "\",\"10.0.0." + std::to_string(name.size()) + "\",\"" + password +
-           "\",\"" + group + "\",\"1\",\"" + source + "\",\"1\"\r\n";
+    return "\"" + name + "\",\"" + mac + "\",\"10.0.0." + std::to_string(name.size()) + "\",\"" + password + "\",\"" +
+           group + "\",\"1\",\"" + source + "\",\"1\"\r\n";
 }
 
 std::string lines(int count)
@@ -81,7 +81,10 @@ struct AppendCase {
     int row;
 };
 
-void PrintTo(const AppendCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AppendCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ProjAppend : public ProjFileTest, public ::testing::WithParamInterface<AppendCase> {};
 
@@ -119,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                    DataFileStatus::Done, "\"A\",\"m1\",\"1\",\"\",\"\",\"1\",\"0\",\"1\"\r\n" + kNewLine, 1},
         AppendCase{"Line199GetsRow199", lines(199), false, DataFileStatus::Done, lines(199) + kNewLine, 199},
         AppendCase{"TwoHundredLinesAreFull", lines(200), false, DataFileStatus::Full, "", 0},
-        AppendCase{"EveryLineCountsForTheLimit", lines(150) + "\r\n" + lines(60), false, DataFileStatus::Full, "",
-                   0}));
+        AppendCase{"EveryLineCountsForTheLimit", lines(150) + "\r\n" + lines(60), false, DataFileStatus::Full, "", 0}));
 
 TEST_F(ProjFileTest, QuoteInAFieldIsDoubledAndReadsBackAsOne)
 {
@@ -141,7 +143,10 @@ struct RewriteCase {
     std::vector<int> rows;
 };
 
-void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RewriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ProjRewrite : public ProjFileTest, public ::testing::WithParamInterface<RewriteCase> {};
 
@@ -164,56 +169,78 @@ const std::string kOddB = "\"B2\",\"m9\",\"10.0.0.2\",\"\",\"Lab\",\"1\",\"0\",\
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProjRewrite,
-    ::testing::Values(
-        RewriteCase{"SaveKeepsTheSourceFlagOfTheLine", line("A", "m1") + line("Found", "m2", "", "1") + kOddA,
-                    [] { return SaveProjSetting("m2", entry("Named", "m2")); },
-                    line("A", "m1") + R"("Named","m2","192.168.0.9","","Lab","0","1","1")"
+    ::testing::Values(RewriteCase{"SaveKeepsTheSourceFlagOfTheLine",
+                                  line("A", "m1") + line("Found", "m2", "", "1") + kOddA,
+                                  [] { return SaveProjSetting("m2", entry("Named", "m2")); },
+                                  line("A", "m1") +
+                                      R"("Named","m2","192.168.0.9","","Lab","0","1","1")"
                                       "\r\n" +
-                        kOddA,
-                    {1}},
-        RewriteCase{"SaveMatchesTheMacExactly", line("A", "AA-00") + line("B", "aa-00"),
-                    [] { return SaveProjSetting("aa-00", entry("N", "aa-00")); },
-                    line("A", "AA-00") + R"("N","aa-00","192.168.0.9","","Lab","0","0","1")"
-                                         "\r\n",
-                    {1}},
-        RewriteCase{"SaveWithoutMatchStillWritesTheSameLines", kOddA + line("B", "m2"),
-                    [] { return SaveProjSetting("zz", entry("N", "zz")); }, kOddA + line("B", "m2"), {}},
-        RewriteCase{"DeleteNeedsNameAndMac", line("A", "m1") + line("B", "m1") + line("C", "m3"),
-                    [] { return DeleteProjSetting("B", "m1"); }, line("A", "m1") + line("C", "m3"), {1}},
-        RewriteCase{"DeleteRemovesEveryCopy", line("A", "m1") + line("B", "m2") + line("A", "m1"),
-                    [] { return DeleteProjSetting("A", "m1"); }, line("B", "m2"), {0, 2}},
-        RewriteCase{"SetFieldChangesOnlyTheSelectedLines",
-                    kOddA + line("B", "m2") + kOddB + line("D", "m4") + line("E", "m5"),
-                    [] { return SetSelProjField({"m1", "m2", "m5"}, PROJ_FIELD_MAIL, "0"); },
-                    R"("A","m1","10.0.0.1","","Lab","0","0","1")"
-                    "\r\n" R"("B","m2","10.0.0.1","","","0","0","1")"
-                    "\r\n" +
-                        kOddB + line("D", "m4") +
-                        R"("E","m5","10.0.0.1","","","0","0","1")"
-                        "\r\n",
-                    {0, 1, 4}},
-        RewriteCase{"SetAddressOfOneProjector", line("A", "m1") + line("B", "M1"),
-                    [] { return SetSelProjField({"m1"}, PROJ_FIELD_IP, "10.1.2.3"); },
-                    R"("A","m1","10.1.2.3","","","1","0","1")"
-                    "\r\n" +
-                        line("B", "M1"),
-                    {0}},
-        RewriteCase{"GroupRenameTouchesOnlyThatGroup",
-                    line("A", "m1", "Lab") + line("B", "m2", "lab") + line("C", "m3", "Lab2") +
-                        line("D", "m4", "Lab"),
-                    [] { return RewriteProjGroup("Lab", "Hall"); },
-                    line("A", "m1", "Hall") + line("B", "m2", "lab") + line("C", "m3", "Lab2") +
-                        line("D", "m4", "Hall"),
-                    {0, 3}},
-        RewriteCase{"GroupDeleteLeavesNoGroup", line("A", "m1", "Lab") + line("B", "m2"),
-                    [] { return RewriteProjGroup("Lab", ""); }, line("A", "m1") + line("B", "m2"), {0}},
-        RewriteCase{"MiddleEmptyLineEndsTheData", line("A", "m1", "Lab") + "\r\n" + line("C", "m3", "Lab"),
-                    [] { return RewriteProjGroup("Lab", "X"); }, line("A", "m1", "X"), {0}},
-        RewriteCase{"TwoHundredLinesAreStillRewritten", lines(200),
-                    [] { return SetSelProjField({"00-00-00-00-00-c7"}, PROJ_FIELD_THEFT, "0"); },
-                    lines(199) + R"("P199","00-00-00-00-00-c7","10.0.0.4","","","1","0","0")"
-                                 "\r\n",
-                    {199}}));
+                                      kOddA,
+                                  {1}},
+                      RewriteCase{"SaveMatchesTheMacExactly",
+                                  line("A", "AA-00") + line("B", "aa-00"),
+                                  [] { return SaveProjSetting("aa-00", entry("N", "aa-00")); },
+                                  line("A", "AA-00") + R"("N","aa-00","192.168.0.9","","Lab","0","0","1")"
+                                                       "\r\n",
+                                  {1}},
+                      RewriteCase{"SaveWithoutMatchStillWritesTheSameLines",
+                                  kOddA + line("B", "m2"),
+                                  [] { return SaveProjSetting("zz", entry("N", "zz")); },
+                                  kOddA + line("B", "m2"),
+                                  {}},
+                      RewriteCase{"DeleteNeedsNameAndMac",
+                                  line("A", "m1") + line("B", "m1") + line("C", "m3"),
+                                  [] { return DeleteProjSetting("B", "m1"); },
+                                  line("A", "m1") + line("C", "m3"),
+                                  {1}},
+                      RewriteCase{"DeleteRemovesEveryCopy",
+                                  line("A", "m1") + line("B", "m2") + line("A", "m1"),
+                                  [] { return DeleteProjSetting("A", "m1"); },
+                                  line("B", "m2"),
+                                  {0, 2}},
+                      RewriteCase{"SetFieldChangesOnlyTheSelectedLines",
+                                  kOddA + line("B", "m2") + kOddB + line("D", "m4") + line("E", "m5"),
+                                  [] {
+                                      return SetSelProjField({"m1", "m2", "m5"}, PROJ_FIELD_MAIL, "0");
+                                  },
+                                  R"("A","m1","10.0.0.1","","Lab","0","0","1")"
+                                  "\r\n"
+                                  R"("B","m2","10.0.0.1","","","0","0","1")"
+                                  "\r\n" +
+                                      kOddB + line("D", "m4") +
+                                      R"("E","m5","10.0.0.1","","","0","0","1")"
+                                      "\r\n",
+                                  {0, 1, 4}},
+                      RewriteCase{"SetAddressOfOneProjector",
+                                  line("A", "m1") + line("B", "M1"),
+                                  [] { return SetSelProjField({"m1"}, PROJ_FIELD_IP, "10.1.2.3"); },
+                                  R"("A","m1","10.1.2.3","","","1","0","1")"
+                                  "\r\n" +
+                                      line("B", "M1"),
+                                  {0}},
+                      RewriteCase{"GroupRenameTouchesOnlyThatGroup",
+                                  line("A", "m1", "Lab") + line("B", "m2", "lab") + line("C", "m3", "Lab2") +
+                                      line("D", "m4", "Lab"),
+                                  [] { return RewriteProjGroup("Lab", "Hall"); },
+                                  line("A", "m1", "Hall") + line("B", "m2", "lab") + line("C", "m3", "Lab2") +
+                                      line("D", "m4", "Hall"),
+                                  {0, 3}},
+                      RewriteCase{"GroupDeleteLeavesNoGroup",
+                                  line("A", "m1", "Lab") + line("B", "m2"),
+                                  [] { return RewriteProjGroup("Lab", ""); },
+                                  line("A", "m1") + line("B", "m2"),
+                                  {0}},
+                      RewriteCase{"MiddleEmptyLineEndsTheData",
+                                  line("A", "m1", "Lab") + "\r\n" + line("C", "m3", "Lab"),
+                                  [] { return RewriteProjGroup("Lab", "X"); },
+                                  line("A", "m1", "X"),
+                                  {0}},
+                      RewriteCase{"TwoHundredLinesAreStillRewritten",
+                                  lines(200),
+                                  [] { return SetSelProjField({"00-00-00-00-00-c7"}, PROJ_FIELD_THEFT, "0"); },
+                                  lines(199) + R"("P199","00-00-00-00-00-c7","10.0.0.4","","","1","0","0")"
+                                               "\r\n",
+                                  {199}}));
 
 // Lines behind an empty line are not written back; before they go, the file
 // as it was is kept beside it and the error message window says so.
@@ -251,7 +278,10 @@ struct RefusedCase {
     DataFileStatus status;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ProjRefused : public ProjFileTest, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -283,8 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"A201stLineRefusesTheRewrite", lines(200) + line("A", "m1", "Lab"),
                                   DataFileStatus::TooLong},
                       RefusedCase{"A201stEmptyLineCountsToo", lines(200) + "\r\n", DataFileStatus::TooLong},
-                      RefusedCase{"LineWithoutItsKeyFields", line("B", "m2") + "\"A\"\r\n",
-                                  DataFileStatus::Failed}));
+                      RefusedCase{"LineWithoutItsKeyFields", line("B", "m2") + "\"A\"\r\n", DataFileStatus::Failed}));
 
 TEST_F(ProjFileTest, ShortLineFailsOnlyWhereItMustBeRebuilt)
 {
@@ -322,9 +351,9 @@ TEST_F(ProjFileTest, ReplacementThatKeepsFailingIsRetriedThenReported)
     // A scratch name that cannot be cleared away blocks every attempt.
     fs::create_directory("tmp.csv");
     writeFile("tmp.csv/inside", "x");
-    for (const auto& op : std::vector<std::function<DataFileResult()>>{
-             [] { return AddProjSetting(entry("B", "m2")); },
-             [] { return SetSelProjField({"m1"}, PROJ_FIELD_MAIL, "0"); }}) {
+    for (const auto& op :
+         std::vector<std::function<DataFileResult()>>{[] { return AddProjSetting(entry("B", "m2")); },
+                                                      [] { return SetSelProjField({"m1"}, PROJ_FIELD_MAIL, "0"); }}) {
         const long long before = clock.sleptMs();
         const DataFileResult r = op();
         EXPECT_EQ(r.status, DataFileStatus::Failed);

@@ -13,8 +13,8 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -36,7 +36,7 @@ public:
     std::string groupFilterItem(int index) const override
     {
         return index >= 0 && static_cast<std::size_t>(index) < items.size() ? items[static_cast<std::size_t>(index)]
-                                                                             : std::string();
+                                                                            : std::string();
     }
     void addGroupFilterItem(const std::string& text) override { items.push_back(text); }
     void replaceGroupFilterItem(int, const std::string&) override {}
@@ -88,11 +88,11 @@ public:
     int scroll = 0;
 };
 
-std::string line(const std::string& name, const std::string& mac, const std::string& ip,
-                 const std::string& group = "", const std::string& source = "0", const std::string& password = "")
+std::string line(const std::string& name, const std::string& mac, const std::string& ip, const std::string& group = "",
+                 const std::string& source = "0", const std::string& password = "")
 {
-    return "\"" + name + "\",\"" + mac + "\",\"" + ip + "\",\"" + password + "\",\"" + group + "\",\"0\",\"" +
-           source + "\",\"1\"\r\n";
+    return "\"" + name + "\",\"" + mac + "\",\"" + ip + "\",\"" + password + "\",\"" + group + "\",\"0\",\"" + source +
+           "\",\"1\"\r\n";
 }
 
 const std::string kA = line("A", "00-00-00-00-00-0a", "127.0.0.10", "Hall");
@@ -130,8 +130,8 @@ protected:
                     cell += c;
             }
             f.push_back(cell);
-            list.rows.push_back({"", "X", std::to_string(list.rows.size() + 1), f[0], f[1], f[2], "", "", "", "",
-                                 "Disable", f[4]});
+            list.rows.push_back(
+                {"", "X", std::to_string(list.rows.size() + 1), f[0], f[1], f[2], "", "", "", "", "Disable", f[4]});
         }
     }
 
@@ -174,24 +174,32 @@ TEST_F(ProjectorSettingTest, CaptionsAndStartValuesInBothLanguages)
         int lang;
         int mode;
         const char* title;
-        std::vector<const char*> labels; // name, MAC, IP, group, e-mail, theft
-        std::vector<const char*> radios; // mail on/off, check on/off
+        std::vector<const char*> labels;  // name, MAC, IP, group, e-mail, theft
+        std::vector<const char*> radios;  // mail on/off, check on/off
         std::vector<const char*> buttons; // set, delete, cancel, new group
     };
     const Case cases[] = {
-        {0, 0, "プロジェクター設定",
+        {0,
+         0,
+         "プロジェクター設定",
          {"プロジェクター名", "MACアドレス", "IPアドレス", "グループ名", "メール送信", "盗難検知"},
          {"あり", "なし", "する", "しない"},
          {"登録", "削除", "キャンセル", "グループ設定"}},
-        {0, 1, "プロジェクター設定",
+        {0,
+         1,
+         "プロジェクター設定",
          {"プロジェクター名", "MACアドレス", "IPアドレス", "グループ名", "メール送信", "盗難検知"},
          {"あり", "なし", "する", "しない"},
          {"保存", "削除", "キャンセル", "グループ設定"}},
-        {1, 0, "Add New Projector",
+        {1,
+         0,
+         "Add New Projector",
          {"Projector Name", "MAC address", "IP address", "Group Name", "E-mail", "Theft Check"},
          {"Enable", "Disable", "On", "Off"},
          {"Add", "Delete", "Cancel", "Add New Group"}},
-        {1, 1, "Edit Projector Setting",
+        {1,
+         1,
+         "Edit Projector Setting",
          {"Projector Name", "MAC address", "IP address", "Group Name", "E-mail", "Theft Check"},
          {"Enable", "Disable", "On", "Off"},
          {"Save", "Delete", "Cancel", "Add New Group"}},
@@ -203,8 +211,8 @@ TEST_F(ProjectorSettingTest, CaptionsAndStartValuesInBothLanguages)
         auto w = open(c.mode, 1);
         EXPECT_EQ(w->windowTitle(), c.title);
         EXPECT_EQ(w->MsgTitle(), c.title);
-        const QLabel* labels[] = {w->LblProjName, w->LblMacAddr, w->LblIpAddr, w->LblGroupName, w->LblMailEnable,
-                                  w->LblExistCheck};
+        const QLabel* labels[] = {w->LblProjName,  w->LblMacAddr,    w->LblIpAddr,
+                                  w->LblGroupName, w->LblMailEnable, w->LblExistCheck};
         for (std::size_t i = 0; i < 6; ++i)
             EXPECT_EQ(labels[i]->text(), c.labels[i]);
         EXPECT_EQ(w->LblProjName->buddy(), w->TxtProjectorName);
@@ -246,8 +254,8 @@ TEST_F(ProjectorSettingTest, AddChecksInOrderWithTheirMessages)
     const Case cases[] = {
         {1, "", "00-00-00-00-00-01", "127.0.0.20", "Please enter the projector name.", 0},
         {0, "", "00-00-00-00-00-01", "127.0.0.20", "プロジェクター名を入力してください", 0},
-        {1, "N", "00-00-00-00-01", "127.0.0.20", "Please check the entered MAC address (for example, 00-12-34-ab-cd-ef).",
-         1},
+        {1, "N", "00-00-00-00-01", "127.0.0.20",
+         "Please check the entered MAC address (for example, 00-12-34-ab-cd-ef).", 1},
         {0, "N", "00-00-00-00-00-0a", "127.0.0.20", "MACアドレスが重複しています", 1},
         // A registered MAC in other letters is the same projector.
         {1, "N", "00-00-00-00-00-0A", "127.0.0.20",
@@ -302,16 +310,15 @@ TEST_F(ProjectorSettingTest, AddAppendsLineAndBlueRowOnlyWhenFilterAdmitsIt)
         QTest::mouseClick(w->BtnSet, Qt::LeftButton);
         EXPECT_TRUE(ui.boxes.empty());
         EXPECT_FALSE(w->isVisible());
-        EXPECT_EQ(readFile("ProjSetting.csv"),
-                  kA + "\"New\",\"00-00-00-00-00-01\",\"127.0.0.20\",\"\",\"" + (c.groupEntry ? "Hall" : "") +
-                      "\",\"0\",\"0\",\"0\"\r\n");
+        EXPECT_EQ(readFile("ProjSetting.csv"), kA + "\"New\",\"00-00-00-00-00-01\",\"127.0.0.20\",\"\",\"" +
+                                                   (c.groupEntry ? "Hall" : "") + "\",\"0\",\"0\",\"0\"\r\n");
         EXPECT_EQ(state().ProjInfoTbl[1].cur.lineColor, kBlue);
         EXPECT_EQ(state().ProjInfoTbl[1].cur.power, -1);
         ASSERT_EQ(list.rows.size(), c.rowAdded ? 2u : 1u);
         if (c.rowAdded) {
-            EXPECT_EQ(list.rows[1], (std::vector<std::string>{"", "", "2", "New", "00-00-00-00-00-01", "127.0.0.20",
-                                                              "***", "***", "***", "***", "Disable",
-                                                              c.groupEntry ? "Hall" : ""}));
+            EXPECT_EQ(list.rows[1],
+                      (std::vector<std::string>{"", "", "2", "New", "00-00-00-00-00-01", "127.0.0.20", "***", "***",
+                                                "***", "***", "Disable", c.groupEntry ? "Hall" : ""}));
             EXPECT_EQ(list.colours[1], (std::pair<int, int>{kBlue, kWhite}));
         }
         EXPECT_TRUE(filter.rebuilds.empty());
@@ -530,7 +537,7 @@ TEST_F(PopupMenuTest, JoinExistingGroupChoosesGroupNoneOrNothing)
 {
     struct Case {
         const char* what;
-        int entry;   // combo entry chosen; -1: Cancel
+        int entry;         // combo entry chosen; -1: Cancel
         const char* group; // group written to the selected line, nullptr: no change
     };
     const Case cases[] = {{"Lab", 2, "Lab"}, {"none", 0, ""}, {"cancel", -1, nullptr}};
@@ -595,10 +602,10 @@ TEST_F(PopupMenuTest, CaptionsInBothLanguages)
     for (const Case& c : cases) {
         settings().LangKind = static_cast<std::int16_t>(c.lang);
         frmPopupMenu menu(filter, list);
-        const QString texts[] = {menu.MenuAddNewGroup->text(),       menu.MenuJoinExistingGroup->text(),
-                                 menu.MenuEmailSetting->title(),     menu.MenuEmailOn->text(),
-                                 menu.MenuEmailOff->text(),          menu.MenuExistCheckSetting->title(),
-                                 menu.MenuExistCheckOn->text(),      menu.MenuExistCheckOff->text()};
+        const QString texts[] = {menu.MenuAddNewGroup->text(),   menu.MenuJoinExistingGroup->text(),
+                                 menu.MenuEmailSetting->title(), menu.MenuEmailOn->text(),
+                                 menu.MenuEmailOff->text(),      menu.MenuExistCheckSetting->title(),
+                                 menu.MenuExistCheckOn->text(),  menu.MenuExistCheckOff->text()};
         for (std::size_t i = 0; i < 8; ++i)
             EXPECT_EQ(texts[i], c.items[i]);
         frmJoinExistingGroup window(filter);

@@ -1,9 +1,9 @@
 // The system settings editor without a window: the checks of the typed values,
 // the values shown at load, and the rewrite of the settings file.
 #include "console/config/system_settings.h"
-#include "console/core/runs/beamwire_api.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/settings.h"
+#include "console/core/runs/beamwire_api.h"
 
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
@@ -56,7 +56,8 @@ TEST_P(NumRangeTest, RefusesWithTheKeysMessage)
          {"検出タイムアウト時間の設定が無効です。", "Timeout duration for detection you have entered is invalid."}},
         {INI_RELOAD_CYCLE, {"更新周期の設定が無効です。", "Refresh cycle you have entered is invalid."}},
         {INI_MAIL_SEND_TIMEOUT,
-         {"メール送信タイムアウト時間の設定が無効です。", "Timeout duration for sending mail you have entered is invalid."}},
+         {"メール送信タイムアウト時間の設定が無効です。",
+          "Timeout duration for sending mail you have entered is invalid."}},
         {INI_CONFIRM_EXIST, {"盗難確認周期設定が無効です。", "Confirmation cycle you have entered is invalid."}},
     };
     const auto message = messages.find(c.index);
@@ -91,9 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          RangeCase{"HugeNumber", "99999999999999999999999", INI_CONFIRM_EXIST, false},
                                          RangeCase{"KeyWithoutMessage", "x", INI_PROJ_CMP, false}),
                        ::testing::Values(0, 1)),
-    [](const auto& c) {
-        return std::string(std::get<0>(c.param).name) + (std::get<1>(c.param) == 0 ? "_ja" : "_en");
-    });
+    [](const auto& c) { return std::string(std::get<0>(c.param).name) + (std::get<1>(c.param) == 0 ? "_ja" : "_en"); });
 
 TEST(RangeLabels, ShowBothEndsWithTheirUnit)
 {
@@ -242,14 +241,15 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"CarriageReturnFile", "SearchTime=2\rLangKind=1", edit("7", std::nullopt, 1, "1", "1", "10", 0, 0),
                     "SearchTime=7\r\nLangKind=1\r\nReloadCycle=1\r\nMailSendTimeout=1\r\nConfirmExist=10\r\n"
                     "FirewallSetting=0\r\nSettingMode=0\r\n"},
-        RewriteCase{"NoOptionSelected",
-                    "ProjCmp=1\r\nLangKind=0\r\nFirewallSetting=1\r\nSettingMode=1\r\nSearchTime=2\r\nReloadCycle=10\r\n"
-                    "MailSendTimeout=10\r\nConfirmExist=10\r\n",
-                    edit("2", std::nullopt, std::nullopt, "10", "10", "10", std::nullopt, std::nullopt),
-                    "ProjCmp=1\r\nLangKind=1\r\nFirewallSetting=1\r\nSettingMode=1\r\nSearchTime=2\r\nReloadCycle=10\r\n"
-                    "MailSendTimeout=10\r\nConfirmExist=10\r\n"},
-        RewriteCase{"MissingKeysAreAppendedInKeyOrder",
-                    "# only two keys\r\nSearchTime=2\r\nLangKind=1\r\n", edit("4", 2, 1, "15", "20", "30", 0, 1),
+        RewriteCase{
+            "NoOptionSelected",
+            "ProjCmp=1\r\nLangKind=0\r\nFirewallSetting=1\r\nSettingMode=1\r\nSearchTime=2\r\nReloadCycle=10\r\n"
+            "MailSendTimeout=10\r\nConfirmExist=10\r\n",
+            edit("2", std::nullopt, std::nullopt, "10", "10", "10", std::nullopt, std::nullopt),
+            "ProjCmp=1\r\nLangKind=1\r\nFirewallSetting=1\r\nSettingMode=1\r\nSearchTime=2\r\nReloadCycle=10\r\n"
+            "MailSendTimeout=10\r\nConfirmExist=10\r\n"},
+        RewriteCase{"MissingKeysAreAppendedInKeyOrder", "# only two keys\r\nSearchTime=2\r\nLangKind=1\r\n",
+                    edit("4", 2, 1, "15", "20", "30", 0, 1),
                     "# only two keys\r\nSearchTime=4\r\nLangKind=1\r\nProjCmp=2\r\nReloadCycle=15\r\n"
                     "MailSendTimeout=20\r\nConfirmExist=30\r\nFirewallSetting=0\r\nSettingMode=1\r\n"},
         RewriteCase{"MissingProjCmpWithoutSelectionStaysMissing",

@@ -37,7 +37,8 @@ class IniWindowTest : public WindowTest {
 protected:
     std::string restart() const
     {
-        return pick("設定を有効にするためには再起動が必要です。", "Please restart the computer to make the setting effective.");
+        return pick("設定を有効にするためには再起動が必要です。",
+                    "Please restart the computer to make the setting effective.");
     }
 };
 
@@ -72,8 +73,8 @@ TEST_P(IniWindowTest, CaptionsFollowTheLanguageAndEveryControlIsReachable)
     };
     for (const auto& [shown, expected] : texts)
         EXPECT_EQ(shown.toStdString(), expected);
-    std::vector<QWidget*> controls{w.SearchTxtBox, w.RefCycTxtBox, w.MailSendTxtBox, w.ConfExTxtBox, w.BtnSet,
-                                   w.BtnCancel};
+    std::vector<QWidget*> controls{w.SearchTxtBox, w.RefCycTxtBox, w.MailSendTxtBox,
+                                   w.ConfExTxtBox, w.BtnSet,       w.BtnCancel};
     for (const auto* group : {&w.LangBtn, &w.FireWallBtn, &w.SetModeBtn})
         controls.insert(controls.end(), group->begin(), group->end());
     controls.insert(controls.end(), w.ChkOveLapBtn.begin(), w.ChkOveLapBtn.end());

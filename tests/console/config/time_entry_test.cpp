@@ -15,8 +15,8 @@ struct KeyCase {
     int selLength;
     int key;
     int maximum;
-    int result;       // -1 swallowed, 0 Backspace/Esc, else the key
-    const char* kept; // part of the text kept before the key goes in
+    int result;        // -1 swallowed, 0 Backspace/Esc, else the key
+    const char* kept;  // part of the text kept before the key goes in
     const char* shows; // what the box shows afterwards ("" for swallowed keys)
 };
 
@@ -55,28 +55,27 @@ TEST_P(KeyFilter, KeepsATwoDigitValueInRange)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyFilter,
-    ::testing::Values(
-        // An empty hour box: 3 goes in, then 0 is refused (30 > 23).
-        KeyCase{"", 0, 0, '3', 23, '3', "", "3"}, KeyCase{"3", 1, 0, '0', 23, -1, "", ""},
-        KeyCase{"2", 1, 0, '3', 23, '3', "2", "23"}, KeyCase{"5", 0, 0, '1', 23, '1', "5", "15"},
-        KeyCase{"5", 0, 0, '3', 23, -1, "", ""}, KeyCase{"3", 1, 0, '0', 59, '0', "3", "30"},
-        // A full box takes nothing unless a digit is selected.
-        KeyCase{"23", 2, 0, '1', 23, -1, "", ""}, KeyCase{"23", 0, 0, '1', 23, -1, "", ""},
-        // The "2" of "23" selected: 1 gives 13, 3 would give 33.
-        KeyCase{"23", 0, 1, '1', 23, '1', "3", "13"}, KeyCase{"23", 0, 1, '3', 23, -1, "", ""},
-        // The "3" selected: 0 gives 20.
-        KeyCase{"23", 1, 1, '0', 23, '0', "2", "20"}, KeyCase{"59", 1, 1, '9', 59, '9', "5", "59"},
-        KeyCase{"23", 0, 2, '9', 23, '9', "", "9"}, KeyCase{"7", 0, 1, '8', 23, '8', "", "8"},
-        // Backspace and Esc always pass; everything else but digits is swallowed.
-        KeyCase{"23", 2, 0, 8, 23, 0, "", ""}, KeyCase{"", 0, 0, 27, 59, 0, "", ""},
-        KeyCase{"1", 1, 0, 'a', 23, -1, "", ""}, KeyCase{"1", 1, 0, ' ', 23, -1, "", ""},
-        KeyCase{"1", 1, 0, '-', 23, -1, "", ""}, KeyCase{"1", 1, 0, '+', 59, -1, "", ""},
-        KeyCase{"", 0, 0, 22, 23, -1, "", ""} /* Ctrl+V */,
-        KeyCase{"1", 1, 0, 13, 23, -1, "", ""} /* Enter */,
-        // Pasted junk never becomes part of a candidate.
-        KeyCase{"a", 1, 0, '1', 59, -1, "", ""}));
+INSTANTIATE_TEST_SUITE_P(Keys, KeyFilter,
+                         ::testing::Values(
+                             // An empty hour box: 3 goes in, then 0 is refused (30 > 23).
+                             KeyCase{"", 0, 0, '3', 23, '3', "", "3"}, KeyCase{"3", 1, 0, '0', 23, -1, "", ""},
+                             KeyCase{"2", 1, 0, '3', 23, '3', "2", "23"}, KeyCase{"5", 0, 0, '1', 23, '1', "5", "15"},
+                             KeyCase{"5", 0, 0, '3', 23, -1, "", ""}, KeyCase{"3", 1, 0, '0', 59, '0', "3", "30"},
+                             // A full box takes nothing unless a digit is selected.
+                             KeyCase{"23", 2, 0, '1', 23, -1, "", ""}, KeyCase{"23", 0, 0, '1', 23, -1, "", ""},
+                             // The "2" of "23" selected: 1 gives 13, 3 would give 33.
+                             KeyCase{"23", 0, 1, '1', 23, '1', "3", "13"}, KeyCase{"23", 0, 1, '3', 23, -1, "", ""},
+                             // The "3" selected: 0 gives 20.
+                             KeyCase{"23", 1, 1, '0', 23, '0', "2", "20"}, KeyCase{"59", 1, 1, '9', 59, '9', "5", "59"},
+                             KeyCase{"23", 0, 2, '9', 23, '9', "", "9"}, KeyCase{"7", 0, 1, '8', 23, '8', "", "8"},
+                             // Backspace and Esc always pass; everything else but digits is swallowed.
+                             KeyCase{"23", 2, 0, 8, 23, 0, "", ""}, KeyCase{"", 0, 0, 27, 59, 0, "", ""},
+                             KeyCase{"1", 1, 0, 'a', 23, -1, "", ""}, KeyCase{"1", 1, 0, ' ', 23, -1, "", ""},
+                             KeyCase{"1", 1, 0, '-', 23, -1, "", ""}, KeyCase{"1", 1, 0, '+', 59, -1, "", ""},
+                             KeyCase{"", 0, 0, 22, 23, -1, "", ""} /* Ctrl+V */,
+                             KeyCase{"1", 1, 0, 13, 23, -1, "", ""} /* Enter */,
+                             // Pasted junk never becomes part of a candidate.
+                             KeyCase{"a", 1, 0, '1', 59, -1, "", ""}));
 
 TEST(TimeBox, FocusLossNormalises)
 {
@@ -86,9 +85,8 @@ TEST(TimeBox, FocusLossNormalises)
         const char* shows;
     };
     const Case cases[] = {
-        {"", 23, "00"}, {"7", 23, "07"}, {"07", 23, "07"}, {"99", 23, "23"}, {"24", 23, "23"},
-        {"23", 23, "23"}, {"75", 59, "59"}, {"60", 59, "59"}, {"ab", 59, "00"}, {"1a", 59, "00"},
-        {" 5", 23, "00"}, {"0", 59, "00"},
+        {"", 23, "00"},   {"7", 23, "07"},  {"07", 23, "07"}, {"99", 23, "23"}, {"24", 23, "23"}, {"23", 23, "23"},
+        {"75", 59, "59"}, {"60", 59, "59"}, {"ab", 59, "00"}, {"1a", 59, "00"}, {" 5", 23, "00"}, {"0", 59, "00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NormaliseTimeText(c.text, c.maximum), c.shows) << '"' << c.text << '"';
@@ -103,8 +101,13 @@ TEST(TimeBox, UpAndDownWrapAround)
         const char* shows;
     };
     const Case cases[] = {
-        {"23", 23, true, "00"}, {"00", 23, false, "23"}, {"59", 59, true, "00"}, {"00", 59, false, "59"},
-        {"09", 23, true, "10"}, {"10", 59, false, "09"}, {"7", 23, true, "01"} /* not a table text: 00 */,
+        {"23", 23, true, "00"},
+        {"00", 23, false, "23"},
+        {"59", 59, true, "00"},
+        {"00", 59, false, "59"},
+        {"09", 23, true, "10"},
+        {"10", 59, false, "09"},
+        {"7", 23, true, "01"} /* not a table text: 00 */,
         {"", 59, false, "59"},
     };
     for (const Case& c : cases)

@@ -224,8 +224,8 @@ void runList(std::initializer_list<std::pair<int, int>> entries) // (xportIndex,
 
 TEST_F(ConsoleStateTest, SaveLastStatusAndLookupStopAtFirstUnusedRow)
 {
-    const char* macs[] = {"00-00-00-00-00-01", "00-00-00-00-00-02", "00-00-00-00-00-03",
-                          "00-00-00-00-00-04", "00-00-00-00-00-05"};
+    const char* macs[] = {"00-00-00-00-00-01", "00-00-00-00-00-02", "00-00-00-00-00-03", "00-00-00-00-00-04",
+                          "00-00-00-00-00-05"};
     for (int i = 0; i < 5; ++i)
         setDevice(i, macs[i]);
     runList({{0, 1}, {1, -17}, {2, 0}, {3, 1}, {4, -17}});

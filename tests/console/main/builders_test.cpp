@@ -16,9 +16,9 @@ namespace {
 using namespace mainwin;
 
 const std::vector<Proj> kSix{
-    {"P0", "00-00-00-00-00-00", "10.0.0.9", "A"},  {"P1", "00-00-00-00-00-01", "10.0.0.3", ""},
-    {"P2", "00-00-00-00-00-02", "10.0.0.7", "A"},  {"P3", "00-00-00-00-00-03", "10.0.0.1", "B"},
-    {"P4", "00-00-00-00-00-04", "10.0.0.5", "A"},  {"P5", "00-00-00-00-00-05", "10.0.0.2", ""},
+    {"P0", "00-00-00-00-00-00", "10.0.0.9", "A"}, {"P1", "00-00-00-00-00-01", "10.0.0.3", ""},
+    {"P2", "00-00-00-00-00-02", "10.0.0.7", "A"}, {"P3", "00-00-00-00-00-03", "10.0.0.1", "B"},
+    {"P4", "00-00-00-00-00-04", "10.0.0.5", "A"}, {"P5", "00-00-00-00-00-05", "10.0.0.2", ""},
 };
 
 std::string macOf(const XportEntry& e)
@@ -163,7 +163,10 @@ struct KeepCase {
     std::vector<int> rows;     // file rows of the entries built
 };
 
-void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KeepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BuilderKeepsOtherFields : public MainFixture, public ::testing::WithParamInterface<KeepCase> {};
 

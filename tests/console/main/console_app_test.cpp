@@ -42,8 +42,7 @@ using mainwin::ConsoleApp;
 using testsupport::readFile;
 using testsupport::writeFile;
 
-std::string projLine(const std::string& name, const std::string& mac, const std::string& ip,
-                     const std::string& group)
+std::string projLine(const std::string& name, const std::string& mac, const std::string& ip, const std::string& group)
 {
     return "\"" + name + "\",\"" + mac + "\",\"" + ip + "\",\"\",\"" + group + "\",\"0\",\"0\",\"1\"\r\n";
 }
@@ -145,9 +144,8 @@ TEST_F(ConsoleAppTest, StartUpReadsTidiesAndFillsInItsOrder)
 {
     writeFile(folder_ / "Lumerix Vanta+.ini", "LangKind=0\r\nReloadCycle=5\r\nSettingMode=1\r\nFirewallSetting=1");
     writeFile(folder_ / "ScheSetting.csv", scheLine("Hall"));
-    writeFile(folder_ / "ProjSetting.csv",
-              "\"Old\",\"00-00-00-00-00-01\",\"10.0.0.1\",\"\",\"Hall\",\"1\",\"0\"\r\n" +
-                  projLine("Moved", "00-00-00-00-00-02", "10.0.0.2", "Gone"));
+    writeFile(folder_ / "ProjSetting.csv", "\"Old\",\"00-00-00-00-00-01\",\"10.0.0.1\",\"\",\"Hall\",\"1\",\"0\"\r\n" +
+                                               projLine("Moved", "00-00-00-00-00-02", "10.0.0.2", "Gone"));
 
     ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
     EXPECT_EQ(fs::current_path(), folder_);
@@ -246,7 +244,8 @@ TEST_F(ConsoleAppTest, WatchIsStartedFromTheProgramFolderAndEndedOnExit)
     EXPECT_NE(::kill(pid, 0), 0);
     EXPECT_TRUE(console_->unloaded()); // the close ran the unload steps
     EXPECT_EQ(clock_.sleptMs(), 2000); // the exit's pause, then the unload's
-    EXPECT_EQ(readFile(folder_ / "ProjPreData.csv"), "\"00-00-00-00-00-01\",\"0\",\"-1\",\"-1\",\"-1\",\"\",\"-1\"\r\n");
+    EXPECT_EQ(readFile(folder_ / "ProjPreData.csv"),
+              "\"00-00-00-00-00-01\",\"0\",\"-1\",\"-1\",\"-1\",\"\",\"-1\"\r\n");
 }
 
 TEST_F(ConsoleAppTest, WatchThatCannotStartIsToldAndTheConsoleGoesOn)
@@ -391,8 +390,8 @@ TEST(PlainIpv4, OnlyFourDecimalNumbersPassInTheirPlainForm)
     EXPECT_EQ(mainwin::plainIpv4("10.0.0.1"), "10.0.0.1");
     EXPECT_EQ(mainwin::plainIpv4("192.168.000.010"), "192.168.0.10");
     EXPECT_EQ(mainwin::plainIpv4("255.255.255.255"), "255.255.255.255");
-    for (const char* bad : {"", "10.0.0", "10.0.0.1.", "10.0.0.256", "10.0.0.1 ", "-1.0.0.1", "10..0.1",
-                            "0x1.0.0.1", "1000.0.0.1", "10.0.0.1;x", "10.0.0.1 -e sh"})
+    for (const char* bad : {"", "10.0.0", "10.0.0.1.", "10.0.0.256", "10.0.0.1 ", "-1.0.0.1", "10..0.1", "0x1.0.0.1",
+                            "1000.0.0.1", "10.0.0.1;x", "10.0.0.1 -e sh"})
         EXPECT_FALSE(mainwin::plainIpv4(bad)) << bad;
 }
 

@@ -12,12 +12,9 @@ namespace {
 using namespace mainwin;
 
 const std::vector<Proj> kFleet{
-    {"P1", "00-00-00-00-00-01", "10.0.0.1", "A"},
-    {"P2", "00-00-00-00-00-02", "10.0.0.2", ""},
-    {"P3", "00-00-00-00-00-03", "10.0.0.3", "B"},
-    {"P4", "00-00-00-00-00-04", "10.0.0.4", "A"},
-    {"P5", "00-00-00-00-00-05", "10.0.0.5", ""},
-    {"P6", "00-00-00-00-00-06", "10.0.0.6", "a"},
+    {"P1", "00-00-00-00-00-01", "10.0.0.1", "A"}, {"P2", "00-00-00-00-00-02", "10.0.0.2", ""},
+    {"P3", "00-00-00-00-00-03", "10.0.0.3", "B"}, {"P4", "00-00-00-00-00-04", "10.0.0.4", "A"},
+    {"P5", "00-00-00-00-00-05", "10.0.0.5", ""},  {"P6", "00-00-00-00-00-06", "10.0.0.6", "a"},
 };
 
 struct FilterCase {
@@ -41,8 +38,7 @@ TEST_P(FilterTest, ShowsTheLinesOfTheEntryNumberedInListOrder)
 
 INSTANTIATE_TEST_SUITE_P(Entries, FilterTest,
                          ::testing::Values(FilterCase{0, {"P1", "P2", "P3", "P4", "P5", "P6"}},
-                                           FilterCase{1, {"P2", "P5"}},
-                                           FilterCase{2, {"P1", "P4"}}, // case-sensitive
+                                           FilterCase{1, {"P2", "P5"}}, FilterCase{2, {"P1", "P4"}}, // case-sensitive
                                            FilterCase{3, {"P3"}}),
                          [](const auto& testInfo) { return "Entry" + std::to_string(testInfo.param.index); });
 
@@ -102,19 +98,18 @@ TEST_P(StateTextTest, Text)
     EXPECT_EQ(GetStateText(c.kind, cur, prev), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StateTextTest,
-    ::testing::Values(StateTextCase{2, 1, 0, "ON"}, StateTextCase{2, 0, 1, "OFF"},
-                      StateTextCase{2, -14, 1, "ON"}, StateTextCase{2, -10, 0, "OFF"},
-                      StateTextCase{2, -10, 5, "***"}, StateTextCase{2, 5, 1, "***"},
-                      StateTextCase{2, -13, 1, "***"}, StateTextCase{13, 0, 3, "COMPUTER 1"},
-                      StateTextCase{13, 6, 3, "NETWORK"}, StateTextCase{13, -14, 2, "VIDEO"},
-                      StateTextCase{13, -14, 7, "***"}, StateTextCase{13, -10, 2, "***"},
-                      StateTextCase{13, 7, 2, "***"}, StateTextCase{5, 0, 1, "ON"},
-                      StateTextCase{5, 1, 0, "OFF"}, StateTextCase{5, -14, 0, "ON"},
-                      StateTextCase{5, -10, 0, "***"}, StateTextCase{5, 2, 0, "***"},
-                      StateTextCase{4, 1, 1, "***"}),
-    [](const auto& testInfo) { return "Case" + std::to_string(testInfo.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, StateTextTest,
+                         ::testing::Values(StateTextCase{2, 1, 0, "ON"}, StateTextCase{2, 0, 1, "OFF"},
+                                           StateTextCase{2, -14, 1, "ON"}, StateTextCase{2, -10, 0, "OFF"},
+                                           StateTextCase{2, -10, 5, "***"}, StateTextCase{2, 5, 1, "***"},
+                                           StateTextCase{2, -13, 1, "***"}, StateTextCase{13, 0, 3, "COMPUTER 1"},
+                                           StateTextCase{13, 6, 3, "NETWORK"}, StateTextCase{13, -14, 2, "VIDEO"},
+                                           StateTextCase{13, -14, 7, "***"}, StateTextCase{13, -10, 2, "***"},
+                                           StateTextCase{13, 7, 2, "***"}, StateTextCase{5, 0, 1, "ON"},
+                                           StateTextCase{5, 1, 0, "OFF"}, StateTextCase{5, -14, 0, "ON"},
+                                           StateTextCase{5, -10, 0, "***"}, StateTextCase{5, 2, 0, "***"},
+                                           StateTextCase{4, 1, 1, "***"}),
+                         [](const auto& testInfo) { return "Case" + std::to_string(testInfo.index); });
 
 // Colours of a rebuilt row, read back from the list, for the rebuild of the
 // start-up list (DispProjList) and of the filter (CmbGroup_Click).
@@ -125,7 +120,7 @@ struct RebuildCase {
     bool muteNotReady;
     int lampSlotCode; // code of the row's slot in the input group's block
     Colour stored;
-    Colour dispText, dispBack;   // DispProjList
+    Colour dispText, dispBack;     // DispProjList
     Colour filterText, filterBack; // CmbGroup_Click
 };
 
@@ -172,22 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RebuildCase{"Normal", 1, 0, 1, true, false, 0, kBlack, kBlack, kWhite, kBlack, kWhite},
         RebuildCase{"NoAnswerTheftOn", -13, 0, 1, true, false, 0, kBlack, kWhite, kRed, kWhite, kRed},
-        RebuildCase{"NoAnswerTheftOff", 1, -13, 1, false, false, 0, kBlack, kGrey, kWhite, kGrey,
-                    kWhite},
-        RebuildCase{"FailedKeepsStoredInDisp", 1, -11, 1, true, false, 0, kBlack, kBlack, kWhite,
-                    kRed, kWhite},
-        RebuildCase{"FailedOnLampWarning", 1, -11, 1, true, false, -14, kRed, kRed, kYellow, kRed,
-                    kWhite},
-        RebuildCase{"LampWarningState", -14, 0, 1, true, false, 0, kBlue, kBlue, kYellow, kBlue,
-                    kYellow},
-        RebuildCase{"LampWarningSlot", 1, 0, 1, true, false, -14, kBlack, kBlack, kYellow, kBlack,
-                    kYellow},
-        RebuildCase{"MuteNoAnswerCounts", 1, 0, -13, true, false, 0, kBlack, kWhite, kRed, kWhite,
-                    kRed},
-        RebuildCase{"MuteNotReadyIgnoresMute", 1, 0, -13, true, true, 0, kBlack, kBlack, kWhite,
-                    kBlack, kWhite},
-        RebuildCase{"MuteNotReadyIgnoresMuteWarning", 1, 0, -14, true, true, 0, kBlack, kBlack,
-                    kWhite, kBlack, kWhite}),
+        RebuildCase{"NoAnswerTheftOff", 1, -13, 1, false, false, 0, kBlack, kGrey, kWhite, kGrey, kWhite},
+        RebuildCase{"FailedKeepsStoredInDisp", 1, -11, 1, true, false, 0, kBlack, kBlack, kWhite, kRed, kWhite},
+        RebuildCase{"FailedOnLampWarning", 1, -11, 1, true, false, -14, kRed, kRed, kYellow, kRed, kWhite},
+        RebuildCase{"LampWarningState", -14, 0, 1, true, false, 0, kBlue, kBlue, kYellow, kBlue, kYellow},
+        RebuildCase{"LampWarningSlot", 1, 0, 1, true, false, -14, kBlack, kBlack, kYellow, kBlack, kYellow},
+        RebuildCase{"MuteNoAnswerCounts", 1, 0, -13, true, false, 0, kBlack, kWhite, kRed, kWhite, kRed},
+        RebuildCase{"MuteNotReadyIgnoresMute", 1, 0, -13, true, true, 0, kBlack, kBlack, kWhite, kBlack, kWhite},
+        RebuildCase{"MuteNotReadyIgnoresMuteWarning", 1, 0, -14, true, true, 0, kBlack, kBlack, kWhite, kBlack,
+                    kWhite}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MainFixture, FilesThatEndEarlyOrAreMissing)

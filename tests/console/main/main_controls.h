@@ -20,8 +20,7 @@
 
 namespace maintest {
 
-template <typename T>
-T* control(const mainwin::Main& window, const char* name)
+template <typename T> T* control(const mainwin::Main& window, const char* name)
 {
     T* found = window.findChild<T*>(QString::fromLatin1(name));
     if (!found)
@@ -31,30 +30,18 @@ T* control(const mainwin::Main& window, const char* name)
 
 struct MainControls {
     explicit MainControls(const mainwin::Main& w)
-        : ProjList(control<QTreeWidget>(w, "ProjList")),
-          SortList(control<QTreeWidget>(w, "SortList")),
-          CmbGroup(control<QComboBox>(w, "CmbGroup")),
-          TxtRetInfo(control<QPlainTextEdit>(w, "TxtRetInfo")),
-          TxtDummy(control<QPlainTextEdit>(w, "TxtDummy")),
-          StatusBar(control<QStatusBar>(w, "StatusBar")),
-          TimerCycle(control<QTimer>(w, "TimerCycle")),
-          ChkMsgDisp(control<QCheckBox>(w, "ChkMsgDisp")),
-          BtnTelnet(control<QPushButton>(w, "BtnTelnet")),
-          BtnLumerix(control<QPushButton>(w, "BtnLumerix")),
-          BtnAssignIP(control<QPushButton>(w, "BtnAssignIP")),
-          BtnOvertext(control<QPushButton>(w, "BtnOvertext")),
-          BtnExit(control<QPushButton>(w, "BtnExit")),
-          BtnAllSel(control<QPushButton>(w, "BtnAllSel")),
-          BtnAllCan(control<QPushButton>(w, "BtnAllCan")),
-          BtnRemoCtrl(control<QPushButton>(w, "BtnRemoCtrl")),
-          MenuSetting(control<QMenu>(w, "MenuSetting")),
-          MenuGroupNew(control<QAction>(w, "MenuGroupNew")),
-          MenuProjectorNew(control<QAction>(w, "MenuProjectorNew")),
-          MenuMail(control<QAction>(w, "MenuMail")),
-          MenuDeviceRange(control<QAction>(w, "MenuDeviceRange")),
-          MenuEditIni(control<QAction>(w, "MenuEditIni")),
-          MenuAutoDet(control<QAction>(w, "MenuAutoDet")),
-          MenuEndWindow(control<QAction>(w, "MenuEndWindow")),
+        : ProjList(control<QTreeWidget>(w, "ProjList")), SortList(control<QTreeWidget>(w, "SortList")),
+          CmbGroup(control<QComboBox>(w, "CmbGroup")), TxtRetInfo(control<QPlainTextEdit>(w, "TxtRetInfo")),
+          TxtDummy(control<QPlainTextEdit>(w, "TxtDummy")), StatusBar(control<QStatusBar>(w, "StatusBar")),
+          TimerCycle(control<QTimer>(w, "TimerCycle")), ChkMsgDisp(control<QCheckBox>(w, "ChkMsgDisp")),
+          BtnTelnet(control<QPushButton>(w, "BtnTelnet")), BtnLumerix(control<QPushButton>(w, "BtnLumerix")),
+          BtnAssignIP(control<QPushButton>(w, "BtnAssignIP")), BtnOvertext(control<QPushButton>(w, "BtnOvertext")),
+          BtnExit(control<QPushButton>(w, "BtnExit")), BtnAllSel(control<QPushButton>(w, "BtnAllSel")),
+          BtnAllCan(control<QPushButton>(w, "BtnAllCan")), BtnRemoCtrl(control<QPushButton>(w, "BtnRemoCtrl")),
+          MenuSetting(control<QMenu>(w, "MenuSetting")), MenuGroupNew(control<QAction>(w, "MenuGroupNew")),
+          MenuProjectorNew(control<QAction>(w, "MenuProjectorNew")), MenuMail(control<QAction>(w, "MenuMail")),
+          MenuDeviceRange(control<QAction>(w, "MenuDeviceRange")), MenuEditIni(control<QAction>(w, "MenuEditIni")),
+          MenuAutoDet(control<QAction>(w, "MenuAutoDet")), MenuEndWindow(control<QAction>(w, "MenuEndWindow")),
           MenuAbout(control<QAction>(w, "MenuAbout"))
     {
     }

@@ -12,8 +12,8 @@
 #include "support/fake_ui.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -128,8 +128,8 @@ protected:
     {
         std::string text;
         for (const Proj& p : projs) {
-            text += quoted(p.name) + "," + quoted(p.mac) + "," + quoted(p.ip) + ",\"\"," +
-                    quoted(p.group) + "," + quoted(p.mail) + ",\"0\"," + quoted(p.theft) + "\r\n";
+            text += quoted(p.name) + "," + quoted(p.mac) + "," + quoted(p.ip) + ",\"\"," + quoted(p.group) + "," +
+                    quoted(p.mail) + ",\"0\"," + quoted(p.theft) + "\r\n";
         }
         writeRaw(text);
     }

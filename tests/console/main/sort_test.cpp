@@ -65,11 +65,11 @@ TEST_F(SortFixture, NoOrderBringsBackTheRebuildOrder)
 TEST_F(SortFixture, IpOrderIsNumeric)
 {
     main->ProjList_ColumnClick(ColIp);
-    EXPECT_EQ(column(ColIp), (std::vector<std::string>{"9.255.255.255", "10.0.0.2", "10.0.0.10",
-                                                       "192.168.0.1", "200.1.1.1"}));
+    EXPECT_EQ(column(ColIp),
+              (std::vector<std::string>{"9.255.255.255", "10.0.0.2", "10.0.0.10", "192.168.0.1", "200.1.1.1"}));
     main->ProjList_ColumnClick(ColIp);
-    EXPECT_EQ(column(ColIp), (std::vector<std::string>{"200.1.1.1", "192.168.0.1", "10.0.0.10",
-                                                       "10.0.0.2", "9.255.255.255"}));
+    EXPECT_EQ(column(ColIp),
+              (std::vector<std::string>{"200.1.1.1", "192.168.0.1", "10.0.0.10", "10.0.0.2", "9.255.255.255"}));
     EXPECT_FALSE(main->busyPointer());
 }
 
@@ -98,13 +98,12 @@ TEST_P(BuiltInSortTest, FirstClickAscendingSecondDescending)
     EXPECT_TRUE(vanta::state().SortAscFlag[static_cast<std::size_t>(c.column)]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Columns, BuiltInSortTest,
-    ::testing::Values(BuiltInCase{ColTheftChk, {}}, BuiltInCase{ColProj, {}},
-                      BuiltInCase{ColPower, {}}, BuiltInCase{ColMute, {}},
-                      BuiltInCase{ColLamp, {}}, BuiltInCase{ColMail, {}},
-                      BuiltInCase{ColGroup, {"Bravo", "Delta", "Charlie", "alpha", "Echo"}}),
-    [](const auto& testInfo) { return "Column" + std::to_string(testInfo.param.column); });
+INSTANTIATE_TEST_SUITE_P(Columns, BuiltInSortTest,
+                         ::testing::Values(BuiltInCase{ColTheftChk, {}}, BuiltInCase{ColProj, {}},
+                                           BuiltInCase{ColPower, {}}, BuiltInCase{ColMute, {}},
+                                           BuiltInCase{ColLamp, {}}, BuiltInCase{ColMail, {}},
+                                           BuiltInCase{ColGroup, {"Bravo", "Delta", "Charlie", "alpha", "Echo"}}),
+                         [](const auto& testInfo) { return "Column" + std::to_string(testInfo.param.column); });
 
 TEST_F(SortFixture, BuiltInSortKeepsRowsAddedByALaterRebuildInOrder)
 {
@@ -135,8 +134,7 @@ TEST_F(SortFixture, OwnOrdersCarryColoursBackgroundsAndBold)
     const auto snapshot = [&] {
         std::vector<std::tuple<std::string, Colour, Colour>> out;
         for (int p = 1; p <= main->rowCount(); ++p)
-            out.emplace_back(main->cellText(p, ColMac), main->rowTextColour(p),
-                             main->rowBackground(p));
+            out.emplace_back(main->cellText(p, ColMac), main->rowTextColour(p), main->rowBackground(p));
         std::sort(out.begin(), out.end());
         return out;
     };
@@ -158,8 +156,8 @@ TEST_F(SortFixture, OwnOrdersCarryColoursBackgroundsAndBold)
 TEST_F(SortFixture, InputOrderResetsTheStoredColoursOfTheShownProjectors)
 {
     main->selectGroupFilter(2); // group A: Delta (row 0) and Charlie (row 2)
-    cur(2).lineColor = kBlack;          // no answer, black in the table
-    cur(1).power = -13;                 // alpha, not shown
+    cur(2).lineColor = kBlack;  // no answer, black in the table
+    cur(1).power = -13;         // alpha, not shown
     cur(1).lineColor = kBlack;
     main->ProjList_ColumnClick(ColInput);
     EXPECT_EQ(cur(2).lineColor, kWhite);
@@ -170,7 +168,7 @@ TEST_F(SortFixture, InputOrderResetsTheStoredColoursOfTheShownProjectors)
 TEST_F(SortFixture, NoOrderUnderAFilterWritesEachRowsOwnProjector)
 {
     main->selectGroupFilter(2); // Delta (row 0), Charlie (row 2)
-    cur(1).lineColor = kBlue;           // alpha, not shown
+    cur(1).lineColor = kBlue;   // alpha, not shown
     main->ProjList_ColumnClick(ColNo);
     main->ProjList_ColumnClick(ColNo);
     EXPECT_EQ(names(), (std::vector<std::string>{"Charlie", "Delta"}));
@@ -181,8 +179,7 @@ TEST_F(SortFixture, NoOrderUnderAFilterWritesEachRowsOwnProjector)
 
 TEST_F(MainFixture, DuplicateIpRefusesAndFlipsTheFlag)
 {
-    writeProjectors({{"P1", "m1", "10.0.0.1", ""}, {"P2", "m2", " 10.0.0.1 ", ""},
-                     {"P3", "m3", "10.0.0.0", ""}});
+    writeProjectors({{"P1", "m1", "10.0.0.1", ""}, {"P2", "m2", " 10.0.0.1 ", ""}, {"P3", "m3", "10.0.0.0", ""}});
     openWindow(0);
     main->ProjList_ColumnClick(ColIp);
     ASSERT_EQ(ui.boxes.size(), 1u);
@@ -197,8 +194,10 @@ TEST_F(MainFixture, IpOrderKeepsEveryRowOnEqualValues)
 {
     // 255.255.255.255 and an unreadable octet share the "no value" number, and
     // 10.0.0.010 equals 10.0.0.8 once read: all rows stay, ties keep order.
-    writeProjectors({{"P1", "m1", "255.255.255.255", ""}, {"P2", "m2", "10.0.0.8", ""},
-                     {"P3", "m3", "10.0.x.1", ""}, {"P4", "m4", "10.0.0.010", ""},
+    writeProjectors({{"P1", "m1", "255.255.255.255", ""},
+                     {"P2", "m2", "10.0.0.8", ""},
+                     {"P3", "m3", "10.0.x.1", ""},
+                     {"P4", "m4", "10.0.0.010", ""},
                      {"P5", "m5", "1.2.3.4", ""}});
     openWindow(1);
     main->ProjList_ColumnClick(ColIp);
@@ -225,8 +224,7 @@ TEST_F(MainFixture, OrdersThatCannotReadAValueLeaveTheListWhole)
 
 TEST_F(MainFixture, NoOrderKeepsRowsWithRepeatedNumbers)
 {
-    writeProjectors({{"P1", "m1", "1.0.0.1", ""}, {"P2", "m2", "1.0.0.2", ""},
-                     {"P3", "m3", "1.0.0.3", ""}});
+    writeProjectors({{"P1", "m1", "1.0.0.1", ""}, {"P2", "m2", "1.0.0.2", ""}, {"P3", "m3", "1.0.0.3", ""}});
     openWindow(1);
     ctl().ProjList->topLevelItem(2)->setText(ColNo, "1"); // a row appended out of step
     main->ProjList_ColumnClick(ColNo);

@@ -43,10 +43,10 @@ protected:
 struct CellCase {
     const char* name;
     int kind;
-    int value;           // stored into the kind's own field
-    const char* before;  // cell text before the run
-    const char* after;   // cell text after it
-    Colour text, back;   // colours read back (theft check on)
+    int value;          // stored into the kind's own field
+    const char* before; // cell text before the run
+    const char* after;  // cell text after it
+    Colour text, back;  // colours read back (theft check on)
 };
 
 class StatusCellTest : public StatusCellFixture, public ::testing::WithParamInterface<CellCase> {};
@@ -59,15 +59,9 @@ TEST_P(StatusCellTest, CellAndColours)
     setCell(1, column, c.before);
     vanta::ProjState& s = cur(0);
     switch (lampGroupOfKind(c.kind)) {
-    case 0:
-        s.power = static_cast<std::int16_t>(c.value);
-        break;
-    case 1:
-        s.input = static_cast<std::int16_t>(c.value);
-        break;
-    case 2:
-        s.mute = static_cast<std::int16_t>(c.value);
-        break;
+    case 0: s.power = static_cast<std::int16_t>(c.value); break;
+    case 1: s.input = static_cast<std::int16_t>(c.value); break;
+    case 2: s.mute = static_cast<std::int16_t>(c.value); break;
     default:
         s.lampState = static_cast<std::int16_t>(c.value);
         s.lampTime = "012345";
@@ -83,39 +77,37 @@ TEST_P(StatusCellTest, CellAndColours)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, StatusCellTest,
-    ::testing::Values(
-        CellCase{"PowerStatusOn", 2, 1, "OFF", "ON", kBlack, kWhite},
-        CellCase{"PowerStatusOff", 2, 0, "ON", "OFF", kBlack, kWhite},
-        CellCase{"PowerStatusNotReadyKeeps", 2, -10, "ON", "ON", kBlack, kWhite},
-        CellCase{"PowerStatusWarningKeeps", 2, -14, "ON", "ON", kBlack, kYellow},
-        CellCase{"PowerStatusNoAnswer", 2, -13, "ON", "***", kWhite, kRed},
-        CellCase{"PowerStatusFailed", 2, -11, "ON", "***", kRed, kWhite},
-        CellCase{"PowerStatusConnectFailed", 2, -17, "ON", "***", kBlack, kWhite},
-        CellCase{"PowerOnDone", 1, 1, "OFF", "ON", kBlack, kWhite},
-        CellCase{"PowerOnNotReadyKeeps", 1, -10, "OFF", "OFF", kBlack, kWhite},
-        CellCase{"PowerOnStillOffKeeps", 1, 0, "OFF", "OFF", kBlack, kWhite},
-        CellCase{"PowerOffDone", 0, 0, "ON", "OFF", kBlack, kWhite},
-        CellCase{"PowerOffStillOnKeeps", 0, 1, "ON", "ON", kBlack, kWhite},
-        CellCase{"PowerOffUnknown", 0, 5, "ON", "***", kBlack, kWhite},
-        CellCase{"MuteOnDone", 3, 0, "OFF", "ON", kBlack, kWhite},
-        CellCase{"MuteOnKeeps", 3, 1, "OFF", "OFF", kBlack, kWhite},
-        CellCase{"MuteOffDone", 4, 1, "ON", "OFF", kBlack, kWhite},
-        CellCase{"MuteOffFailed", 4, -11, "ON", "***", kRed, kWhite},
-        CellCase{"MuteStatusOn", 5, 0, "OFF", "ON", kBlack, kWhite},
-        CellCase{"MuteStatusNotReady", 5, -10, "OFF", "***", kBlack, kWhite},
-        CellCase{"MuteStatusNoAnswer", 5, -13, "OFF", "***", kWhite, kRed},
-        CellCase{"InputStatusVideo", 13, 2, "***", "VIDEO", kBlack, kWhite},
-        CellCase{"InputStatusWarningKeeps", 13, -14, "DIGITAL 1", "DIGITAL 1", kBlack, kYellow},
-        CellCase{"InputStatusNotReady", 13, -10, "VIDEO", "***", kBlack, kWhite},
-        CellCase{"SelectComputer2Done", 7, 1, "VIDEO", "COMPUTER 2", kBlack, kWhite},
-        CellCase{"SelectComputer2FromZero", 7, 0, "COMPUTER 1", "***", kBlack, kWhite},
-        CellCase{"SelectComputer2KeepsSVideo", 7, 3, "S-VIDEO", "S-VIDEO", kBlack, kWhite},
-        CellCase{"SelectComputer1Done", 6, 0, "VIDEO", "COMPUTER 1", kBlack, kWhite},
-        CellCase{"SelectNetworkNotReady", 12, -10, "VIDEO", "VIDEO", kBlack, kWhite},
-        CellCase{"SelectNetworkFailed", 12, -11, "VIDEO", "***", kRed, kWhite},
-        CellCase{"LampTime", 15, 0, "***", "0123hour45min", kBlack, kWhite},
-        CellCase{"LampKeepsOnNoAnswer", 15, -13, "0001hour00min", "0001hour00min", kBlack,
-                 kWhite}),
+    ::testing::Values(CellCase{"PowerStatusOn", 2, 1, "OFF", "ON", kBlack, kWhite},
+                      CellCase{"PowerStatusOff", 2, 0, "ON", "OFF", kBlack, kWhite},
+                      CellCase{"PowerStatusNotReadyKeeps", 2, -10, "ON", "ON", kBlack, kWhite},
+                      CellCase{"PowerStatusWarningKeeps", 2, -14, "ON", "ON", kBlack, kYellow},
+                      CellCase{"PowerStatusNoAnswer", 2, -13, "ON", "***", kWhite, kRed},
+                      CellCase{"PowerStatusFailed", 2, -11, "ON", "***", kRed, kWhite},
+                      CellCase{"PowerStatusConnectFailed", 2, -17, "ON", "***", kBlack, kWhite},
+                      CellCase{"PowerOnDone", 1, 1, "OFF", "ON", kBlack, kWhite},
+                      CellCase{"PowerOnNotReadyKeeps", 1, -10, "OFF", "OFF", kBlack, kWhite},
+                      CellCase{"PowerOnStillOffKeeps", 1, 0, "OFF", "OFF", kBlack, kWhite},
+                      CellCase{"PowerOffDone", 0, 0, "ON", "OFF", kBlack, kWhite},
+                      CellCase{"PowerOffStillOnKeeps", 0, 1, "ON", "ON", kBlack, kWhite},
+                      CellCase{"PowerOffUnknown", 0, 5, "ON", "***", kBlack, kWhite},
+                      CellCase{"MuteOnDone", 3, 0, "OFF", "ON", kBlack, kWhite},
+                      CellCase{"MuteOnKeeps", 3, 1, "OFF", "OFF", kBlack, kWhite},
+                      CellCase{"MuteOffDone", 4, 1, "ON", "OFF", kBlack, kWhite},
+                      CellCase{"MuteOffFailed", 4, -11, "ON", "***", kRed, kWhite},
+                      CellCase{"MuteStatusOn", 5, 0, "OFF", "ON", kBlack, kWhite},
+                      CellCase{"MuteStatusNotReady", 5, -10, "OFF", "***", kBlack, kWhite},
+                      CellCase{"MuteStatusNoAnswer", 5, -13, "OFF", "***", kWhite, kRed},
+                      CellCase{"InputStatusVideo", 13, 2, "***", "VIDEO", kBlack, kWhite},
+                      CellCase{"InputStatusWarningKeeps", 13, -14, "DIGITAL 1", "DIGITAL 1", kBlack, kYellow},
+                      CellCase{"InputStatusNotReady", 13, -10, "VIDEO", "***", kBlack, kWhite},
+                      CellCase{"SelectComputer2Done", 7, 1, "VIDEO", "COMPUTER 2", kBlack, kWhite},
+                      CellCase{"SelectComputer2FromZero", 7, 0, "COMPUTER 1", "***", kBlack, kWhite},
+                      CellCase{"SelectComputer2KeepsSVideo", 7, 3, "S-VIDEO", "S-VIDEO", kBlack, kWhite},
+                      CellCase{"SelectComputer1Done", 6, 0, "VIDEO", "COMPUTER 1", kBlack, kWhite},
+                      CellCase{"SelectNetworkNotReady", 12, -10, "VIDEO", "VIDEO", kBlack, kWhite},
+                      CellCase{"SelectNetworkFailed", 12, -11, "VIDEO", "***", kRed, kWhite},
+                      CellCase{"LampTime", 15, 0, "***", "0123hour45min", kBlack, kWhite},
+                      CellCase{"LampKeepsOnNoAnswer", 15, -13, "0001hour00min", "0001hour00min", kBlack, kWhite}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StatusCellFixture, NoAnswerWithoutTheftCheckIsGreyAndSurvivesARebuild)
@@ -195,8 +187,7 @@ TEST_F(StatusCellFixture, TrailingBlanksOfTheDeviceMacAreIgnored)
 
 TEST_F(StatusCellFixture, FilteredProjectorsAreSkipped)
 {
-    writeProjectors({{"P1", "00-00-00-00-00-01", "10.0.0.1", "A"},
-                     {"P2", "00-00-00-00-00-02", "10.0.0.2", ""}});
+    writeProjectors({{"P1", "00-00-00-00-00-01", "10.0.0.1", "A"}, {"P2", "00-00-00-00-00-02", "10.0.0.2", ""}});
     main->addGroupFilterItem("A");
     main->selectGroupFilter(1); // Group unsetting: P2 only
     ASSERT_EQ(main->rowCount(), 1);

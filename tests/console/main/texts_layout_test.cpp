@@ -78,14 +78,15 @@ TEST_P(CaptionTest, SetsEveryTextOfItsLanguage)
     EXPECT_EQ(main->errorWindowText(), std::string(c.header) + "\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, CaptionTest,
-    ::testing::Values(LangCase{0, "設定", "プロジェクター (新規)", "メッセージ表示", "ミュート",
-                               "ランプ時間", "すべて", "未設定", "異常メッセージを表示"},
-                      LangCase{1, "Set Configuration", "Add New Projector",
-                               "   ErrorMsg   Enable / Disable", "AV Mute", "LAMP TIME(LOW)",
-                               "All", "Group unsetting", "Error Message Window"}),
-    [](const auto& testInfo) { return testInfo.param.langKind == 0 ? std::string("Japanese") : std::string("English"); });
+INSTANTIATE_TEST_SUITE_P(Languages, CaptionTest,
+                         ::testing::Values(LangCase{0, "設定", "プロジェクター (新規)", "メッセージ表示", "ミュート",
+                                                    "ランプ時間", "すべて", "未設定", "異常メッセージを表示"},
+                                           LangCase{1, "Set Configuration", "Add New Projector",
+                                                    "   ErrorMsg   Enable / Disable", "AV Mute", "LAMP TIME(LOW)",
+                                                    "All", "Group unsetting", "Error Message Window"}),
+                         [](const auto& testInfo) {
+                             return testInfo.param.langKind == 0 ? std::string("Japanese") : std::string("English");
+                         });
 
 TEST_F(MainFixture, DesignTextsShowBeforeTheLanguageIsSet)
 {
@@ -142,9 +143,8 @@ TEST_F(MainFixture, ResizeMovesControlsOnlyWhileIdle)
     ASSERT_EQ(client->width(), toPixels(20000));
     const ResizableLayout expected =
         resizeLayout(ResizableLayout{}, toTwips(client->width()), toTwips(client->height()));
-    EXPECT_EQ(ctl().ProjList->geometry(),
-              QRect(toPixels(120), toPixels(1200), toPixels(expected.projList.width),
-                    toPixels(expected.projList.height)));
+    EXPECT_EQ(ctl().ProjList->geometry(), QRect(toPixels(120), toPixels(1200), toPixels(expected.projList.width),
+                                                toPixels(expected.projList.height)));
     EXPECT_EQ(ctl().TxtRetInfo->geometry().top(), toPixels(expected.txtRetInfo.top));
     EXPECT_EQ(ctl().TxtRetInfo->geometry().height(), toPixels(1335));
     EXPECT_EQ(ctl().StatusBar->geometry().width(), client->width());

@@ -173,24 +173,17 @@ TEST_P(CommandTest, ControlRunsItsHandlerOnlyWhileEnabled)
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, CommandTest,
-    ::testing::Values(CommandCase{Command::MenuGroupNew, "MenuGroupNew"},
-                      CommandCase{Command::MenuGroupExist, "MenuGroupExist"},
-                      CommandCase{Command::MenuProjectorNew, "MenuProjectorNew"},
-                      CommandCase{Command::MenuProjectorExist, "MenuProjectorExist"},
-                      CommandCase{Command::MenuMail, "MenuMail"},
-                      CommandCase{Command::MenuDeviceRange, "MenuDeviceRange"},
-                      CommandCase{Command::MenuEditIni, "MenuEditIni"},
-                      CommandCase{Command::MenuAutoDet, "MenuAutoDet"},
-                      CommandCase{Command::MenuReload, "MenuReload"},
-                      CommandCase{Command::MenuEndWindow, "MenuEndWindow"},
-                      CommandCase{Command::MenuAbout, "MenuAbout"},
-                      CommandCase{Command::BtnTelnet, "BtnTelnet"},
-                      CommandCase{Command::BtnLumerix, "BtnLumerix"},
-                      CommandCase{Command::BtnAssignIP, "BtnAssignIP"},
-                      CommandCase{Command::BtnOvertext, "BtnOvertext"},
-                      CommandCase{Command::BtnExit, "BtnExit"},
-                      CommandCase{Command::BtnRemoCtrl, "BtnRemoCtrl"},
-                      CommandCase{Command::ChkMsgDisp, "ChkMsgDisp"}),
+    ::testing::Values(
+        CommandCase{Command::MenuGroupNew, "MenuGroupNew"}, CommandCase{Command::MenuGroupExist, "MenuGroupExist"},
+        CommandCase{Command::MenuProjectorNew, "MenuProjectorNew"},
+        CommandCase{Command::MenuProjectorExist, "MenuProjectorExist"}, CommandCase{Command::MenuMail, "MenuMail"},
+        CommandCase{Command::MenuDeviceRange, "MenuDeviceRange"}, CommandCase{Command::MenuEditIni, "MenuEditIni"},
+        CommandCase{Command::MenuAutoDet, "MenuAutoDet"}, CommandCase{Command::MenuReload, "MenuReload"},
+        CommandCase{Command::MenuEndWindow, "MenuEndWindow"}, CommandCase{Command::MenuAbout, "MenuAbout"},
+        CommandCase{Command::BtnTelnet, "BtnTelnet"}, CommandCase{Command::BtnLumerix, "BtnLumerix"},
+        CommandCase{Command::BtnAssignIP, "BtnAssignIP"}, CommandCase{Command::BtnOvertext, "BtnOvertext"},
+        CommandCase{Command::BtnExit, "BtnExit"}, CommandCase{Command::BtnRemoCtrl, "BtnRemoCtrl"},
+        CommandCase{Command::ChkMsgDisp, "ChkMsgDisp"}),
     [](const auto& testInfo) { return std::string(testInfo.param.control); });
 
 } // namespace

@@ -94,8 +94,8 @@ TEST_F(IpAssignLanTest, NewSystemAutoIsFoundAgainAndItsAddressStored)
     // The set-up: address and gateway zero, mask 0.0.0.0 as 32 host bits, DHCP
     // as ticked, automatic addressing on, the MAC.
     const auto mac = macOf(0, 2);
-    const Bytes iset = {'I', 'S', 'E', 'T', 0, 0, 0, 0, 0, 0, 0, 0, 32, 1, 1,
-                        mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]};
+    const Bytes iset = {'I', 'S', 'E', 'T', 0,      0,      0,      0,      0,      0,     0,
+                        0,   32,  1,   1,   mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]};
     auto heardIset = [&](bool broadcast) {
         for (const Bytes& b : heard(0, 0, broadcast))
             if (b == iset)

@@ -43,7 +43,10 @@ std::string join(std::initializer_list<std::string> parts)
         text += (text.empty() ? "" : ",") + p;
     return text;
 }
-std::string n(int v) { return std::to_string(v); }
+std::string n(int v)
+{
+    return std::to_string(v);
+}
 
 int32_t fakeLookup(int32_t wait, const char* mac, char* out)
 {
@@ -65,8 +68,9 @@ int32_t fakeAssignNew(int32_t wait, const char* ip, const char* i1, const char* 
                       const char* g4, int32_t dhcp, int32_t autoFlag, const char* a, const char* b, const char* c,
                       const char* d, const char* e, const char* f)
 {
-    g.calls.push_back("assignNewIpInfo " + join({n(wait), ip, i1, i2, i3, i4, n(m1), n(m2), n(m3), n(m4), g1, g2, g3,
-                                                g4, n(dhcp), n(autoFlag), a, b, c, d, e, f}));
+    g.calls.push_back("assignNewIpInfo " +
+                      join({n(wait), ip, i1, i2,      i3,          i4, n(m1), n(m2), n(m3), n(m4), g1,
+                            g2,      g3, g4, n(dhcp), n(autoFlag), a,  b,     c,     d,     e,     f}));
     return g.newResult;
 }
 
@@ -74,8 +78,7 @@ int32_t fakeAssignAll(int32_t wait, const char* ip, const char* i1, const char* 
                       int32_t m1, int32_t m2, int32_t m3, int32_t m4, const char* g1, const char* g2, const char* g3,
                       const char* g4)
 {
-    g.calls.push_back("assignIPAll " +
-                      join({n(wait), ip, i1, i2, i3, i4, n(m1), n(m2), n(m3), n(m4), g1, g2, g3, g4}));
+    g.calls.push_back("assignIPAll " + join({n(wait), ip, i1, i2, i3, i4, n(m1), n(m2), n(m3), n(m4), g1, g2, g3, g4}));
     return g.allResult;
 }
 
@@ -199,60 +202,189 @@ TEST_F(IpAssignTest, FlowsSendExactCallsWaitAndStoreTheFoundAddress)
     };
     const std::vector<Case> cases = {
         {"auto, module: DHCP ticked, AUTO IP greyed, BOOTP clear sends 0.0.4.0 with the mask read at load",
-         automatic(0, {1, 2, 0}), {"10.0.0.5", "", "10.0.0.9"}, {0, 0, 0}, false,
-         {lookup, "assignIPAll 2,10.0.0.5,0,0,4,0,255,255,255,0,10,0,0,254", lookup, lookup}, 20000, "",
-         IpFocus::None, true, "10.0.0.9"},
+         automatic(0, {1, 2, 0}),
+         {"10.0.0.5", "", "10.0.0.9"},
+         {0, 0, 0},
+         false,
+         {lookup, "assignIPAll 2,10.0.0.5,0,0,4,0,255,255,255,0,10,0,0,254", lookup, lookup},
+         20000,
+         "",
+         IpFocus::None,
+         true,
+         "10.0.0.9"},
         {"auto, module: DHCP and BOOTP clear sends 6; the fallback after no answer",
-         automatic(0, {0, 2, 0}), {"10.0.0.5", "10.0.0.5"}, {0, -1, 0}, false,
-         {lookup, "assignIPAll 2,10.0.0.5,0,0,6,0,255,255,255,0,10,0,0,254", "assignIP 10.0.0.5,00,05,0,0,6,0",
-          lookup},
-         10000, "", IpFocus::None, true, "10.0.0.5"},
-        {"auto, new system: zeros, the DHCP box, automatic flag 1, the MAC", automatic(1, {0, 0, 1}),
-         {"10.0.0.5", "192.168.3.4"}, {0, 0, 0}, false,
-         {lookup, "assignNewIpInfo 2,10.0.0.5,0,0,0,0,0,0,0,0,0,0,0,0,0,1,00,20,4a,BC,00,05", lookup}, 10000, "",
-         IpFocus::None, true, "192.168.3.4"},
-        {"auto: a set-up that failed is told and nothing else happens", automatic(1, {1, 2, 0}),
-         {"10.0.0.5", "10.0.0.5"}, {-1, 0, 0}, false,
-         {lookup, "assignNewIpInfo 2,10.0.0.5,0,0,0,0,0,0,0,0,0,0,0,0,1,1,00,20,4a,BC,00,05"}, 0,
-         "Unable to set the IP address.", IpFocus::None, false, ""},
-        {"auto: not found before the change, nothing sent", automatic(0, {1, 2, 0}), {""}, {0, 0, 0}, false,
-         {lookup}, 0, notFoundEn, IpFocus::None, false, ""},
-        {"auto: never found again, three waits, the window closes, file unchanged", automatic(0, {1, 2, 0}),
-         {"10.0.0.5"}, {0, 0, 0}, false,
-         {lookup, "assignIPAll 2,10.0.0.5,0,0,4,0,255,255,255,0,10,0,0,254", lookup, lookup, lookup}, 30000,
-         notFoundEn, IpFocus::None, true, ""},
-        {"manual, module: a new address, verified once it differs", manual("10.0.0.50"),
-         {"10.0.0.5", "10.0.0.5", "10.0.0.50"}, {0, 0, 0}, false,
-         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup}, 10000, "",
-         IpFocus::None, true, "10.0.0.50"},
-        {"manual, module: the fallback carries the new address", manual("10.0.0.50"), {"10.0.0.5", "10.0.0.50"},
-         {0, -1, 0}, false,
+         automatic(0, {0, 2, 0}),
+         {"10.0.0.5", "10.0.0.5"},
+         {0, -1, 0},
+         false,
+         {lookup, "assignIPAll 2,10.0.0.5,0,0,6,0,255,255,255,0,10,0,0,254", "assignIP 10.0.0.5,00,05,0,0,6,0", lookup},
+         10000,
+         "",
+         IpFocus::None,
+         true,
+         "10.0.0.5"},
+        {"auto, new system: zeros, the DHCP box, automatic flag 1, the MAC",
+         automatic(1, {0, 0, 1}),
+         {"10.0.0.5", "192.168.3.4"},
+         {0, 0, 0},
+         false,
+         {lookup, "assignNewIpInfo 2,10.0.0.5,0,0,0,0,0,0,0,0,0,0,0,0,0,1,00,20,4a,BC,00,05", lookup},
+         10000,
+         "",
+         IpFocus::None,
+         true,
+         "192.168.3.4"},
+        {"auto: a set-up that failed is told and nothing else happens",
+         automatic(1, {1, 2, 0}),
+         {"10.0.0.5", "10.0.0.5"},
+         {-1, 0, 0},
+         false,
+         {lookup, "assignNewIpInfo 2,10.0.0.5,0,0,0,0,0,0,0,0,0,0,0,0,1,1,00,20,4a,BC,00,05"},
+         0,
+         "Unable to set the IP address.",
+         IpFocus::None,
+         false,
+         ""},
+        {"auto: not found before the change, nothing sent",
+         automatic(0, {1, 2, 0}),
+         {""},
+         {0, 0, 0},
+         false,
+         {lookup},
+         0,
+         notFoundEn,
+         IpFocus::None,
+         false,
+         ""},
+        {"auto: never found again, three waits, the window closes, file unchanged",
+         automatic(0, {1, 2, 0}),
+         {"10.0.0.5"},
+         {0, 0, 0},
+         false,
+         {lookup, "assignIPAll 2,10.0.0.5,0,0,4,0,255,255,255,0,10,0,0,254", lookup, lookup, lookup},
+         30000,
+         notFoundEn,
+         IpFocus::None,
+         true,
+         ""},
+        {"manual, module: a new address, verified once it differs",
+         manual("10.0.0.50"),
+         {"10.0.0.5", "10.0.0.5", "10.0.0.50"},
+         {0, 0, 0},
+         false,
+         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup},
+         10000,
+         "",
+         IpFocus::None,
+         true,
+         "10.0.0.50"},
+        {"manual, module: the fallback carries the new address",
+         manual("10.0.0.50"),
+         {"10.0.0.5", "10.0.0.50"},
+         {0, -1, 0},
+         false,
          {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", "assignIP 10.0.0.5,00,05,10,0,0,50",
           lookup},
-         7000, "", IpFocus::None, true, "10.0.0.50"},
+         7000,
+         "",
+         IpFocus::None,
+         true,
+         "10.0.0.50"},
         {"manual: the old address in another form is no change: no ping, no verification",
-         manual("10.0.0.005"), {"10.0.0.5"}, {0, 0, 0}, false,
-         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,005,255,255,254,0,10,0,0,1"}, 7000, "", IpFocus::None, true,
+         manual("10.0.0.005"),
+         {"10.0.0.5"},
+         {0, 0, 0},
+         false,
+         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,005,255,255,254,0,10,0,0,1"},
+         7000,
+         "",
+         IpFocus::None,
+         true,
          "10.0.0.5"},
-        {"manual: the old address in another form found again is no success", manual("10.0.0.50"),
-         {"10.0.0.5", "10.0.0.05", "10.0.000.5", "10.0.0.5"}, {0, 0, 0}, false,
-         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup, lookup}, 13000,
-         notFoundEn, IpFocus::None, true, ""},
-        {"manual, new system: a set-up that failed is told", manual("10.0.0.50", 1), {"10.0.0.5"}, {-1, 0, 0},
-         false, {lookup, "assignNewIpInfo 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1,0,0,00,20,4a,BC,00,05"}, 0,
-         "Unable to set the IP address.", IpFocus::None, false, ""},
-        {"manual: the typed address answers a ping", manual("10.0.0.50"), {}, {0, 0, 0}, true, {}, 0,
-         "IP address already exists.", IpFocus::None, false, ""},
-        {"manual: another projector holds the address in another form", manual("10.0.0.077"), {}, {0, 0, 0},
-         false, {}, 0, "IP address already exists.", IpFocus::IpAddr, false, ""},
-        {"manual: mask with a hole", [] { auto in = manual("10.0.0.50"); in.subnet = "255.0.255.0"; return in; }(),
-         {}, {0, 0, 0}, false, {}, 0, "Please check the entered Subnet Mask (for example, 255.255.255.0).",
-         IpFocus::Subnet, false, ""},
-        {"manual: mask falling then rising", [] { auto in = manual("10.0.0.50"); in.subnet = "254.255.0.0"; return in; }(),
-         {}, {0, 0, 0}, false, {}, 0, "Please check the entered Subnet Mask (for example, 255.255.255.0).",
-         IpFocus::Subnet, false, ""},
-        {"manual: first octet 255 refused by the octet check", manual("10.0.0.255"), {}, {0, 0, 0}, false, {}, 0,
-         "Please check the entered IP address.Unable to use the digit except 001-254.", IpFocus::IpAddr, false,
+        {"manual: the old address in another form found again is no success",
+         manual("10.0.0.50"),
+         {"10.0.0.5", "10.0.0.05", "10.0.000.5", "10.0.0.5"},
+         {0, 0, 0},
+         false,
+         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup, lookup},
+         13000,
+         notFoundEn,
+         IpFocus::None,
+         true,
+         ""},
+        {"manual, new system: a set-up that failed is told",
+         manual("10.0.0.50", 1),
+         {"10.0.0.5"},
+         {-1, 0, 0},
+         false,
+         {lookup, "assignNewIpInfo 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1,0,0,00,20,4a,BC,00,05"},
+         0,
+         "Unable to set the IP address.",
+         IpFocus::None,
+         false,
+         ""},
+        {"manual: the typed address answers a ping",
+         manual("10.0.0.50"),
+         {},
+         {0, 0, 0},
+         true,
+         {},
+         0,
+         "IP address already exists.",
+         IpFocus::None,
+         false,
+         ""},
+        {"manual: another projector holds the address in another form",
+         manual("10.0.0.077"),
+         {},
+         {0, 0, 0},
+         false,
+         {},
+         0,
+         "IP address already exists.",
+         IpFocus::IpAddr,
+         false,
+         ""},
+        {"manual: mask with a hole",
+         [] {
+             auto in = manual("10.0.0.50");
+             in.subnet = "255.0.255.0";
+             return in;
+         }(),
+         {},
+         {0, 0, 0},
+         false,
+         {},
+         0,
+         "Please check the entered Subnet Mask (for example, 255.255.255.0).",
+         IpFocus::Subnet,
+         false,
+         ""},
+        {"manual: mask falling then rising",
+         [] {
+             auto in = manual("10.0.0.50");
+             in.subnet = "254.255.0.0";
+             return in;
+         }(),
+         {},
+         {0, 0, 0},
+         false,
+         {},
+         0,
+         "Please check the entered Subnet Mask (for example, 255.255.255.0).",
+         IpFocus::Subnet,
+         false,
+         ""},
+        {"manual: first octet 255 refused by the octet check",
+         manual("10.0.0.255"),
+         {},
+         {0, 0, 0},
+         false,
+         {},
+         0,
+         "Please check the entered IP address.Unable to use the digit except 001-254.",
+         IpFocus::IpAddr,
+         false,
          ""},
     };
     for (const Case& c : cases) {
@@ -282,8 +414,8 @@ TEST_F(IpAssignTest, FlowsSendExactCallsWaitAndStoreTheFoundAddress)
         }
         EXPECT_EQ(out.focus, c.focus);
         EXPECT_EQ(out.closeWindow, c.closes);
-        const std::string expected = projLine(c.field2.empty() ? "10.0.0.5" : c.field2) + "\r\n" + kOtherCaseLine +
-                                     "\r\n" + kOtherLine + "\r\n";
+        const std::string expected =
+            projLine(c.field2.empty() ? "10.0.0.5" : c.field2) + "\r\n" + kOtherCaseLine + "\r\n" + kOtherLine + "\r\n";
         EXPECT_EQ(readFile("ProjSetting.csv"), expected);
         EXPECT_EQ(out.saved, !c.field2.empty());
         EXPECT_EQ(rebuilds, c.field2.empty() ? 0 : 1);
@@ -337,8 +469,8 @@ TEST_F(IpAssignTest, LoadChoosesModeAndMasks)
          "10.0.0.254"},
         {"new system, both flags 0", 1, "255.255.255.0", 0, 0, "10.0.0.5", 1, std::nullopt, "255.255.255.0",
          "255.255.255.0", "10.0.0.254"},
-        {"new system, auto only", 1, "255.255.255.0", 0, 1, "10.0.0.5", 0, false, "255.255.255.0",
-         "255.255.255.0", "10.0.0.254"},
+        {"new system, auto only", 1, "255.255.255.0", 0, 1, "10.0.0.5", 0, false, "255.255.255.0", "255.255.255.0",
+         "10.0.0.254"},
         {"module with host-bit count 0: class mask shown, 0.0.0.0 kept", 0, "0.0.0.0", 0, 0, "172.16.0.5", 1,
          std::nullopt, "0.0.0.0", "255.255.0.0", "10.0.0.254"},
         {"silent projector", 0, "", 0, 0, "192.168.1.5", 1, std::nullopt, "0.0.0.0", "255.255.255.0", "0.0.0.0"},
@@ -366,8 +498,8 @@ TEST(IpTextRules, DigitsMasksCodesAndMaskRule)
     EXPECT_EQ(GetIpDigits(std::string("10.0.0.5   \0\0", 14)), "10.0.0.5");
     EXPECT_EQ(GetIpDigits("a10.0.0.5"), "");
     const std::vector<std::pair<std::string, std::optional<std::string>>> masks = {
-        {"10.1.1.1", "255.0.0.0"},     {"127.0.0.1", "255.0.0.0"},     {"128.0.0.1", "255.255.0.0"},
-        {"172.16.0.1", "255.255.0.0"}, {"191.0.0.1", "255.255.0.0"},   {"192.168.0.1", "255.255.255.0"},
+        {"10.1.1.1", "255.0.0.0"},      {"127.0.0.1", "255.0.0.0"},   {"128.0.0.1", "255.255.0.0"},
+        {"172.16.0.1", "255.255.0.0"},  {"191.0.0.1", "255.255.0.0"}, {"192.168.0.1", "255.255.255.0"},
         {"224.0.0.1", "255.255.255.0"}, {"1921680", std::nullopt},    {"x.1.1.1", std::nullopt}};
     for (const auto& [ip, mask] : masks)
         EXPECT_EQ(DefaultMask(ip), mask) << ip;

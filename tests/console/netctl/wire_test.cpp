@@ -24,8 +24,14 @@ namespace {
 using namespace mainwin;
 using netctl::RemoteCommand;
 
-std::string addressOf(int row) { return "127.0.0." + std::to_string(row + 2); }
-std::string macOf(int row) { return "00-0b-4c-00-00-0" + std::to_string(row + 1); }
+std::string addressOf(int row)
+{
+    return "127.0.0." + std::to_string(row + 2);
+}
+std::string macOf(int row)
+{
+    return "00-0b-4c-00-00-0" + std::to_string(row + 1);
+}
 
 class DirectControl : public maintest::MainFixture {
 protected:
@@ -47,7 +53,8 @@ protected:
         field_.leave();
     }
 
-    projsim::TcpProjector& start(int row, bool newSystem, const std::function<void(projsim::ProjectorState&)>& edit = {})
+    projsim::TcpProjector& start(int row, bool newSystem,
+                                 const std::function<void(projsim::ProjectorState&)>& edit = {})
     {
         auto p = std::make_unique<projsim::TcpProjector>(projsim::TcpProjector::Options{addressOf(row), newSystem, 0});
         p->editState([](projsim::ProjectorState& s) { s.password = "pw"; });
@@ -181,7 +188,7 @@ TEST_F(DirectControl, OvertextSendsTheExactLinesAndReportsFailuresAndOldProjecto
 {
     registerRows(3);
     auto& p1 = start(0, true);
-    start(2, false); // old-system
+    start(2, false);      // old-system
     answerProbes({0, 1}); // row 1 is new-system but its command port is closed
     openWindow(1);
     ASSERT_FALSE(main->SetAllProjInfo());
@@ -195,9 +202,9 @@ TEST_F(DirectControl, OvertextSendsTheExactLinesAndReportsFailuresAndOldProjecto
     overtext.textBox()->setPlainText("HELLO");
     overtext.sendButton()->click();
     EXPECT_EQ(p1.state().overtextLines, (std::vector<std::string>{"007710", "1101HELLO", "21"}));
-    EXPECT_EQ(errorLines(), (std::vector<std::string>{
-                                "P2 :: Overtext command could not be sent successfully.",
-                                "P3 :: Overtext command is not transmitted to an old projector."}));
+    EXPECT_EQ(errorLines(),
+              (std::vector<std::string>{"P2 :: Overtext command could not be sent successfully.",
+                                        "P3 :: Overtext command is not transmitted to an old projector."}));
     EXPECT_EQ(main->statusText(), "Done");
     EXPECT_TRUE(vanta::state().OperateEnable);
 

@@ -11,8 +11,7 @@
 
 namespace widgettest {
 
-template <typename W>
-void whenModalShown(std::function<void(W*)> action, int delayMs = 0)
+template <typename W> void whenModalShown(std::function<void(W*)> action, int delayMs = 0)
 {
     auto* poll = new QTimer;
     poll->setInterval(10);

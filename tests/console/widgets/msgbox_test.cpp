@@ -31,8 +31,7 @@ struct Seen {
 };
 
 // Shows a box with `show`, records what it shows and presses button `press`.
-template <typename Show>
-int showAndPress(int press, Seen& seen, Show show, int delayMs = 0)
+template <typename Show> int showAndPress(int press, Seen& seen, Show show, int delayMs = 0)
 {
     widgettest::whenModalShown<QMessageBox>(
         [&seen, press](QMessageBox* box) {
@@ -40,7 +39,8 @@ int showAndPress(int press, Seen& seen, Show show, int delayMs = 0)
                 seen.captions.push_back(b->text().toStdString());
             seen.title = box->windowTitle().toStdString();
             const QPixmap icon = box->iconPixmap();
-            seen.iconAreaEmpty = !icon.isNull() && icon.toImage().pixelColor(icon.width() / 2, icon.height() / 2).alpha() == 0;
+            seen.iconAreaEmpty =
+                !icon.isNull() && icon.toImage().pixelColor(icon.width() / 2, icon.height() / 2).alpha() == 0;
             seen.icon = box->icon();
             seen.geometry = box->frameGeometry();
             box->buttons().at(press)->click();
@@ -151,7 +151,8 @@ TEST_F(MsgBoxTest, OwnerNearTheRightEdgeKeepsTheBoxOnTheWorkArea)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
 
     Seen seen;
-    showAndPress(0, seen, [&] { return MsgBoxEx(&owner, "?", kMbYesNo, "", 0); }, 50);
+    showAndPress(
+        0, seen, [&] { return MsgBoxEx(&owner, "?", kMbYesNo, "", 0); }, 50);
     EXPECT_EQ(seen.geometry.right(), work.right());
     EXPECT_EQ(seen.captions, (std::vector<std::string>{"はい", "いいえ"}));
 }

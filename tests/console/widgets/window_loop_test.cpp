@@ -237,8 +237,8 @@ TEST_F(CallbacksOnTheWindowThread, RefusalBoxThenPromptModalInTheRunsOrder)
     udp_ = std::make_unique<projsim::UdpResponder>(std::vector<projsim::UdpProjector>{np});
     ASSERT_EQ(udp_->start(), "");
 
-    std::ofstream(vanta::kProjSettingFile) << "\"P1\",\"" << kMac << "\",\"" << kAddress
-                                           << "\",\"\",\"\",\"1\",\"0\",\"0\"\r\n";
+    std::ofstream(vanta::kProjSettingFile)
+        << "\"P1\",\"" << kMac << "\",\"" << kAddress << "\",\"\",\"\",\"1\",\"0\",\"0\"\r\n";
     std::ofstream(vanta::kPasswdFile) << "\"" << kMac << "\",\"wrong\"\r\n";
     const std::string before = readAll(vanta::kPasswdFile);
 

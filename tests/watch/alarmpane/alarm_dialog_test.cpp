@@ -21,7 +21,6 @@ using namespace std::chrono_literals;
 
 class AlarmDialogTest : public ::testing::Test {
 protected:
-
     static QString labelText(const AlarmDialog& dialog, const char* name)
     {
         const auto* label = dialog.findChild<QLabel*>(name);

@@ -32,12 +32,11 @@ TEST(AlarmpaneListName, OnlyBareListFileNames)
 {
     for (const char* good : {"ManageFile20061225143005.csv", "ManageFile00000000000000.csv"})
         EXPECT_TRUE(alarmpane::isListFileName(good)) << good;
-    for (const char* bad : {"", "ManageFile.csv", "ManageFile2006122514300.csv", "ManageFile200612251430055.csv",
-                            "ManageFile2006122514300a.csv", "managefile20061225143005.csv",
-                            "ManageFile20061225143005.CSV", "./ManageFile20061225143005.csv",
-                            "/tmp/ManageFile20061225143005.csv", "../ManageFile20061225143005.csv",
-                            "ManageFile20061225143005.csv/", "x/ManageFile20061225143005.csv",
-                            "ProjSetting.csv"})
+    for (const char* bad :
+         {"", "ManageFile.csv", "ManageFile2006122514300.csv", "ManageFile200612251430055.csv",
+          "ManageFile2006122514300a.csv", "managefile20061225143005.csv", "ManageFile20061225143005.CSV",
+          "./ManageFile20061225143005.csv", "/tmp/ManageFile20061225143005.csv", "../ManageFile20061225143005.csv",
+          "ManageFile20061225143005.csv/", "x/ManageFile20061225143005.csv", "ProjSetting.csv"})
         EXPECT_FALSE(alarmpane::isListFileName(bad)) << bad;
 }
 

@@ -32,7 +32,10 @@ struct FieldCase {
     std::vector<std::string> fields; // every field the line gives, in order
 };
 
-std::ostream& operator<<(std::ostream& os, const FieldCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const FieldCase& c)
+{
+    return os << c.name;
+}
 
 // Calls the rule until it gives no more fields, as both readers do.
 std::vector<std::string> allFields(std::string_view line)
@@ -55,18 +58,16 @@ TEST_P(CsvFieldRule, SplitsTheLine)
     EXPECT_EQ(allFields(GetParam().line), GetParam().fields);
 }
 
-const std::string kJa = "名";   // two CP932 bytes, three UTF-8 bytes
-const std::string kKana = "ｱ";  // one CP932 byte, three UTF-8 bytes
+const std::string kJa = "名";  // two CP932 bytes, three UTF-8 bytes
+const std::string kKana = "ｱ"; // one CP932 byte, three UTF-8 bytes
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, CsvFieldRule,
     ::testing::Values(
         FieldCase{"plain", "a,b,c", {"a", "b", "c"}},
         FieldCase{"leading blanks and tabs skipped, trailing kept", " \ta, b ,c", {"a", "b ", "c"}},
-        FieldCase{"empty line gives no field", "", {}},
-        FieldCase{"blanks only give no field", "  \t", {}},
-        FieldCase{"empty first field", ",b", {"", "b"}},
-        FieldCase{"trailing comma gives no extra field", "a,", {"a"}},
+        FieldCase{"empty line gives no field", "", {}}, FieldCase{"blanks only give no field", "  \t", {}},
+        FieldCase{"empty first field", ",b", {"", "b"}}, FieldCase{"trailing comma gives no extra field", "a,", {"a"}},
         FieldCase{"comma inside quotes", "\"x,y\",z", {"x,y", "z"}},
         FieldCase{"doubled quote stores one", "\"say \"\"hi\"\"\",n", {"say \"hi\"", "n"}},
         FieldCase{"quoted field ends the line", "\"a\",\"b\"", {"a", "b"}},
@@ -74,22 +75,21 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"unterminated quote runs to the end", "\"open,x", {"open,x"}},
         FieldCase{"closing quote then letter ends the line", "\"abc\"d,e", {}},
         FieldCase{"malformed second field drops the rest", "a,\"b\"x,c", {"a"}},
-        FieldCase{"watch list line", "\"00:11:22:33:44:55\",\"Hall \"\"A\"\"\"",
-                  {"00:11:22:33:44:55", "Hall \"A\""}},
+        FieldCase{"watch list line", "\"00:11:22:33:44:55\",\"Hall \"\"A\"\"\"", {"00:11:22:33:44:55", "Hall \"A\""}},
         FieldCase{"Japanese text", "\"" + kJa + kJa + "\"," + kJa, {kJa + kJa, kJa}},
         // A field cut to its 99 bytes must not push its rest into the next
         // field: the IP address stays the IP address.
-        FieldCase{"over-long field keeps later fields in place", repeat("x", 150) + ",10.0.0.1,g",
+        FieldCase{"over-long field keeps later fields in place",
+                  repeat("x", 150) + ",10.0.0.1,g",
                   {repeat("x", 99), "10.0.0.1", "g"}},
-        FieldCase{"over-long quoted field with a comma in its rest", "\"" + repeat("x", 120) + ",y\",z",
+        FieldCase{"over-long quoted field with a comma in its rest",
+                  "\"" + repeat("x", 120) + ",y\",z",
                   {repeat("x", 99), "z"}},
         FieldCase{"99 bytes stay whole", repeat("x", 99) + ",n", {repeat("x", 99), "n"}},
-        FieldCase{"cut never splits a double-byte character", repeat(kJa, 60) + ",n",
-                  {repeat(kJa, 49), "n"}},
-        FieldCase{"99 CP932 bytes of mixed text stay whole", "a" + repeat(kJa, 49) + ",n",
-                  {"a" + repeat(kJa, 49), "n"}},
-        FieldCase{"half-width katakana count one byte", repeat(kKana, 120) + ",n",
-                  {repeat(kKana, 99), "n"}}),
+        FieldCase{"cut never splits a double-byte character", repeat(kJa, 60) + ",n", {repeat(kJa, 49), "n"}},
+        FieldCase{
+            "99 CP932 bytes of mixed text stay whole", "a" + repeat(kJa, 49) + ",n", {"a" + repeat(kJa, 49), "n"}},
+        FieldCase{"half-width katakana count one byte", repeat(kKana, 120) + ",n", {repeat(kKana, 99), "n"}}),
     [](const auto& testInfo) { return "Case" + std::to_string(testInfo.index); });
 
 TEST(CsvWidth, CountsCp932Bytes)
@@ -134,11 +134,9 @@ TEST(CsvLines, LinesOf1023Cp932BytesAreTooLong)
         bool tooLong;
     };
     const Case cases[] = {
-        {repeat("x", 1022), false},
-        {repeat("x", 1023), true},
-        {repeat(kJa, 511), false}, // 1022 CP932 bytes, 1533 in UTF-8
-        {repeat(kJa, 512), true},
-        {repeat(kKana, 1022), false}, // 3066 bytes of UTF-8
+        {repeat("x", 1022), false},  {repeat("x", 1023), true},
+        {repeat(kJa, 511), false},                                 // 1022 CP932 bytes, 1533 in UTF-8
+        {repeat(kJa, 512), true},    {repeat(kKana, 1022), false}, // 3066 bytes of UTF-8
         {repeat("x", 100000), true},
     };
     for (const auto& c : cases) {

@@ -1,17 +1,15 @@
 #include "watch/watchpost/alert_mail.h"
 
-#include "support/smtp_sink.h"
 #include "support/fake_clock.h"
+#include "support/smtp_sink.h"
 #include "watch_test_support.h"
 
 #include <gtest/gtest.h>
-
 
 namespace {
 
 using namespace std::chrono_literals;
 using watchtest::jis;
-
 
 platform::WallTime christmas()
 {
@@ -57,18 +55,17 @@ TEST_F(MailFixture, EnglishMailByteForByte)
     context.langKind = 1;
     EXPECT_EQ(send("Theft alert", "Hall", "Proj 1"), 0);
     ASSERT_TRUE(sink.waitForSessions(1));
-    EXPECT_EQ(sink.sessions().at(0),
-              kDialogueStart
-                  + "From: \"Lumerix Vanta+ Control System\" <watch@example.com>\r\n"
-                    "Date: Mon, 25 Dec 2006 14:30:05 +0900\r\n"
-                    "To:<admin@example.com>\r\n"
-                    "Subject: Theft alert \r\n\r\n"
-                    "Please check the projector.\r\n"
-                    " Group name : Hall\r\n"
-                    " Projector name : Proj 1\r\n"
-                    "   MAC address : 00-11-22-33-44-55\r\n"
-                    "   IP address : 10.0.0.5\r\n"
-                  + kDialogueEnd);
+    EXPECT_EQ(sink.sessions().at(0), kDialogueStart +
+                                         "From: \"Lumerix Vanta+ Control System\" <watch@example.com>\r\n"
+                                         "Date: Mon, 25 Dec 2006 14:30:05 +0900\r\n"
+                                         "To:<admin@example.com>\r\n"
+                                         "Subject: Theft alert \r\n\r\n"
+                                         "Please check the projector.\r\n"
+                                         " Group name : Hall\r\n"
+                                         " Projector name : Proj 1\r\n"
+                                         "   MAC address : 00-11-22-33-44-55\r\n"
+                                         "   IP address : 10.0.0.5\r\n" +
+                                         kDialogueEnd);
     EXPECT_EQ(clock.sleptMs(), 500) << "the pause before data";
 }
 
@@ -131,10 +128,15 @@ TEST_F(MailFixture, CharactersBeyondTheCodePageBecomeQuestionMarks)
         const std::string header = jis("From: \"Lumerix Vanta+ Control System\" <watch@example.com>\r\n"
                                        "Date: Mon, 25 Dec 2006 14:30:05 +0900\r\n"
                                        "To:<admin@example.com>\r\n"
-                                       "Subject: " + c.subjectOut + " \r\n\r\n");
+                                       "Subject: " +
+                                       c.subjectOut + " \r\n\r\n");
         const std::string body = jis("Please check the projector.\r\n"
-                                     " Group name : " + c.groupOut + "\r\n"
-                                     " Projector name : " + c.nameOut + "\r\n"
+                                     " Group name : " +
+                                     c.groupOut +
+                                     "\r\n"
+                                     " Projector name : " +
+                                     c.nameOut +
+                                     "\r\n"
                                      "   MAC address : 00-11-22-33-44-55\r\n"
                                      "   IP address : 10.0.0.5\r\n");
         EXPECT_EQ(sink.sessions().at(0), kDialogueStart + header + body + kDialogueEnd) << c.what;
@@ -194,11 +196,11 @@ TEST_F(MailFixture, RefusedFieldsNeverReachTheServer)
     EXPECT_EQ(send("Alert\r\nBcc: x@example.com", "G", "N"), -1);
     EXPECT_EQ(send("Alert\x7F", "G", "N"), -1);
     EXPECT_EQ(send("Alert", "G", "N", "127.0.0.1\r\nrcpt to: x"), -1);
-    EXPECT_EQ(watchpost::sendTheftMail(context, "127.0.0.1", "w@example.com\n", "Alert", "a@example.com", 5, "G",
-                                       "N", "m", "i"),
+    EXPECT_EQ(watchpost::sendTheftMail(context, "127.0.0.1", "w@example.com\n", "Alert", "a@example.com", 5, "G", "N",
+                                       "m", "i"),
               -1);
-    EXPECT_EQ(watchpost::sendTheftMail(context, "127.0.0.1", "w@example.com", "Alert", "a@example.com\tb", 5, "G",
-                                       "N", "m", "i"),
+    EXPECT_EQ(watchpost::sendTheftMail(context, "127.0.0.1", "w@example.com", "Alert", "a@example.com\tb", 5, "G", "N",
+                                       "m", "i"),
               -1);
     std::this_thread::sleep_for(100ms);
     EXPECT_TRUE(sink.sessions().empty());

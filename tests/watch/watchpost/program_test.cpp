@@ -70,8 +70,8 @@ TEST_F(WatchpostProgram, SecondInstanceEndsAtOnceAndTheFirstEndsWithTheConsole)
     // Detached without a fork: the started process is the watch itself, now
     // leading its own session, its standard streams on /dev/null.
     ASSERT_TRUE(eventually([&] {
-        return ::getsid(first_->pid()) == first_->pid()
-            && fs::read_symlink("/proc/" + std::to_string(first_->pid()) + "/fd/1") == "/dev/null";
+        return ::getsid(first_->pid()) == first_->pid() &&
+               fs::read_symlink("/proc/" + std::to_string(first_->pid()) + "/fd/1") == "/dev/null";
     }));
     EXPECT_TRUE(first_->running());
 
@@ -146,8 +146,7 @@ TEST_P(WatchpostUnreadableFile, WatchGoesOnAndTheLogSaysWhy)
     EXPECT_TRUE(first_->running()) << "Watchpost ended instead of watching on";
     const std::string logged = readFile(log);
     EXPECT_NE(logged.find("Is a directory"), std::string::npos) << logged;
-    EXPECT_TRUE(std::regex_search(logged, std::regex("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2} ")))
-        << logged;
+    EXPECT_TRUE(std::regex_search(logged, std::regex("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2} "))) << logged;
 
     if (broken == "ProjSetting.csv") {
         // Nothing can be watched until the file is sound again.

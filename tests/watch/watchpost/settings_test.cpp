@@ -16,9 +16,8 @@ class WatchFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path()
-            / ("vanta-watch-files-" + std::to_string(::getpid()) + "-"
-               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("vanta-watch-files-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -41,33 +40,68 @@ struct SettingsCase {
     int confirmExist;
 };
 
-void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SettingsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const SettingsCase kSettingsCases[] = {
     {"Missing", nullptr, {"0", "1", "2", "1", "10", "10", "10"}, 1, 10, 10},
-    {"AllGood", "CmdKind=0\r\nSearchTime=1\r\nProjCmp=1\r\nLangKind=0\r\nReloadCycle=60\r\nMailSendTimeout=60\r\n"
-                "ConfirmExist=600\r\n",
-     {"0", "1", "1", "0", "60", "60", "600"}, 0, 60, 600},
+    {"AllGood",
+     "CmdKind=0\r\nSearchTime=1\r\nProjCmp=1\r\nLangKind=0\r\nReloadCycle=60\r\nMailSendTimeout=60\r\n"
+     "ConfirmExist=600\r\n",
+     {"0", "1", "1", "0", "60", "60", "600"},
+     0,
+     60,
+     600},
     // Only the line end goes: a last line without one keeps its last digit.
     {"LastLineWithoutLineEnd", "LangKind=0\nConfirmExist=30", {"0", "1", "2", "0", "10", "10", "30"}, 0, 10, 30},
     {"CarriageReturnsOnly", "LangKind=0\rConfirmExist=45\r", {"0", "1", "2", "0", "10", "10", "45"}, 0, 10, 45},
-    {"OutOfRange", "ConfirmExist=5\nLangKind=2\nMailSendTimeout=0\nProjCmp=3\nReloadCycle=61\n",
-     {"0", "1", "2", "1", "10", "10", "10"}, 1, 10, 10},
+    {"OutOfRange",
+     "ConfirmExist=5\nLangKind=2\nMailSendTimeout=0\nProjCmp=3\nReloadCycle=61\n",
+     {"0", "1", "2", "1", "10", "10", "10"},
+     1,
+     10,
+     10},
     {"JustOutside", "ConfirmExist=601\nMailSendTimeout=61\n", {"0", "1", "2", "1", "10", "10", "10"}, 1, 10, 10},
-    {"BlanksSignsLetters", "ConfirmExist= 30\nMailSendTimeout=1a\nLangKind=\nReloadCycle=+5\n",
-     {"0", "1", "2", "1", "10", "10", "10"}, 1, 10, 10},
-    {"LeadingZerosKeepTheirText", "ConfirmExist=010\nLangKind=00\nMailSendTimeout=0000000000000000000005\n",
-     {"0", "1", "2", "00", "10", "0000000000000000000005", "010"}, 0, 5, 10},
+    {"BlanksSignsLetters",
+     "ConfirmExist= 30\nMailSendTimeout=1a\nLangKind=\nReloadCycle=+5\n",
+     {"0", "1", "2", "1", "10", "10", "10"},
+     1,
+     10,
+     10},
+    {"LeadingZerosKeepTheirText",
+     "ConfirmExist=010\nLangKind=00\nMailSendTimeout=0000000000000000000005\n",
+     {"0", "1", "2", "00", "10", "0000000000000000000005", "010"},
+     0,
+     5,
+     10},
     {"HugeNumber", "ConfirmExist=99999999999999999999999\n", {"0", "1", "2", "1", "10", "10", "10"}, 1, 10, 10},
-    {"CommentsAndEquals", "# LangKind=0\nConfirmExist==45=9\nMailSendTimeout=20#comment\nLangKind=0 # note\n",
-     {"0", "1", "2", "1", "10", "20", "45"}, 1, 20, 45},
-    {"KeysAreExact", "confirmexist=30\nConfirmExist =30\n LangKind=0\n", {"0", "1", "2", "1", "10", "10", "10"}, 1, 10,
+    {"CommentsAndEquals",
+     "# LangKind=0\nConfirmExist==45=9\nMailSendTimeout=20#comment\nLangKind=0 # note\n",
+     {"0", "1", "2", "1", "10", "20", "45"},
+     1,
+     20,
+     45},
+    {"KeysAreExact",
+     "confirmexist=30\nConfirmExist =30\n LangKind=0\n",
+     {"0", "1", "2", "1", "10", "10", "10"},
+     1,
+     10,
      10},
     {"LaterLineWins", "ConfirmExist=30\nConfirmExist=40\n", {"0", "1", "2", "1", "10", "10", "40"}, 1, 10, 40},
-    {"KeyWithoutEqualsNamesNoRow", "ConfirmExist=30\r\nConfirmExist\r\nLangKind=0\nLangKind\n",
-     {"0", "1", "2", "0", "10", "10", "30"}, 0, 10, 30},
-    {"KeyCutByCommentOrFileEndIsEmptied", "ConfirmExist=30\nConfirmExist#x\nLangKind=0\nLangKind",
-     {"0", "1", "2", "1", "10", "10", "10"}, 1, 10, 10},
+    {"KeyWithoutEqualsNamesNoRow",
+     "ConfirmExist=30\r\nConfirmExist\r\nLangKind=0\nLangKind\n",
+     {"0", "1", "2", "0", "10", "10", "30"},
+     0,
+     10,
+     30},
+    {"KeyCutByCommentOrFileEndIsEmptied",
+     "ConfirmExist=30\nConfirmExist#x\nLangKind=0\nLangKind",
+     {"0", "1", "2", "1", "10", "10", "10"},
+     1,
+     10,
+     10},
 };
 
 class WatchSettingsCases : public WatchFiles, public ::testing::WithParamInterface<SettingsCase> {};
@@ -78,7 +112,7 @@ TEST_P(WatchSettingsCases, ValuesAfterTheirTests)
     if (c.file != nullptr)
         write("Lumerix Vanta+.ini", c.file);
     const auto settings = watchpost::readWatchSettings(dir_ / "Lumerix Vanta+.ini");
-    const std::array<const char*, 7> keys{"CmdKind", "SearchTime", "ProjCmp", "LangKind",
+    const std::array<const char*, 7> keys{"CmdKind",     "SearchTime",      "ProjCmp",     "LangKind",
                                           "ReloadCycle", "MailSendTimeout", "ConfirmExist"};
     for (std::size_t i = 0; i < 7; ++i) {
         EXPECT_EQ(settings.iniRows[i].key, keys[i]);
@@ -117,8 +151,9 @@ TEST_F(WatchFiles, TablesFromTheConsolesFiles)
                        "\r\n"
                        "\"Last\",\"00-11-22-33-44-04\",\"10.0.0.4\",\"\",\"\",\"1\",\"0\",\"1\"";
     write("ProjSetting.csv", proj);
-    write("MailSetting.csv", "\"mail.example.com\",\"w@example.com\",\"Alert\",\"a@example.com\",\"\",\"c@example.com\"\r\n"
-                             "\"second\",\"line\",\"is\",\"not\",\"read\",\"!\"\r\n");
+    write("MailSetting.csv",
+          "\"mail.example.com\",\"w@example.com\",\"Alert\",\"a@example.com\",\"\",\"c@example.com\"\r\n"
+          "\"second\",\"line\",\"is\",\"not\",\"read\",\"!\"\r\n");
     watchpost::WatchTables tables;
     tables.projSettingTable[5][0] = "stale";
     watchpost::loadCsvFiles(dir_, tables);
@@ -174,8 +209,10 @@ TEST_F(WatchFiles, FilesThatCannotBeReadCountAsMissing)
 TEST(TheftTable, PurgeKeepsOnlyProjectorsWhoseTheftCheckIsOne)
 {
     watchpost::WatchTables tables;
-    const std::array<std::pair<const char*, const char*>, 4> projectors{
-        {{"00-00-00-00-00-01", "1"}, {"00-00-00-00-00-02", "0"}, {"00-00-00-00-00-03", ""}, {"00-00-00-00-00-04", "2"}}};
+    const std::array<std::pair<const char*, const char*>, 4> projectors{{{"00-00-00-00-00-01", "1"},
+                                                                         {"00-00-00-00-00-02", "0"},
+                                                                         {"00-00-00-00-00-03", ""},
+                                                                         {"00-00-00-00-00-04", "2"}}};
     watchpost::TheftTable table;
     for (std::size_t i = 0; i < projectors.size(); ++i) {
         tables.projSettingTable[i][filefields::kProjMac] = projectors[i].first;

@@ -4,18 +4,18 @@
 // a stand-in plays Alarmpane.
 #include "watch/watchpost/watch_cycle.h"
 
-#include "support/smtp_sink.h"
 #include "support/isolation.h"
 #include "support/private_net.h"
+#include "support/smtp_sink.h"
 #include "watch_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <condition_variable>
-#include <regex>
-#include <set>
 #include <csignal>
 #include <linux/capability.h>
+#include <regex>
+#include <set>
 #include <sys/syscall.h>
 
 namespace {
@@ -83,9 +83,8 @@ private:
     platform::WallTime wall_{2006, 12, 25, 1, 14, 30, 5};
 };
 
-
-std::string projLine(const std::string& name, const std::string& mac, const std::string& ip,
-                     const std::string& group, const std::string& mail, const std::string& theft)
+std::string projLine(const std::string& name, const std::string& mac, const std::string& ip, const std::string& group,
+                     const std::string& mail, const std::string& theft)
 {
     auto q = [](const std::string& t) {
         std::string r = "\"";
@@ -210,16 +209,16 @@ TEST_P(WatchCycleMail, MailsAndListsOncePerDisappearance)
     const std::string subject = lang == 0 ? "盗難警報" : "Theft alert";
     testsupport::SmtpSink sink(25);
     ASSERT_TRUE(sink.ok());
-    writeFile(dir_ / "MailSetting.csv", "\"127.0.0.1\",\"watch@example.com\",\"" + subject
-                                            + "\",\"a@example.com\",\"\",\"c@example.com\"\r\n");
+    writeFile(dir_ / "MailSetting.csv",
+              "\"127.0.0.1\",\"watch@example.com\",\"" + subject + "\",\"a@example.com\",\"\",\"c@example.com\"\r\n");
     auto projectors = [&](const std::string& bravoIp) {
         writeFile(dir_ / "ProjSetting.csv",
-                  projLine("Alpha", "00-11-22-33-44-01", "127.0.0.1", "Hall A", "1", "1")
-                      + projLine("Bravo", "00-11-22-33-44-02", bravoIp, group, "1", "1")
-                      + projLine("Charlie \"C\"", "00-11-22-33-44-03", "10.77.0.3", "", "0", "1")
-                      + projLine("Delta", "00-11-22-33-44-04", "10.77.0.4", "", "1", "0")
-                      + projLine("Echo", "00-11-22-33-44-05", "127.0.0.5", "", "1", "1")
-                      + projLine("Foxtrot", "00-11-22-33-44-06", "10.77.0.6", "", "1", ""));
+                  projLine("Alpha", "00-11-22-33-44-01", "127.0.0.1", "Hall A", "1", "1") +
+                      projLine("Bravo", "00-11-22-33-44-02", bravoIp, group, "1", "1") +
+                      projLine("Charlie \"C\"", "00-11-22-33-44-03", "10.77.0.3", "", "0", "1") +
+                      projLine("Delta", "00-11-22-33-44-04", "10.77.0.4", "", "1", "0") +
+                      projLine("Echo", "00-11-22-33-44-05", "127.0.0.5", "", "1", "1") +
+                      projLine("Foxtrot", "00-11-22-33-44-06", "10.77.0.6", "", "1", ""));
     };
     projectors("10.77.0.2");
     start(lang);
@@ -231,16 +230,18 @@ TEST_P(WatchCycleMail, MailsAndListsOncePerDisappearance)
     const auto sessions = sink.sessions();
     ASSERT_EQ(sessions.size(), 2u);
     const std::string displayName = lang == 0 ? "Lumerix Vanta+ 制御システム" : "Lumerix Vanta+ Control System";
-    const std::string body = lang == 0 ? "プロジェクタを確認してください\r\n グループ名 : " + group
-            + "\r\n プロジェクタ名 : Bravo\r\n   MAC アドレス : 00-11-22-33-44-02\r\n   IP アドレス : 10.77.0.2\r\n"
-                                       : "Please check the projector.\r\n Group name : " + group
-            + "\r\n Projector name : Bravo\r\n   MAC address : 00-11-22-33-44-02\r\n   IP address : 10.77.0.2\r\n";
+    const std::string body =
+        lang == 0
+            ? "プロジェクタを確認してください\r\n グループ名 : " + group +
+                  "\r\n プロジェクタ名 : Bravo\r\n   MAC アドレス : 00-11-22-33-44-02\r\n   IP アドレス : 10.77.0.2\r\n"
+            : "Please check the projector.\r\n Group name : " + group +
+                  "\r\n Projector name : Bravo\r\n   MAC address : 00-11-22-33-44-02\r\n   IP address : 10.77.0.2\r\n";
     for (const std::string recipient : {"a@example.com", "c@example.com"}) {
-        const std::string expected = "HELO 127.0.0.1\r\nmail from: <watch@example.com>\r\nrcpt to: " + recipient
-            + "\r\ndata\r\n"
-            + jis("From: \"" + displayName + "\" <watch@example.com>\r\nDate: Mon, 25 Dec 2006 14:30:05 +0900\r\nTo:<"
-                  + recipient + ">\r\nSubject: " + subject + " \r\n\r\n")
-            + jis(body) + "\r\n.\r\nquit\r\n";
+        const std::string expected =
+            "HELO 127.0.0.1\r\nmail from: <watch@example.com>\r\nrcpt to: " + recipient + "\r\ndata\r\n" +
+            jis("From: \"" + displayName + "\" <watch@example.com>\r\nDate: Mon, 25 Dec 2006 14:30:05 +0900\r\nTo:<" +
+                recipient + ">\r\nSubject: " + subject + " \r\n\r\n") +
+            jis(body) + "\r\n.\r\nquit\r\n";
         EXPECT_EQ(sessions[recipient[0] == 'a' ? 0 : 1], expected) << recipient;
     }
 
@@ -341,8 +342,8 @@ TEST_F(WatchCycle, EveryAlertMailGoesOutOnceWhenManyVanishAtOnce)
     std::multiset<std::string> expected;
     for (int i = 10; i < 32; ++i) {
         const std::string name = "P" + std::to_string(i);
-        projectors += projLine(name, "00-11-22-33-44-" + std::to_string(i), "10.77.0." + std::to_string(i), "", "1",
-                               "1");
+        projectors +=
+            projLine(name, "00-11-22-33-44-" + std::to_string(i), "10.77.0." + std::to_string(i), "", "1", "1");
         expected.insert("a@example.com " + name);
         expected.insert("c@example.com " + name);
     }
@@ -414,8 +415,8 @@ TEST_F(WatchCycle, NoSocketForTheEchoRecordsNothingAndMailsNobody)
     testsupport::SmtpSink sink(25);
     ASSERT_TRUE(sink.ok());
     writeFile(dir_ / "MailSetting.csv", "\"127.0.0.1\",\"w@example.com\",\"Alert\",\"a@example.com\",\"\",\"\"\r\n");
-    writeFile(dir_ / "ProjSetting.csv", projLine("Gone", "00-11-22-33-44-07", "10.77.0.7", "", "1", "1")
-                                            + projLine("Here", "00-11-22-33-44-08", "127.0.0.8", "", "1", "1"));
+    writeFile(dir_ / "ProjSetting.csv", projLine("Gone", "00-11-22-33-44-07", "10.77.0.7", "", "1", "1") +
+                                            projLine("Here", "00-11-22-33-44-08", "127.0.0.8", "", "1", "1"));
     start(1, true);
     ASSERT_TRUE(clock_.waitForPause(1));
     EXPECT_FALSE(entryOf("00-11-22-33-44-07").inUse());

@@ -38,8 +38,7 @@ inline void writeFile(const fs::path& file, const std::string& bytes)
 }
 
 // Waits (real time, bounded) until `predicate` holds.
-template <typename F>
-bool eventually(F predicate, std::chrono::milliseconds limit = std::chrono::seconds(20))
+template <typename F> bool eventually(F predicate, std::chrono::milliseconds limit = std::chrono::seconds(20))
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {

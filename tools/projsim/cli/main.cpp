@@ -93,16 +93,15 @@ int main(int argc, char** argv)
         auto projector = std::make_unique<projsim::TcpProjector>(options);
         projector->editState([&](projsim::ProjectorState& s) { s.password = password; });
         const std::string label = options.address + ":" + std::to_string(projector->port());
-        projector->setRequestHook([label](const std::string& request) {
-            std::cout << label << " <- " << printable(request) << std::endl;
-        });
+        projector->setRequestHook(
+            [label](const std::string& request) { std::cout << label << " <- " << printable(request) << std::endl; });
         std::string error;
         if (!projector->start(&error)) {
             std::cerr << "projsim: " << error << "\n";
             return 1;
         }
-        std::cout << "projsim: " << (options.newSystem ? "new-system" : "old-system")
-                  << " projector on " << label << std::endl;
+        std::cout << "projsim: " << (options.newSystem ? "new-system" : "old-system") << " projector on " << label
+                  << std::endl;
         projectors.push_back(std::move(projector));
     }
     if (projectors.empty())

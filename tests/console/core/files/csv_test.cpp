@@ -39,19 +39,13 @@ TEST_P(SplitCsv, Splits)
 INSTANTIATE_TEST_SUITE_P(
     Table, SplitCsv,
     ::testing::Values(
-        SplitCase{"bare", "a,,b", {"a", "", "b"}},
-        SplitCase{"trailing_comma", "a,", {"a", ""}},
-        SplitCase{"quoted_comma", "\"a,b\",c", {"a,b", "c"}},
-        SplitCase{"doubled_quote", "\"a\"\"b\"", {"a\"b"}},
-        SplitCase{"two_empty_quoted", "\"\",\"\"", {"", ""}},
-        SplitCase{"empty_line", "", {}},
-        SplitCase{"only_quotes", "\"\"", {}},
-        SplitCase{"malformed_after_close", "\"ab\"c,d", {"\"ab\"c,d"}},
+        SplitCase{"bare", "a,,b", {"a", "", "b"}}, SplitCase{"trailing_comma", "a,", {"a", ""}},
+        SplitCase{"quoted_comma", "\"a,b\",c", {"a,b", "c"}}, SplitCase{"doubled_quote", "\"a\"\"b\"", {"a\"b"}},
+        SplitCase{"two_empty_quoted", "\"\",\"\"", {"", ""}}, SplitCase{"empty_line", "", {}},
+        SplitCase{"only_quotes", "\"\"", {}}, SplitCase{"malformed_after_close", "\"ab\"c,d", {"\"ab\"c,d"}},
         SplitCase{"malformed_bare_double", "a\"\"b", {"a\"\"b"}},
-        SplitCase{"quote_mid_field_opens", "ab\"c,d\"", {"abc,d"}},
-        SplitCase{"never_closed", "\"a,b", {"a,b"}},
-        SplitCase{"tab_separates", "\"a\tb\"", {"a", "b"}},
-        SplitCase{"tab_in_bare_field", "a\tb,c", {"a", "b", "c"}},
+        SplitCase{"quote_mid_field_opens", "ab\"c,d\"", {"abc,d"}}, SplitCase{"never_closed", "\"a,b", {"a,b"}},
+        SplitCase{"tab_separates", "\"a\tb\"", {"a", "b"}}, SplitCase{"tab_in_bare_field", "a\tb,c", {"a", "b", "c"}},
         SplitCase{"utf8_kept", "\"プロジェクター\",\"グループ\"", {"プロジェクター", "グループ"}},
         SplitCase{"projector_line",
                   "\"PJ1\",\"00-12-34-ab-cd-ef\",\"192.168.0.10\",\"\",\"G1\",\"1\",\"0\",\"1\"",
@@ -121,7 +115,7 @@ TEST_F(CsvFiles, ChkCsvDuplicate)
                 "\"PJ3\",\"00-11-22-33-44-66\",\"10.0.0.3\"\r\n");
     EXPECT_TRUE(vanta::ChkCsvDuplicate(0, "PJ2", 200, path));
     EXPECT_TRUE(vanta::ChkCsvDuplicate(2, "10.0.0.1", 200, path));
-    EXPECT_FALSE(vanta::ChkCsvDuplicate(0, "PJ3", 200, path)); // after the empty line
+    EXPECT_FALSE(vanta::ChkCsvDuplicate(0, "PJ3", 200, path));               // after the empty line
     EXPECT_FALSE(vanta::ChkCsvDuplicate(1, "00-AA-BB-CC-DD-EE", 200, path)); // case matters
     EXPECT_TRUE(ui.boxes.empty());
 

@@ -96,7 +96,6 @@ protected:
         ::stat(path, &st);
         return st.st_mode & 0777;
     }
-
 };
 
 TEST_F(PasswordStoreTest, MissingPasswordFileIsMadeEmptyAndPrivate)
@@ -115,8 +114,8 @@ TEST_F(PasswordStoreTest, MissingPasswordFileIsMadeEmptyAndPrivate)
 TEST_F(PasswordStoreTest, StoredPasswordsComeFirstAndUnregisteredOnesDropOut)
 {
     registerProjectors({kMacA, kMacB, kMacC});
-    write("passwd.dat", std::string("\"00-99-99-99-99-99\",\"gone\"\r\n\"") + kMacC + "\",\"pc\"\r\n\"" + kMacA
-                            + "\",\"pa\"\r\n");
+    write("passwd.dat",
+          std::string("\"00-99-99-99-99-99\",\"gone\"\r\n\"") + kMacC + "\",\"pc\"\r\n\"" + kMacA + "\",\"pa\"\r\n");
     EXPECT_EQ(fnLoadPassword(), 0);
     EXPECT_EQ(libraryRows(), (std::vector<Row>{{kMacC, "pc"}, {kMacA, "pa"}, {kMacB, ""}, {"", ""}}));
 }
@@ -279,24 +278,21 @@ TEST_P(SharedMacTest, OneRowPerProjectorRunAfterRun)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SharedMacTest,
-    ::testing::Values(
-        SharedMacCase{"SameMacTwiceBeforeAnother",
-                      {kMacA, kMacA, kMacB},
-                      std::string("\"") + kMacA + "\",\"\"\r\n\"" + kMacB + "\",\"pb\"\r\n",
-                      {{kMacA, ""}, {kMacB, "pb"}, {"", ""}}},
-        SharedMacCase{"SameMacInTwoCases",
-                      {kMacA, "00-11-22-33-44-AA", kMacB},
-                      std::string("\"") + kMacA + "\",\"pa\"\r\n\"" + kMacB + "\",\"pb\"\r\n",
-                      {{kMacA, "pa"}, {kMacB, "pb"}, {"", ""}}},
-        SharedMacCase{"FileAlreadyHoldingRepeatedRows",
-                      {kMacB, kMacA},
-                      std::string("\"") + kMacA + "\",\"pa\"\r\n\"" + kMacA + "\",\"\"\r\n\"" + kMacA +
-                          "\",\"other\"\r\n\"" + kMacB + "\",\"pb\"\r\n",
-                      {{kMacA, "pa"}, {kMacB, "pb"}, {"", ""}}},
-        SharedMacCase{"EveryLineTheSameProjector",
-                      {kMacC, kMacC, kMacC, kMacC},
-                      "",
-                      {{kMacC, ""}, {"", ""}}}),
+    ::testing::Values(SharedMacCase{"SameMacTwiceBeforeAnother",
+                                    {kMacA, kMacA, kMacB},
+                                    std::string("\"") + kMacA + "\",\"\"\r\n\"" + kMacB + "\",\"pb\"\r\n",
+                                    {{kMacA, ""}, {kMacB, "pb"}, {"", ""}}},
+                      SharedMacCase{"SameMacInTwoCases",
+                                    {kMacA, "00-11-22-33-44-AA", kMacB},
+                                    std::string("\"") + kMacA + "\",\"pa\"\r\n\"" + kMacB + "\",\"pb\"\r\n",
+                                    {{kMacA, "pa"}, {kMacB, "pb"}, {"", ""}}},
+                      SharedMacCase{"FileAlreadyHoldingRepeatedRows",
+                                    {kMacB, kMacA},
+                                    std::string("\"") + kMacA + "\",\"pa\"\r\n\"" + kMacA + "\",\"\"\r\n\"" + kMacA +
+                                        "\",\"other\"\r\n\"" + kMacB + "\",\"pb\"\r\n",
+                                    {{kMacA, "pa"}, {kMacB, "pb"}, {"", ""}}},
+                      SharedMacCase{
+                          "EveryLineTheSameProjector", {kMacC, kMacC, kMacC, kMacC}, "", {{kMacC, ""}, {"", ""}}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The rows the library holds at the end of a run are saved one per projector,

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 
 namespace {
-using vanta::SecretBox;
 using vanta::kProtectedMark;
+using vanta::SecretBox;
 
 namespace fs = std::filesystem;
 
@@ -77,7 +77,9 @@ TEST_F(SecretBoxTest, AlteredFieldOrOtherKeyIsRefused)
 
 TEST_F(SecretBoxTest, DamagedKeyFileIsNeitherUsedNorReplaced)
 {
-    { std::ofstream(keyFile_) << "short"; }
+    {
+        std::ofstream(keyFile_) << "short";
+    }
     SecretBox box(keyFile_);
     EXPECT_FALSE(box.protect("abc"));
     EXPECT_EQ(fs::file_size(keyFile_), 5u);

@@ -59,9 +59,9 @@ TEST_P(SettingsLineEnds, ReadTheSame)
 {
     beamwireApi() = testsupport::linkedBeamwireApi();
     const auto& c = GetParam();
-    const std::vector<std::string> lines{"CmdKind=0", "SearchTime=5", "ProjCmp=1", "LangKind=0",
-                                         "ReloadCycle=30", "MailSendTimeout=20", "FirewallSetting=1",
-                                         "SettingMode=1", "ConfirmExist=30"};
+    const std::vector<std::string> lines{"CmdKind=0",         "SearchTime=5",   "ProjCmp=1",
+                                         "LangKind=0",        "ReloadCycle=30", "MailSendTimeout=20",
+                                         "FirewallSetting=1", "SettingMode=1",  "ConfirmExist=30"};
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         text += lines[i];
@@ -123,16 +123,15 @@ TEST_P(IniRewrite, ResetsOnlyTheOneShotKeysAskedFor)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, IniRewrite,
-    ::testing::Values(
-        IniRewriteCase{"Both", 1, 1, "LangKind=1\nFirewallSetting=1\nSettingMode=1",
-                       "LangKind=1\r\nFirewallSetting=0\r\nSettingMode=0\r\n"},
-        IniRewriteCase{"FirewallOnly", 1, 0, "FirewallSetting=1\r\nSettingMode=1\r\n",
-                       "FirewallSetting=0\r\nSettingMode=1\r\n"},
-        IniRewriteCase{"SettingModeOnly", 0, 1, "FirewallSetting=1\rSettingMode=1\r",
-                       "FirewallSetting=1\r\nSettingMode=0\r\n"},
-        // Only a line that begins exactly with the key and "=" is rewritten.
-        IniRewriteCase{"ExactMatchOnly", 1, 1, "FirewallSetting =1\n settingMode=1\nsettingmode=1\n",
-                       "FirewallSetting =1\r\n settingMode=1\r\nsettingmode=1\r\n"}),
+    ::testing::Values(IniRewriteCase{"Both", 1, 1, "LangKind=1\nFirewallSetting=1\nSettingMode=1",
+                                     "LangKind=1\r\nFirewallSetting=0\r\nSettingMode=0\r\n"},
+                      IniRewriteCase{"FirewallOnly", 1, 0, "FirewallSetting=1\r\nSettingMode=1\r\n",
+                                     "FirewallSetting=0\r\nSettingMode=1\r\n"},
+                      IniRewriteCase{"SettingModeOnly", 0, 1, "FirewallSetting=1\rSettingMode=1\r",
+                                     "FirewallSetting=1\r\nSettingMode=0\r\n"},
+                      // Only a line that begins exactly with the key and "=" is rewritten.
+                      IniRewriteCase{"ExactMatchOnly", 1, 1, "FirewallSetting =1\n settingMode=1\nsettingmode=1\n",
+                                     "FirewallSetting =1\r\n settingMode=1\r\nsettingmode=1\r\n"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StartupFilesTest, WriteIniFileWithoutFileShowsErrorTitledWithTheProgram)
@@ -216,10 +215,9 @@ TEST_F(StartupFilesTest, SevenFieldLinesGetTheTheftCheckAndTheFileEndsAtItsFirst
                                  "\n"
                                  "\"Lost\",\"00-11-22-33-44-88\",\"10.0.0.4\",\"\",\"\",\"0\",\"0\",\"1\"\n");
     EXPECT_TRUE(ConvertProjCsv());
-    EXPECT_EQ(readFile("ProjSetting.csv"),
-              "\"P1\",\"00-11-22-33-44-55\",\"10.0.0.1\",\"\",\"G\",\"1\",\"0\",\"1\"\r\n"
-              "\"P2\",\"00-11-22-33-44-66\",\"10.0.0.2\",\"\",\"\",\"0\",\"1\",\"0\"\r\n"
-              "\"P3\",\"00-11-22-33-44-77\",\"10.0.0.3\",\"\",\"\",\"0\",\"0\",\"1\"\r\n");
+    EXPECT_EQ(readFile("ProjSetting.csv"), "\"P1\",\"00-11-22-33-44-55\",\"10.0.0.1\",\"\",\"G\",\"1\",\"0\",\"1\"\r\n"
+                                           "\"P2\",\"00-11-22-33-44-66\",\"10.0.0.2\",\"\",\"\",\"0\",\"1\",\"0\"\r\n"
+                                           "\"P3\",\"00-11-22-33-44-77\",\"10.0.0.3\",\"\",\"\",\"0\",\"0\",\"1\"\r\n");
     EXPECT_TRUE(ui.boxes.empty());
 }
 
@@ -273,10 +271,10 @@ std::string projLines(int first, int count, const char* eol = "\n")
 
 struct SetAsideCase {
     const char* name;
-    std::string file;           // ProjSetting.csv before the rewrite
+    std::string file; // ProjSetting.csv before the rewrite
     std::function<bool()> rewrite;
-    std::size_t keptLines;      // lines of the file after the rewrite
-    std::string windowText;     // after the time stamp; empty: nothing said, no copy
+    std::size_t keptLines;  // lines of the file after the rewrite
+    std::string windowText; // after the time stamp; empty: nothing said, no copy
 };
 
 void PrintTo(const SetAsideCase& c, std::ostream* os)
@@ -332,16 +330,20 @@ INSTANTIATE_TEST_SUITE_P(
         SetAsideCase{"ConvertOneLineAfterEmptyOnes", projLines(0, 2) + "\n\n" + projLines(2, 1),
                      [] { return ConvertProjCsv(); }, 2,
                      "1 line of ./ProjSetting.csv was set aside in ./ProjSetting.csv.bak."},
-        SetAsideCase{"ConvertOnlyEmptyLinesAtTheEnd", projLines(0, 4) + "\n\n", [] { return ConvertProjCsv(); },
-                     4, ""},
+        SetAsideCase{"ConvertOnlyEmptyLinesAtTheEnd", projLines(0, 4) + "\n\n", [] { return ConvertProjCsv(); }, 4, ""},
         SetAsideCase{"ConvertNothingToDrop", projLines(0, 200), [] { return ConvertProjCsv(); }, 200, ""},
-        SetAsideCase{"GroupCleanUpPastItsLimit", projLines(0, 250), [] { return CheckProjGroup({"All", ""}); },
+        SetAsideCase{"GroupCleanUpPastItsLimit", projLines(0, 250),
+                     [] {
+                         return CheckProjGroup({"All", ""});
+                     },
                      201, "49 lines of ./ProjSetting.csv were set aside in ./ProjSetting.csv.bak."},
         SetAsideCase{"GroupCleanUpAfterAnEmptyLine", projLines(0, 1) + "\n" + projLines(1, 5),
-                     [] { return CheckProjGroup({"All", ""}); }, 1,
-                     "5 lines of ./ProjSetting.csv were set aside in ./ProjSetting.csv.bak."},
-        SetAsideCase{"SearchMergeAfterAnEmptyLine", projLines(0, 2) + "\n" + projLines(2, 3), mergeNewProjector,
-                     3, "3 lines of ./ProjSetting.csv were set aside in ./ProjSetting.csv.bak."},
+                     [] {
+                         return CheckProjGroup({"All", ""});
+                     },
+                     1, "5 lines of ./ProjSetting.csv were set aside in ./ProjSetting.csv.bak."},
+        SetAsideCase{"SearchMergeAfterAnEmptyLine", projLines(0, 2) + "\n" + projLines(2, 3), mergeNewProjector, 3,
+                     "3 lines of ./ProjSetting.csv were set aside in ./ProjSetting.csv.bak."},
         SetAsideCase{"InJapanese", projLines(0, 1) + "\n" + projLines(1, 7),
                      [] {
                          settings().LangKind = 0;

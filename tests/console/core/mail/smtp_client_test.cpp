@@ -48,8 +48,7 @@ public:
         addr.sin_family = AF_INET;
         addr.sin_port = htons(25);
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bound_ = ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0
-                 && ::listen(listener_, 4) == 0;
+        bound_ = ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(listener_, 4) == 0;
         if (bound_)
             thread_ = std::thread([this] { run(); });
     }
@@ -191,11 +190,11 @@ TEST_F(SmtpClientTest, SendsTheExactDialogue)
     EXPECT_EQ(sink.transcript(), std::string("HELO 127.0.0.1\r\n"
                                              "mail from: <admin@example.com>\r\n"
                                              "rcpt to: ops@example.com\r\n"
-                                             "data\r\n")
-                                     + header("From: \"Vanta\" <admin@example.com>\r\n", "Test mail")
-                                     + "This is a test e-mail.\r\n"
-                                       "\r\n.\r\n"
-                                       "quit\r\n");
+                                             "data\r\n") +
+                                     header("From: \"Vanta\" <admin@example.com>\r\n", "Test mail") +
+                                     "This is a test e-mail.\r\n"
+                                     "\r\n.\r\n"
+                                     "quit\r\n");
     // The pause after the recipients goes through the clock.
     EXPECT_EQ(clock_.sleptMs(), 500);
 }
@@ -387,16 +386,17 @@ TEST_P(SmtpNoConnectionTest, EndsWithoutConnecting)
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, SmtpNoConnectionTest,
-    ::testing::Values(NoConnectionCase{"EmptyServer", "", "Vanta", kSender, "s", kRcpt, kTo, -1},
-                      NoConnectionCase{"NoRecipients", kServer, "Vanta", kSender, "s", "", kTo, 0},
-                      NoConnectionCase{"NoToLine", kServer, "Vanta", kSender, "s", kRcpt, "", 0},
-                      NoConnectionCase{"LineBreakInSubject", kServer, "Vanta", kSender, "s\r\nBcc: x@y", kRcpt, kTo, -1},
-                      NoConnectionCase{"LineBreakInSender", kServer, "Vanta", "a@b\r\nrcpt to: x@y", "s", kRcpt, kTo, -1},
-                      NoConnectionCase{"TabInName", kServer, "Va\tnta", kSender, "s", kRcpt, kTo, -1},
-                      NoConnectionCase{"DelInServer", "127.0.0.1\x7f", "Vanta", kSender, "s", kRcpt, kTo, -1},
-                      NoConnectionCase{"RecipientWithoutLineEnd", kServer, "Vanta", kSender, "s", "rcpt to: a@b", kTo, -1},
-                      NoConnectionCase{"RecipientWithBareLf", kServer, "Vanta", kSender, "s", "rcpt to: a@b\ndata\r\n", kTo, -1},
-                      NoConnectionCase{"TwoToLines", kServer, "Vanta", kSender, "s", kRcpt, "To:<a@b>\r\nBcc: c@d\r\n", -1}),
+    ::testing::Values(
+        NoConnectionCase{"EmptyServer", "", "Vanta", kSender, "s", kRcpt, kTo, -1},
+        NoConnectionCase{"NoRecipients", kServer, "Vanta", kSender, "s", "", kTo, 0},
+        NoConnectionCase{"NoToLine", kServer, "Vanta", kSender, "s", kRcpt, "", 0},
+        NoConnectionCase{"LineBreakInSubject", kServer, "Vanta", kSender, "s\r\nBcc: x@y", kRcpt, kTo, -1},
+        NoConnectionCase{"LineBreakInSender", kServer, "Vanta", "a@b\r\nrcpt to: x@y", "s", kRcpt, kTo, -1},
+        NoConnectionCase{"TabInName", kServer, "Va\tnta", kSender, "s", kRcpt, kTo, -1},
+        NoConnectionCase{"DelInServer", "127.0.0.1\x7f", "Vanta", kSender, "s", kRcpt, kTo, -1},
+        NoConnectionCase{"RecipientWithoutLineEnd", kServer, "Vanta", kSender, "s", "rcpt to: a@b", kTo, -1},
+        NoConnectionCase{"RecipientWithBareLf", kServer, "Vanta", kSender, "s", "rcpt to: a@b\ndata\r\n", kTo, -1},
+        NoConnectionCase{"TwoToLines", kServer, "Vanta", kSender, "s", kRcpt, "To:<a@b>\r\nBcc: c@d\r\n", -1}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SmtpClientTest, SecondExchangeWhileOneIsOpenIsRefused)

@@ -14,11 +14,7 @@ TEST(SearchBuffEnd, FindsTheLastByteBeforeTheFirstZero)
         std::vector<unsigned char> bytes;
         int end;
     } cases[] = {
-        {{65, 66, 0, 0}, 1},
-        {{65, 66}, 1},
-        {{0}, -1},
-        {{}, -1},
-        {{65, 0, 66, 0}, 0},
+        {{65, 66, 0, 0}, 1}, {{65, 66}, 1}, {{0}, -1}, {{}, -1}, {{65, 0, 66, 0}, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vanta::SearchBuffEnd(c.bytes), c.end) << c.bytes.size();
@@ -39,7 +35,9 @@ TEST(MailJis, ConvertsLikeTheJapaneseMailConverter)
         {"ｶﾞｷﾞﾊﾟﾎﾟｳﾞ", "\x1b$B%,%.%Q%]%t\x1b(B"},
         {"ｱﾞﾟ｡ｰ", "\x1b$B%\"!+!,!#!<\x1b(B"},
         // A character the code page cannot carry becomes "?".
-        {"a\xF0\x9F\x98\x80" "b", "a?b"},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         "a?b"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vanta::toMailJis(c.utf8), c.jis) << c.utf8;

@@ -11,8 +11,9 @@ namespace {
 
 using vanta::PingOutcome;
 
-#define REQUIRE_PRIVATE_NETWORK(ran) \
-    if (!(ran)) GTEST_SKIP() << "no network namespace (needs root)"
+#define REQUIRE_PRIVATE_NETWORK(ran)                                                                                   \
+    if (!(ran))                                                                                                        \
+    GTEST_SKIP() << "no network namespace (needs root)"
 
 // Each case in a namespace of its own: a loopback that answers, a silent
 // subnet where the request leaves and nothing comes back, and an address with
@@ -45,8 +46,8 @@ TEST(Ping, AnswersSilenceAndNoRoute)
 
 TEST(Ping, TextsThatAreNotAHostGiveNoAnswerWithoutSending)
 {
-    for (const char* text : {"", "abc", "1.2.3", "1.2.3.256", "255.255.255.255", "1.2.3.4.5", " 127.0.0.1x",
-                             "127.0.0.1x", "999.0.0.1"}) {
+    for (const char* text :
+         {"", "abc", "1.2.3", "1.2.3.256", "255.255.255.255", "1.2.3.4.5", " 127.0.0.1x", "127.0.0.1x", "999.0.0.1"}) {
         EXPECT_TRUE(vanta::ChkPing(text)) << text;
         EXPECT_EQ(vanta::PingEcho(text, vanta::kPingData), -1) << text;
         EXPECT_EQ(vanta::PingCheck(text), PingOutcome::BadAddress) << text;

@@ -50,8 +50,8 @@ void addFound(const char* mac, const char* ip)
     std::strncpy(e.ipText, ip, sizeof e.ipText - 1);
 }
 
-std::string line(const std::string& name, const std::string& mac, const std::string& ip,
-                 const std::string& group = "", const std::string& source = "0")
+std::string line(const std::string& name, const std::string& mac, const std::string& ip, const std::string& group = "",
+                 const std::string& source = "0")
 {
     return "\"" + name + "\",\"" + mac + "\",\"" + ip + "\",\"pw\",\"" + group + "\",\"1\",\"" + source +
            "\",\"1\"\r\n";
@@ -90,7 +90,7 @@ TEST_F(ProjectorSearchTest, MovedProjectorKeepsItsMacTextAndNewOneIsAppended)
 {
     writeFile("ProjSetting.csv", line("Hall", "00-1A-2B-3C-4D-5E", "10.0.0.1", "G", "0") +
                                      line("Lab", "00-11-22-33-44-55", "10.0.0.2", "G", "1"));
-    state().ProjInfoTbl[0].cur.power = 1; // was on
+    state().ProjInfoTbl[0].cur.power = 1;        // was on
     addFound(" 00-1a-2b-3c-4d-5e ", "10.0.0.9"); // moved; lower case, with blanks
     addFound("00-aa-bb-cc-dd-ee", "10.0.0.7");   // new
     search();
@@ -165,8 +165,8 @@ TEST_F(ProjectorSearchTest, FullFileTakesNoNewProjectorAndSaysSoOnce)
     for (int i = 0; i < 200; ++i)
         text += line("P" + std::to_string(i), "00-00-00-00-01-" + std::to_string(10 + i % 90), "10.0.1.1");
     writeFile("ProjSetting.csv", text);
-    addFound("00-00-00-00-99-99", "10.0.9.9");       // new: does not fit
-    addFound("00-00-00-00-01-10", "10.0.1.2");       // registered, last
+    addFound("00-00-00-00-99-99", "10.0.9.9"); // new: does not fit
+    addFound("00-00-00-00-01-10", "10.0.1.2"); // registered, last
     search();
     const std::string after = readFile("ProjSetting.csv");
     EXPECT_EQ(after.find("00-00-00-00-99-99"), std::string::npos);
@@ -232,7 +232,10 @@ struct FailedSearchCase {
     std::string fileAfter; // merges made before the failure stay
 };
 
-void PrintTo(const FailedSearchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailedSearchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FailedSearch : public ProjectorSearchTest, public ::testing::WithParamInterface<FailedSearchCase> {};
 
@@ -274,8 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FailedSearch,
     ::testing::Values(FailedSearchCase{"SearchUnavailable", [] { beamwireApi().searchProjector = nullptr; }, false,
                                        line("A", "m1", "10.0.0.1")},
-                      FailedSearchCase{"ListRefreshFailsAfterTheFirstMerge", [] {}, true,
-                                       line("A", "m1", "10.0.0.9")}),
+                      FailedSearchCase{"ListRefreshFailsAfterTheFirstMerge", [] {}, true, line("A", "m1", "10.0.0.9")}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

@@ -27,10 +27,10 @@ using vanta::ProjState;
 
 // What the library reports for one projector in each kind of run.
 struct Outcome {
-    int power = 1;  // kinds 0, 1, 2
-    int input = 0;  // kinds 6..13
-    int mute = 1;   // kinds 3..5
-    int lamp = 0;   // kind 15
+    int power = 1; // kinds 0, 1, 2
+    int input = 0; // kinds 6..13
+    int mute = 1;  // kinds 3..5
+    int lamp = 0;  // kind 15
     std::string lampAnswer = "012345";
     bool lampWarning = false; // the error check before a status query warns
 };
@@ -85,7 +85,8 @@ protected:
         s.issueList.count = static_cast<int>(fleet.size());
         s.xportInfo.count = static_cast<int>(fleet.size());
         for (std::size_t i = 0; i < fleet.size(); ++i) {
-            std::snprintf(s.xportInfo.entries[i].mac, BW_MAC_FIELD, "00-00-00-00-00-%02x", static_cast<unsigned>(i + 1) & 0xFFu);
+            std::snprintf(s.xportInfo.entries[i].mac, BW_MAC_FIELD, "00-00-00-00-00-%02x",
+                          static_cast<unsigned>(i + 1) & 0xFFu);
             std::snprintf(s.xportInfo.entries[i].ipText, BW_IP_TEXT_FIELD, "127.0.0.%zu", i + 2);
             s.issueList.entries[i].number = static_cast<int>(i) + 1;
             s.issueList.entries[i].xportIndex = static_cast<int>(i);
@@ -97,8 +98,8 @@ protected:
     // could not be connected earlier in the same list.
     void run(int kind, IssueList& list, LampLifeStatus& lamp)
     {
-        const bool query = kind == CMD_POWER_STATUS || kind == CMD_INPUT_STATUS || kind == CMD_MUTE_STATUS ||
-                           kind == CMD_LAMP_TIME;
+        const bool query =
+            kind == CMD_POWER_STATUS || kind == CMD_INPUT_STATUS || kind == CMD_MUTE_STATUS || kind == CMD_LAMP_TIME;
         for (int i = 0; i < list.count; ++i) {
             IssueEntry& e = list.entries[i];
             if (e.number <= 0)
@@ -149,7 +150,10 @@ protected:
     std::vector<std::string> pinged;
 };
 
-Outcome on() { return {}; }
+Outcome on()
+{
+    return {};
+}
 Outcome standby()
 {
     Outcome o;
@@ -265,7 +269,7 @@ TEST_F(Runners, NewFailuresAfterTheFirstRefreshAreReportedWhenTheyAppear)
     fleet[1] = unreachable();
     vanta::RefreshAllStatus();
     EXPECT_EQ(reported(), (std::vector<std::string>{"P1 :: [Power Status] Please check Lumerix.",
-                                                     "P2 :: Cannot make connection to socket."}));
+                                                    "P2 :: Cannot make connection to socket."}));
     EXPECT_EQ(cur(0).lineColor, vanta::kRed);
     EXPECT_EQ(prev(0).power, 1);
 
@@ -317,7 +321,10 @@ struct PingCase {
     std::vector<std::string> expectLines;
 };
 
-void PrintTo(const PingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SendRecvError : public Runners, public ::testing::WithParamInterface<PingCase> {};
 
@@ -343,8 +350,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SendRecvError,
     ::testing::Values(
         PingCase{"AnswersAfterFailed", 0, true, ST_FAILED, ST_FAILED, vanta::kRed, {}},
-        PingCase{"AnswersFirstTime", 0, true, 1, ST_FAILED, vanta::kRed,
-                 {"P1 :: [Power Status] Please check Lumerix."}},
+        PingCase{
+            "AnswersFirstTime", 0, true, 1, ST_FAILED, vanta::kRed, {"P1 :: [Power Status] Please check Lumerix."}},
         PingCase{"Silent", 0, false, 1, ST_NO_ANSWER, vanta::kWhite, {"P1 :: Cannot make connection to socket."}},
         PingCase{"SilentAgain", 0, false, ST_NO_ANSWER, ST_NO_ANSWER, vanta::kWhite, {}},
         PingCase{"NoPingMode", 1, false, 1, ST_FAILED, vanta::kRed, {"P1 :: Cannot make connection to socket."}},
@@ -529,8 +536,7 @@ TEST_F(Cycle, RefreshStatusKeepsThePeriodAndTheFirstRefreshFlag)
     EXPECT_EQ(ui.countdown, 9);
     EXPECT_TRUE(ui.timerEnabled);
     EXPECT_EQ(ui.timerIntervalMs, 60000);
-    EXPECT_EQ(ui.timerCalls,
-              (std::vector<std::string>{"disable", "interval 60000", "countdown 9", "enable"}));
+    EXPECT_EQ(ui.timerCalls, (std::vector<std::string>{"disable", "interval 60000", "countdown 9", "enable"}));
     EXPECT_TRUE(vanta::state().FirstReload);
     EXPECT_EQ(ui.statusTexts.back(), "Done");
     EXPECT_TRUE(vanta::state().OperateEnable);

@@ -180,7 +180,12 @@ TEST_F(RefreshOverTheWire, ProjectorListedTwiceLeavesTheOtherPasswordsAlone)
     fleet_.start(0, [](projsim::ProjectorState& s) { s.power = 1; });
     fleet_.start(1, [](projsim::ProjectorState& s) { s.power = 1; });
     projsim::TcpProjector& b = fleet_.start(
-        2, [](projsim::ProjectorState& s) { s.power = 1; s.password = "right"; }, true);
+        2,
+        [](projsim::ProjectorState& s) {
+            s.power = 1;
+            s.password = "right";
+        },
+        true);
     fleet_.answerProbes(2);
 
     // Each refresh is four runs; a row that doubled in every run would have

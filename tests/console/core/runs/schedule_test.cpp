@@ -19,8 +19,14 @@ namespace {
 using platform::WallTime;
 
 // 2024-03-03 is a Sunday.
-WallTime sun(int h, int m) { return {2024, 3, 3, 0, h, m, 0}; }
-WallTime mon(int h, int m) { return {2024, 3, 4, 1, h, m, 0}; }
+WallTime sun(int h, int m)
+{
+    return {2024, 3, 3, 0, h, m, 0};
+}
+WallTime mon(int h, int m)
+{
+    return {2024, 3, 4, 1, h, m, 0};
+}
 
 struct GroupDef {
     std::string name;
@@ -46,7 +52,10 @@ struct ScheduleCase {
     std::vector<Tick> ticks;
 };
 
-void PrintTo(const ScheduleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScheduleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Schedule : public testsupport::TempCwdTest, public ::testing::WithParamInterface<ScheduleCase> {
 protected:
@@ -140,35 +149,49 @@ TEST_P(Schedule, SendsWhatIsDue)
 }
 
 const std::vector<ScheduleCase> kCases{
-    {"DueNow", mon(7, 50), {{"A", 1, "08:00", 1, "", 0}},
-     {{mon(7, 59), {}}, {mon(8, 0), {"A on"}}, {mon(8, 1), {}}}},
-    {"EqualMinuteSentAtEveryIdleTickOfIt", mon(7, 50), {{"A", 1, "08:00", 1, "", 0}},
+    {"DueNow", mon(7, 50), {{"A", 1, "08:00", 1, "", 0}}, {{mon(7, 59), {}}, {mon(8, 0), {"A on"}}, {mon(8, 1), {}}}},
+    {"EqualMinuteSentAtEveryIdleTickOfIt",
+     mon(7, 50),
+     {{"A", 1, "08:00", 1, "", 0}},
      {{mon(8, 0), {"A on"}}, {mon(8, 0), {"A on"}}, {mon(8, 1), {}}}},
-    {"MissedWhileBusyCaughtUp", mon(7, 50), {{"A", 1, "08:00", 1, "", 0}},
+    {"MissedWhileBusyCaughtUp",
+     mon(7, 50),
+     {{"A", 1, "08:00", 1, "", 0}},
      {{mon(7, 59), {}}, {mon(8, 0), {}, true}, {mon(8, 2), {}, true}, {mon(8, 3), {"A on"}}, {mon(8, 4), {}}}},
-    {"MissedBeforeStartUp", mon(9, 30), {{"A", 1, "08:00", 1, "", 0}, {"B", 1, "09:30", 1, "", 0}},
+    {"MissedBeforeStartUp",
+     mon(9, 30),
+     {{"A", 1, "08:00", 1, "", 0}, {"B", 1, "09:30", 1, "", 0}},
      {{mon(9, 30), {"B on"}}, {mon(9, 31), {}}, {mon(23, 59), {}}}},
-    {"BetweenStartUpAndFirstTick", mon(7, 58), {{"A", 1, "07:59", 1, "", 0}},
-     {{mon(8, 5), {"A on"}}, {mon(8, 6), {}}}},
-    {"DateChangedBeforeFirstTick", sun(23, 59), {{"A", 1, "00:02", 1, "", 0}},
-     {{mon(0, 5), {"A on"}}}},
-    {"AcrossMidnight", sun(22, 0),
+    {"BetweenStartUpAndFirstTick", mon(7, 58), {{"A", 1, "07:59", 1, "", 0}}, {{mon(8, 5), {"A on"}}, {mon(8, 6), {}}}},
+    {"DateChangedBeforeFirstTick", sun(23, 59), {{"A", 1, "00:02", 1, "", 0}}, {{mon(0, 5), {"A on"}}}},
+    {"AcrossMidnight",
+     sun(22, 0),
      {{"A", 0, "", 0, "23:59", 1}, {"A", 1, "00:00", 1, "", 0}},
      {{sun(23, 58), {}}, {sun(23, 59), {}, true}, {mon(0, 1), {"A on"}}, {mon(0, 2), {}}}},
-    {"DaySwitchedOff", mon(7, 0), {{"A", 1, "08:00", 0, "08:30", 0}},
+    {"DaySwitchedOff",
+     mon(7, 0),
+     {{"A", 1, "08:00", 0, "08:30", 0}},
      {{mon(8, 0), {}}, {mon(8, 30), {}}, {mon(9, 0), {}}}},
     {"OtherWeekdayIgnored", mon(7, 0), {{"A", 2, "08:00", 1, "", 0}}, {{mon(8, 0), {}}}},
     {"OnAndOffInOneMinute", mon(7, 0), {{"A", 1, "08:00", 1, "08:00", 1}}, {{mon(8, 0), {"A on", "A off"}}}},
-    {"OnAndOffBothMissed", mon(6, 50), {{"A", 1, "07:00", 1, "07:02", 1}},
+    {"OnAndOffBothMissed",
+     mon(6, 50),
+     {{"A", 1, "07:00", 1, "07:02", 1}},
      {{mon(6, 59), {}}, {mon(7, 1), {}, true}, {mon(7, 5), {"A on", "A off"}}, {mon(7, 6), {}}}},
-    {"GroupsInTableOrder", mon(7, 0),
+    {"GroupsInTableOrder",
+     mon(7, 0),
      {{"B", 1, "08:00", 1, "", 0}, {"A", 1, "07:30", 1, "08:00", 1}},
      {{mon(8, 0), {"B on", "A on", "A off"}}}},
-    {"GroupAddedAfterItsTime", mon(7, 0), {{"A", 1, "08:00", 1, "", 0, 1}},
+    {"GroupAddedAfterItsTime",
+     mon(7, 0),
+     {{"A", 1, "08:00", 1, "", 0, 1}},
      {{mon(7, 1), {}}, {mon(8, 30), {}}, {mon(8, 31), {}}}},
-    {"GroupAddedBeforeItsTime", mon(7, 0), {{"A", 1, "08:00", 1, "", 0, 1}},
+    {"GroupAddedBeforeItsTime",
+     mon(7, 0),
+     {{"A", 1, "08:00", 1, "", 0, 1}},
      {{mon(7, 1), {}}, {mon(7, 59), {}}, {mon(8, 0), {"A on"}}}},
-    {"GroupStoredAgainInItsMinuteAfterTheSend", mon(7, 0),
+    {"GroupStoredAgainInItsMinuteAfterTheSend",
+     mon(7, 0),
      {{"A", 1, "08:00", 1, "", 0}, {"A", 1, "08:00", 1, "", 0, 1, mon(8, 0)}},
      {{mon(8, 0), {"A on"}}, {mon(8, 1), {"A on"}}, {mon(8, 2), {}}}},
 };

@@ -63,8 +63,8 @@ public:
     IssueList list{};
     LampLifeStatus lamp{};
     Script script;
-    std::vector<int> runs;     // command numbers, in order
-    std::vector<int> cmdSets;  // first argument of each run
+    std::vector<int> runs;    // command numbers, in order
+    std::vector<int> cmdSets; // first argument of each run
     std::vector<int> handedModes;
 
 private:

@@ -26,24 +26,18 @@ TEST_F(LineColorsTest, RowKeepsItsBackgroundWhenASortMovesIt)
 
 TEST_F(LineColorsTest, LookupCases)
 {
-    LineColorTbl()[0] = {"aa", false, kRed};      // matching key, not set
+    LineColorTbl()[0] = {"aa", false, kRed}; // matching key, not set
     LineColorTbl()[1] = {"bb", true, kRed};
-    LineColorTbl()[2] = {"bb", true, kYellow};    // a later duplicate
-    LineColorTbl()[3] = {"cc", true, kYellow};    // beyond the rows shown
-    LineColorTbl()[4] = {"BB", true, kYellow};    // other case
+    LineColorTbl()[2] = {"bb", true, kYellow}; // a later duplicate
+    LineColorTbl()[3] = {"cc", true, kYellow}; // beyond the rows shown
+    LineColorTbl()[4] = {"BB", true, kYellow}; // other case
     const struct {
         const char* mac;
         int rows;
         std::int32_t background;
     } cases[] = {
-        {"aa", 3, kWhite},
-        {"bb", 3, kRed},
-        {"cc", 3, kWhite},
-        {"cc", 4, kYellow},
-        {"Bb", 5, kWhite},
-        {"zz", 201, kWhite},
-        {"bb", 0, kWhite},
-        {"bb", 500, kRed},
+        {"aa", 3, kWhite}, {"bb", 3, kRed},     {"cc", 3, kWhite}, {"cc", 4, kYellow},
+        {"Bb", 5, kWhite}, {"zz", 201, kWhite}, {"bb", 0, kWhite}, {"bb", 500, kRed},
     };
     for (const auto& c : cases)
         EXPECT_EQ(lineBackground(c.mac, c.rows), c.background) << c.mac << " " << c.rows;

@@ -9,9 +9,11 @@ using namespace vanta;
 TEST(MsgBoxCaptions, TableHoldsTheLanguagesColumn)
 {
     SetMsgBoxCaptions(0);
-    EXPECT_EQ(MsgBoxCaptionTbl(), (std::array<std::string, 8>{"", "OK", "Cancel", "中止", "再試行", "無視", "はい", "いいえ"}));
+    EXPECT_EQ(MsgBoxCaptionTbl(),
+              (std::array<std::string, 8>{"", "OK", "Cancel", "中止", "再試行", "無視", "はい", "いいえ"}));
     SetMsgBoxCaptions(1);
-    EXPECT_EQ(MsgBoxCaptionTbl(), (std::array<std::string, 8>{"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"}));
+    EXPECT_EQ(MsgBoxCaptionTbl(),
+              (std::array<std::string, 8>{"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"}));
     // Any language other than 0 is English.
     SetMsgBoxCaptions(7);
     EXPECT_EQ(MsgBoxCaptionTbl()[kIdYes], "Yes");

@@ -46,8 +46,8 @@ TEST_F(RefreshList, FirstTickShowsAMixedFleet)
 {
     std::vector<maintest::Proj> projs;
     for (int row = 0; row < SimulatedFleet::kSize; ++row)
-        projs.push_back({"P" + std::to_string(row + 1), SimulatedFleet::macOf(row),
-                         SimulatedFleet::addressOf(row), ""});
+        projs.push_back(
+            {"P" + std::to_string(row + 1), SimulatedFleet::macOf(row), SimulatedFleet::addressOf(row), ""});
     writeProjectors(projs);
     {
         std::ofstream pw(vanta::kPasswdFile, std::ios::binary);
@@ -64,8 +64,8 @@ TEST_F(RefreshList, FirstTickShowsAMixedFleet)
 
     // Row 5 is unreachable during the power query; a projector that comes up
     // there right after it must not be asked by the later queries.
-    fleet_.late = std::make_unique<projsim::TcpProjector>(
-        projsim::TcpProjector::Options{SimulatedFleet::addressOf(4), false, 0});
+    fleet_.late =
+        std::make_unique<projsim::TcpProjector>(projsim::TcpProjector::Options{SimulatedFleet::addressOf(4), false, 0});
     struct Hook {
         static int32_t run(int32_t set, int32_t kind)
         {
@@ -101,7 +101,7 @@ TEST_F(RefreshList, FirstTickShowsAMixedFleet)
     EXPECT_EQ(main->rowTextColour(4), kRed);    // fault
     EXPECT_EQ(main->rowTextColour(5), kWhite);  // unreachable, theft check on
     EXPECT_EQ(main->rowBackground(5), kRed);
-    EXPECT_EQ(main->rowTextColour(6), kRed);    // refused password
+    EXPECT_EQ(main->rowTextColour(6), kRed); // refused password
     EXPECT_EQ(fleet_.late->connections(), 0);
     EXPECT_FALSE(ui.boxes.empty()); // the password refusal was shown
 
@@ -115,8 +115,7 @@ TEST_F(RefreshList, FirstTickShowsAMixedFleet)
             lines.push_back(line.substr(20));
         pos = end + 2;
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"P3 :: Lamp life warning.",
-                                               "P4 :: [Power Status] Please check Lumerix.",
+    EXPECT_EQ(lines, (std::vector<std::string>{"P3 :: Lamp life warning.", "P4 :: [Power Status] Please check Lumerix.",
                                                "P5 :: Cannot make connection to socket.",
                                                "P6 :: [Power Status] Please check Lumerix."}))
         << text;
