@@ -250,7 +250,6 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
 
     // The first tick comes in 10 ms and refreshes every projector at once.
     vanta::StartRefreshCycle();
-    loaded_ = true;
     return LoadResult::Running;
 }
 
@@ -321,21 +320,13 @@ void ConsoleApp::EndFromOutside()
     // flight comes back to this thread.
     vanta::markConsoleEnding();
 
-    const bool atRest = loaded_ && vanta::state().OperateEnable && !vanta::heldWaitRunning() &&
-                        QThread::currentThread()->loopLevel() == 1 && QApplication::activeModalWidget() == nullptr &&
-                        QApplication::activePopupWidget() == nullptr;
-    if (atRest) {
-        // Nothing runs: the close box's way, back out of the event loop.
-        window_.close();
-        return;
-    }
-
-    // The request came in while the start-up, a run, a wait or a box was
-    // under way on this thread. None of them is resumed: the unload steps
-    // run here (the open boxes and windows are closed, the watch ended, the
-    // states known now saved), and the process ends without unwinding into
-    // work whose projectors may never answer. Threads still waiting on them
-    // are abandoned with the process.
+    // Whatever is under way on this thread (the start-up, a run, a wait, a
+    // box) is not resumed, and the event loop is not gone back to either: a
+    // timer due there would start a refresh whose runs the end abandons. The
+    // unload steps run here (the open boxes and windows are closed, the watch
+    // ended, the states known now saved), and the process ends without
+    // unwinding into work whose projectors may never answer. Threads still
+    // waiting on them are abandoned with the process.
     Form_Unload();
     window_.hide();
     std::fflush(nullptr);

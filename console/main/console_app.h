@@ -125,7 +125,6 @@ private:
     std::filesystem::path programFolder_;
     WindowOpeners openers_;
     std::optional<platform::InstanceLock> instanceLock_;
-    bool loaded_ = false;
     // The start-up has read ProjSetting.csv: the end saves the states.
     bool projectorFileRead_ = false;
     bool unloaded_ = false;

@@ -120,6 +120,10 @@ bool runOffWindowThread(const std::function<void()>& work)
         return true;
     }
 
+    // Work the end has no time left for is not started: a thread left
+    // running it could outlive what the caller handed it.
+    if (pastEndBudget())
+        return false;
     const bool endWork = g_ending.load();
     auto outcome = std::make_shared<Outcome>();
     outcome->work = work;

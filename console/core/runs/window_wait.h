@@ -47,7 +47,8 @@ void setWindowLoopLink(WindowLoopLink* link);
 // Once the console is ending, work started then (a window sending its last
 // command as it closes) still gets its calls carried, but is waited for only
 // until the end's budget (kEndWorkBudget after the end began) is spent; then
-// it is abandoned and the result is false.
+// it is abandoned and the result is false. Work that comes once the budget is
+// spent is not started at all (false as well).
 bool runOffWindowThread(const std::function<void()>& work);
 
 // A fixed wait on the console clock, kept off the window's thread the same

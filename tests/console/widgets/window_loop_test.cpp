@@ -134,8 +134,8 @@ TEST_F(WindowLoopTest, FixedWaitKeepsTheWindowAnswering)
 // The end comes while a run waits: the run is abandoned (its next call back
 // to the window is never made), while a window closing at the end may still
 // send one last command - its calls are made - within the end's budget, after
-// which work that does not finish is left behind. The end cannot be undone,
-// so this runs in a process of its own.
+// which work that does not finish is left behind and later work is not
+// started. The end cannot be undone, so this runs in a process of its own.
 void endDuringARun()
 {
     vanta::WindowLoopScope loop;
@@ -150,8 +150,14 @@ void endDuringARun()
                 const bool sent =
                     vanta::runOffWindowThread([&] { vanta::callOnWindowThread([&] { lastCallMade = true; }); });
                 const bool hung = vanta::runOffWindowThread([] { std::this_thread::sleep_for(1h); });
+                // The budget is spent: later work is not even started, so no
+                // thread is left holding what this frame handed it.
+                static std::atomic<bool> lateStarted{false};
+                const bool late = vanta::runOffWindowThread([] { lateStarted = true; });
+                std::this_thread::sleep_for(100ms);
                 std::fflush(nullptr);
-                std::_Exit(sent && lastCallMade && !hung && !abandonedCallMade.load() ? 0 : 1);
+                std::_Exit(
+                    sent && lastCallMade && !hung && !late && !lateStarted.load() && !abandonedCallMade.load() ? 0 : 1);
             },
             Qt::QueuedConnection);
         while (!vanta::consoleEnding())
