@@ -1,12 +1,12 @@
 #include "console/netctl/remote_commands.h"
 
 #include "console/core/console_state.h"
-#include "console/core/core_clock.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/operation_frame.h"
 #include "console/core/runs/refresh_cycle.h"
 #include "console/core/runs/status_runners.h"
+#include "console/core/runs/window_wait.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
 
@@ -159,7 +159,8 @@ void RemoteSession::work(RemoteCommand command)
     case RemoteCommand::GetAllState:
         ReloadPower(CMD_POWER_STATUS);
         ReloadInput(CMD_INPUT_STATUS);
-        vanta::clock().sleepFor(std::chrono::milliseconds(kMuteQueryPauseMs));
+        // The window keeps painting during the pause, as in a refresh.
+        vanta::waitOffWindowThread(std::chrono::milliseconds(kMuteQueryPauseMs));
         ReloadMute(CMD_MUTE_STATUS);
         ReloadLamp();
         break;
