@@ -40,7 +40,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QSocketNotifier>
-#include <QThread>
 #include <QTimer>
 
 #include <csignal>
