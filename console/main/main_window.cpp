@@ -217,6 +217,12 @@ void Main::applyTexts(const MainTexts& t, bool withGroupItems)
     retInfoText_ = std::string(t.retInfoHeader) + (t.retInfoHeader.empty() ? "" : "\r\n");
     TxtRetInfo->setPlainText(qs(std::string(t.retInfoHeader)) +
                              (t.retInfoHeader.empty() ? QString() : QStringLiteral("\n")));
+    // A screen reader names the error window, and the empty box at its place,
+    // by the window's header line.
+    if (!t.retInfoHeader.empty()) {
+        TxtRetInfo->setAccessibleName(qs(std::string(t.retInfoHeader)));
+        TxtDummy->setAccessibleName(TxtRetInfo->accessibleName());
+    }
 }
 
 void Main::SetCaptionJp()

@@ -12,6 +12,7 @@
 
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
+#include "support/window_checks.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -209,6 +210,7 @@ TEST_F(GroupSettingTest, CaptionsInBothLanguagesAndModes)
                                                                 w->ChkEnableOn, w->ChkEnableOff, w->TabSchedule})
             EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
         EXPECT_NE(w->txtHourOn->accessibleName(), w->txtHourOff->accessibleName());
+        testsupport::expectKeyboardReachableAndNamed(*w, testsupport::windowControls(*w));
     }
 }
 

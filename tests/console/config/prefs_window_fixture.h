@@ -8,13 +8,7 @@
 
 #include "support/cwd_fixture.h"
 #include "support/linked_beamwire.h"
-
-#include <QAbstractButton>
-#include <QLineEdit>
-#include <QWidget>
-
-#include <set>
-#include <vector>
+#include "support/window_checks.h"
 
 namespace prefstest {
 
@@ -41,34 +35,6 @@ inline std::string languageName(const ::testing::TestParamInfo<int>& info)
     return info.param == 0 ? "ja" : "en";
 }
 
-// The widgets Tab reaches from the window's first focusable widget, once
-// around the chain.
-inline std::set<const QWidget*> tabReachable(QWidget& window)
-{
-    std::set<const QWidget*> seen;
-    QWidget* first = window.nextInFocusChain();
-    QWidget* w = first;
-    do {
-        if (w->focusPolicy() & Qt::TabFocus)
-            seen.insert(w);
-        w = w->nextInFocusChain();
-    } while (w && w != first);
-    return seen;
-}
-
-// Every control: reachable by Tab and carrying an accessible name.
-inline void expectKeyboardReachableAndNamed(QWidget& window, const std::vector<QWidget*>& controls)
-{
-    const auto reachable = tabReachable(window);
-    for (QWidget* control : controls) {
-        EXPECT_TRUE(reachable.count(control))
-            << control->objectName().toStdString() << control->metaObject()->className();
-        QString name = control->accessibleName();
-        if (name.isEmpty())
-            if (auto* button = qobject_cast<QAbstractButton*>(control))
-                name = button->text();
-        EXPECT_FALSE(name.isEmpty()) << control->metaObject()->className();
-    }
-}
+using testsupport::expectKeyboardReachableAndNamed;
 
 } // namespace prefstest

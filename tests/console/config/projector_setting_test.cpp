@@ -10,6 +10,7 @@
 
 #include "support/cwd_fixture.h"
 #include "support/linked_beamwire.h"
+#include "support/window_checks.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -226,6 +227,7 @@ TEST_F(ProjectorSettingTest, CaptionsAndStartValuesInBothLanguages)
         for (std::size_t i = 0; i < 4; ++i)
             EXPECT_EQ(buttons[i]->text(), c.buttons[i]);
         EXPECT_FALSE(w->txtPassword->isVisible());
+        testsupport::expectKeyboardReachableAndNamed(*w, testsupport::windowControls(*w));
         EXPECT_EQ(w->BtnDel->isEnabled(), c.mode == 1);
         if (c.mode == 0) {
             EXPECT_TRUE(w->RadioExistCheckOn->isChecked());
@@ -613,6 +615,7 @@ TEST_F(PopupMenuTest, CaptionsInBothLanguages)
         EXPECT_EQ(window.BtnSet->text(), "OK");
         EXPECT_EQ(window.BtnCansel->text(), c.cancel);
         EXPECT_EQ(window.LblGroupName->buddy(), window.CmbGroup);
+        testsupport::expectKeyboardReachableAndNamed(window, testsupport::windowControls(window));
     }
 }
 

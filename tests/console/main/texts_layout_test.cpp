@@ -5,6 +5,8 @@
 #include "console/main/main_layout.h"
 #include "console/main/main_texts.h"
 
+#include "support/window_checks.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -53,6 +55,7 @@ TEST_P(CaptionTest, SetsEveryTextOfItsLanguage)
     EXPECT_EQ(text(ctl().MenuEndWindow->text()), t.menuEndWindow);
     EXPECT_EQ(text(ctl().MenuAbout->text()), t.menuAbout);
     EXPECT_EQ(text(ctl().BtnRemoCtrl->text()), t.btnRemoCtrl);
+    testsupport::expectKeyboardReachableAndNamed(*main, testsupport::windowControls(*main));
 
     // Columns are found by key: every header carries the text of its key.
     QTreeWidgetItem* header = ctl().ProjList->headerItem();

@@ -1,12 +1,18 @@
 // The detection ranges and IP setting windows driven offscreen: what their
 // buttons save, search and refuse, the idle rule, the greyed "AUTO IP" box,
-// the class mask on leaving the address box, and that every control can be
-// reached by keyboard and carries a name.
+// the class mask on leaving the address box; and that every control of these
+// and of the remote controller and Overtext windows can be reached by keyboard
+// and carries a name, in both languages.
+#include "console/core/console_state.h"
+#include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/netctl/detect_range_window.h"
 #include "console/netctl/ip_setting_window.h"
+#include "console/netctl/overtext_window.h"
+#include "console/netctl/remote_ctrl.h"
 
 #include "support/cwd_fixture.h"
+#include "support/window_checks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,18 +30,11 @@ namespace {
 
 using namespace vanta;
 
-// Every enabled-or-not control of a window takes the focus by keyboard and
+// Every control of a window, enabled or not, takes the focus by keyboard and
 // has a name a screen reader can say.
 void expectReachableAndNamed(QWidget& window)
 {
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w))
-            continue;
-        SCOPED_TRACE(w->objectName().toStdString());
-        EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus);
-        const auto* button = qobject_cast<QAbstractButton*>(w);
-        EXPECT_FALSE(w->accessibleName().isEmpty() && (!button || button->text().isEmpty()));
-    }
+    testsupport::expectKeyboardReachableAndNamed(window, testsupport::windowControls(window));
 }
 
 class DeviceRangeWindowTest : public testsupport::TempCwdTest {};
@@ -159,5 +158,37 @@ TEST_F(IpSettingWindowTest, ModesGreyedAutoIpAndClassMask)
     window.BtnCansel->click();
     EXPECT_FALSE(window.isVisible());
 }
+
+// The direct-control windows as they open, in each language.
+class DirectControlWindowTest : public testsupport::TempCwdTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        TempCwdTest::SetUp();
+        resetConsoleState();
+        settings().LangKind = static_cast<std::int16_t>(GetParam());
+    }
+};
+
+TEST_P(DirectControlWindowTest, EveryControlReachableByKeyboardAndNamed)
+{
+    {
+        SCOPED_TRACE("remote controller");
+        netctl::RemoteCtrl remote(nullptr, [] { return false; });
+        remote.Form_Load();
+        expectReachableAndNamed(remote);
+    }
+    {
+        SCOPED_TRACE("Overtext");
+        netctl::frmOvertext overtext;
+        overtext.Form_Load();
+        expectReachableAndNamed(overtext);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DirectControlWindowTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& language) {
+                             return std::string(language.param == 0 ? "ja" : "en");
+                         });
 
 } // namespace
