@@ -10,6 +10,7 @@
 // Run it in a network namespace of its own (scripts/bench.sh does): it binds
 // 127.0.0.2 to 127.0.0.201.
 #include "beamwire/beamwire.h"
+#include "bench/bench_fleet.h"
 #include "console/core/console_state.h"
 #include "console/core/files/password_store.h"
 #include "console/core/runs/beamwire_api.h"
@@ -18,14 +19,10 @@
 #include "projsim/tcp_projector.h"
 #include "projsim/udp_responder.h"
 
-#include <arpa/inet.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -40,51 +37,17 @@ constexpr double kFloorSeconds = 2 * kProbeSeconds + (kProjectors / 50) * 0.100 
 
 using Clock = std::chrono::steady_clock;
 
-std::string addressOf(int i)
-{
-    return "127.0.0." + std::to_string(i + 2);
-}
-std::string macOf(int i)
-{
-    char mac[32];
-    std::snprintf(mac, sizeof mac, "00-0b-4c-01-%02x-%02x", i / 256, i % 256);
-    return mac;
-}
+using benchfleet::addressOf;
+using benchfleet::macOf;
 
 // The main window as the send sees it: builds the lists of the whole fleet.
-class BenchWindow final : public vanta::MainWindowLink {
+class BenchWindow final : public vanta::QuietMainWindow {
 public:
-    void setBusyPointer(bool) override {}
-    bool busyPointer() const override { return false; }
-    void setCycleTimerEnabled(bool) override {}
-    void setCycleTimerInterval(int) override {}
-    int cycleCountdown() const override { return 0; }
-    void setCycleCountdown(int) override {}
-    void setExitEnabled(bool) override {}
-    void setStatusText(const std::string&) override {}
-    void processPendingEvents() override {}
-    std::string groupFilterItem(int) const override { return {}; }
     void appendErrorWindowText(const std::string& text) override { errors += text; }
 
     bool SetAllProjInfo() override
     {
-        vanta::ConsoleState& s = vanta::state();
-        std::memset(&s.xportInfo, 0, sizeof s.xportInfo);
-        std::memset(&s.issueList, 0, sizeof s.issueList);
-        for (int i = 0; i < kProjectors; ++i) {
-            XportEntry& device = s.xportInfo.entries[i];
-            std::snprintf(device.mac, sizeof device.mac, "%s", macOf(i).c_str());
-            std::snprintf(device.ipText, sizeof device.ipText, "%s", addressOf(i).c_str());
-            device.ip = inet_addr(addressOf(i).c_str());
-            IssueEntry& entry = s.issueList.entries[i];
-            entry.number = i + 1;
-            entry.xportIndex = i;
-            entry.newSystem = -1;
-        }
-        s.xportInfo.count = kProjectors;
-        s.issueList.count = kProjectors;
-        s.issueList.mode = ISSUE_MODE_STATUS;
-        setDataXportInfo(&s.xportInfo);
+        benchfleet::buildStatusLists(kProjectors);
         return false;
     }
 
@@ -112,10 +75,8 @@ int main(int argc, char** argv)
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
 
     char dir[] = "/tmp/vanta-overtext-bench-XXXXXX";
-    if (mkdtemp(dir) == nullptr || chdir(dir) != 0) {
-        std::perror("working folder");
+    if (!benchfleet::enterScratchFolder(dir))
         return 1;
-    }
     {
         std::ofstream projects("ProjSetting.csv", std::ios::binary);
         std::ofstream passwords(vanta::kPasswdFile, std::ios::binary);
@@ -127,16 +88,10 @@ int main(int argc, char** argv)
     }
 
     std::vector<std::unique_ptr<projsim::TcpProjector>> fleet;
+    if (!benchfleet::startFleet(fleet, kProjectors, true, [](projsim::ProjectorState& s) { s.password = "pw"; }))
+        return 1;
     std::vector<projsim::UdpProjector> udp;
     for (int i = 0; i < kProjectors; ++i) {
-        auto projector = std::make_unique<projsim::TcpProjector>(projsim::TcpProjector::Options{addressOf(i), true, 0});
-        projector->editState([](projsim::ProjectorState& s) { s.password = "pw"; });
-        std::string error;
-        if (!projector->start(&error)) {
-            std::fprintf(stderr, "cannot start the projector on %s: %s\n", addressOf(i).c_str(), error.c_str());
-            return 1;
-        }
-        fleet.push_back(std::move(projector));
         projsim::UdpProjector p;
         p.address = addressOf(i);
         p.mac = {0x00, 0x0b, 0x4c, 0x01, static_cast<uint8_t>(i / 256), static_cast<uint8_t>(i % 256)};

@@ -12,21 +12,18 @@
 // Run it in a network namespace of its own (scripts/bench.sh does): it binds
 // 127.0.0.2 to 127.0.0.201.
 #include "beamwire/beamwire.h"
+#include "bench/bench_fleet.h"
 #include "console/core/console_state.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/refresh_cycle.h"
 #include "console/core/ui/ui_services.h"
 #include "projsim/tcp_projector.h"
 
-#include <arpa/inet.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -69,24 +66,7 @@ public:
 
     bool SetAllProjInfo() override
     {
-        vanta::ConsoleState& s = vanta::state();
-        std::memset(&s.xportInfo, 0, sizeof s.xportInfo);
-        std::memset(&s.issueList, 0, sizeof s.issueList);
-        for (int i = 0; i < kProjectors; ++i) {
-            XportEntry& device = s.xportInfo.entries[i];
-            const std::string address = "127.0.0." + std::to_string(i + 2);
-            std::snprintf(device.mac, sizeof device.mac, "00-0b-4c-01-%02x-%02x", i / 256, i % 256);
-            std::snprintf(device.ipText, sizeof device.ipText, "%s", address.c_str());
-            device.ip = inet_addr(address.c_str());
-            IssueEntry& entry = s.issueList.entries[i];
-            entry.number = i + 1;
-            entry.xportIndex = i;
-            entry.newSystem = -1;
-        }
-        s.xportInfo.count = kProjectors;
-        s.issueList.count = kProjectors;
-        s.issueList.mode = ISSUE_MODE_STATUS;
-        setDataXportInfo(&s.xportInfo);
+        benchfleet::buildStatusLists(kProjectors);
         return false;
     }
 
@@ -119,22 +99,12 @@ int main(int argc, char** argv)
 
     // The log and data files of the console go to a scratch folder.
     char dir[] = "/tmp/vanta-refresh-bench-XXXXXX";
-    if (mkdtemp(dir) == nullptr || chdir(dir) != 0) {
-        std::perror("working folder");
+    if (!benchfleet::enterScratchFolder(dir))
         return 1;
-    }
 
     std::vector<std::unique_ptr<projsim::TcpProjector>> fleet;
-    for (int i = 0; i < kProjectors; ++i) {
-        const std::string address = "127.0.0." + std::to_string(i + 2);
-        auto projector = std::make_unique<projsim::TcpProjector>(projsim::TcpProjector::Options{address, false, 0});
-        std::string error;
-        if (!projector->start(&error)) {
-            std::fprintf(stderr, "cannot start the projector on %s: %s\n", address.c_str(), error.c_str());
-            return 1;
-        }
-        fleet.push_back(std::move(projector));
-    }
+    if (!benchfleet::startFleet(fleet, kProjectors, false))
+        return 1;
 
     fillApi();
     setCallBack(noStart, noEnd, noPassword, noAuthError);

@@ -12,6 +12,7 @@
 #include "console/core/texts.h"
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
+#include "console/widgets/qt_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,16 +32,6 @@
 
 namespace vanta {
 namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ss(const QString& text)
-{
-    return text.toStdString();
-}
 
 // The window's texts in one language.
 struct GroupTexts {
@@ -761,6 +752,17 @@ void showGroupSetting(GroupFilterLink& groupFilter, QWidget* parent)
 {
     GroupSetting window(groupFilter, parent);
     window.exec();
+}
+
+std::string addGroupForProjector(GroupFilterLink& groupFilter, QWidget* parent)
+{
+    ConsoleState& s = state();
+    s.GroupSetMode = 0;
+    s.RetGroupNameFlag = 1;
+    s.RetGroupName.clear();
+    showGroupSetting(groupFilter, parent);
+    s.RetGroupNameFlag = 0;
+    return s.RetGroupName;
 }
 
 } // namespace vanta

@@ -121,4 +121,8 @@ private:
 // Shows a new group window modally over `parent` in the mode the opener set.
 void showGroupSetting(GroupFilterLink& groupFilter, QWidget* parent);
 
+// Opens the window to add a group on behalf of a projector and gives back the
+// name of the group the operator added; empty when none was added.
+std::string addGroupForProjector(GroupFilterLink& groupFilter, QWidget* parent);
+
 } // namespace vanta

@@ -6,6 +6,7 @@
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
+#include "console/widgets/qt_text.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,11 +18,6 @@
 
 namespace vanta {
 namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString lang(const char* japanese, const char* english)
 {
@@ -142,14 +138,8 @@ void frmPopupMenu::MenuAddNewGroup_Click()
 {
     if (!state().OperateEnable)
         return;
-    ConsoleState& s = state();
-    s.GroupSetMode = 0;
-    s.RetGroupNameFlag = 1;
-    s.RetGroupName.clear();
-    showGroupSetting(groupFilter_, parentWidget());
-    if (!s.RetGroupName.empty())
-        SetSelProjField(PROJ_FIELD_GROUP, s.RetGroupName);
-    s.RetGroupNameFlag = 0;
+    if (const std::string name = addGroupForProjector(groupFilter_, parentWidget()); !name.empty())
+        SetSelProjField(PROJ_FIELD_GROUP, name);
 }
 
 void frmPopupMenu::MenuJoinExistingGroup_Click()

@@ -10,6 +10,7 @@
 #include "console/core/texts.h"
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
+#include "console/widgets/qt_text.h"
 #include "platform/ipv4_text.h"
 
 #include <QComboBox>
@@ -28,16 +29,6 @@
 
 namespace vanta {
 namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ss(const QString& text)
-{
-    return text.toStdString();
-}
 
 struct ProjTexts {
     const char* captionAdd;
@@ -549,17 +540,11 @@ void ProjectorSetting::BtnAddNewGroup_Click()
 {
     if (!state().OperateEnable)
         return;
-    ConsoleState& s = state();
-    s.GroupSetMode = 0;
-    s.RetGroupNameFlag = 1;
-    s.RetGroupName.clear();
     const int count = CmbGroup->count();
-    showGroupSetting(groupFilter_, this);
-    if (!s.RetGroupName.empty()) {
-        CmbGroup->addItem(qs(s.RetGroupName));
+    if (const std::string name = addGroupForProjector(groupFilter_, this); !name.empty()) {
+        CmbGroup->addItem(qs(name));
         CmbGroup->setCurrentIndex(count);
     }
-    s.RetGroupNameFlag = 0;
 }
 
 bool ProjectorSetting::filterAdmits(const std::string& group) const

@@ -1,21 +1,12 @@
-// UTF-8 texts of the console to and from Qt's strings.
+// UTF-8 texts of the console to and from Qt's strings, under the main
+// window's namespace.
 #pragma once
 
-#include <QString>
-
-#include <string>
-#include <string_view>
+#include "console/widgets/qt_text.h"
 
 namespace mainwin {
 
-inline QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-inline std::string ss(const QString& text)
-{
-    return text.toStdString();
-}
+using vanta::qs;
+using vanta::ss;
 
 } // namespace mainwin

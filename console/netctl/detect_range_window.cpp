@@ -4,6 +4,7 @@
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
+#include "console/widgets/qt_text.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,11 +17,6 @@
 
 namespace vanta {
 namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 struct RangeTexts {
     const char* title;
@@ -61,6 +57,18 @@ int stateValue(const QCheckBox* box)
     case Qt::PartiallyChecked: return 2;
     default: return 0;
     }
+}
+
+// The window's captions in one language.
+void showTexts(frmDeviceRange& window, const RangeTexts& t)
+{
+    window.setWindowTitle(qs(t.title));
+    window.lblEnabled->setText(qs(t.enabled));
+    window.lblStartIP->setText(qs(t.startIp));
+    window.lblEndIP->setText(qs(t.endIp));
+    window.BtnSet->setText(qs(t.ok));
+    window.BtnCansel->setText(qs(t.cancel));
+    window.BtnSearch->setText(qs(t.search));
 }
 
 } // namespace
@@ -154,27 +162,13 @@ void frmDeviceRange::buildControls()
 
 void frmDeviceRange::SetCaptionJp()
 {
-    const RangeTexts& t = kTextsJp;
-    setWindowTitle(qs(t.title));
-    lblEnabled->setText(qs(t.enabled));
-    lblStartIP->setText(qs(t.startIp));
-    lblEndIP->setText(qs(t.endIp));
-    BtnSet->setText(qs(t.ok));
-    BtnCansel->setText(qs(t.cancel));
-    BtnSearch->setText(qs(t.search));
+    showTexts(*this, kTextsJp);
     applyAccessibleNames();
 }
 
 void frmDeviceRange::SetCaptionEn()
 {
-    const RangeTexts& t = kTextsEn;
-    setWindowTitle(qs(t.title));
-    lblEnabled->setText(qs(t.enabled));
-    lblStartIP->setText(qs(t.startIp));
-    lblEndIP->setText(qs(t.endIp));
-    BtnSet->setText(qs(t.ok));
-    BtnCansel->setText(qs(t.cancel));
-    BtnSearch->setText(qs(t.search));
+    showTexts(*this, kTextsEn);
     applyAccessibleNames();
 }
 

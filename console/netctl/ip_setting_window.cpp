@@ -2,6 +2,7 @@
 
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
+#include "console/widgets/qt_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,11 +19,6 @@
 
 namespace vanta {
 namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 constexpr int kBoxChars = 16;
 constexpr std::array<const char*, 3> kAutoCaptions{"DHCP", "AUTO IP", "BOOTP"};

@@ -14,6 +14,7 @@
 #include "support/fake_clock.h"
 #include "support/window_checks.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -261,6 +263,39 @@ TEST_F(GroupSettingTest, AddStoresTheGroupEverywhere)
     EXPECT_EQ(filter.items, (std::vector<std::string>{"All", "No Group", "Hall", "Lab"}));
     EXPECT_TRUE(filter.clicks.empty());
     EXPECT_EQ(state().RetGroupName, "Lab");
+}
+
+// The projector windows' way in: the window opens in add mode whatever mode
+// was left behind, gives back the name added (nothing when cancelled, not a
+// name left from before) and leaves no request for the name standing.
+TEST_F(GroupSettingTest, AddForProjectorGivesBackOnlyTheNameAdded)
+{
+    struct Case {
+        const char* name;
+        bool save;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"Lab", true, "Lab"}, Case{"Attic", false, ""}}) {
+        SCOPED_TRACE(c.name);
+        state().GroupSetMode = 1;
+        state().RetGroupName = "Hall";
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<GroupSetting*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            seen = true;
+            EXPECT_EQ(state().GroupSetMode, 0);
+            typeInto(w->TxtGroupName, c.name);
+            (c.save ? w->BtnSet : w->BtnCansel)->click();
+            if (w->isVisible())
+                w->reject(); // a refusal would leave the test waiting
+        });
+        EXPECT_EQ(addGroupForProjector(filter, nullptr), c.expected);
+        EXPECT_TRUE(seen);
+        EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+        EXPECT_EQ(state().RetGroupNameFlag, 0);
+    }
+    EXPECT_EQ(filter.items, (std::vector<std::string>{"All", "No Group", "Lab"}));
 }
 
 TEST_F(GroupSettingTest, RenameCarriesTheNameToProjectorsAndFilter)
