@@ -7,6 +7,7 @@
 #include "console/core/files/data_files.h"
 #include "console/core/files/settings.h"
 #include "shot_common.h"
+#include "shot_group_filter.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,25 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The main window's filter with the group selected.
-class ShotFilter final : public vanta::GroupFilterLink {
-public:
-    int groupFilterIndex() const override { return 3; }
-    std::string groupFilterItem(int index) const override
-    {
-        return index >= 0 && index < static_cast<int>(items_.size()) ? items_[static_cast<std::size_t>(index)]
-                                                                     : std::string();
-    }
-    void addGroupFilterItem(const std::string&) override {}
-    void replaceGroupFilterItem(int, const std::string&) override {}
-    void removeGroupFilterItem(int) override {}
-    void selectGroupFilter(int) override {}
-    void CmbGroup_Click() override {}
-
-private:
-    std::vector<std::string> items_{"All", "No Group", "Hall", "Lab"};
-};
 
 // Sunday off all day; weekdays on in the morning and off in the evening
 // (Monday's two times in one half hour, Friday's in the last one); Saturday
@@ -74,7 +56,7 @@ int main(int argc, char* argv[])
     vanta::ReadScheSetting();
     vanta::state().GroupSetMode = 1;
 
-    ShotFilter filter;
+    shot::FixedGroupFilter filter(3);
     vanta::GroupSetting window(filter);
     window.TabSchedule->setCurrentIndex(1);
     window.show();

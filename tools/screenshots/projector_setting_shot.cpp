@@ -10,6 +10,7 @@
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
 #include "shot_common.h"
+#include "shot_group_filter.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,24 +21,6 @@
 #include <vector>
 
 namespace {
-
-class ShotFilter final : public vanta::GroupFilterLink {
-public:
-    int groupFilterIndex() const override { return 0; }
-    std::string groupFilterItem(int index) const override
-    {
-        return index >= 0 && index < static_cast<int>(items_.size()) ? items_[static_cast<std::size_t>(index)]
-                                                                     : std::string();
-    }
-    void addGroupFilterItem(const std::string&) override {}
-    void replaceGroupFilterItem(int, const std::string&) override {}
-    void removeGroupFilterItem(int) override {}
-    void selectGroupFilter(int) override {}
-    void CmbGroup_Click() override {}
-
-private:
-    std::vector<std::string> items_{"All", "No Group", "Hall", "Lab"};
-};
 
 // One row selected: the projector in the file below.
 class ShotList final : public vanta::ProjListLink {
@@ -78,7 +61,7 @@ int main(int argc, char* argv[])
     vanta::settings().LangKind = static_cast<std::int16_t>(lang);
     vanta::state().ProjSetMode = 1;
 
-    ShotFilter filter;
+    shot::FixedGroupFilter filter(0);
 #ifdef VANTA_SHOT_JOIN_GROUP
     vanta::frmJoinExistingGroup window(filter);
     window.CmbGroup->setCurrentIndex(2);
