@@ -6,11 +6,10 @@
 #include "console/core/files/settings.h"
 #include "console/netctl/overtext_window.h"
 #include "console/netctl/remote_ctrl.h"
+#include "shot_common.h"
 
 #include <QApplication>
-#include <QPixmap>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <cstdlib>
 #include <iostream>
@@ -25,7 +24,7 @@ int main(int argc, char* argv[])
     }
     const int lang = std::atoi(argv[1]);
     const std::string which = argv[2];
-    const QString out = QString::fromLocal8Bit(argv[3]);
+    const std::string out = argv[3];
 
     QApplication app(argc, argv);
     vanta::resetConsoleState();
@@ -44,14 +43,7 @@ int main(int argc, char* argv[])
     }
     window->show();
 
-    int status = 1;
-    QTimer::singleShot(800, window.get(), [&] {
-        status = window->grab().save(out) ? 0 : 1;
-        QApplication::quit();
-    });
-    QApplication::exec();
-    if (status == 0)
-        std::cout << out.toStdString() << '\n';
+    const int status = shot::grabWhenSettled(*window, out);
     // The Overtext window's close would send the stop: leave without it.
     window.release()->deleteLater();
     return status;
