@@ -86,6 +86,83 @@ TEST_F(DeviceRangeWindowTest, SearchSavesFirstAndRunsOnlyAfterAGoodSave)
     EXPECT_EQ(ui.boxes.size(), 2u);
 }
 
+// Hand-edited files: OK without an edit leaves every line as it was, the
+// boxes show each octet by its value, and a value no box may take is shown
+// whole and refused rather than cut to one it may.
+TEST_F(DeviceRangeWindowTest, HandEditedLinesShowTheirValuesAndSurviveOkUnchanged)
+{
+    struct Case {
+        const char* what;
+        std::string line;
+        Qt::CheckState state;
+        std::array<const char*, kDevRangeBoxes> shown;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"a flag written 01", "01,192,168,0,1,9", Qt::Checked, {"192", "168", "0", "1", "9"}, false},
+        {"hosts written with four digits", "1,127,0,6,0010,0012", Qt::Checked, {"127", "0", "6", "10", "12"}, false},
+        {"blanks and signs around the numbers",
+         " 1 ,+10, 0,00 ,1,\t9",
+         Qt::Checked,
+         {"10", "0", "0", "1", "9"},
+         false},
+        {"leading zeros a box holds as typed",
+         "1,010,000,0,001,254",
+         Qt::Checked,
+         {"010", "000", "0", "001", "254"},
+         false},
+        {"greyed, with a field after the sixth",
+         "2,1,2,3,4,5,extra",
+         Qt::PartiallyChecked,
+         {"1", "2", "3", "4", "5"},
+         false},
+        {"disabled, written 00", "00,10,0,0,1,9", Qt::Unchecked, {"10", "0", "0", "1", "9"}, false},
+        {"a host too large for any box", "1,127,0,6,1000,1012", Qt::Checked, {"127", "0", "6", "1000", "1012"}, true},
+        {"a disabled octet too large", "0,2550,,,,", Qt::Unchecked, {"2550", "", "", "", ""}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.boxes.clear();
+        const std::string file = c.line + "\r\n1,10,0,0,1,9\r\n";
+        writeFile("DevRangeSetting.csv", file);
+        frmDeviceRange window([] {});
+        window.show();
+        EXPECT_EQ(window.chkDeviceRange[0]->checkState(), c.state);
+        for (std::size_t b = 0; b < kDevRangeBoxes; ++b)
+            EXPECT_EQ(window.txtIp[0][b]->text().toStdString(), c.shown[b]) << "box " << b + 1;
+        window.BtnSet->click();
+        if (c.refused) {
+            EXPECT_EQ(ui.boxes.size(), 1u);
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_EQ(readFile("DevRangeSetting.csv"), file);
+            continue;
+        }
+        EXPECT_TRUE(ui.boxes.empty());
+        std::string expected = file;
+        for (int i = 2; i < kDevRangeRows; ++i)
+            expected += "0,,,,,\r\n";
+        EXPECT_EQ(readFile("DevRangeSetting.csv"), expected);
+    }
+
+    // An edited row takes the boxes' texts; the hand-edited row beside it
+    // stays. A too long text, once shortened, keeps typing to three.
+    writeFile("DevRangeSetting.csv", "01,192,168,0,1,9\r\n1,127,0,6,0010,1000\r\n");
+    frmDeviceRange window([] {});
+    window.show();
+    QLineEdit& last = *window.txtIp[1][4];
+    EXPECT_EQ(last.text(), "1000");
+    last.setFocus();
+    last.end(false);
+    QTest::keyClick(&last, Qt::Key_Backspace);
+    QTest::keyClicks(&last, "99");
+    EXPECT_EQ(last.text(), "100");
+    window.BtnSet->click();
+    std::string expected = "01,192,168,0,1,9\r\n1,127,0,6,10,100\r\n";
+    for (int i = 2; i < kDevRangeRows; ++i)
+        expected += "0,,,,,\r\n";
+    EXPECT_EQ(readFile("DevRangeSetting.csv"), expected);
+}
+
 TEST_F(DeviceRangeWindowTest, ButtonsDoNothingWhileBusy)
 {
     int searches = 0;
