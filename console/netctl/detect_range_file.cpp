@@ -7,7 +7,9 @@
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
 
+#include <algorithm>
 #include <fstream>
+#include <string_view>
 
 namespace vanta {
 namespace {
@@ -40,18 +42,37 @@ constexpr std::array<std::pair<long, long>, kDevRangeBoxes> kBoxRange{
     {{1, 254}, {0, 255}, {0, 255}, {1, 254}, {1, 254}}};
 constexpr std::array<bool, kDevRangeBoxes> kBoxRangeCheck{true, false, false, true, true};
 
-// The first field as a whole number: blanks around it allowed.
-std::optional<int> flagValue(std::string text)
+// A field read as a whole number: decimal digits with an optional sign
+// before them and blanks around. nullopt for anything else, and for a value
+// too large to be any field's.
+std::optional<long> wholeNumber(const std::string& text)
 {
-    const auto first = text.find_first_not_of(' ');
-    const auto last = text.find_last_not_of(' ');
+    static constexpr const char* kBlanks = " \t";
+    const auto first = text.find_first_not_of(kBlanks);
     if (first == std::string::npos)
         return std::nullopt;
-    text = text.substr(first, last - first + 1);
-    if (!IsNumString(text) || text.size() > 1)
+    std::string_view digits(text);
+    digits = digits.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    const bool negative = digits.front() == '-';
+    if (digits.front() == '+' || digits.front() == '-')
+        digits.remove_prefix(1);
+    if (!IsNumString(digits))
         return std::nullopt;
-    const int value = text[0] - '0';
-    return value <= 2 ? std::optional<int>(value) : std::nullopt;
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+    if (digits.size() > 9)
+        return std::nullopt;
+    long value = 0;
+    for (char c : digits)
+        value = value * 10 + (c - '0');
+    return negative ? -value : value;
+}
+
+std::optional<int> flagValue(const std::string& text)
+{
+    const auto value = wholeNumber(text);
+    if (!value || *value < 0 || *value > 2)
+        return std::nullopt;
+    return static_cast<int>(*value);
 }
 
 std::vector<std::string> splitComma(const std::string& line)
@@ -69,19 +90,19 @@ std::vector<std::string> splitComma(const std::string& line)
 
 } // namespace
 
-DevRangeRows ReadDevRangeSetting()
+DevRangeLoad LoadDevRangeSetting()
 {
-    DevRangeRows rows{};
+    DevRangeLoad load;
     if (!FileExists(kDevRangeFile))
-        return rows;
+        return load;
     std::optional<std::vector<std::string>> lines;
     try {
         lines = ReadTextLines(kDevRangeFile);
     } catch (const std::exception&) {
-        return rows;
+        return load;
     }
     if (!lines)
-        return rows;
+        return load;
     for (std::size_t n = 0; n < lines->size() && n < kDevRangeRows; ++n) {
         const std::string& line = (*lines)[n];
         if (line.empty())
@@ -90,21 +111,48 @@ DevRangeRows ReadDevRangeSetting()
         const auto flag = flagValue(fields[0]);
         if (!flag)
             break;
-        DevRangeRow& row = rows[n];
+        DevRangeRow& row = load.rows[n];
         row.enable = *flag;
         for (int b = 0; b < kDevRangeBoxes; ++b) {
             if (static_cast<std::size_t>(b) + 1 >= fields.size())
-                return rows;
-            row.ip[static_cast<std::size_t>(b)] = fields[static_cast<std::size_t>(b) + 1];
+                return load;
+            row.ip[static_cast<std::size_t>(b)] = DevRangeBoxText(fields[static_cast<std::size_t>(b) + 1]);
         }
+        load.lines[n] = line;
     }
-    return rows;
+    return load;
 }
 
-std::vector<std::string> DevRangeLines(const DevRangeRows& rows)
+DevRangeRows ReadDevRangeSetting()
+{
+    return LoadDevRangeSetting().rows;
+}
+
+std::string DevRangeBoxText(const std::string& field)
+{
+    if (field.size() <= static_cast<std::size_t>(kDevRangeBoxChars) && (field.empty() || IsNumString(field)))
+        return field;
+    if (const auto value = wholeNumber(field)) {
+        std::string text = std::to_string(*value);
+        if (text.size() <= static_cast<std::size_t>(kDevRangeBoxChars))
+            return text;
+    }
+    return field;
+}
+
+std::vector<std::string> DevRangeLines(const DevRangeRows& rows, const DevRangeLoad* loaded)
 {
     std::vector<std::string> lines;
-    for (const DevRangeRow& row : rows) {
+    for (std::size_t r = 0; r < kDevRangeRows; ++r) {
+        const DevRangeRow& row = rows[r];
+        // A hand-edited line ("01", "0010", a field after the sixth) means
+        // the same to the window as its plain form, but not necessarily to
+        // whoever edited it: while the operator leaves the row alone, the
+        // line stays exactly as it was.
+        if (loaded && loaded->lines[r] && loaded->rows[r] == row) {
+            lines.push_back(*loaded->lines[r]);
+            continue;
+        }
         std::string line = std::to_string(row.enable);
         for (const std::string& box : row.ip)
             line += "," + box;
@@ -113,9 +161,9 @@ std::vector<std::string> DevRangeLines(const DevRangeRows& rows)
     return lines;
 }
 
-bool WriteDevRangeSetting(const DevRangeRows& rows)
+bool WriteDevRangeSetting(const DevRangeRows& rows, const DevRangeLoad* loaded)
 {
-    return ReplaceFileLinesRetrying(kDevRangeFile, DevRangeLines(rows), kScratchFile);
+    return ReplaceFileLinesRetrying(kDevRangeFile, DevRangeLines(rows, loaded), kScratchFile);
 }
 
 bool CheckIPStrByParts(const std::string& text, bool checkRange)

@@ -10,7 +10,8 @@
 //   octet 1, octet 2, octet 3, first host, last host
 //
 // The texts are written exactly as typed (leading zeros included); the library
-// reads them as they stand.
+// reads them as they stand. A line the operator did not touch in the window is
+// written back exactly as it was read, whatever its hand-edited form.
 #pragma once
 
 #include <array>
@@ -33,20 +34,40 @@ struct DevRangeRow {
 };
 using DevRangeRows = std::array<DevRangeRow, kDevRangeRows>;
 
+// The file as the window's load found it: each row as its boxes show it, and
+// the line of each row read whole, to be written back unchanged while the row
+// stays as it was shown.
+struct DevRangeLoad {
+    DevRangeRows rows{};
+    std::array<std::optional<std::string>, kDevRangeRows> lines{};
+};
+
 // The rows as the window's load fills them: at most 16 lines, up to the end of
-// the file or its first empty line. A line with fewer than six fields, or whose
-// first field is not 0, 1 or 2, ends the reading there; what that line gave
-// before the fault stays in its row. A missing or unreadable file gives empty
-// rows. Never shows a message.
+// the file or its first empty line. The first field is read as a whole number
+// (blanks and a sign around its digits allowed, so "01" and " 1" tick the
+// row); a line with fewer than six fields, or whose first field is not 0, 1
+// or 2, ends the reading there, and what that line gave before the fault
+// stays in its row. Each octet field shows as DevRangeBoxText gives it. A
+// missing or unreadable file gives empty rows. Never shows a message.
+DevRangeLoad LoadDevRangeSetting();
 DevRangeRows ReadDevRangeSetting();
 
-// The 16 lines the window writes for `rows`.
-std::vector<std::string> DevRangeLines(const DevRangeRows& rows);
+// The text a box shows for an octet field of the file: the field as it stands
+// when a box could hold it as typed (at most three digits, or empty);
+// otherwise, when it is a whole number whose value fits a box, that value
+// ("0010" and " 10" show 10); otherwise the field whole, so the save's
+// checks see and refuse what is really there instead of a cut of it.
+std::string DevRangeBoxText(const std::string& field);
+
+// The 16 lines the window writes for `rows`: a row equal to the row `loaded`
+// showed for a line read whole gives that line unchanged; any other row gives
+// its flag and box texts.
+std::vector<std::string> DevRangeLines(const DevRangeRows& rows, const DevRangeLoad* loaded = nullptr);
 
 // Replaces ./DevRangeSetting.csv through ./tmp.csv, retrying the replacement
 // as every data file rewrite does. False when it failed (file unchanged;
 // nothing shown).
-bool WriteDevRangeSetting(const DevRangeRows& rows);
+bool WriteDevRangeSetting(const DevRangeRows& rows, const DevRangeLoad* loaded = nullptr);
 
 // One octet as typed: true (refused) after its message box titled "Settings",
 // false when acceptable. Empty, not half-width, longer than three characters

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vanta {
 namespace {
 
@@ -111,6 +113,12 @@ void frmDeviceRange::buildControls()
             auto* box = new QLineEdit(this);
             box->setObjectName(QStringLiteral("txtIp%1_%2").arg(b + 1).arg(r));
             box->setMaxLength(kDevRangeBoxChars);
+            // A longer text from the file is shown whole (see loadRows); once
+            // the operator has shortened it, typing keeps to three again.
+            connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+                if (box->maxLength() > kDevRangeBoxChars && text.size() <= kDevRangeBoxChars)
+                    box->setMaxLength(kDevRangeBoxChars);
+            });
             box->setFixedWidth(44);
             box->setAlignment(Qt::AlignRight);
             txtIp[row][static_cast<std::size_t>(b)] = box;
@@ -189,15 +197,22 @@ void frmDeviceRange::applyAccessibleNames()
 
 void frmDeviceRange::loadRows()
 {
-    const DevRangeRows rows = ReadDevRangeSetting();
+    loaded_ = LoadDevRangeSetting();
     for (std::size_t r = 0; r < kDevRangeRows; ++r) {
-        const DevRangeRow& row = rows[r];
+        const DevRangeRow& row = loaded_.rows[r];
         chkDeviceRange[r]->setCheckState(row.enable == 1   ? Qt::Checked
                                          : row.enable == 2 ? Qt::PartiallyChecked
                                                            : Qt::Unchecked);
-        for (std::size_t b = 0; b < kDevRangeBoxes; ++b)
-            txtIp[r][b]->setText(qs(row.ip[b]));
+        for (std::size_t b = 0; b < kDevRangeBoxes; ++b) {
+            // The three-character limit is for typing: a text from the file
+            // that is longer shows whole rather than cut to something else.
+            const QString text = qs(row.ip[b]);
+            txtIp[r][b]->setMaxLength(std::max<int>(kDevRangeBoxChars, static_cast<int>(text.size())));
+            txtIp[r][b]->setText(text);
+        }
     }
+    // What the boxes hold now is what "untouched" means for each row.
+    loaded_.rows = rows();
 }
 
 DevRangeRows frmDeviceRange::rows() const
@@ -221,7 +236,7 @@ void frmDeviceRange::BtnSet_Click()
         skipSearch_ = true;
         return;
     }
-    if (!WriteDevRangeSetting(current)) {
+    if (!WriteDevRangeSetting(current, &loaded_)) {
         showMessageBox(pickLang(settings().LangKind, kErrorJp, kErrorEn), kMbOk, "");
         skipSearch_ = true;
         return;

@@ -59,6 +59,8 @@ private:
     void loadRows();
 
     std::function<void()> search_;
+    // The file as loaded, with the rows as the boxes showed them then.
+    DevRangeLoad loaded_;
     bool searchMode_ = false;
     bool skipSearch_ = false;
 };

@@ -106,33 +106,15 @@ std::array<char, kLineField + 1> lineField(const std::string& line)
     return field;
 }
 
-std::vector<std::u16string> displayLines(std::u16string_view text)
-{
-    std::vector<std::u16string> out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(u'\n', start);
-        const std::u16string_view logical =
-            text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
-        if (logical.empty())
-            out.emplace_back();
-        for (std::size_t at = 0; at < logical.size(); at += kGridColumns)
-            out.emplace_back(logical.substr(at, kGridColumns));
-        if (end == std::u16string_view::npos)
-            break;
-        start = end + 1;
-    }
-    return out;
-}
-
-std::vector<std::string> displayLinesAscii(std::u16string_view text)
+std::vector<std::string> sendableLines(const std::vector<std::u16string>& shown)
 {
     std::vector<std::string> out;
-    for (const std::u16string& line : displayLines(text)) {
+    for (const std::u16string& line : shown) {
         std::string ascii;
-        // Only permitted characters pass the entry rules; anything else would
-        // not be one byte on the wire, so it is left out rather than mangled.
-        for (char16_t c : line)
+        // Only permitted characters pass the entry rules; anything else (the
+        // layout's own line separator among them) would not be one byte on
+        // the wire, so it is left out rather than mangled.
+        for (char16_t c : std::u16string_view(line).substr(0, kGridColumns))
             if (isPermittedChar(c))
                 ascii += static_cast<char>(c);
         out.push_back(std::move(ascii));
@@ -148,7 +130,7 @@ bool isPermittedChar(char16_t c)
     return kMarks.find(c) != std::u16string_view::npos;
 }
 
-EntryVerdict checkEntry(std::u16string_view text, int caret, std::u16string_view prevText)
+EntryVerdict checkEntry(std::u16string_view text, int caret, std::u16string_view prevText, std::size_t shownLines)
 {
     const int length = static_cast<int>(text.size());
     caret = std::clamp(caret, 0, length);
@@ -158,7 +140,7 @@ EntryVerdict checkEntry(std::u16string_view text, int caret, std::u16string_view
         return EntryVerdict{true, pos};
     };
 
-    if (displayLines(text).size() > static_cast<std::size_t>(kGridRows))
+    if (shownLines > static_cast<std::size_t>(kGridRows))
         return putBack();
 
     // The line that holds the caret, from the line break before it to the next.

@@ -53,7 +53,7 @@ void GetListData(const CodeTables& tables, const std::array<std::int32_t, 5>& it
 
 // The window's choices, read from its controls.
 struct OvertextChoice {
-    // The lines as the box shows them (see displayLines), 1 to 13.
+    // The lines as the box shows them (see sendableLines), 1 to 13.
     std::vector<std::string> lines;
     // 1-based items of font, text colour, frame colour, frame line.
     std::array<std::int32_t, 5> items{1, 1, 1, 2, 0};
@@ -75,11 +75,12 @@ std::array<char, kLineField + 1> lineField(const std::string& line);
 
 // ---- The message box
 
-// The lines of a text as the box displays them: a line break ends a line,
-// and a line longer than the box's 30 columns wraps between characters. An
-// empty text is one empty line.
-std::vector<std::u16string> displayLines(std::u16string_view text);
-std::vector<std::string> displayLinesAscii(std::u16string_view text);
+// The lines the box displays, as its own layout breaks them (a line break, or
+// the box's right edge; blanks at a wrap point hang on the line they end
+// rather than starting the next one), made into message lines: each read as
+// its first 30 characters, one byte each. So every character goes to the row
+// and column the box shows it in.
+std::vector<std::string> sendableLines(const std::vector<std::u16string>& shown);
 
 // Printable characters a projector can show.
 bool isPermittedChar(char16_t c);
@@ -90,7 +91,8 @@ struct EntryVerdict {
     int caret = 0;        // caret position after the restore
 };
 // `text` is the changed text, `caret` the caret position after the change,
-// `prevText` the last good text.
-EntryVerdict checkEntry(std::u16string_view text, int caret, std::u16string_view prevText);
+// `prevText` the last good text, `shownLines` the number of lines the box
+// displays for `text`.
+EntryVerdict checkEntry(std::u16string_view text, int caret, std::u16string_view prevText, std::size_t shownLines);
 
 } // namespace netctl

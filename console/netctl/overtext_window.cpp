@@ -4,6 +4,7 @@
 #include "console/core/files/settings.h"
 #include "console/netctl/overtext_run.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -14,8 +15,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace netctl {
@@ -328,10 +332,37 @@ void frmOvertext::Form_Load()
     Textbox->setFocus();
 }
 
+std::vector<std::u16string> frmOvertext::shownLines() const
+{
+    // The message goes out line by line as the box shows it: where the box
+    // breaks a line is its layout's business (blanks at the right edge hang
+    // there instead of wrapping), so the lines are read from that layout
+    // rather than cut again by a rule of our own that could place text
+    // elsewhere than the operator sees it.
+    QTextDocument* doc = Textbox->document();
+    // The layout may still be pending; this finishes it.
+    doc->documentLayout()->documentSize();
+    std::vector<std::u16string> lines;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const QTextLayout* layout = block.layout();
+        const int count = layout ? layout->lineCount() : 0;
+        if (count == 0) {
+            lines.push_back(text.toStdU16String());
+            continue;
+        }
+        for (int i = 0; i < count; ++i) {
+            const QTextLine line = layout->lineAt(i);
+            lines.push_back(text.mid(line.textStart(), line.textLength()).toStdU16String());
+        }
+    }
+    return lines;
+}
+
 OvertextChoice frmOvertext::choice() const
 {
     OvertextChoice c;
-    c.lines = displayLinesAscii(Textbox->toPlainText().toStdU16String());
+    c.lines = sendableLines(shownLines());
     c.items = {font_ ? font_->currentIndex() + 1 : 0, ImageCombo_TextColor->currentIndex() + 1,
                ImageCombo_FrameColor->currentIndex() + 1, ImageCombo_Line->currentIndex() + 1, 0};
     c.flashing = Flash_Yes->isChecked();
@@ -345,7 +376,7 @@ void frmOvertext::Textbox_Change()
     if (!EventEnable)
         return;
     const std::u16string text = Textbox->toPlainText().toStdU16String();
-    const EntryVerdict v = checkEntry(text, Textbox->textCursor().position(), PrevText);
+    const EntryVerdict v = checkEntry(text, Textbox->textCursor().position(), PrevText, shownLines().size());
     if (!v.putBack) {
         PrevText = text;
         return;

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -29,6 +30,9 @@ public:
 
     // The choices of the controls as makecommand takes them.
     OvertextChoice choice() const;
+
+    // The lines the text box displays, as its layout breaks them.
+    std::vector<std::u16string> shownLines() const;
 
     void BtnSend_Click();
     void BtnStop_Click();

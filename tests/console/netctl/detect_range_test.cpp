@@ -147,6 +147,22 @@ TEST_F(DetectRangeTest, LoadReadsAtMostSixteenLinesAndStopsAtAFault)
          "1,10,0,0,1,9\r\n1,11,12\r\n1,10,0,1,1,9\r\n",
          {row(1, {"10", "0", "0", "1", "9"}), row(1, {"11", "12", "", "", ""})}},
         {"bad flag ends the reading", "3,10,0,0,1,9\r\n", {}},
+        {"the flag read as a whole number",
+         "01,10,0,0,1,9\r\n 1 ,10,0,0,1,9\r\n+1,10,0,0,1,9\r\n002,,,,,\r\n-0,,,,,\r\n1.0,10,0,0,1,9\r\n",
+         {row(1, {"10", "0", "0", "1", "9"}), row(1, {"10", "0", "0", "1", "9"}), row(1, {"10", "0", "0", "1", "9"}),
+          row(2, {"", "", "", "", ""}), row(0, {"", "", "", "", ""})}},
+        {"a flag out of 0 to 2 as a number ends the reading",
+         "1,10,0,0,1,9\r\n-1,10,0,0,1,9\r\n10,,,,,\r\n",
+         {row(1, {"10", "0", "0", "1", "9"})}},
+        {"octets a box cannot hold as typed show their value",
+         "1,127,0,6,0010,0012\r\n1, 10,+0,00 ,1,\t9\r\n",
+         {row(1, {"127", "0", "6", "10", "12"}), row(1, {"10", "0", "0", "1", "9"})}},
+        {"octets a box holds as typed stay as they stand",
+         "0,010,00,0,001,x\r\n",
+         {row(0, {"010", "00", "0", "001", "x"})}},
+        {"what is no octet, or too large a one, stays whole",
+         "0,1000,-1,abcd,99999999999,1 0\r\n",
+         {row(0, {"1000", "-1", "abcd", "99999999999", "1 0"})}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,6 +175,43 @@ TEST_F(DetectRangeTest, LoadReadsAtMostSixteenLinesAndStopsAtAFault)
     std::filesystem::remove(kDevRangeFile);
     EXPECT_EQ(ReadDevRangeSetting(), DevRangeRows{});
     EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(DetectRangeTest, UntouchedLinesAreWrittenBackAsTheyWereAndTouchedOnesInPlainForm)
+{
+    const std::string file = "01,192,168,0,1,9\r\n"
+                             "1,127,0,6,0010,0012\r\n"
+                             "2,1,2,3,4,5,extra\r\n"
+                             " 0 ,+10, 0,0,1,9\r\n";
+    writeFile(kDevRangeFile, file);
+    DevRangeLoad load = LoadDevRangeSetting();
+    std::string blanks;
+    for (int i = 4; i < kDevRangeRows; ++i)
+        blanks += "0,,,,,\r\n";
+    ASSERT_TRUE(WriteDevRangeSetting(load.rows, &load));
+    EXPECT_EQ(readFile(kDevRangeFile), file + blanks);
+
+    // Only the rows the operator changed take the window's form.
+    DevRangeRows edited = load.rows;
+    edited[1].ip[4] = "20";
+    edited[3].enable = 1;
+    edited[5] = row(1, {"10", "0", "1", "1", "5"});
+    ASSERT_TRUE(WriteDevRangeSetting(edited, &load));
+    std::string expected = "01,192,168,0,1,9\r\n"
+                           "1,127,0,6,10,20\r\n"
+                           "2,1,2,3,4,5,extra\r\n"
+                           "1,10,0,0,1,9\r\n"
+                           "0,,,,,\r\n"
+                           "1,10,0,1,1,5\r\n";
+    for (int i = 6; i < kDevRangeRows; ++i)
+        expected += "0,,,,,\r\n";
+    EXPECT_EQ(readFile(kDevRangeFile), expected);
+
+    // A line the load could not use all of is no line to keep.
+    writeFile(kDevRangeFile, "0,11,12\r\n");
+    load = LoadDevRangeSetting();
+    ASSERT_TRUE(WriteDevRangeSetting(load.rows, &load));
+    EXPECT_EQ(readFile(kDevRangeFile).substr(0, 14), "0,11,12,,,\r\n0,");
 }
 
 TEST_F(DetectRangeTest, SaveWritesSixteenUnquotedLinesAndLeavesNoScratch)

@@ -1,8 +1,9 @@
 // The detection ranges and IP setting windows driven offscreen: what their
 // buttons save, search and refuse, the idle rule, the greyed "AUTO IP" box,
-// the class mask on leaving the address box; and that every control of these
-// and of the remote controller and Overtext windows can be reached by keyboard
-// and carries a name, in both languages.
+// the class mask on leaving the address box; the Overtext box's lines as they
+// reach the library; and that every control of these and of the remote
+// controller and Overtext windows can be reached by keyboard and carries a
+// name, in both languages.
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
@@ -14,6 +15,7 @@
 #include "support/cwd_fixture.h"
 #include "support/window_checks.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -21,10 +23,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +84,83 @@ TEST_F(DeviceRangeWindowTest, SearchSavesFirstAndRunsOnlyAfterAGoodSave)
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(ui.boxes.size(), 2u);
+}
+
+// Hand-edited files: OK without an edit leaves every line as it was, the
+// boxes show each octet by its value, and a value no box may take is shown
+// whole and refused rather than cut to one it may.
+TEST_F(DeviceRangeWindowTest, HandEditedLinesShowTheirValuesAndSurviveOkUnchanged)
+{
+    struct Case {
+        const char* what;
+        std::string line;
+        Qt::CheckState state;
+        std::array<const char*, kDevRangeBoxes> shown;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"a flag written 01", "01,192,168,0,1,9", Qt::Checked, {"192", "168", "0", "1", "9"}, false},
+        {"hosts written with four digits", "1,127,0,6,0010,0012", Qt::Checked, {"127", "0", "6", "10", "12"}, false},
+        {"blanks and signs around the numbers",
+         " 1 ,+10, 0,00 ,1,\t9",
+         Qt::Checked,
+         {"10", "0", "0", "1", "9"},
+         false},
+        {"leading zeros a box holds as typed",
+         "1,010,000,0,001,254",
+         Qt::Checked,
+         {"010", "000", "0", "001", "254"},
+         false},
+        {"greyed, with a field after the sixth",
+         "2,1,2,3,4,5,extra",
+         Qt::PartiallyChecked,
+         {"1", "2", "3", "4", "5"},
+         false},
+        {"disabled, written 00", "00,10,0,0,1,9", Qt::Unchecked, {"10", "0", "0", "1", "9"}, false},
+        {"a host too large for any box", "1,127,0,6,1000,1012", Qt::Checked, {"127", "0", "6", "1000", "1012"}, true},
+        {"a disabled octet too large", "0,2550,,,,", Qt::Unchecked, {"2550", "", "", "", ""}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.boxes.clear();
+        const std::string file = c.line + "\r\n1,10,0,0,1,9\r\n";
+        writeFile("DevRangeSetting.csv", file);
+        frmDeviceRange window([] {});
+        window.show();
+        EXPECT_EQ(window.chkDeviceRange[0]->checkState(), c.state);
+        for (std::size_t b = 0; b < kDevRangeBoxes; ++b)
+            EXPECT_EQ(window.txtIp[0][b]->text().toStdString(), c.shown[b]) << "box " << b + 1;
+        window.BtnSet->click();
+        if (c.refused) {
+            EXPECT_EQ(ui.boxes.size(), 1u);
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_EQ(readFile("DevRangeSetting.csv"), file);
+            continue;
+        }
+        EXPECT_TRUE(ui.boxes.empty());
+        std::string expected = file;
+        for (int i = 2; i < kDevRangeRows; ++i)
+            expected += "0,,,,,\r\n";
+        EXPECT_EQ(readFile("DevRangeSetting.csv"), expected);
+    }
+
+    // An edited row takes the boxes' texts; the hand-edited row beside it
+    // stays. A too long text, once shortened, keeps typing to three.
+    writeFile("DevRangeSetting.csv", "01,192,168,0,1,9\r\n1,127,0,6,0010,1000\r\n");
+    frmDeviceRange window([] {});
+    window.show();
+    QLineEdit& last = *window.txtIp[1][4];
+    EXPECT_EQ(last.text(), "1000");
+    last.setFocus();
+    last.end(false);
+    QTest::keyClick(&last, Qt::Key_Backspace);
+    QTest::keyClicks(&last, "99");
+    EXPECT_EQ(last.text(), "100");
+    window.BtnSet->click();
+    std::string expected = "01,192,168,0,1,9\r\n1,127,0,6,10,100\r\n";
+    for (int i = 2; i < kDevRangeRows; ++i)
+        expected += "0,,,,,\r\n";
+    EXPECT_EQ(readFile("DevRangeSetting.csv"), expected);
 }
 
 TEST_F(DeviceRangeWindowTest, ButtonsDoNothingWhileBusy)
@@ -183,6 +268,117 @@ TEST_P(DirectControlWindowTest, EveryControlReachableByKeyboardAndNamed)
         netctl::frmOvertext overtext;
         overtext.Form_Load();
         expectReachableAndNamed(overtext);
+    }
+}
+
+// The Overtext window's Send over a library stand-in that keeps the lines it
+// is handed.
+class OvertextBoxTest : public testsupport::TempCwdTest {
+protected:
+    void SetUp() override
+    {
+        TempCwdTest::SetUp();
+        resetConsoleState();
+        settings().LangKind = 1;
+        saved_ = beamwireApi();
+        handed().clear();
+        BeamwireApi& api = beamwireApi();
+        api.setDataOvertextCmd = [](const char* text, int32_t index) -> int32_t {
+            handed().emplace_back(std::to_string(index) + ":" + text);
+            return 0;
+        };
+        api.setDataIssueList = [](const IssueList*) -> int32_t { return 0; };
+        api.cmdSendRecv = [](int32_t, int32_t) -> int32_t { return 0; };
+        api.getDataOvertextResult = [](int32_t* number, int32_t* result, int32_t slot) -> int32_t {
+            *number = slot + 1;
+            *result = 1;
+            return 0;
+        };
+    }
+    void TearDown() override
+    {
+        beamwireApi() = saved_;
+        TempCwdTest::TearDown();
+    }
+    static std::vector<std::string>& handed()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    BeamwireApi saved_;
+};
+
+// The lines the box displays, read from its layout as it is drawn.
+std::vector<std::string> layoutLines(QTextEdit& box)
+{
+    box.document()->documentLayout()->documentSize();
+    std::vector<std::string> lines;
+    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next())
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            lines.push_back(block.text().mid(line.textStart(), line.textLength()).toStdString());
+        }
+    return lines;
+}
+
+TEST_F(OvertextBoxTest, SendsEachLineAtTheRowAndColumnTheBoxShowsIt)
+{
+    struct Case {
+        const char* what;
+        std::string pasted;
+        // The box's lines, blanks hanging at its right edge included; empty
+        // when the entry rules refuse the paste.
+        std::vector<std::string> shown;
+    };
+    const std::string a30(30, 'A');
+    std::string twoToThirteen;
+    for (int i = 2; i <= 13; ++i)
+        twoToThirteen += "\n" + std::to_string(i);
+    std::vector<std::string> thirteen{a30 + "  "};
+    for (int i = 2; i <= 13; ++i)
+        thirteen.push_back(std::to_string(i));
+    const std::vector<Case> cases = {
+        {"a blank at the wrap point stays on its line", "X\n" + a30 + " B\nC", {"X", a30 + " ", "B", "C"}},
+        {"thirty blanks at the wrap point take no line of their own",
+         "X\n" + a30 + std::string(30, ' ') + "B\nC",
+         {"X", a30 + std::string(30, ' '), "B", "C"}},
+        {"blanks that straddle the edge", std::string(29, 'A') + "   B\nC", {std::string(29, 'A') + "   ", "B", "C"}},
+        {"a long line wraps every thirty characters",
+         std::string(61, 'a') + "\nZ",
+         {std::string(30, 'a'), std::string(30, 'a'), "a", "Z"}},
+        {"a blank inside the columns wraps like a letter",
+         "aaaaaaaaaa " + std::string(25, 'b') + "\nZ",
+         {"aaaaaaaaaa " + std::string(19, 'b'), std::string(6, 'b'), "Z"}},
+        {"empty lines and a trailing line break", "ab\n\ncd\n", {"ab", "", "cd", ""}},
+        {"thirteen lines shown, though the text is longer than 13 x 30 cut", a30 + "  " + twoToThirteen, thirteen},
+        {"fourteen lines shown are refused", a30 + "A" + twoToThirteen, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        handed().clear();
+        netctl::frmOvertext overtext;
+        overtext.Form_Load();
+        overtext.show();
+        QTextEdit& box = *overtext.textBox();
+        box.insertPlainText(QString::fromStdString(c.pasted)); // as a paste leaves it
+        if (c.shown.empty()) {
+            EXPECT_TRUE(box.toPlainText().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(box.toPlainText().toStdString(), c.pasted);
+        ASSERT_EQ(layoutLines(box), c.shown);
+
+        overtext.sendButton()->click();
+        // Left and upper: line i at row i + 1, column 1, read as its first 30
+        // characters.
+        std::vector<std::string> expected{"0:007710\r"};
+        for (std::size_t i = 0; i < c.shown.size(); ++i) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            expected.push_back(std::to_string(i + 1) + ":1" + kHex[i + 1] + "01" + c.shown[i].substr(0, 30) + "\r");
+        }
+        expected.push_back(std::to_string(c.shown.size() + 1) + ":21\r");
+        EXPECT_EQ(handed(), expected);
+        overtext.hide();
     }
 }
 

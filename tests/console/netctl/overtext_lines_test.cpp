@@ -18,10 +18,23 @@ struct LinesCase {
     std::vector<std::string> expected;
 };
 
+// The lines of a text that no line of the box wraps: one per line break.
+std::vector<std::u16string> unwrapped(std::u16string_view text)
+{
+    std::vector<std::u16string> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(u'\n', start);
+        lines.emplace_back(text.substr(start, end == std::u16string_view::npos ? end : end - start));
+        if (end == std::u16string_view::npos)
+            return lines;
+        start = end + 1;
+    }
+}
+
 std::vector<std::string> build(const LinesCase& c)
 {
     OvertextChoice choice;
-    choice.lines = displayLinesAscii(c.text);
+    choice.lines = sendableLines(unwrapped(c.text));
     choice.items = c.items;
     choice.flashing = c.flashing;
     choice.horizontal = c.horizontal;
@@ -116,13 +129,13 @@ TEST(OvertextLines, MessagesGiveTheExactLines)
          2,
          0,
          {"007710\r", "111F\r", "121F\r", "21\r"}},
-        {"a pasted long line wraps onto the next row",
-         std::u16string(31, u'w'),
+        {"a shown line longer than the grid is read as its first 30 characters",
+         std::u16string(30, u'w') + u"   ",
          kStart,
          false,
+         2,
          0,
-         0,
-         {"007710\r", "1101" + std::string(30, 'w') + "\r", "1201w\r", "21\r"}},
+         {"007710\r", "1101" + std::string(30, 'w') + "\r", "21\r"}},
         {"all printable marks go as they are",
          u"!\"#$%&()+,-./:;<=>?@[]",
          kStart,
@@ -175,6 +188,7 @@ struct EntryCase {
     std::u16string prev;
     std::u16string text;
     int caret;
+    std::size_t shownLines; // as the box lays the text out
     bool putBack;
     int newCaret;
 };
@@ -184,39 +198,30 @@ TEST(OvertextEntryRules, TypedAndPastedTexts)
     const std::u16string twelveBreaks(12, u'\n');
     const std::u16string line30(30, u'a');
     const std::vector<EntryCase> cases = {
-        {"a permitted character passes", u"AB", u"ABC", 3, false, 0},
-        {"Enter after the 13th line is undone, caret at the end", twelveBreaks + u"x", twelveBreaks + u"x\n", 14, true,
-         13},
-        {"31st character typed is undone, caret where it was typed", line30, line30 + u"b", 31, true, 30},
-        {"31st character typed mid-line is undone", line30, u"aaaa" + std::u16string(u"b") + line30.substr(4), 5, true,
-         4},
-        {"underscore is undone, caret before it", u"AB", u"A_B", 2, true, 1},
-        {"tilde is undone", u"", u"~", 1, true, 0},
-        {"pasted Japanese is undone at its first character", u"OK", u"OKあい", 4, true, 2},
-        {"typed tab is undone, caret before it", u"AB", u"A\tB", 2, true, 1},
-        {"apostrophe, asterisk and backslash are refused", u"", u"'", 1, true, 0},
-        {"a pasted long line elsewhere passes the length rule", u"", line30 + u"aa\nB", 34, false, 0},
-        {"a pasted long line holding the caret is undone", u"X", u"X" + line30, 31, true, 1},
-        {"line breaks alone pass", u"", u"\n\n", 2, false, 0},
-        {"a pasted text with 14 displayed lines is undone", u"", std::u16string(13 * 30 + 1, u'q'), 0, true, 0},
-        {"clearing the box passes", u"HELLO", u"", 0, false, 0},
+        {"a permitted character passes", u"AB", u"ABC", 3, 1, false, 0},
+        {"Enter after the 13th line is undone, caret at the end", twelveBreaks + u"x", twelveBreaks + u"x\n", 14, 14,
+         true, 13},
+        {"31st character typed is undone, caret where it was typed", line30, line30 + u"b", 31, 2, true, 30},
+        {"31st character typed mid-line is undone", line30, u"aaaa" + std::u16string(u"b") + line30.substr(4), 5, 2,
+         true, 4},
+        {"underscore is undone, caret before it", u"AB", u"A_B", 2, 1, true, 1},
+        {"tilde is undone", u"", u"~", 1, 1, true, 0},
+        {"pasted Japanese is undone at its first character", u"OK", u"OKあい", 4, 1, true, 2},
+        {"typed tab is undone, caret before it", u"AB", u"A\tB", 2, 1, true, 1},
+        {"apostrophe, asterisk and backslash are refused", u"", u"'", 1, 1, true, 0},
+        {"a pasted long line elsewhere passes the length rule", u"", line30 + u"aa\nB", 34, 3, false, 0},
+        {"a pasted long line holding the caret is undone", u"X", u"X" + line30, 31, 2, true, 1},
+        {"line breaks alone pass", u"", u"\n\n", 2, 3, false, 0},
+        {"a pasted text with 14 displayed lines is undone", u"", std::u16string(13 * 30 + 1, u'q'), 0, 14, true, 0},
+        {"clearing the box passes", u"HELLO", u"", 0, 1, false, 0},
     };
     for (const EntryCase& c : cases) {
-        const EntryVerdict v = checkEntry(c.text, c.caret, c.prev);
+        const EntryVerdict v = checkEntry(c.text, c.caret, c.prev, c.shownLines);
         EXPECT_EQ(v.putBack, c.putBack) << c.name;
         if (c.putBack) {
             EXPECT_EQ(v.caret, c.newCaret) << c.name;
         }
     }
-}
-
-TEST(OvertextEntryRules, DisplayedLines)
-{
-    EXPECT_EQ(displayLines(u"").size(), 1u);
-    EXPECT_EQ(displayLines(u"A\n").size(), 2u);
-    EXPECT_EQ(displayLines(std::u16string(60, u'a')).size(), 2u);
-    EXPECT_EQ(displayLines(std::u16string(61, u'a')).size(), 3u);
-    EXPECT_EQ(displayLines(u"ab\n\ncd"), (std::vector<std::u16string>{u"ab", u"", u"cd"}));
 }
 
 } // namespace
