@@ -2,10 +2,12 @@
 
 #include "console/config/proj_file.h"
 #include "console/core/console_state.h"
+#include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
+#include "console/core/runs/error_log.h"
 #include "console/core/runs/operation_frame.h"
 #include "console/core/runs/ping.h"
 #include "console/core/runs/window_wait.h"
@@ -16,6 +18,7 @@
 #include "platform/ipv4_text.h"
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace vanta {
@@ -35,6 +38,22 @@ constexpr const char* kNotSavedJp =
     "プロジェクターのIPアドレスは変更されましたが、ProjSetting.csvを更新できませんでした。新しいIPアドレス: ";
 constexpr const char* kNotSavedEn =
     "The projector's IP address was changed, but ProjSetting.csv could not be updated. New IP address: ";
+// The verification found the projector, but not where it was told to be;
+// and an address another projector's line holds, which the file may not
+// hold twice. Either way the file stays as it was, and the operator learns
+// where the projector answers.
+constexpr const char* kElsewhereJp =
+    "プロジェクターが入力したIPアドレスとは別のIPアドレスで検出されたため、ProjSetting.csvは更新されていません。";
+constexpr const char* kElsewhereEn =
+    "The projector was detected at an IP address other than the one entered, so ProjSetting.csv was not updated.";
+constexpr const char* kEnteredJp = "入力したIPアドレス: ";
+constexpr const char* kEnteredEn = "Entered IP address: ";
+constexpr const char* kDetectedJp = "検出したIPアドレス: ";
+constexpr const char* kDetectedEn = "Detected IP address: ";
+constexpr const char* kRegisteredJp =
+    "検出したIPアドレスは他のプロジェクターに登録されているため、ProjSetting.csvは更新されていません。";
+constexpr const char* kRegisteredEn =
+    "The detected IP address is registered for another projector, so ProjSetting.csv was not updated.";
 constexpr const char* kTitleJp = "IP割当";
 constexpr const char* kTitleEn = "Assign IP";
 
@@ -98,9 +117,9 @@ void pauseWithHourglass(std::chrono::milliseconds duration)
     mainWindow().setBusyPointer(false);
 }
 
-// True when a projector line other than the typed text's own form already
-// holds the address: "10.0.0.010" and "10.0.0.10" count as one.
-bool addressRegistered(const std::string& address)
+// Calls `visit` with the fields of each projector line that can be read,
+// until it returns true; false when none did or the file cannot be read.
+bool anyProjLine(const std::function<bool(const std::vector<std::string>&)>& visit)
 {
     std::vector<std::string> lines;
     try {
@@ -110,14 +129,79 @@ bool addressRegistered(const std::string& address)
     }
     for (const std::string& line : lines) {
         try {
-            const auto fields = SplitCsvLine(line);
-            if (fields.size() > PROJ_FIELD_IP && SameAddress(fields[PROJ_FIELD_IP], address))
+            if (visit(SplitCsvLine(line)))
                 return true;
         } catch (const std::exception&) {
-            // A damaged line holds no address to compare; the others still count.
+            // A damaged line holds nothing to compare; the others still count.
         }
     }
     return false;
+}
+
+// True when a projector line other than those of `ownMac` (empty: any line)
+// holds the address: "10.0.0.010" and "10.0.0.10" count as one.
+bool addressRegistered(const std::string& address, const std::string& ownMac = {})
+{
+    return anyProjLine([&](const std::vector<std::string>& fields) {
+        return fields.size() > PROJ_FIELD_IP && (ownMac.empty() || fields[PROJ_FIELD_MAC] != ownMac) &&
+               SameAddress(fields[PROJ_FIELD_IP], address);
+    });
+}
+
+// The projector as the log names it: the name of its line, or its MAC when
+// the name is empty or the line cannot be read.
+std::string projectorLabel(const std::string& mac)
+{
+    std::string label = mac;
+    anyProjLine([&](const std::vector<std::string>& fields) {
+        if (fields.size() <= PROJ_FIELD_MAC || fields[PROJ_FIELD_MAC] != mac)
+            return false;
+        if (!fields[PROJ_FIELD_NAME].empty())
+            label = fields[PROJ_FIELD_NAME];
+        return true;
+    });
+    return label;
+}
+
+// The set-up has gone out and the projector may be moving; until the look-up
+// has settled where it is, an end of the console would leave ProjSetting.csv
+// with the old address and nothing to say so. The note puts one line in the
+// log, which the operator has to go by after the end.
+std::unique_ptr<EndNote> noteUnconfirmed(const IpAssignInput& input)
+{
+    const int lang = settings().LangKind;
+    std::string message;
+    if (input.autoMode) {
+        message = lang == 0
+                      ? "IPアドレスの自動設定を送信しましたが、新しいIPアドレスを確認する前にプログラムが終了しました。"
+                        "ProjSetting.csvのIPアドレスは " +
+                            input.OrgIpAddr + " のままです。"
+                      : "Automatic IP address setting was sent, but the program ended before the new IP address "
+                        "was confirmed. ProjSetting.csv still holds the IP address " +
+                            input.OrgIpAddr + ".";
+    } else {
+        message = lang == 0
+                      ? "IPアドレス " + input.ipAddr +
+                            " を送信しましたが、確認する前にプログラムが終了しました。ProjSetting.csvのIPアドレスは " +
+                            input.OrgIpAddr + " のままです。"
+                      : "The IP address " + input.ipAddr +
+                            " was sent, but the program ended before it was confirmed. ProjSetting.csv still "
+                            "holds the IP address " +
+                            input.OrgIpAddr + ".";
+    }
+    const std::string prefix = projectorLabel(input.mac) + " :: ";
+    return std::make_unique<EndNote>(
+        [prefix, message] { WriteLog(formatDateTime(clock().localNow()) + " " + prefix + message); });
+}
+
+// The verification found the projector at `detected`, not at the typed
+// address.
+void showElsewhere(const std::string& entered, const std::string& detected)
+{
+    const std::string japanese =
+        std::string(kElsewhereJp) + "\n" + kEnteredJp + entered + "\n" + kDetectedJp + detected;
+    const std::string english = std::string(kElsewhereEn) + "\n" + kEnteredEn + entered + "\n" + kDetectedEn + detected;
+    show(japanese.c_str(), english.c_str(), kTitleSettings);
 }
 
 // Six two-character pieces of a MAC text: positions 0, 3, 6, 9, 12, 15.
@@ -136,6 +220,17 @@ IpAssignOutcome save(const IpAssignInput& input, const std::string& found, const
 {
     IpAssignOutcome outcome;
     const std::string address = GetIpDigits(found);
+    if (!SameAddress(address, input.OrgIpAddr) && addressRegistered(address, input.mac)) {
+        // Two lines of one address would send one projector's commands to
+        // another: the file keeps the old address, and the operator the
+        // found one to sort it out with. The window's values are stale now.
+        // (Writing back the address the line holds makes no new pair.)
+        const std::string japanese = std::string(kRegisteredJp) + "\n" + kDetectedJp + address;
+        const std::string english = std::string(kRegisteredEn) + "\n" + kDetectedEn + address;
+        show(japanese.c_str(), english.c_str(), kTitleSettings);
+        outcome.closeWindow = true;
+        return outcome;
+    }
     const DataFileResult result = SetSelProjField({input.mac}, PROJ_FIELD_IP, address);
     if (!result.ok()) {
         // The projector has its new address already: say the file still
@@ -167,6 +262,7 @@ IpAssignOutcome runAuto(const IpAssignInput& input, const std::array<std::string
     const std::int32_t wait = settings().SearchTime;
     const char* org = input.OrgIpAddr.c_str();
     int result = 0;
+    auto note = noteUnconfirmed(input);
     if (input.IsNewSystem == 1) {
         const int dhcp = input.chkAuto[0] == 1 ? 1 : 0;
         ipSetupCall([&] {
@@ -191,9 +287,12 @@ IpAssignOutcome runAuto(const IpAssignInput& input, const std::array<std::string
     }
     for (int attempt = 0; attempt < kVerifyAttempts; ++attempt) {
         pauseWithHourglass(kAutoVerifyWait);
-        if (const auto found = lookUp(input.mac))
+        if (const auto found = lookUp(input.mac)) {
+            note.reset();
             return save(input, *found, rebuildList);
+        }
     }
+    note.reset();
     show(kNotFoundJp, kNotFoundEn, kTitleSettings);
     outcome.closeWindow = true;
     return outcome;
@@ -248,11 +347,18 @@ IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::stri
         show(kNotFoundJp, kNotFoundEn, kTitleSettings);
         return outcome;
     }
+    // With the address unchanged and the projector found at it, there is
+    // nothing to verify. Found elsewhere, it is told to come to the typed
+    // address like any other change, and verified there.
+    const bool verifyAfter = changed || !SameAddress(GetIpDigits(*before), input.ipAddr);
     const BeamwireApi& a = api();
     const std::int32_t wait = settings().SearchTime;
     const char* org = input.OrgIpAddr.c_str();
     const auto gw = SplitOctets(input.gateway);
     int result = 0;
+    std::unique_ptr<EndNote> note;
+    if (verifyAfter)
+        note = noteUnconfirmed(input);
     ipSetupCall([&] {
         if (input.IsNewSystem == 1) {
             result = a.assignNewIpInfo(wait, org, ip[0].c_str(), ip[1].c_str(), ip[2].c_str(), ip[3].c_str(), m[0],
@@ -267,21 +373,34 @@ IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::stri
                                     ip[3].c_str());
         }
     });
-    if (result == -1) {
-        show(kSetupFailedJp, kSetupFailedEn, kTitleSettings);
-        return outcome;
-    }
+    // A -1 does not say the projector stayed: no acknowledgement may have
+    // come back from one that took the set-up, and the module's fallback
+    // fails on its last direct send after its broadcasts have gone out. The
+    // wait and the look-up decide.
     pauseWithHourglass(kManualSetupWait);
-    if (!changed)
+    if (!verifyAfter)
         return save(input, *before, rebuildList);
+    // Only the typed address counts: another device answering for the MAC,
+    // or a projector that went somewhere else, leaves the file as it was.
+    std::optional<std::string> seen; // where the projector last answered
     for (int attempt = 0; attempt < kVerifyAttempts; ++attempt) {
         if (attempt > 0)
             pauseWithHourglass(kManualVerifyWait);
         const auto found = lookUp(input.mac);
-        if (found && !SameAddress(GetIpDigits(*found), input.OrgIpAddr))
+        if (found && SameAddress(GetIpDigits(*found), input.ipAddr)) {
+            note.reset();
             return save(input, *found, rebuildList);
+        }
+        if (found)
+            seen = found;
     }
-    show(kNotFoundJp, kNotFoundEn, kTitleSettings);
+    note.reset();
+    if (seen)
+        showElsewhere(input.ipAddr, GetIpDigits(*seen));
+    else if (result == -1)
+        show(kSetupFailedJp, kSetupFailedEn, kTitleSettings);
+    else
+        show(kNotFoundJp, kNotFoundEn, kTitleSettings);
     outcome.closeWindow = true;
     return outcome;
 }

@@ -4,9 +4,14 @@
 // and gateway), for a new-system projector or an XPort network module.
 //
 // The assignment looks the projector up by its MAC, sends the set-up, waits,
-// looks it up again until it answers (at its new address in Manual mode) and
-// puts the address it answers from into field 2 of its line of
-// ProjSetting.csv, then lets the main list be rebuilt.
+// looks it up again until it answers and puts the address it answers from
+// into field 2 of its line of ProjSetting.csv, then lets the main list be
+// rebuilt. In Manual mode only the typed address counts: the set-up's own
+// result does not (a set-up that was taken may still report a failure), and
+// a projector found anywhere else leaves the file as it was, with a message
+// naming both addresses. No address that another projector's line holds is
+// ever stored. Should the console end between the set-up and the look-up
+// that settles it, the log says what was sent and what the file still holds.
 //
 // Addresses are compared as the numbers they name: "10.0.0.010" and
 // "10.0.0.10" are one address.

@@ -154,6 +154,10 @@ protected:
             out << (i < rows.size() ? rows[i] : "0,,,,,") << "\r\n";
     }
 
+    // The namespaces of the LAN, for a case that shapes them further.
+    const testsupport::TestNetns& consoleNetns() const { return star_->host(); }
+    const testsupport::TestNetns& fieldNetns(std::size_t segment) const { return star_->field(segment); }
+
     UdpResponder& responder(std::size_t segment) { return *responders_.at(segment); }
     XportModules& modules(std::size_t segment) { return *modules_.at(segment); }
 

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 namespace testsupport {
@@ -17,7 +18,13 @@ public:
     {
         elapsedMs_ += duration.count();
         sleptMs_ += duration.count();
+        if (onSleep)
+            onSleep(duration);
     }
+
+    // Runs after each sleep has moved the time on (something that happens
+    // during a wait: an end request). Set it before the clock is in use.
+    std::function<void(std::chrono::milliseconds)> onSleep;
 
     platform::WallTime localNow() override
     {

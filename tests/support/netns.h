@@ -87,6 +87,11 @@ public:
     std::string path() const { return "/run/netns/" + name_; }
     // Runs `ip <args>` inside the namespace.
     bool ip(const std::string& args) const { return runQuiet("ip -n " + name_ + " " + args); }
+    // Sets one kernel setting of the namespace ("net.ipv4.icmp_echo_ignore_all=1").
+    bool sysctl(const std::string& setting) const
+    {
+        return runQuiet("ip netns exec " + name_ + " sysctl -qw " + setting);
+    }
 
     // Waits up to three seconds until the interface's state is UP.
     bool waitOperUp(const std::string& interface) const

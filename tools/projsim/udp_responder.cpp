@@ -50,8 +50,12 @@ int bindUdp(in_addr_t address, bool reuse)
 
 } // namespace
 
-UdpResponder::UdpResponder(std::vector<UdpProjector> projectors) : projectors_(std::move(projectors))
+UdpResponder::UdpResponder(std::vector<UdpProjector> projectors)
+    : projectors_(std::move(projectors)), present_(projectors_.size(), true)
 {
+    for (const UdpProjector& p : projectors_)
+        if (p.movesTo && *p.movesTo < present_.size())
+            present_[*p.movesTo] = false;
 }
 
 UdpResponder::~UdpResponder()
@@ -121,8 +125,13 @@ std::vector<UdpRequest> UdpResponder::requests() const
     return requests_;
 }
 
-std::optional<std::vector<UdpReply>> UdpResponder::newSystemHandler(const UdpProjector& projector,
-                                                                    const UdpRequest& request)
+bool UdpResponder::present(std::size_t projector) const
+{
+    std::lock_guard lock(mutex_);
+    return projector < present_.size() && present_[projector];
+}
+
+std::optional<UdpAnswer> UdpResponder::newSystemHandler(const UdpProjector& projector, const UdpRequest& request)
 {
     const Bytes& in = request.bytes;
     const bool isQnew = startsWith(in, "QNEW", 4);
@@ -130,20 +139,22 @@ std::optional<std::vector<UdpReply>> UdpResponder::newSystemHandler(const UdpPro
     const bool isIset = startsWith(in, "ISET", 21);
     if (!isQnew && !isIreq && !isIset)
         return std::nullopt;
-    std::vector<UdpReply> replies;
+    UdpAnswer answer;
     if (!projector.newSystem)
-        return replies; // an old-system projector does not know these messages
+        return answer; // an old-system projector does not know these messages
     if (isQnew) {
-        replies.push_back({bytesOf("ANEW"), {}, {}});
+        answer.replies.push_back({bytesOf("ANEW"), {}, {}});
     } else if (isIreq) {
         Bytes reply = bytesOf("IRES");
         reply.insert(reply.end(), projector.ipBlock.begin(), projector.ipBlock.end());
-        replies.push_back({reply, {}, {}});
+        answer.replies.push_back({reply, {}, {}});
     } else if (std::equal(projector.mac.begin(), projector.mac.end(), in.begin() + 15)) {
-        // ISET is addressed by MAC: only the projector it names acknowledges.
-        replies.push_back({bytesOf("ISAK"), {}, projector.isakFromProjector});
+        // ISET is addressed by MAC: only the projector it names takes it.
+        answer.setsAddress = true;
+        if (!projector.isakLost)
+            answer.replies.push_back({bytesOf("ISAK"), {}, projector.isakFromProjector});
     }
-    return replies;
+    return answer;
 }
 
 std::vector<UdpReply> UdpResponder::withFault(const UdpProjector& projector, std::vector<UdpReply> replies)
@@ -179,18 +190,25 @@ void UdpResponder::handle(const UdpRequest& request)
     const UdpProjector& projector = projectors_[request.projector];
     if (request.broadcast ? !projector.answerBroadcast : !projector.answerDirect)
         return;
-    std::optional<std::vector<UdpReply>> replies;
+    if (!present(request.projector))
+        return; // moved away, or not come yet: nothing there hears it
+    std::optional<UdpAnswer> answer;
     for (const Handler& handler : handlers_) {
-        replies = handler(projector, request);
-        if (replies)
+        answer = handler(projector, request);
+        if (answer)
             break;
     }
-    if (!replies)
-        replies = newSystemHandler(projector, request);
-    if (!replies)
+    if (!answer)
+        answer = newSystemHandler(projector, request);
+    if (!answer)
         return;
+    if (answer->setsAddress && projector.movesTo && *projector.movesTo < projectors_.size()) {
+        std::lock_guard lock(mutex_);
+        present_[request.projector] = false;
+        present_[*projector.movesTo] = true;
+    }
     const Clock::time_point now = Clock::now();
-    for (UdpReply& reply : withFault(projector, std::move(*replies))) {
+    for (UdpReply& reply : withFault(projector, std::move(answer->replies))) {
         const std::size_t from = reply.fromProjector.value_or(request.projector);
         if (from >= sockets_.size())
             continue;

@@ -11,6 +11,10 @@
 // IREQ, ISET) are built in; other families (the network module's probes and
 // configuration records) are added with addHandler. Expected requests and
 // replies are literal bytes: nothing here comes from the library.
+//
+// A projector may move when it takes an address set-up: another simulated
+// projector of the same responder (its new address, same MAC) plays it from
+// then on, as a real one answers from its new address once it has taken it.
 #pragma once
 
 #include <netinet/in.h>
@@ -56,6 +60,14 @@ struct UdpProjector {
     // The ISAK comes from another projector of the same responder (a
     // stranger acknowledging on its behalf), by index; unset: its own address.
     std::optional<std::size_t> isakFromProjector;
+    // It takes an ISET naming it but its ISAK is lost on the way.
+    bool isakLost = false;
+    // Where it goes once it takes an address set-up (an ISET naming its MAC,
+    // a configuration record written, an "IP-SETUP" naming its MAC): another
+    // projector of the same responder, by index, which answers in its place
+    // from then on while this one falls silent. A projector that some other
+    // moves to is silent until then. Unset: it stays where it is.
+    std::optional<std::size_t> movesTo;
 };
 
 // One request as the responder saw it.
@@ -74,10 +86,17 @@ struct UdpReply {
     std::optional<std::size_t> fromProjector;
 };
 
+// What a handler made of one request: the answers, and whether the request
+// set the projector's address (it moves then, when it has somewhere to go).
+struct UdpAnswer {
+    std::vector<UdpReply> replies;
+    bool setsAddress = false;
+};
+
 class UdpResponder {
 public:
-    // Answers to one request, or nullopt when this handler does not know it.
-    using Handler = std::function<std::optional<std::vector<UdpReply>>(const UdpProjector&, const UdpRequest&)>;
+    // The answer to one request, or nullopt when this handler does not know it.
+    using Handler = std::function<std::optional<UdpAnswer>(const UdpProjector&, const UdpRequest&)>;
 
     explicit UdpResponder(std::vector<UdpProjector> projectors);
     ~UdpResponder();
@@ -95,11 +114,14 @@ public:
     // Every request heard so far, in order.
     std::vector<UdpRequest> requests() const;
 
+    // True while the projector answers: false once it has moved away, and
+    // for a projector that one moves to until it has come.
+    bool present(std::size_t projector) const;
+
     const std::vector<UdpProjector>& projectors() const { return projectors_; }
 
     // The built-in handler of QNEW/ANEW, IREQ/IRES and ISET/ISAK.
-    static std::optional<std::vector<UdpReply>> newSystemHandler(const UdpProjector& projector,
-                                                                 const UdpRequest& request);
+    static std::optional<UdpAnswer> newSystemHandler(const UdpProjector& projector, const UdpRequest& request);
 
     // Applies a projector's fault to the replies a handler produced.
     static std::vector<UdpReply> withFault(const UdpProjector& projector, std::vector<UdpReply> replies);
@@ -125,6 +147,7 @@ private:
     std::atomic<bool> running_{false};
     mutable std::mutex mutex_;
     std::vector<UdpRequest> requests_;
+    std::vector<bool> present_; // guarded by mutex_
     std::vector<Pending> pending_;
 };
 

@@ -65,26 +65,27 @@ std::optional<std::array<uint8_t, 4>> XportModules::setupAddress(std::size_t mod
     return setup_.at(module);
 }
 
-std::optional<std::vector<UdpReply>> XportModules::answer(const UdpProjector& projector, const UdpRequest& request)
+std::optional<UdpAnswer> XportModules::answer(const UdpProjector& projector, const UdpRequest& request)
 {
     std::lock_guard lock(mutex_);
     if (request.projector >= modules_.size())
         return std::nullopt;
     XportModule& module = modules_[request.projector];
     const Bytes& in = request.bytes;
-    std::vector<UdpReply> replies;
+    UdpAnswer answer;
     if (isCommand(in, 4, 0xF6)) {
         if (module.answerF6)
-            replies.push_back({f7Reply(projector, module.f7Kind), {}, {}});
+            answer.replies.push_back({f7Reply(projector, module.f7Kind), {}, {}});
     } else if (in == Bytes{'S', 'E', 'R', 'H'}) {
         if (module.answerSerh)
-            replies.push_back({sresReply(projector), {}, {}});
+            answer.replies.push_back({sresReply(projector), {}, {}});
     } else if (isCommand(in, 4, 0xF8)) {
         Bytes reply = {0x00, 0x00, 0x00, 0xF9};
         reply.insert(reply.end(), module.record.begin(), module.record.end());
-        replies.push_back({reply, {}, module.f9FromProjector});
+        answer.replies.push_back({reply, {}, module.f9FromProjector});
     } else if (isCommand(in, 124, 0xFD) || isCommand(in, 124, 0xFA)) {
         std::copy(in.begin() + 4, in.end(), module.record.begin());
+        answer.setsAddress = in[3] == 0xFD; // FA leaves the address as it was
     } else if (isCommand(in, 20, 0xFC)) {
         const bool setup = std::memcmp(in.data() + 4, "IP-SETUP", 8) == 0 && in[12] == 0 && in[13] == 0;
         // The module knows itself only by the last two bytes of its MAC.
@@ -92,11 +93,12 @@ std::optional<std::vector<UdpReply>> XportModules::answer(const UdpProjector& pr
             std::array<uint8_t, 4> address{};
             std::copy(in.begin() + 16, in.end(), address.begin());
             setup_[request.projector] = address;
+            answer.setsAddress = true;
         }
     } else {
         return std::nullopt;
     }
-    return replies;
+    return answer;
 }
 
 } // namespace projsim

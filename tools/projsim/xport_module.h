@@ -50,7 +50,7 @@ public:
     std::optional<std::array<uint8_t, 4>> setupAddress(std::size_t module) const;
 
 private:
-    std::optional<std::vector<UdpReply>> answer(const UdpProjector& projector, const UdpRequest& request);
+    std::optional<UdpAnswer> answer(const UdpProjector& projector, const UdpRequest& request);
 
     mutable std::mutex mutex_;
     std::vector<XportModule> modules_;

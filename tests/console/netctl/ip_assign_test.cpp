@@ -6,14 +6,18 @@
 #include "console/core/core_clock.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/ping.h"
+#include "console/core/runs/window_wait.h"
 
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -175,6 +179,15 @@ IpAssignInput manual(const std::string& ip, int newSystem = 0)
     return in;
 }
 
+// The box of a verification that found the projector, but not at the typed
+// address.
+std::string elsewhereEn(const std::string& entered, const std::string& detected)
+{
+    return "The projector was detected at an IP address other than the one entered, so ProjSetting.csv was not "
+           "updated.\nEntered IP address: " +
+           entered + "\nDetected IP address: " + detected;
+}
+
 IpAssignInput automatic(int newSystem, std::array<int, 3> boxes)
 {
     IpAssignInput in = manual("10.0.0.5", newSystem);
@@ -308,20 +321,112 @@ TEST_F(IpAssignTest, FlowsSendExactCallsWaitAndStoreTheFoundAddress)
          false,
          {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup, lookup},
          13000,
-         notFoundEn,
+         elsewhereEn("10.0.0.50", "10.0.0.5"),
          IpFocus::None,
          true,
          ""},
-        {"manual, new system: a set-up that failed is told",
+        {"manual, new system: no acknowledgement, yet found at the typed address",
+         manual("10.0.0.50", 1),
+         {"10.0.0.5", "10.0.0.50"},
+         {-1, 0, 0},
+         false,
+         {lookup, "assignNewIpInfo 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1,0,0,00,20,4a,BC,00,05", lookup},
+         7000,
+         "",
+         IpFocus::None,
+         true,
+         "10.0.0.50"},
+        {"manual, module: the fallback's last send failed, found at the typed address on the second look-up",
+         manual("10.0.0.50"),
+         {"10.0.0.5", "", "10.0.0.50"},
+         {0, -1, -1},
+         false,
+         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", "assignIP 10.0.0.5,00,05,10,0,0,50",
+          lookup, lookup},
+         10000,
+         "",
+         IpFocus::None,
+         true,
+         "10.0.0.50"},
+        {"manual, new system: no acknowledgement and never found: the set-up failed",
          manual("10.0.0.50", 1),
          {"10.0.0.5"},
          {-1, 0, 0},
          false,
-         {lookup, "assignNewIpInfo 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1,0,0,00,20,4a,BC,00,05"},
-         0,
+         {lookup, "assignNewIpInfo 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1,0,0,00,20,4a,BC,00,05", lookup, lookup,
+          lookup},
+         13000,
          "Unable to set the IP address.",
          IpFocus::None,
+         true,
+         ""},
+        {"manual: another device answers for the MAC first, then the projector at the typed address",
+         manual("10.0.0.50"),
+         {"10.0.0.5", "10.0.0.98", "10.0.0.50"},
+         {0, 0, 0},
          false,
+         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup},
+         10000,
+         "",
+         IpFocus::None,
+         true,
+         "10.0.0.50"},
+        {"manual: found at an address never typed, then not at all: both named, file unchanged",
+         manual("10.0.0.50"),
+         {"10.0.0.5", "10.0.0.60", "", ""},
+         {0, 0, 0},
+         false,
+         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup, lookup},
+         13000,
+         elsewhereEn("10.0.0.50", "10.0.0.60"),
+         IpFocus::None,
+         true,
+         ""},
+        {"manual: found at another projector's address: never stored",
+         manual("10.0.0.50", 1),
+         {"10.0.0.5", "10.0.0.77", "10.0.0.77", "10.0.0.77"},
+         {-1, 0, 0},
+         false,
+         {lookup, "assignNewIpInfo 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1,0,0,00,20,4a,BC,00,05", lookup, lookup,
+          lookup},
+         13000,
+         elsewhereEn("10.0.0.50", "10.0.0.77"),
+         IpFocus::None,
+         true,
+         ""},
+        {"manual, address unchanged but the projector found elsewhere: sent back and verified there",
+         manual("10.0.0.5"),
+         {"10.0.0.60", "10.0.0.5"},
+         {0, 0, 0},
+         false,
+         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,5,255,255,254,0,10,0,0,1", lookup},
+         7000,
+         "",
+         IpFocus::None,
+         true,
+         "10.0.0.5"},
+        {"manual, address unchanged, the projector stays at another projector's address",
+         manual("10.0.0.5"),
+         {"10.0.0.77", "10.0.0.77", "10.0.0.77", "10.0.0.77"},
+         {0, 0, 0},
+         false,
+         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,5,255,255,254,0,10,0,0,1", lookup, lookup, lookup},
+         13000,
+         elsewhereEn("10.0.0.5", "10.0.0.77"),
+         IpFocus::None,
+         true,
+         ""},
+        {"auto: found at another projector's address: never stored",
+         automatic(0, {1, 2, 0}),
+         {"10.0.0.5", "10.0.0.77"},
+         {0, 0, 0},
+         false,
+         {lookup, "assignIPAll 2,10.0.0.5,0,0,4,0,255,255,255,0,10,0,0,254", lookup},
+         10000,
+         "The detected IP address is registered for another projector, so ProjSetting.csv was not updated.\n"
+         "Detected IP address: 10.0.0.77",
+         IpFocus::None,
+         true,
          ""},
         {"manual: the typed address answers a ping",
          manual("10.0.0.50"),
@@ -405,12 +510,15 @@ TEST_F(IpAssignTest, FlowsSendExactCallsWaitAndStoreTheFoundAddress)
         });
         EXPECT_EQ(g.calls, c.calls);
         EXPECT_EQ(clock_.sleptMs() - before, c.sleptMs);
+        // Every case is checked whatever an earlier one showed.
         if (c.message.empty()) {
             EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].prompt;
         } else {
-            ASSERT_EQ(ui.boxes.size(), 1u);
-            EXPECT_EQ(ui.boxes[0].prompt, c.message);
-            EXPECT_EQ(ui.boxes[0].title, "Settings");
+            EXPECT_EQ(ui.boxes.size(), 1u);
+            EXPECT_EQ(ui.lastPrompt(), c.message);
+            if (!ui.boxes.empty()) {
+                EXPECT_EQ(ui.boxes[0].title, "Settings");
+            }
         }
         EXPECT_EQ(out.focus, c.focus);
         EXPECT_EQ(out.closeWindow, c.closes);
@@ -422,6 +530,82 @@ TEST_F(IpAssignTest, FlowsSendExactCallsWaitAndStoreTheFoundAddress)
         EXPECT_TRUE(state().OperateEnable);
         EXPECT_FALSE(ui.busy);
     }
+}
+
+// The console ends during one of the set-up's waits. The process ends under
+// the flow, so what the end itself writes is all that is left: one log line
+// while the projector may be on its way somewhere the file does not say,
+// none when nothing was sent or the projector is where the file says. The
+// end cannot be undone, so each case runs in a process of its own, which
+// tells through its exit code whether the log holds what it should.
+TEST_F(IpAssignTest, AnEndDuringTheWaitsLogsTheSetUpNotYetConfirmed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;
+        IpAssignInput input;
+        int lang;
+        std::deque<std::string> lookups;
+        long long endAfterMs; // the end comes in the wait that reaches this total
+        std::string line;     // "" no log written
+    };
+    const std::string stamp = "2026/12/15 02:10:30 P :: ";
+    const std::vector<Case> cases = {
+        {"manual: in the wait after the set-up",
+         manual("10.0.0.50"),
+         1,
+         {"10.0.0.5"},
+         7000,
+         stamp + "The IP address 10.0.0.50 was sent, but the program ended before it was confirmed. ProjSetting.csv "
+                 "still holds the IP address 10.0.0.5."},
+        {"manual, Japanese, new system without acknowledgement: in the last wait of the verification",
+         manual("10.0.0.50", 1),
+         0,
+         {"10.0.0.5", "", "10.0.0.60"},
+         13000,
+         stamp + "IPアドレス 10.0.0.50 を送信しましたが、確認する前にプログラムが終了しました。ProjSetting.csvのIPア"
+                 "ドレスは 10.0.0.5 のままです。"},
+        {"auto: in the second wait of the verification",
+         automatic(1, {1, 2, 0}),
+         1,
+         {"10.0.0.5", ""},
+         20000,
+         stamp + "Automatic IP address setting was sent, but the program ended before the new IP address was "
+                 "confirmed. ProjSetting.csv still holds the IP address 10.0.0.5."},
+        {"manual, address unchanged and the projector found there: nothing moves",
+         manual("10.0.0.5"),
+         1,
+         {"10.0.0.5"},
+         7000,
+         ""},
+    };
+    clock_.setWall({2026, 12, 15, 2, 2, 10, 30});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("ProjSetting.csv", projLine("10.0.0.5") + "\r\n" + kOtherLine + "\r\n");
+        std::filesystem::remove("Lumerix Vanta+.log");
+        g = Wire{};
+        g.lookups = c.lookups;
+        g.newResult = c.input.autoMode ? 0 : -1; // Manual goes on without an acknowledgement
+        settings().LangKind = c.lang;
+        const long long start = clock_.sleptMs();
+        clock_.onSleep = [&](std::chrono::milliseconds) {
+            if (clock_.sleptMs() - start < c.endAfterMs)
+                return;
+            markConsoleEnding();
+            const std::string log = std::filesystem::exists("Lumerix Vanta+.log") ? readFile("Lumerix Vanta+.log") : "";
+            std::fprintf(stderr, "log [%s]\n", log.c_str());
+            std::fflush(nullptr);
+            std::_Exit(log == (c.line.empty() ? "" : c.line + "\r\n") ? 0 : 1);
+        };
+        EXPECT_EXIT(
+            {
+                RunIpAssign(c.input, {});
+                std::_Exit(2); // the end never came
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+    clock_.onSleep = nullptr;
 }
 
 TEST_F(IpAssignTest, ASetUpWhoseRewriteFailedIsToldWithTheNewAddress)
