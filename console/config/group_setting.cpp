@@ -683,10 +683,6 @@ int GroupSetting::SaveGroupSetting()
         UpdateGroupCombo(1);
         groupFilter_.CmbGroup_Click();
         return 0;
-    case GroupFilesResult::Full:
-        showBox("グループ登録数が上限を超えました", "The number of registered group goes beyond the upper limit.",
-                msgTitle_);
-        return -1;
     case GroupFilesResult::BothGroupsProjectorsInOld:
     case GroupFilesResult::BothGroupsProjectorsInNew:
         // ScheSetting.csv now holds both groups: so do the table and the

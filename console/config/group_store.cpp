@@ -195,12 +195,12 @@ GroupFilesResult RenameGroupFiles(const std::string& oldName, const std::string&
     // 1. Both names are groups while the projectors move. The new line goes
     // right behind the old one, so that it stands in the old one's place
     // once that goes.
-    bool full = false;
+    bool found = false;
+    bool lacking = false;
     std::size_t written = 0;
     const DataFileResult added =
         RewriteDataLines(kScheSettingKind, kMaxDataLines, [&](std::vector<std::string>& lines) {
             std::vector<std::string> out;
-            bool found = false;
             for (const std::string& line : lines) {
                 out.push_back(line);
                 if (groupOf(line) == oldName) {
@@ -208,18 +208,17 @@ GroupFilesResult RenameGroupFiles(const std::string& oldName, const std::string&
                     found = true;
                 }
             }
+            // Projectors moved to a name of no group would lose it at the
+            // next start: nothing is written.
             if (!found) {
-                if (out.size() >= static_cast<std::size_t>(kMaxDataLines)) {
-                    full = true;
-                    throw std::length_error("group limit");
-                }
-                out.push_back(newLine);
+                lacking = true;
+                throw std::out_of_range("no such group");
             }
             written = out.size();
             lines = std::move(out);
         });
-    if (full)
-        return GroupFilesResult::Full;
+    if (lacking)
+        return GroupFilesResult::NotRegistered;
     if (!added.ok())
         return GroupFilesResult::Unchanged;
     // A file of 200 groups holds one more until the old line goes.

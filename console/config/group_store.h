@@ -74,10 +74,9 @@ enum class GroupFilesResult {
     Done,          // both files hold the change
     Unchanged,     // a write failed, or a file is missing, too long or cannot
                    // be read: both files are as they were
-    NotRegistered, // delete: ScheSetting.csv has no such group (it was written
-                   // again with the same lines); ProjSetting.csv untouched
-    Full,          // rename of a group ScheSetting.csv lacks, which already
-                   // holds 200 groups: nothing written
+    NotRegistered, // ScheSetting.csv has no such group; ProjSetting.csv is
+                   // untouched. A delete wrote ScheSetting.csv again with the
+                   // same lines, a rename wrote nothing
     // A write failed and so did its undo:
     BothGroupsProjectorsInOld, // ScheSetting.csv holds the old and the new group;
                                // the projectors are still in the old one
@@ -88,9 +87,8 @@ enum class GroupFilesResult {
 };
 
 // Renames group `oldName` to `newName`, whose line (MakeScheLine) is
-// `newLine`, in both files. A group ScheSetting.csv lacks gets its line at
-// the end. A missing ProjSetting.csv has no projectors to move; one of more
-// than 200 lines is a failed write.
+// `newLine`, in both files. A missing ProjSetting.csv has no projectors to
+// move; one of more than 200 lines is a failed write.
 GroupFilesResult RenameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine);
 
 // Deletes group `name` from ScheSetting.csv and takes its projectors out of

@@ -416,6 +416,24 @@ TEST_F(GroupSettingTest, DeletingAGroupNoLongerInTheFileSaysSo)
     }
 }
 
+// Its projectors would move to a name of no group, and lose it at the next
+// start: nothing changes.
+TEST_F(GroupSettingTest, RenamingAGroupNoLongerInTheFileMovesNobody)
+{
+    haveGroups({scheLine("A")}, "A");
+    writeFile("ScheSetting.csv", scheLine("B"));
+    writeFile("ProjSetting.csv", projLine("p1", "A"));
+    auto w = open(1);
+    typeInto(w->TxtGroupName, "A2");
+    w->BtnSet->click();
+    EXPECT_EQ(prompts(), std::vector<std::string>{"Error"});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("B"));
+    EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p1", "A"));
+    EXPECT_EQ(state().GroupScheTbl[0].Name, "A");
+    EXPECT_EQ(filter.items[2], "A");
+}
+
 // ---- Checks ---------------------------------------------------------------------
 
 struct CheckCase {

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -542,16 +543,18 @@ TEST_F(GroupStoreTest, RenameAtTheGroupLimitAndOfAGroupTheFileLacks)
     EXPECT_EQ(scheFile(), file(renamed));
     EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p1", "X"));
 
-    // A group the file lacks gets its line at the end; with 200 there is no
-    // room, and nothing is written.
+    // A group the file lacks: its projectors would move to a name of no
+    // group. Nothing is written.
+    writeFile("ScheSetting.csv", file({"A", "B", "X"}));
     writeFile("ProjSetting.csv", projLine("p1", "Gone"));
-    EXPECT_EQ(RenameGroupFiles("Gone", "Y", newLine), GroupFilesResult::Full);
-    EXPECT_EQ(scheFile(), file(renamed));
-    EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p1", "Gone"));
-    writeFile("ScheSetting.csv", file({"A", "B"}));
-    EXPECT_EQ(RenameGroupFiles("Gone", "X", newLine), GroupFilesResult::Done);
+    struct stat before {};
+    ASSERT_EQ(::stat("ScheSetting.csv", &before), 0);
+    EXPECT_EQ(RenameGroupFiles("Gone", "Y", newLine), GroupFilesResult::NotRegistered);
     EXPECT_EQ(scheFile(), file({"A", "B", "X"}));
-    EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p1", "X"));
+    EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p1", "Gone"));
+    struct stat after {};
+    ASSERT_EQ(::stat("ScheSetting.csv", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino); // not even rewritten
 
     // A missing projector file has nobody to move; missing or too long
     // schedule files change nothing.
