@@ -70,10 +70,11 @@ DataFileResult AppendDataLine(const DataFileKind& file, const std::string& line)
 
 namespace {
 
-// The data lines of an existing file of at most 200 lines, up to its first
-// empty line; nullopt with the status set when there is no such file or it
-// cannot be read, or when a 201st line (of any kind) exists.
-std::optional<std::vector<std::string>> readData(const DataFileKind& file, DataFileResult& result)
+// The data lines of an existing file of at most `maxLines` lines, up to its
+// first empty line; nullopt with the status set when there is no such file or
+// it cannot be read, or when a line beyond `maxLines` (of any kind) exists.
+std::optional<std::vector<std::string>> readData(const DataFileKind& file, DataFileResult& result,
+                                                 int maxLines = kMaxDataLines)
 {
     if (!FileExists(file.path)) {
         result.status = DataFileStatus::Missing;
@@ -85,7 +86,7 @@ std::optional<std::vector<std::string>> readData(const DataFileKind& file, DataF
         return std::nullopt;
     }
     for (std::size_t n = 0; n < lines->size(); ++n) {
-        if (n == static_cast<std::size_t>(kMaxDataLines)) {
+        if (n == static_cast<std::size_t>(maxLines)) {
             result.status = DataFileStatus::TooLong;
             return std::nullopt;
         }
@@ -130,6 +131,25 @@ RewriteDataFile(const DataFileKind& file,
         result.rows.clear();
         return result;
     }
+    result.status = DataFileStatus::Done;
+    return result;
+}
+
+DataFileResult RewriteDataLines(const DataFileKind& file, int maxLines,
+                                const std::function<void(std::vector<std::string>& lines)>& edit)
+{
+    DataFileResult result;
+    auto lines = readData(file, result, maxLines);
+    if (!lines)
+        return result;
+    const std::size_t read = lines->size();
+    try {
+        edit(*lines);
+    } catch (const std::exception&) {
+        return result;
+    }
+    if (!replaceFile(file, *lines, read))
+        return result;
     result.status = DataFileStatus::Done;
     return result;
 }

@@ -81,6 +81,16 @@ DataFileResult
 RewriteDataFile(const DataFileKind& file,
                 const std::function<LineChange(const std::vector<std::string>& fields, const std::string& line)>& edit);
 
+// Reads the lines up to the first empty line as RewriteDataFile does, but
+// admits up to `maxLines` lines (a line beyond them: TooLong), lets `edit`
+// change the list as a whole (add, remove or move lines) and writes the file
+// anew. For the steps of a change that spans two files, where a file may hold
+// one line more than its limit between two writes. `edit` may throw
+// (std::exception): the rewrite then fails and the file stays as it was. rows
+// stays empty.
+DataFileResult RewriteDataLines(const DataFileKind& file, int maxLines,
+                                const std::function<void(std::vector<std::string>& lines)>& edit);
+
 // Reads the file as RewriteDataFile does, without writing it: rows holds the
 // lines for which `matches` is true. `matches` may throw like `edit`.
 DataFileResult FindDataLines(const DataFileKind& file,

@@ -1,7 +1,6 @@
 #include "console/config/group_setting.h"
 
 #include "console/config/group_store.h"
-#include "console/config/proj_file.h"
 #include "console/config/time_entry.h"
 #include "console/core/colours.h"
 #include "console/core/console_state.h"
@@ -100,20 +99,19 @@ bool isHourBox(const GroupSetting& w, const QObject* box)
     return box == w.txtHourOn || box == w.txtHourOff;
 }
 
-// Puts `group` back into field 4 of the projector lines at `rows`, undoing a
-// carry-over whose group file write then failed.
-void restoreProjGroup(const std::vector<int>& rows, const std::string& group)
+// Puts `name` into the group filter right behind entry `after`. The filter
+// only appends, so the entries behind `after` come off and go back on; the
+// selected entry is not among them.
+void insertFilterEntry(GroupFilterLink& filter, int after, const std::string& name)
 {
-    int row = 0;
-    RewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
-        const bool changed = std::find(rows.begin(), rows.end(), row++) != rows.end();
-        if (!changed)
-            return LineChange::keep();
-        std::vector<std::string> line = fields;
-        line.at(PROJ_FIELD_GROUP) = group;
-        auto text = MakeProjLine(line);
-        return text ? LineChange::replace(*text) : LineChange::keep();
-    });
+    std::vector<std::string> behind;
+    for (int i = after + 1; !filter.groupFilterItem(i).empty(); ++i)
+        behind.push_back(filter.groupFilterItem(i));
+    for (int i = after + static_cast<int>(behind.size()); i > after; --i)
+        filter.removeGroupFilterItem(i);
+    filter.addGroupFilterItem(name);
+    for (const std::string& entry : behind)
+        filter.addGroupFilterItem(entry);
 }
 
 } // namespace
@@ -667,71 +665,66 @@ int GroupSetting::SaveGroupSetting()
 
     const std::string name = ss(TxtGroupName->text());
     const std::string old = groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
-    // Nothing changes unless the group file can be rewritten.
-    if (!FindScheSetting(old).ok()) {
-        showWindowError(msgTitle_);
-        return -1;
-    }
-    // The projectors move to the new name first: if that cannot be done, the
-    // group keeps its old name everywhere and the window stays open.
-    const bool renamed = old != name;
-    DataFileResult moved;
-    if (renamed) {
-        moved = RewriteProjGroup(old, name);
-        if (!moved.ok() && moved.status != DataFileStatus::Missing) {
+    const std::string line = MakeScheLine(name, fields_);
+    if (old == name) {
+        // Only the group's line changes; the projectors keep their group.
+        if (!ReplaceScheSetting(old, line).ok()) {
             showWindowError(msgTitle_);
             return -1;
         }
+        StoreGroupSche(state().GroupScheTbl, old, name, week_, clock().localNow());
+        return 0;
     }
-    if (!ReplaceScheSetting(old, MakeScheLine(name, fields_)).ok()) {
-        if (moved.ok())
-            restoreProjGroup(moved.rows, old);
-        showWindowError(msgTitle_);
-        return -1;
-    }
-    StoreGroupSche(state().GroupScheTbl, old, name, week_, clock().localNow());
-    if (renamed) {
+
+    const GroupFilesResult result = RenameGroupFiles(old, name, line);
+    switch (result) {
+    case GroupFilesResult::Done:
+        StoreGroupSche(state().GroupScheTbl, old, name, week_, clock().localNow());
         UpdateGroupCombo(1);
         groupFilter_.CmbGroup_Click();
+        return 0;
+    case GroupFilesResult::BothGroupsProjectorsInOld:
+    case GroupFilesResult::BothGroupsProjectorsInNew:
+        // ScheSetting.csv now holds both groups: so do the table and the
+        // filter, and the list shows the projectors where the file has them.
+        InsertGroupSche(state().GroupScheTbl, old, name, week_, clock().localNow());
+        insertFilterEntry(groupFilter_, groupFilter_.groupFilterIndex(), name);
+        groupFilter_.CmbGroup_Click();
+        changeLeftHalfDone(result, old, name);
+        return -1;
+    default: showWindowError(msgTitle_); return -1;
     }
-    return 0;
 }
 
 int GroupSetting::DeleteGroupSetting()
 {
     const std::string old = oldGroupName_;
-    const DataFileResult found = FindScheSetting(old);
-    if (!found.ok()) {
-        showWindowError(msgTitle_);
+    const GroupFilesResult result = DeleteGroupFiles(old);
+    switch (result) {
+    case GroupFilesResult::Done:
+    case GroupFilesResult::GroupGoneProjectorsStay:
+        // The group is gone from ScheSetting.csv either way.
+        RemoveGroupSche(state().GroupScheTbl, old);
+        UpdateGroupCombo(2);
+        groupFilter_.selectGroupFilter(0);
+        if (result == GroupFilesResult::Done)
+            return 0;
+        changeLeftHalfDone(result, old, "");
         return -1;
-    }
-    if (found.rows.empty()) {
-        if (!DeleteScheSetting(old).ok()) {
-            showWindowError(msgTitle_);
-            return -1;
-        }
+    case GroupFilesResult::NotRegistered:
         showBox("削除するグループ名が登録されていません", "No group name is registered and unable to delete.",
                 msgTitle_);
         return -1;
+    default: showWindowError(msgTitle_); return -1;
     }
-    // The projectors leave the group first, so a group that cannot be taken
-    // out of their lines stays a group.
-    const std::string selected = groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
-    const DataFileResult moved = RewriteProjGroup(selected, "");
-    if (!moved.ok() && moved.status != DataFileStatus::Missing) {
-        showWindowError(msgTitle_);
-        return -1;
-    }
-    if (!DeleteScheSetting(old).ok()) {
-        if (moved.ok())
-            restoreProjGroup(moved.rows, selected);
-        showWindowError(msgTitle_);
-        return -1;
-    }
-    RemoveGroupSche(state().GroupScheTbl, old);
-    UpdateGroupCombo(2);
-    groupFilter_.selectGroupFilter(0);
-    return 0;
+}
+
+void GroupSetting::changeLeftHalfDone(GroupFilesResult result, const std::string& oldName, const std::string& newName)
+{
+    showMessageBox(GroupFilesLeftText(result, oldName, newName, settings().LangKind), kMbOk, msgTitle_);
+    // The group this window was opened for is not what the files hold any
+    // more: a further save or delete from here would act on the wrong entry.
+    reject();
 }
 
 void GroupSetting::UpdateGroupCombo(int mode)

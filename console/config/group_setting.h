@@ -10,6 +10,7 @@
 #pragma once
 
 #include "console/config/group_filter_link.h"
+#include "console/config/group_store.h"
 #include "console/config/sche_file.h"
 
 #include <QDialog>
@@ -104,6 +105,8 @@ private:
     bool checkInput(bool editMode);
     bool ChkTimeInput();
     void UpdateGroupCombo(int mode);
+    // Tells what the files hold after a change whose undo failed, and closes.
+    void changeLeftHalfDone(GroupFilesResult result, const std::string& oldName, const std::string& newName);
     void showBox(const char* japanese, const char* english, const std::string& title);
 
     GroupFilterLink& groupFilter_;

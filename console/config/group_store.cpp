@@ -1,8 +1,14 @@
 #include "console/config/group_store.h"
 
+#include "console/config/proj_file.h"
+#include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vanta {
 namespace {
@@ -29,27 +35,12 @@ int minuteOf(std::string_view time)
     return scheTimeValue(time.size() >= 2 ? time.substr(time.size() - 2) : time, kMaxScheMinute);
 }
 
-} // namespace
-
-int StoreGroupSche(GroupScheTable& table, const std::string& oldName, const std::string& newName,
-                   const WeekScheEdit& week, const platform::WallTime& now)
+// Gives `group` the name, times and flags of an edited week stored at `now`.
+void fillGroup(GroupScheInfo& group, const std::string& name, const WeekScheEdit& week, const platform::WallTime& now)
 {
     const std::string nowText = timeText(now.hour, now.minute);
     const int today = now.weekday;
-
-    int slot = -1;
-    for (int i = 0; i < kMaxGroups; ++i) {
-        const std::string& name = table[static_cast<std::size_t>(i)].Name;
-        if ((!oldName.empty() && name == oldName) || name.empty()) {
-            slot = i;
-            break;
-        }
-    }
-    if (slot < 0)
-        return -1;
-
-    GroupScheInfo& group = table[static_cast<std::size_t>(slot)];
-    group.Name = newName;
+    group.Name = name;
     for (int d = 0; d < kWeekdays; ++d) {
         const DayScheEdit& edit = week[static_cast<std::size_t>(d)];
         DayScheInfo& day = group.Day[static_cast<std::size_t>(d)];
@@ -65,6 +56,48 @@ int StoreGroupSche(GroupScheTable& table, const std::string& oldName, const std:
             day.OffPending = true;
         }
     }
+}
+
+} // namespace
+
+int StoreGroupSche(GroupScheTable& table, const std::string& oldName, const std::string& newName,
+                   const WeekScheEdit& week, const platform::WallTime& now)
+{
+    int slot = -1;
+    for (int i = 0; i < kMaxGroups; ++i) {
+        const std::string& name = table[static_cast<std::size_t>(i)].Name;
+        if ((!oldName.empty() && name == oldName) || name.empty()) {
+            slot = i;
+            break;
+        }
+    }
+    if (slot < 0)
+        return -1;
+    fillGroup(table[static_cast<std::size_t>(slot)], newName, week, now);
+    return slot;
+}
+
+int InsertGroupSche(GroupScheTable& table, const std::string& after, const std::string& name, const WeekScheEdit& week,
+                    const platform::WallTime& now)
+{
+    int used = 0;
+    while (used < kTableRows && !table[static_cast<std::size_t>(used)].Name.empty())
+        ++used;
+    // Slot 200 may take the last group here, as the start-up reader puts a
+    // 201st line of ScheSetting.csv there; the file then holds that many.
+    if (used >= kTableRows)
+        return -1;
+    int slot = used;
+    for (int i = 0; i < used; ++i) {
+        if (table[static_cast<std::size_t>(i)].Name == after) {
+            slot = i + 1;
+            break;
+        }
+    }
+    for (int i = used; i > slot; --i)
+        table[static_cast<std::size_t>(i)] = table[static_cast<std::size_t>(i) - 1];
+    table[static_cast<std::size_t>(slot)] = GroupScheInfo{};
+    fillGroup(table[static_cast<std::size_t>(slot)], name, week, now);
     return slot;
 }
 
@@ -110,6 +143,166 @@ std::optional<WeekScheEdit> LoadGroupSche(const GroupScheTable& table, const std
         return week;
     }
     return std::nullopt;
+}
+
+// ---- Renaming and deleting a group in the files ---------------------------------
+
+namespace {
+
+std::string groupOf(const std::string& scheLine)
+{
+    return SplitCsvLine(scheLine).at(filefields::kScheGroupName);
+}
+
+// Leaves out every line of group `name`. `maxLines`: the lines the file may
+// hold between the two files' writes.
+bool dropGroupLines(const std::string& name, int maxLines)
+{
+    const DataFileResult result = RewriteDataLines(kScheSettingKind, maxLines, [&](std::vector<std::string>& lines) {
+        std::erase_if(lines, [&](const std::string& line) { return groupOf(line) == name; });
+    });
+    return result.ok();
+}
+
+// Puts `group` back into field 4 of the projector lines at `rows`.
+bool restoreProjGroup(const std::vector<int>& rows, const std::string& group)
+{
+    int row = 0;
+    const DataFileResult result =
+        RewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
+            const bool changed = std::find(rows.begin(), rows.end(), row++) != rows.end();
+            if (!changed)
+                return LineChange::keep();
+            std::vector<std::string> line = fields;
+            line.at(PROJ_FIELD_GROUP) = group;
+            auto text = MakeProjLine(line);
+            if (!text)
+                throw std::runtime_error("password cannot be sealed");
+            return LineChange::replace(*text);
+        });
+    return result.ok();
+}
+
+bool movedOrNone(const DataFileResult& moved)
+{
+    return moved.ok() || moved.status == DataFileStatus::Missing;
+}
+
+} // namespace
+
+GroupFilesResult RenameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine)
+{
+    // 1. Both names are groups while the projectors move. The new line goes
+    // right behind the old one, so that it stands in the old one's place
+    // once that goes.
+    bool found = false;
+    bool lacking = false;
+    std::size_t written = 0;
+    const DataFileResult added =
+        RewriteDataLines(kScheSettingKind, kMaxDataLines, [&](std::vector<std::string>& lines) {
+            std::vector<std::string> out;
+            for (const std::string& line : lines) {
+                out.push_back(line);
+                if (groupOf(line) == oldName) {
+                    out.push_back(newLine);
+                    found = true;
+                }
+            }
+            // Projectors moved to a name of no group would lose it at the
+            // next start: nothing is written.
+            if (!found) {
+                lacking = true;
+                throw std::out_of_range("no such group");
+            }
+            written = out.size();
+            lines = std::move(out);
+        });
+    if (lacking)
+        return GroupFilesResult::NotRegistered;
+    if (!added.ok())
+        return GroupFilesResult::Unchanged;
+    // A file of 200 groups holds one more until the old line goes.
+    const int limit = std::max(kMaxDataLines, static_cast<int>(written));
+    const auto undoAdd = [&] {
+        return dropGroupLines(newName, limit) ? GroupFilesResult::Unchanged
+                                              : GroupFilesResult::BothGroupsProjectorsInOld;
+    };
+
+    // 2. The projectors move.
+    const DataFileResult moved = RewriteProjGroup(oldName, newName);
+    if (!movedOrNone(moved))
+        return undoAdd();
+
+    // 3. The old group goes.
+    if (dropGroupLines(oldName, limit))
+        return GroupFilesResult::Done;
+    // The projectors go back first: the new group must not go while they
+    // are in it.
+    if (moved.ok() && !restoreProjGroup(moved.rows, oldName))
+        return GroupFilesResult::BothGroupsProjectorsInNew;
+    return undoAdd();
+}
+
+GroupFilesResult DeleteGroupFiles(const std::string& name)
+{
+    // 1. The group goes; its lines are kept with their places for the undo.
+    std::vector<std::pair<std::size_t, std::string>> dropped;
+    const DataFileResult gone = RewriteDataLines(kScheSettingKind, kMaxDataLines, [&](std::vector<std::string>& lines) {
+        std::vector<std::string> out;
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            if (groupOf(lines[n]) == name)
+                dropped.emplace_back(n, lines[n]);
+            else
+                out.push_back(lines[n]);
+        }
+        lines = std::move(out);
+    });
+    if (!gone.ok())
+        return GroupFilesResult::Unchanged;
+    if (dropped.empty())
+        return GroupFilesResult::NotRegistered;
+
+    // 2. The projectors leave it. Should this fail for good, they still name
+    // a group that is gone, which the next start clears, keeping a copy.
+    if (movedOrNone(RewriteProjGroup(name, "")))
+        return GroupFilesResult::Done;
+    const DataFileResult back = RewriteDataLines(kScheSettingKind, kMaxDataLines, [&](std::vector<std::string>& lines) {
+        for (const auto& [n, line] : dropped)
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(std::min(n, lines.size())), line);
+    });
+    return back.ok() ? GroupFilesResult::Unchanged : GroupFilesResult::GroupGoneProjectorsStay;
+}
+
+std::string GroupFilesLeftText(GroupFilesResult result, const std::string& oldName, const std::string& newName,
+                               int langKind)
+{
+    const bool jp = langKind == 0;
+    const std::string oldJp = "「" + oldName + "」";
+    const std::string newJp = "「" + newName + "」";
+    const std::string oldEn = "\"" + oldName + "\"";
+    const std::string newEn = "\"" + newName + "\"";
+    switch (result) {
+    case GroupFilesResult::BothGroupsProjectorsInOld:
+    case GroupFilesResult::BothGroupsProjectorsInNew: {
+        const bool inOld = result == GroupFilesResult::BothGroupsProjectorsInOld;
+        if (jp)
+            return "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv には" + oldJp + "と" +
+                   newJp + "の両方があり、./ProjSetting.csv のプロジェクターは" +
+                   (inOld ? oldJp + "のままです。" : "すでに" + newJp + "に移っています。");
+        return "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv holds "
+               "both " +
+               oldEn + " and " + newEn + ", and the group's projectors in ./ProjSetting.csv are " +
+               (inOld ? "still in " + oldEn : "already in " + newEn) + ".";
+    }
+    case GroupFilesResult::GroupGoneProjectorsStay:
+        if (jp)
+            return "グループを削除できず、元に戻すこともできませんでした。./ScheSetting.csv には" + oldJp +
+                   "がもうありませんが、./ProjSetting.csv のプロジェクターは" + oldJp + "のままです。";
+        return "The group could not be deleted, and the change could not be undone: ./ScheSetting.csv no longer "
+               "holds " +
+               oldEn + ", but the group's projectors in ./ProjSetting.csv are still in " + oldEn + ".";
+    default: return {};
+    }
 }
 
 } // namespace vanta

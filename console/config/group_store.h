@@ -1,5 +1,7 @@
 // The groups in memory: GroupScheTbl as the group window stores, loads and
-// removes them, and the pending flags the schedule runner reads.
+// removes them, and the pending flags the schedule runner reads. And the
+// groups on disk where a change spans two files: renaming or deleting a group
+// in ScheSetting.csv and ProjSetting.csv.
 //
 // Groups occupy slots 0 upwards without gaps, in the order of ScheSetting.csv;
 // the first slot with an empty name ends the list. At most 200 groups (slots
@@ -28,6 +30,14 @@ using GroupScheTable = std::array<GroupScheInfo, kTableRows>;
 int StoreGroupSche(GroupScheTable& table, const std::string& oldName, const std::string& newName,
                    const WeekScheEdit& week, const platform::WallTime& now);
 
+// Puts the edited group `name` into the slot right behind the first slot that
+// holds `after`, filled and flagged as StoreGroupSche fills a slot; the groups
+// behind it move down one slot and keep their times and flags. With no slot
+// holding `after`, the group takes the first free slot. The slot, or -1 when
+// the table has no room.
+int InsertGroupSche(GroupScheTable& table, const std::string& after, const std::string& name, const WeekScheEdit& week,
+                    const platform::WallTime& now);
+
 // Takes group `name` out of the table; the groups after it move up one slot
 // and keep their order and pending flags.
 void RemoveGroupSche(GroupScheTable& table, const std::string& name);
@@ -40,5 +50,54 @@ void ShiftGroupSche(GroupScheTable& table, int i);
 // edits it; hours and minutes read back from "HH:MM" and clamped into range,
 // flags 1 or 0. nullopt when no slot holds the name.
 std::optional<WeekScheEdit> LoadGroupSche(const GroupScheTable& table, const std::string& name);
+
+// ---- Renaming and deleting a group in the files ---------------------------------
+//
+// A rename or a delete changes ScheSetting.csv and ProjSetting.csv one after
+// the other, and any write may fail (a folder turned read-only, a failing
+// disk). The writes go in an order in which no state between two of them
+// leaves a projector in a group that ScheSetting.csv lacks, unless that group
+// is being deleted:
+//
+//   rename  1. the new group's line goes in right behind the old one
+//           2. the projectors of the old group move to the new name
+//           3. the old group's line goes
+//   delete  1. the group's line goes
+//           2. the projectors leave the group
+//
+// A failed write is undone, latest first. Every write is the safe replacement
+// of data_file_rewrite.h, which leaves its file exactly as it was when it
+// fails, so the result says what each file holds, also when an undo failed
+// too. Nothing here shows a message.
+
+enum class GroupFilesResult {
+    Done,          // both files hold the change
+    Unchanged,     // a write failed, or a file is missing, too long or cannot
+                   // be read: both files are as they were
+    NotRegistered, // ScheSetting.csv has no such group; ProjSetting.csv is
+                   // untouched. A delete wrote ScheSetting.csv again with the
+                   // same lines, a rename wrote nothing
+    // A write failed and so did its undo:
+    BothGroupsProjectorsInOld, // ScheSetting.csv holds the old and the new group;
+                               // the projectors are still in the old one
+    BothGroupsProjectorsInNew, // ScheSetting.csv holds both groups; the
+                               // projectors are in the new one
+    GroupGoneProjectorsStay,   // delete: ScheSetting.csv no longer holds the
+                               // group; its projectors still name it
+};
+
+// Renames group `oldName` to `newName`, whose line (MakeScheLine) is
+// `newLine`, in both files. A missing ProjSetting.csv has no projectors to
+// move; one of more than 200 lines is a failed write.
+GroupFilesResult RenameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine);
+
+// Deletes group `name` from ScheSetting.csv and takes its projectors out of
+// it. A missing ProjSetting.csv has no projectors to take out.
+GroupFilesResult DeleteGroupFiles(const std::string& name);
+
+// The message telling the operator what the files hold after a failed undo
+// (the last three results), in the language `langKind`; empty for the others.
+std::string GroupFilesLeftText(GroupFilesResult result, const std::string& oldName, const std::string& newName,
+                               int langKind);
 
 } // namespace vanta

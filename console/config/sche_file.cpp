@@ -51,13 +51,6 @@ DataFileResult DeleteScheSetting(const std::string& name)
     });
 }
 
-DataFileResult FindScheSetting(const std::string& name)
-{
-    return FindDataLines(kScheSettingKind, [&](const std::vector<std::string>& fields) {
-        return fields.at(filefields::kScheGroupName) == name;
-    });
-}
-
 std::optional<int> CountScheLines()
 {
     if (!FileExists(kScheSettingKind.path))

@@ -74,10 +74,6 @@ DataFileResult ReplaceScheSetting(const std::string& oldName, const std::string&
 // out (none when the group was not in the file; the file is still written).
 DataFileResult DeleteScheSetting(const std::string& name);
 
-// The rows of the lines whose name field equals `name`, read as a rewrite
-// reads the file (Missing, TooLong and Failed as there); nothing is written.
-DataFileResult FindScheSetting(const std::string& name);
-
 // Lines of the file as the group limit counts them (every line); 0 for a
 // missing file, nullopt when it cannot be read.
 std::optional<int> CountScheLines();

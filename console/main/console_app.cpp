@@ -227,7 +227,10 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
     const vanta::ScheReadResult schedule = vanta::ReadScheSetting();
     for (const std::string& name : schedule.groupNames)
         window_.addGroupFilterItem(name);
-    vanta::ConvertProjCsv();
+    // Lines the upgrade sets aside keep the file as it was in its .bak,
+    // group names and all: the group clean-up below must not replace it.
+    bool projFileSetAside = false;
+    vanta::ConvertProjCsv(&projFileSetAside);
     // From here on the end writes the projectors' states.
     projectorFileRead_ = true;
     window_.DispProjList();
@@ -237,7 +240,7 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
         std::vector<std::string> items;
         for (int i = 0; i < window_.groupFilterCount(); ++i)
             items.push_back(window_.groupFilterItem(i));
-        vanta::CheckProjGroup(items);
+        vanta::CheckProjGroup(items, projFileSetAside);
     }
     if (window_.groupFilterIndex() == 0)
         window_.CmbGroup_Click();

@@ -216,6 +216,21 @@ bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& l
     return ReplaceFileBytes(path, text, scratch, mode);
 }
 
+namespace {
+
+std::function<bool(const std::string& path)>& replaceFault()
+{
+    static std::function<bool(const std::string& path)> fault;
+    return fault;
+}
+
+} // namespace
+
+void setReplaceFaultForTesting(std::function<bool(const std::string& path)> fault)
+{
+    replaceFault() = std::move(fault);
+}
+
 bool ReplaceFileBytes(const std::string& path, const std::string& bytes, const std::string& scratch, mode_t mode)
 {
     // A link in the data file's place is left alone: replacing it would put
@@ -235,7 +250,8 @@ bool ReplaceFileBytes(const std::string& path, const std::string& bytes, const s
 
     const bool written = ::fchmod(fd.get(), mode) == 0 && platform::writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     const bool closed = ::close(fd.release()) == 0;
-    if (!written || !closed || ::rename(scratch.c_str(), path.c_str()) != 0) {
+    const bool faulted = replaceFault() && replaceFault()(path);
+    if (!written || !closed || faulted || ::rename(scratch.c_str(), path.c_str()) != 0) {
         ::unlink(scratch.c_str());
         return false;
     }

@@ -110,6 +110,13 @@ bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& l
 // the new file's permission bits.
 bool ReplaceFileBytes(const std::string& path, const std::string& bytes, const std::string& scratch, mode_t mode);
 
+// Test seam: when set, asked by every replacement (ReplaceFileLines,
+// ReplaceFileBytes) just before it renames its scratch file over `path`; true
+// makes that attempt fail there, as a folder turned read-only or a failing
+// disk would: the scratch file goes, the data file stays as it was. nullptr
+// ends it.
+void setReplaceFaultForTesting(std::function<bool(const std::string& path)> fault);
+
 // Rewrite of an existing data file: reads its lines, lets `edit` change, drop
 // or add lines, and replaces the file as above. False (file unchanged) when it
 // cannot be read or replaced; exceptions from `edit` propagate with the file

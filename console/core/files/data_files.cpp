@@ -6,6 +6,7 @@
 #include "console/core/files/dropped_lines.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
+#include "console/core/ui/ui_services.h"
 #include "watch/common/file_fields.h"
 
 #include <algorithm>
@@ -16,6 +17,20 @@ namespace vanta {
 namespace {
 
 using namespace filefields;
+
+// One line of the error message window: `count` projectors left `group`.
+std::string clearedGroupMessage(const std::string& group, int count)
+{
+    const std::string n = std::to_string(count);
+    const std::string file = kProjSettingFile;
+    const std::string copy = file + ".bak";
+    if (settings().LangKind == 0)
+        return std::string(kScheSettingFile) + " にないグループ「" + group + "」から " + file + " のプロジェクター " +
+               n + " 台を外しました。元のファイルを " + copy + " に退避しました。";
+    return n + (count == 1 ? " projector of " : " projectors of ") + file + (count == 1 ? " was" : " were") +
+           " taken out of the group \"" + group + "\", which " + kScheSettingFile +
+           " does not hold; the file as it was is kept in " + copy + ".";
+}
 
 } // namespace
 
@@ -97,8 +112,10 @@ ScheReadResult ReadScheSetting()
     return result;
 }
 
-bool ConvertProjCsv()
+bool ConvertProjCsv(bool* setAside)
 {
+    if (setAside)
+        *setAside = false;
     if (!FileExists(kProjSettingFile))
         return false;
     try {
@@ -115,7 +132,7 @@ bool ConvertProjCsv()
             fields.push_back("1"); // the theft-check flag, on
             out.push_back(JoinCsvFields(fields));
         }
-        if (!SetAsideDroppedLines(kProjSettingFile, lines.size()) || !ReplaceFileLines(kProjSettingFile, out))
+        if (!SetAsideDroppedLines(kProjSettingFile, lines.size(), setAside) || !ReplaceFileLines(kProjSettingFile, out))
             throw std::runtime_error("replace");
     } catch (const std::exception&) {
         showErrorMain();
@@ -124,12 +141,15 @@ bool ConvertProjCsv()
     return true;
 }
 
-bool CheckProjGroup(const std::vector<std::string>& filterItems)
+bool CheckProjGroup(const std::vector<std::string>& filterItems, bool copyKept)
 {
     if (!FileExists(kProjSettingFile))
         return false;
     std::vector<std::string> out;
     std::size_t kept = 0;
+    // The groups taken from projectors, in the order first met, and how many
+    // projectors each lost.
+    std::vector<std::pair<std::string, int>> cleared;
     try {
         const std::vector<std::string> lines = ReadDataLines(kProjSettingFile, kTableRows);
         kept = lines.size();
@@ -148,6 +168,13 @@ bool CheckProjGroup(const std::vector<std::string>& filterItems)
                 continue;
             }
             fields.at(kProjTheftFlag); // a line to rebuild must have all eight fields
+            if (!group.empty()) {
+                auto it = std::find_if(cleared.begin(), cleared.end(), [&](const auto& c) { return c.first == group; });
+                if (it == cleared.end())
+                    cleared.emplace_back(group, 1);
+                else
+                    ++it->second;
+            }
             fields.resize(kProjFields);
             fields[kProjGroup].clear();
             out.push_back(JoinCsvFields(fields));
@@ -156,11 +183,19 @@ bool CheckProjGroup(const std::vector<std::string>& filterItems)
         showErrorMain();
         return false;
     }
-    if (!SetAsideDroppedLines(kProjSettingFile, kept) ||
+    // A group name goes from a projector only with the file as it was kept
+    // beside it: the name may be all that is left of the projector's group
+    // after a change of the group file that did not go through.
+    bool copied = false;
+    if (!SetAsideDroppedLines(kProjSettingFile, kept, &copied) ||
+        (!cleared.empty() && !copied && !copyKept && !KeepFileBeside(kProjSettingFile)) ||
         !ReplaceFileLinesRetrying(kProjSettingFile, out, kScratchFile)) {
         showErrorMain();
         return false;
     }
+    for (const auto& [group, count] : cleared)
+        mainWindow().appendErrorWindowText(formatDateTime(clock().localNow()) + " " +
+                                           clearedGroupMessage(group, count) + kCrLf);
     return true;
 }
 

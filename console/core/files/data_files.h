@@ -56,18 +56,23 @@ std::string scheTimeText(std::string_view hour, std::string_view minute);
 
 // Completes projector lines of the older seven-field form with a theft-check
 // flag "1" and rewrites ./ProjSetting.csv (at most 200 lines, up to the first
-// empty line; the lines beyond are set aside in ./ProjSetting.csv.bak first).
-// False when the file is missing or after a failure (message shown, file
-// unchanged).
-bool ConvertProjCsv();
+// empty line; the lines beyond are set aside in ./ProjSetting.csv.bak first,
+// and `setAside`, when given, tells whether they were). False when the file
+// is missing or after a failure (message shown, file unchanged).
+bool ConvertProjCsv(bool* setAside = nullptr);
 
 // Blanks field 4 (group) of every projector line whose group is none of
 // `filterItems` (the group filter's items: the two fixed texts and the group
 // names), compared exactly. Lines beyond the 201st or after an empty line are
-// set aside in ./ProjSetting.csv.bak first. A damaged line leaves the file
-// unchanged and shows the general error message; the replacement is retried.
+// set aside in ./ProjSetting.csv.bak first. Before a group name is taken from
+// a projector, the file as it stands is kept in ./ProjSetting.csv.bak too,
+// unless `copyKept` says that copy holds it already (ConvertProjCsv set the
+// file aside at this start); once the file is written, one line per group in
+// the error message window says how many projectors left it and where the
+// copy is. When the copy cannot be made, or a line is damaged, the file stays
+// unchanged and the general error message shows; the replacement is retried.
 // False on failure or when the file is missing.
-bool CheckProjGroup(const std::vector<std::string>& filterItems);
+bool CheckProjGroup(const std::vector<std::string>& filterItems, bool copyKept = false);
 
 // Writes ./ProjPreData.csv anew: per line of ./ProjSetting.csv (rows 0 to
 // 200, up to the first empty line) the MAC text and the six current state

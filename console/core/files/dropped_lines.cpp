@@ -24,8 +24,21 @@ std::string setAsideMessage(std::size_t count, const std::string& path, const st
 
 } // namespace
 
-bool SetAsideDroppedLines(const std::string& path, std::size_t keptLines)
+bool KeepFileBeside(const std::string& path)
 {
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes)
+        return false;
+    struct stat st {};
+    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
+    const std::string copy = path + ".bak";
+    return ReplaceFileBytes(copy, *bytes, copy + ".tmp", mode);
+}
+
+bool SetAsideDroppedLines(const std::string& path, std::size_t keptLines, bool* copied)
+{
+    if (copied)
+        *copied = false;
     if (!FileExists(path))
         return true; // nothing there to lose
     const auto bytes = ReadFileBytes(path);
@@ -38,16 +51,12 @@ bool SetAsideDroppedLines(const std::string& path, std::size_t keptLines)
     if (dropped == 0)
         return true;
 
-    // The copy may hold what the data file holds (sealed passwords among
-    // them): it gets the same permission bits.
-    struct stat st {};
-    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
-    const std::string copy = path + ".bak";
-    if (!ReplaceFileBytes(copy, *bytes, copy + ".tmp", mode))
+    if (!KeepFileBeside(path))
         return false;
-
-    mainWindow().appendErrorWindowText(formatDateTime(clock().localNow()) + " " + setAsideMessage(dropped, path, copy) +
-                                       kCrLf);
+    if (copied)
+        *copied = true;
+    mainWindow().appendErrorWindowText(formatDateTime(clock().localNow()) + " " +
+                                       setAsideMessage(dropped, path, path + ".bak") + kCrLf);
     return true;
 }
 

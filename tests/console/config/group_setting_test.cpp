@@ -12,6 +12,7 @@
 
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
+#include "support/replace_faults.h"
 #include "support/window_checks.h"
 
 #include <QApplication>
@@ -52,10 +53,15 @@ public:
     {
         items.at(static_cast<std::size_t>(index)) = text;
     }
+    // As the main window's box: the selection follows its entry, and is gone
+    // with it.
     void removeGroupFilterItem(int index) override
     {
         items.erase(items.begin() + index);
-        selected = -1;
+        if (index == selected)
+            selected = -1;
+        else if (index < selected)
+            --selected;
     }
     void selectGroupFilter(int index) override
     {
@@ -410,6 +416,24 @@ TEST_F(GroupSettingTest, DeletingAGroupNoLongerInTheFileSaysSo)
     }
 }
 
+// Its projectors would move to a name of no group, and lose it at the next
+// start: nothing changes.
+TEST_F(GroupSettingTest, RenamingAGroupNoLongerInTheFileMovesNobody)
+{
+    haveGroups({scheLine("A")}, "A");
+    writeFile("ScheSetting.csv", scheLine("B"));
+    writeFile("ProjSetting.csv", projLine("p1", "A"));
+    auto w = open(1);
+    typeInto(w->TxtGroupName, "A2");
+    w->BtnSet->click();
+    EXPECT_EQ(prompts(), std::vector<std::string>{"Error"});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("B"));
+    EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p1", "A"));
+    EXPECT_EQ(state().GroupScheTbl[0].Name, "A");
+    EXPECT_EQ(filter.items[2], "A");
+}
+
 // ---- Checks ---------------------------------------------------------------------
 
 struct CheckCase {
@@ -618,6 +642,198 @@ TEST_F(GroupSettingTest, GroupFileThatCannotBeRewrittenIsReported)
         }
     }
 }
+
+// A rename or delete whose write fails between the two files, with its undo
+// failing too or not: the window says what the files hold, and the table, the
+// filter and the list show the groups as the files hold them.
+struct HalfDoneCase {
+    const char* name;
+    bool rename; // Hall to Hall2; else delete Hall
+    std::function<bool(int, const std::string&)> fails;
+    int lang;
+    const char* message; // the window's one message after the delete prompt
+    bool closes;
+    std::vector<std::string> sche; // the groups ScheSetting.csv holds
+    const char* group;             // the group of projectors p1 and p3 in ProjSetting.csv
+    std::vector<std::string> filter;
+    int selected;
+    std::vector<std::string> clicks; // list rebuilds
+};
+
+void PrintTo(const HalfDoneCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HalfDone : public GroupSettingTest, public ::testing::WithParamInterface<HalfDoneCase> {};
+
+TEST_P(HalfDone, WindowTellsWhatTheFilesHoldAndShowsThem)
+{
+    const HalfDoneCase& c = GetParam();
+    settings().LangKind = static_cast<std::int16_t>(c.lang);
+    const std::string hallMonday = R"("08","00","1","17","00","1")";
+    const auto scheFile = [&](const std::vector<std::string>& names) {
+        std::string text;
+        for (const std::string& n : names)
+            text += scheLine(n, n == "Hall" || n == "Hall2" ? hallMonday : kEmptyDay);
+        return text;
+    };
+    const auto projFile = [](const std::string& group) {
+        return projLine("p1", group) + projLine("p2", "Gym") + projLine("p3", group);
+    };
+    haveGroups({scheLine("Gym"), scheLine("Hall", hallMonday), scheLine("Lab")}, "Hall");
+    writeFile("ProjSetting.csv", projFile("Hall"));
+    auto w = open(1);
+    {
+        testsupport::ReplaceFaults faults(c.fails);
+        if (c.rename) {
+            typeInto(w->TxtGroupName, "Hall2");
+            w->BtnSet->click();
+        } else {
+            w->BtnDel->click();
+        }
+    }
+    std::vector<std::string> shown = prompts();
+    if (!c.rename) {
+        ASSERT_FALSE(shown.empty());
+        shown.erase(shown.begin()); // the delete prompt
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{c.message});
+    ASSERT_FALSE(ui.boxes.empty());
+    EXPECT_EQ(ui.boxes.back().title, c.lang == 0 ? "グループ設定" : "Edit Group Name");
+    EXPECT_EQ(w->isVisible(), !c.closes);
+    EXPECT_EQ(readFile("ScheSetting.csv"), scheFile(c.sche));
+    EXPECT_EQ(readFile("ProjSetting.csv"), projFile(c.group));
+    std::vector<std::string> filterGroups(filter.items.begin() + 2, filter.items.end());
+    EXPECT_EQ(filterGroups, c.sche);
+    std::vector<std::string> table;
+    for (const GroupScheInfo& g : state().GroupScheTbl) {
+        if (!g.Name.empty())
+            table.push_back(g.Name);
+    }
+    EXPECT_EQ(table, c.sche);
+    EXPECT_EQ(filter.selected, c.selected);
+    EXPECT_EQ(filter.clicks, c.clicks);
+    // The group the file holds twice keeps its schedule; the new one has the
+    // window's.
+    for (const GroupScheInfo& g : state().GroupScheTbl) {
+        if (g.Name == "Hall" || g.Name == "Hall2") {
+            EXPECT_EQ(g.Day[1].OnTime, "08:00") << g.Name;
+        }
+    }
+}
+
+const std::vector<std::string> kGroupsBefore{"Gym", "Hall", "Lab"};
+const std::vector<std::string> kGroupsBoth{"Gym", "Hall", "Hall2", "Lab"};
+const char* const kBothInOldEn =
+    "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv holds both \"Hall\" "
+    "and \"Hall2\", and the group's projectors in ./ProjSetting.csv are still in \"Hall\".";
+const char* const kBothInOldJp =
+    "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv には"
+    "「Hall」と「Hall2」の両方があり、./ProjSetting.csv のプロジェクターは「Hall」のままです。";
+const char* const kBothInNewEn =
+    "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv holds both \"Hall\" "
+    "and \"Hall2\", and the group's projectors in ./ProjSetting.csv are already in \"Hall2\".";
+const char* const kGoneEn = "The group could not be deleted, and the change could not be undone: ./ScheSetting.csv no "
+                            "longer holds \"Hall\", but the group's projectors in ./ProjSetting.csv are still in "
+                            "\"Hall\".";
+const char* const kGoneJp = "グループを削除できず、元に戻すこともできませんでした。./ScheSetting.csv には「Hall」が"
+                            "もうありませんが、./ProjSetting.csv のプロジェクターは「Hall」のままです。";
+
+INSTANTIATE_TEST_SUITE_P(Writes, HalfDone,
+                         ::testing::Values(
+                             // A failed write that is undone changes nothing, as before.
+                             HalfDoneCase{"RenameUndone",
+                                          true,
+                                          testsupport::ReplaceFaults::only(2),
+                                          1,
+                                          "Error",
+                                          false,
+                                          kGroupsBefore,
+                                          "Hall",
+                                          kGroupsBefore,
+                                          3,
+                                          {}},
+                             HalfDoneCase{"RenameLastWriteUndone",
+                                          true,
+                                          testsupport::ReplaceFaults::only(3),
+                                          1,
+                                          "Error",
+                                          false,
+                                          kGroupsBefore,
+                                          "Hall",
+                                          kGroupsBefore,
+                                          3,
+                                          {}},
+                             // The folder turns read-only after the first write.
+                             HalfDoneCase{"RenameStuckEn",
+                                          true,
+                                          testsupport::ReplaceFaults::fromOn(2),
+                                          1,
+                                          kBothInOldEn,
+                                          true,
+                                          kGroupsBoth,
+                                          "Hall",
+                                          kGroupsBoth,
+                                          3,
+                                          {"Hall"}},
+                             HalfDoneCase{"RenameStuckJp",
+                                          true,
+                                          testsupport::ReplaceFaults::fromOn(2),
+                                          0,
+                                          kBothInOldJp,
+                                          true,
+                                          kGroupsBoth,
+                                          "Hall",
+                                          kGroupsBoth,
+                                          3,
+                                          {"Hall"}},
+                             // ... after the second: the projectors are in the new group already.
+                             HalfDoneCase{"RenameStuckMoved",
+                                          true,
+                                          testsupport::ReplaceFaults::fromOn(3),
+                                          1,
+                                          kBothInNewEn,
+                                          true,
+                                          kGroupsBoth,
+                                          "Hall2",
+                                          kGroupsBoth,
+                                          3,
+                                          {"Hall"}},
+                             HalfDoneCase{"DeleteUndone",
+                                          false,
+                                          testsupport::ReplaceFaults::only(2),
+                                          1,
+                                          "Error",
+                                          false,
+                                          kGroupsBefore,
+                                          "Hall",
+                                          kGroupsBefore,
+                                          3,
+                                          {}},
+                             HalfDoneCase{"DeleteStuckEn",
+                                          false,
+                                          testsupport::ReplaceFaults::fromOn(2),
+                                          1,
+                                          kGoneEn,
+                                          true,
+                                          {"Gym", "Lab"},
+                                          "Hall",
+                                          {"Gym", "Lab"},
+                                          0,
+                                          {"All"}},
+                             HalfDoneCase{"DeleteStuckJp",
+                                          false,
+                                          testsupport::ReplaceFaults::fromOn(2),
+                                          0,
+                                          kGoneJp,
+                                          true,
+                                          {"Gym", "Lab"},
+                                          "Hall",
+                                          {"Gym", "Lab"},
+                                          0,
+                                          {"All"}}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- Time entry and chart ---------------------------------------------------------------
 

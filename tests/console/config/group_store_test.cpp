@@ -12,10 +12,14 @@
 #include "console/core/runs/scripted_library.h"
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
+#include "support/replace_faults.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -284,6 +288,349 @@ TEST_F(GroupStoreTest, StartUpReadClampsOutOfRangeValues)
             EXPECT_EQ(day.EnableOff, c.enableOff) << c.fields;
         }
     }
+}
+
+TEST_F(GroupStoreTest, InsertPutsTheGroupBehindAnotherAndMovesTheRestDown)
+{
+    const WallTime now = at(1, 12, 0);
+    for (const char* name : {"A", "B", "C"})
+        StoreGroupSche(table(), "", name, weekWith(1, 8, 0, 9, 0), now); // passed: not pending
+    table()[2].Day[1].OnPending = true;
+    EXPECT_EQ(InsertGroupSche(table(), "A", "X", weekWith(1, 13, 0, 14, 0), now), 1);
+    std::vector<std::string> names;
+    for (int i = 0; i < 5; ++i)
+        names.push_back(table()[static_cast<std::size_t>(i)].Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "X", "B", "C", ""}));
+    EXPECT_EQ(table()[1].Day[1].OnTime, "13:00");
+    EXPECT_TRUE(table()[1].Day[1].OnPending); // still to come today
+    EXPECT_FALSE(table()[2].Day[1].OnPending);
+    EXPECT_TRUE(table()[3].Day[1].OnPending);
+    // Behind a group the table lacks: the first free slot.
+    EXPECT_EQ(InsertGroupSche(table(), "nope", "Y", {}, now), 4);
+
+    // 200 groups: the last moves into slot 200, as the start-up reader puts a
+    // 201st line there; then there is no room.
+    resetConsoleState();
+    for (int i = 0; i < kMaxGroups; ++i)
+        table()[static_cast<std::size_t>(i)].Name = "G" + std::to_string(i);
+    EXPECT_EQ(InsertGroupSche(table(), "G5", "X", {}, now), 6);
+    EXPECT_EQ(table()[200].Name, "G199");
+    EXPECT_EQ(InsertGroupSche(table(), "G5", "Y", {}, now), -1);
+    EXPECT_EQ(table()[6].Name, "X");
+}
+
+// ---- Renaming and deleting in both files ------------------------------------------
+
+const std::string kS = "./ScheSetting.csv";
+const std::string kP = "./ProjSetting.csv";
+const std::string kHallDay = R"("08","00","1","17","00","1")";
+const std::string kHall2Day = R"("07","30","1","18","00","1")";
+
+std::string projLine(const std::string& name, const std::string& group)
+{
+    return "\"" + name + "\",\"00-00-00-00-00-" + name + "\",\"10.0.0." + name.substr(1) + "\",\"\",\"" + group +
+           "\",\"1\",\"0\",\"1\"\r\n";
+}
+
+// The schedule file of these groups: Hall and Hall2 with their own Sunday.
+std::string groups(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& n : names)
+        text += scheLine(n, n == "Hall" ? kHallDay : n == "Hall2" ? kHall2Day : kEmptyDay);
+    return text;
+}
+
+// p1 and p3 in `group`, p2 in Gym throughout.
+std::string projectors(const std::string& group)
+{
+    return projLine("p1", group) + projLine("p2", "Gym") + projLine("p3", group);
+}
+
+using Write = testsupport::ReplaceFaults::Done;
+
+struct GroupFilesCase {
+    const char* name;
+    bool rename; // Hall to Hall2; else delete Hall
+    std::function<bool(int, const std::string&)> fails;
+    GroupFilesResult result;
+    std::vector<std::string> sche; // the groups ScheSetting.csv holds afterwards
+    const char* group;             // the group p1 and p3 hold afterwards
+    std::vector<Write> writes;
+    // The group they hold after the next start's clean-up: kept, unless a
+    // delete left them in a group that is gone.
+    const char* groupAfterRestart;
+};
+
+void PrintTo(const GroupFilesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The retries of a failing write pass on a fake clock.
+class GroupFilesStore : public GroupStoreTest {
+protected:
+    void SetUp() override
+    {
+        GroupStoreTest::SetUp();
+        setClockForTesting(&clock);
+        clock.setWall(at(1, 12, 0));
+    }
+    void TearDown() override
+    {
+        setClockForTesting(nullptr);
+        GroupStoreTest::TearDown();
+    }
+
+    testsupport::FakeClock clock;
+};
+
+class GroupFilesTest : public GroupFilesStore, public ::testing::WithParamInterface<GroupFilesCase> {};
+
+// Whatever write fails, and whether its undo fails too, the result says what
+// the files hold, and no projector is left in a group the schedule file lacks
+// unless that group was being deleted: the next start keeps every membership.
+TEST_P(GroupFilesTest, EveryFailureLeavesStatesTheResultTellsAndARestartKeeps)
+{
+    const GroupFilesCase& c = GetParam();
+    writeFile("ScheSetting.csv", groups({"Gym", "Hall", "Lab"}));
+    writeFile("ProjSetting.csv", projectors("Hall"));
+    {
+        testsupport::ReplaceFaults faults(c.fails);
+        std::string fields;
+        MakeScheFields(weekWith(0, 7, 30, 18, 0), fields);
+        const GroupFilesResult result =
+            c.rename ? RenameGroupFiles("Hall", "Hall2", MakeScheLine("Hall2", fields)) : DeleteGroupFiles("Hall");
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(faults.log(), c.writes);
+    }
+    EXPECT_EQ(scheFile(), groups(c.sche));
+    EXPECT_EQ(readFile("ProjSetting.csv"), projectors(c.group));
+    EXPECT_FALSE(FileExists("tmp.csv"));
+    EXPECT_TRUE(ui.boxes.empty());
+
+    // The next start.
+    resetConsoleState();
+    const ScheReadResult read = ReadScheSetting();
+    std::vector<std::string> items{"All", "Group unsetting"};
+    items.insert(items.end(), read.groupNames.begin(), read.groupNames.end());
+    const std::string before = readFile("ProjSetting.csv");
+    EXPECT_TRUE(CheckProjGroup(items));
+    EXPECT_EQ(readFile("ProjSetting.csv"), projectors(c.groupAfterRestart));
+    if (std::string(c.group) != c.groupAfterRestart) {
+        EXPECT_EQ(readFile("ProjSetting.csv.bak"), before);
+    } else {
+        EXPECT_FALSE(FileExists("ProjSetting.csv.bak"));
+    }
+}
+
+const std::vector<std::string> kBefore{"Gym", "Hall", "Lab"};
+const std::vector<std::string> kBoth{"Gym", "Hall", "Hall2", "Lab"};
+
+INSTANTIATE_TEST_SUITE_P(Writes, GroupFilesTest,
+                         ::testing::Values(GroupFilesCase{"RenameGoesThrough",
+                                                          true,
+                                                          [](int, const std::string&) { return false; },
+                                                          GroupFilesResult::Done,
+                                                          {"Gym", "Hall2", "Lab"},
+                                                          "Hall2",
+                                                          {{kS, true}, {kP, true}, {kS, true}},
+                                                          "Hall2"},
+                                           GroupFilesCase{"RenameFirstWriteFails",
+                                                          true,
+                                                          testsupport::ReplaceFaults::only(1),
+                                                          GroupFilesResult::Unchanged,
+                                                          kBefore,
+                                                          "Hall",
+                                                          {{kS, false}},
+                                                          "Hall"},
+                                           GroupFilesCase{"RenameProjectorsFailAndAreUndone",
+                                                          true,
+                                                          testsupport::ReplaceFaults::only(2),
+                                                          GroupFilesResult::Unchanged,
+                                                          kBefore,
+                                                          "Hall",
+                                                          {{kS, true}, {kP, false}, {kS, true}},
+                                                          "Hall"},
+                                           GroupFilesCase{"RenameReadOnlyFromTheSecondWrite",
+                                                          true,
+                                                          testsupport::ReplaceFaults::fromOn(2),
+                                                          GroupFilesResult::BothGroupsProjectorsInOld,
+                                                          kBoth,
+                                                          "Hall",
+                                                          {{kS, true}, {kP, false}, {kS, false}},
+                                                          "Hall"},
+                                           GroupFilesCase{"RenameLastWriteFailsAndIsUndone",
+                                                          true,
+                                                          testsupport::ReplaceFaults::only(3),
+                                                          GroupFilesResult::Unchanged,
+                                                          kBefore,
+                                                          "Hall",
+                                                          {{kS, true}, {kP, true}, {kS, false}, {kP, true}, {kS, true}},
+                                                          "Hall"},
+                                           GroupFilesCase{"RenameReadOnlyFromTheThirdWrite",
+                                                          true,
+                                                          testsupport::ReplaceFaults::fromOn(3),
+                                                          GroupFilesResult::BothGroupsProjectorsInNew,
+                                                          kBoth,
+                                                          "Hall2",
+                                                          {{kS, true}, {kP, true}, {kS, false}, {kP, false}},
+                                                          "Hall2"},
+                                           GroupFilesCase{
+                                               "RenameScheduleFileReadOnlyFromTheThirdWrite",
+                                               true,
+                                               [](int op, const std::string& path) { return op >= 3 && path == kS; },
+                                               GroupFilesResult::BothGroupsProjectorsInOld,
+                                               kBoth,
+                                               "Hall",
+                                               {{kS, true}, {kP, true}, {kS, false}, {kP, true}, {kS, false}},
+                                               "Hall"},
+                                           GroupFilesCase{"DeleteGoesThrough",
+                                                          false,
+                                                          [](int, const std::string&) { return false; },
+                                                          GroupFilesResult::Done,
+                                                          {"Gym", "Lab"},
+                                                          "",
+                                                          {{kS, true}, {kP, true}},
+                                                          ""},
+                                           GroupFilesCase{"DeleteFirstWriteFails",
+                                                          false,
+                                                          testsupport::ReplaceFaults::only(1),
+                                                          GroupFilesResult::Unchanged,
+                                                          kBefore,
+                                                          "Hall",
+                                                          {{kS, false}},
+                                                          "Hall"},
+                                           GroupFilesCase{"DeleteProjectorsFailAndAreUndone",
+                                                          false,
+                                                          testsupport::ReplaceFaults::only(2),
+                                                          GroupFilesResult::Unchanged,
+                                                          kBefore,
+                                                          "Hall",
+                                                          {{kS, true}, {kP, false}, {kS, true}},
+                                                          "Hall"},
+                                           // The projectors still name the deleted group; the next start takes
+                                           // them out of it, keeping the file as it was.
+                                           GroupFilesCase{"DeleteReadOnlyFromTheSecondWrite",
+                                                          false,
+                                                          testsupport::ReplaceFaults::fromOn(2),
+                                                          GroupFilesResult::GroupGoneProjectorsStay,
+                                                          {"Gym", "Lab"},
+                                                          "Hall",
+                                                          {{kS, true}, {kP, false}, {kS, false}},
+                                                          ""}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(GroupStoreTest, RenameAtTheGroupLimitAndOfAGroupTheFileLacks)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < kMaxGroups; ++i)
+        names.push_back("G" + std::to_string(i));
+    const auto file = [](const std::vector<std::string>& list) {
+        std::string text;
+        for (const std::string& n : list)
+            text += scheLine(n);
+        return text;
+    };
+    const std::string newLine = scheLine("X").substr(0, scheLine("X").size() - 2);
+
+    // 200 groups: one more stands in the file until the old line goes.
+    writeFile("ScheSetting.csv", file(names));
+    writeFile("ProjSetting.csv", projLine("p1", "G5"));
+    EXPECT_EQ(RenameGroupFiles("G5", "X", newLine), GroupFilesResult::Done);
+    std::vector<std::string> renamed = names;
+    renamed[5] = "X";
+    EXPECT_EQ(scheFile(), file(renamed));
+    EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p1", "X"));
+
+    // A group the file lacks: its projectors would move to a name of no
+    // group. Nothing is written.
+    writeFile("ScheSetting.csv", file({"A", "B", "X"}));
+    writeFile("ProjSetting.csv", projLine("p1", "Gone"));
+    struct stat before {};
+    ASSERT_EQ(::stat("ScheSetting.csv", &before), 0);
+    EXPECT_EQ(RenameGroupFiles("Gone", "Y", newLine), GroupFilesResult::NotRegistered);
+    EXPECT_EQ(scheFile(), file({"A", "B", "X"}));
+    EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p1", "Gone"));
+    struct stat after {};
+    ASSERT_EQ(::stat("ScheSetting.csv", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino); // not even rewritten
+
+    // A missing projector file has nobody to move; missing or too long
+    // schedule files change nothing.
+    std::remove("ProjSetting.csv");
+    EXPECT_EQ(RenameGroupFiles("A", "A2", scheLine("A2").substr(0, scheLine("A2").size() - 2)), GroupFilesResult::Done);
+    EXPECT_EQ(scheFile(), file({"A2", "B", "X"}));
+    EXPECT_EQ(DeleteGroupFiles("B"), GroupFilesResult::Done);
+    EXPECT_EQ(scheFile(), file({"A2", "X"}));
+    EXPECT_EQ(DeleteGroupFiles("B"), GroupFilesResult::NotRegistered);
+    EXPECT_EQ(scheFile(), file({"A2", "X"}));
+    names.push_back("G200");
+    writeFile("ScheSetting.csv", file(names));
+    EXPECT_EQ(RenameGroupFiles("G5", "X5", newLine), GroupFilesResult::Unchanged);
+    EXPECT_EQ(DeleteGroupFiles("G5"), GroupFilesResult::Unchanged);
+    EXPECT_EQ(scheFile(), file(names));
+    std::remove("ScheSetting.csv");
+    EXPECT_EQ(RenameGroupFiles("G5", "X5", newLine), GroupFilesResult::Unchanged);
+    EXPECT_EQ(DeleteGroupFiles("G5"), GroupFilesResult::Unchanged);
+    EXPECT_FALSE(FileExists("ScheSetting.csv"));
+}
+
+// At 200 groups a failure between the writes leaves 201 lines; the next
+// start reads them all and keeps the projectors where they are.
+TEST_F(GroupFilesStore, TwoHundredGroupsLeftWithBothNamesKeepEveryMembership)
+{
+    std::string text;
+    for (int i = 0; i < kMaxGroups; ++i)
+        text += scheLine("G" + std::to_string(i));
+    writeFile("ScheSetting.csv", text);
+    writeFile("ProjSetting.csv", projLine("p1", "G199"));
+    {
+        testsupport::ReplaceFaults faults(testsupport::ReplaceFaults::fromOn(3));
+        EXPECT_EQ(RenameGroupFiles("G199", "X", scheLine("X").substr(0, scheLine("X").size() - 2)),
+                  GroupFilesResult::BothGroupsProjectorsInNew);
+    }
+    EXPECT_EQ(scheFile(), text + scheLine("X"));
+    const ScheReadResult read = ReadScheSetting();
+    ASSERT_EQ(read.groupNames.size(), 201u);
+    std::vector<std::string> items{"All", "Group unsetting"};
+    items.insert(items.end(), read.groupNames.begin(), read.groupNames.end());
+    EXPECT_TRUE(CheckProjGroup(items));
+    EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p1", "X"));
+}
+
+TEST_F(GroupStoreTest, MessagesOfAFailedUndoSayWhatEachFileHolds)
+{
+    struct Case {
+        GroupFilesResult result;
+        int lang;
+        const char* text;
+    };
+    const Case cases[] = {
+        {GroupFilesResult::BothGroupsProjectorsInOld, 1,
+         "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv holds both "
+         "\"Hall\" and \"Hall2\", and the group's projectors in ./ProjSetting.csv are still in \"Hall\"."},
+        {GroupFilesResult::BothGroupsProjectorsInNew, 1,
+         "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv holds both "
+         "\"Hall\" and \"Hall2\", and the group's projectors in ./ProjSetting.csv are already in \"Hall2\"."},
+        {GroupFilesResult::GroupGoneProjectorsStay, 1,
+         "The group could not be deleted, and the change could not be undone: ./ScheSetting.csv no longer holds "
+         "\"Hall\", but the group's projectors in ./ProjSetting.csv are still in \"Hall\"."},
+        {GroupFilesResult::BothGroupsProjectorsInOld, 0,
+         "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv "
+         "には「Hall」と「Hall2」の両方があり、"
+         "./ProjSetting.csv のプロジェクターは「Hall」のままです。"},
+        {GroupFilesResult::BothGroupsProjectorsInNew, 0,
+         "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv "
+         "には「Hall」と「Hall2」の両方があり、"
+         "./ProjSetting.csv のプロジェクターはすでに「Hall2」に移っています。"},
+        {GroupFilesResult::GroupGoneProjectorsStay, 0,
+         "グループを削除できず、元に戻すこともできませんでした。./ScheSetting.csv には「Hall」がもうありませんが、"
+         "./ProjSetting.csv のプロジェクターは「Hall」のままです。"},
+        {GroupFilesResult::Unchanged, 1, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GroupFilesLeftText(c.result, "Hall", "Hall2", c.lang), c.text);
 }
 
 // ---- What the schedule runner does with a stored group ----------------------------

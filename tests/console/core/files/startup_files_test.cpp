@@ -256,6 +256,95 @@ TEST_F(StartupFilesTest, GroupsThatNoLongerExistAreBlankedComparedExactly)
     EXPECT_NE(readFile("ProjSetting.csv").find("\"P3\",\"m3\",\"10.0.0.3\",\"pw\",\"\","), std::string::npos);
 }
 
+// A group name is all that may be left of a projector's membership, after a
+// change of the group file that did not go through: it goes only with the
+// file as it was kept beside it, and the operator is told, per group, how many
+// projectors left it.
+TEST_F(StartupFilesTest, GroupCleanUpKeepsTheFileAsItWasAndSaysWhoLeftWhich)
+{
+    const auto line = [](int n, const std::string& group) {
+        return "\"P" + std::to_string(n) + "\",\"m" + std::to_string(n) + "\",\"10.0.0." + std::to_string(n) +
+               "\",\"\",\"" + group + "\",\"1\",\"0\",\"1\"\r\n";
+    };
+    const std::string before = line(1, "Hall2") + line(2, "Hall") + line(3, "Hall2") + line(4, "Gone") + line(5, "");
+    const std::string after = line(1, "") + line(2, "Hall") + line(3, "") + line(4, "") + line(5, "");
+    struct Case {
+        int lang;
+        std::string window;
+    };
+    const std::string stamp = formatDateTime(clock_.localNow()) + " ";
+    const Case cases[] = {
+        {1, stamp +
+                "2 projectors of ./ProjSetting.csv were taken out of the group \"Hall2\", which ./ScheSetting.csv "
+                "does not hold; the file as it was is kept in ./ProjSetting.csv.bak.\r\n" +
+                stamp +
+                "1 projector of ./ProjSetting.csv was taken out of the group \"Gone\", which ./ScheSetting.csv does "
+                "not hold; the file as it was is kept in ./ProjSetting.csv.bak.\r\n"},
+        {0, stamp +
+                "./ScheSetting.csv にないグループ「Hall2」から ./ProjSetting.csv のプロジェクター 2 台を外しました。"
+                "元のファイルを ./ProjSetting.csv.bak に退避しました。\r\n" +
+                stamp +
+                "./ScheSetting.csv にないグループ「Gone」から ./ProjSetting.csv のプロジェクター 1 台を外しました。"
+                "元のファイルを ./ProjSetting.csv.bak に退避しました。\r\n"},
+    };
+    for (const Case& c : cases) {
+        settings().LangKind = static_cast<std::int16_t>(c.lang);
+        ui.errorWindow.clear();
+        writeFile("ProjSetting.csv", before);
+        EXPECT_TRUE(CheckProjGroup({"All", "Group unsetting", "Hall"}));
+        EXPECT_EQ(readFile("ProjSetting.csv"), after);
+        EXPECT_EQ(readFile("ProjSetting.csv.bak"), before);
+        EXPECT_EQ(ui.errorWindow, c.window);
+        EXPECT_TRUE(ui.boxes.empty());
+    }
+
+    // Only empty group fields rewritten: nothing lost, nothing kept or said.
+    settings().LangKind = 1;
+    std::filesystem::remove("ProjSetting.csv.bak");
+    ui.errorWindow.clear();
+    writeFile("ProjSetting.csv", "P5,m5,10.0.0.5,,,1,0,1\r\n");
+    EXPECT_TRUE(CheckProjGroup({"All", "Group unsetting"}));
+    EXPECT_EQ(readFile("ProjSetting.csv"), line(5, ""));
+    EXPECT_FALSE(std::filesystem::exists("ProjSetting.csv.bak"));
+    EXPECT_EQ(ui.errorWindow, "");
+
+    // No copy, no clean-up.
+    std::filesystem::create_directories("ProjSetting.csv.bak/x");
+    writeFile("ProjSetting.csv", before);
+    EXPECT_FALSE(CheckProjGroup({"All", "Group unsetting", "Hall"}));
+    EXPECT_EQ(readFile("ProjSetting.csv"), before);
+    EXPECT_EQ(ui.errorWindow, "");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, "Error");
+}
+
+// At one start the upgrade may set lines aside first: its copy holds the
+// groups too and stays; the clean-up does not put the shorter file in its
+// place.
+TEST_F(StartupFilesTest, GroupCleanUpLeavesTheCopyTheUpgradeMadeAtThisStart)
+{
+    const std::string text = "\"P1\",\"m1\",\"10.0.0.1\",\"\",\"Hall2\",\"1\",\"0\",\"1\"\r\n"
+                             "\r\n"
+                             "\"P2\",\"m2\",\"10.0.0.2\",\"\",\"Hall2\",\"1\",\"0\",\"1\"\r\n";
+    writeFile("ProjSetting.csv", text);
+    bool setAside = false;
+    EXPECT_TRUE(ConvertProjCsv(&setAside));
+    EXPECT_TRUE(setAside);
+    EXPECT_TRUE(CheckProjGroup({"All", "Group unsetting"}, setAside));
+    EXPECT_EQ(readFile("ProjSetting.csv"), "\"P1\",\"m1\",\"10.0.0.1\",\"\",\"\",\"1\",\"0\",\"1\"\r\n");
+    EXPECT_EQ(readFile("ProjSetting.csv.bak"), text);
+    const std::string stamp = formatDateTime(clock_.localNow()) + " ";
+    EXPECT_EQ(ui.errorWindow,
+              stamp + "1 line of ./ProjSetting.csv was set aside in ./ProjSetting.csv.bak.\r\n" + stamp +
+                  "1 projector of ./ProjSetting.csv was taken out of the group \"Hall2\", which ./ScheSetting.csv "
+                  "does not hold; the file as it was is kept in ./ProjSetting.csv.bak.\r\n");
+
+    // Without lines set aside there is no copy to keep.
+    std::filesystem::remove("ProjSetting.csv.bak");
+    EXPECT_TRUE(ConvertProjCsv(&setAside));
+    EXPECT_FALSE(setAside);
+}
+
 // ---- Lines a rewrite leaves out ---------------------------------------------
 
 // "P<i>" lines of eight fields, with the line end a hand-edited file may have.
