@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -268,7 +269,7 @@ void ProjectorSetting::buildControls()
 
     connect(BtnSet, &QPushButton::clicked, this, [this] { BtnSet_Click(); });
     connect(BtnDel, &QPushButton::clicked, this, [this] { BtnDel_Click(); });
-    connect(BtnCansel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(BtnCansel, &QPushButton::clicked, this, [this] { BtnCansel_Click(); });
     connect(BtnAddNewGroup, &QPushButton::clicked, this, [this] { BtnAddNewGroup_Click(); });
 }
 
@@ -534,6 +535,24 @@ void ProjectorSetting::BtnDel_Click()
     fnSavePassword();
     if (result == 0)
         accept();
+}
+
+void ProjectorSetting::BtnCansel_Click()
+{
+    if (!state().OperateEnable)
+        return;
+    reject();
+}
+
+void ProjectorSetting::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is the Cancel button, with its idle test.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        BtnCansel_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ProjectorSetting::BtnAddNewGroup_Click()

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -459,6 +460,51 @@ TEST_F(ProjectorSettingTest, DeleteAnsweredNoOrFailedLeavesFileAndTables)
     EXPECT_EQ(state().ProjInfoTbl[2].cur.lampTime, "000012");
     EXPECT_EQ(state().LampChkList[LAMP_CHK_MUTE].cur.number[0], 2);
     EXPECT_TRUE(filter.rebuilds.empty());
+}
+
+// While the console is busy every button, and Esc (the Cancel button's key),
+// does nothing: the window stays open and nothing is written or asked. Once
+// the console is idle again, Cancel and Esc close it.
+TEST_F(ProjectorSettingTest, ButtonsDoNothingWhileTheConsoleIsBusy)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ProjectorSetting&)> press;
+    };
+    const Case cases[] = {
+        {"Save", [](ProjectorSetting& w) { QTest::mouseClick(w.BtnSet, Qt::LeftButton); }},
+        {"Delete", [](ProjectorSetting& w) { QTest::mouseClick(w.BtnDel, Qt::LeftButton); }},
+        {"Cancel", [](ProjectorSetting& w) { QTest::mouseClick(w.BtnCansel, Qt::LeftButton); }},
+        {"AddNewGroup", [](ProjectorSetting& w) { QTest::mouseClick(w.BtnAddNewGroup, Qt::LeftButton); }},
+        {"Esc", [](ProjectorSetting& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+    };
+    haveProjectors({kA, kB});
+    const std::string before = readFile("ProjSetting.csv");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.boxes.clear();
+        state().OperateEnable = true;
+        auto w = open(1, 2);
+        typeInto(w->TxtProjectorName, "Renamed");
+        state().OperateEnable = false;
+        c.press(*w);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->result(), 0);
+        EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+        EXPECT_EQ(readFile("ProjSetting.csv"), before);
+        EXPECT_EQ(state().ProjSetMode, 1);
+        EXPECT_EQ(w->CmbGroup->count(), 3);
+        EXPECT_TRUE(filter.rebuilds.empty());
+    }
+    state().OperateEnable = true;
+    for (const Case& c : {cases[2], cases[4]}) {
+        SCOPED_TRACE(c.name);
+        auto w = open(1, 2);
+        c.press(*w);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(w->result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(readFile("ProjSetting.csv"), before);
 }
 
 TEST_F(ProjectorSettingTest, ChkEmailSettingWarnsWithoutServerOrRecipient)
