@@ -89,6 +89,65 @@ int waitConnected(int sock, int timeoutMs)
     return error;
 }
 
+// cmdRecv, also telling whether the receive found the projector's side closed.
+int32_t receiveReply(int32_t cmdSet, int32_t kind, int sock, const char* expected, char* answer, int32_t timeoutSec,
+                     int32_t entryIndex, int32_t* refusal, int32_t lineIndex, bool* peerClosed)
+{
+    if (peerClosed)
+        *peerClosed = false;
+    int waitSec = kMinWaitSec;
+    const bool query = kind == CMD_POWER_STATUS || kind == CMD_MUTE_STATUS || kind == CMD_INPUT_STATUS ||
+                       kind == CMD_TERMINAL_LIST || kind == CMD_LAMP_TIME || kind == CMD_ERROR_STATUS ||
+                       kind >= CMD_XSTATE;
+    if (timeoutSec != 1 && query)
+        waitSec = std::max<int>(timeoutSec, kMinWaitSec);
+
+    int32_t result;
+    const int ready = waitFor(sock, POLLIN, waitSec * 1000);
+    if (ready == 0) {
+        std::fputs("コマンド応答受信タイムアウト\n", stdout);
+        if (refusal)
+            *refusal = REFUSAL_NO_REPLY;
+        result = -3;
+    } else if (ready < 0) {
+        std::fputs("コマンド応答受信エラー\n", stdout);
+        if (refusal)
+            *refusal = REFUSAL_NO_REPLY;
+        result = -1;
+    } else {
+        std::array<char, kRecvBuffer> reply{};
+        const size_t expectedLength = expected ? ::strnlen(expected, kRecvMax) : 0;
+        const size_t want =
+            (expectedLength == 0 || kind == CMD_POWER_OFF || kind == CMD_POWER_ON) ? kRecvMax : expectedLength;
+        const ssize_t n = ::recv(sock, reply.data(), want, 0);
+        if (n <= 0) {
+            // A receive error, or the projector closed its side without a
+            // reply: a receive error either way. It is not a time-out: the
+            // status runs tell a connection that failed under way (and ping
+            // the projector) from a projector that did not answer in time.
+            if (n == 0) {
+                std::fputs("コマンド応答受信エラー\n", stdout);
+                if (peerClosed)
+                    *peerClosed = true;
+            }
+            if (refusal)
+                *refusal = REFUSAL_NONE;
+            result = -1;
+        } else if (cmdSet != 0) {
+            result = static_cast<int32_t>(n);
+        } else {
+            result = judgeReply(kind, expected ? expected : "", reply.data(), static_cast<size_t>(n), answer,
+                                entryIndex, refusal, lineIndex);
+        }
+    }
+    if (kind == CMD_TERMINAL_LIST && result < 0) {
+        // Also after a time-out or a refused password: the defaults allow every
+        // input command instead of leaving masks that name no terminal.
+        setDefaultTerminals(entryIndex);
+    }
+    return result;
+}
+
 } // namespace
 
 platform::UniqueFd ClientThrd(int32_t deviceIndex, int32_t entryIndex)
@@ -146,10 +205,12 @@ void closeConnection(platform::UniqueFd sock)
 }
 
 int32_t sendRecvCmd(int32_t cmdSet, int32_t kind, int32_t entryIndex, int sock, int32_t timeoutSec, int32_t* refusal,
-                    int32_t lineIndex)
+                    int32_t lineIndex, bool* peerClosed)
 {
     if (refusal)
         *refusal = REFUSAL_NONE;
+    if (peerClosed)
+        *peerClosed = false;
     IssueEntry* entry = runEntry(entryIndex);
     if (!entry || cmdSend(cmdSet, kind, sock, entryIndex, lineIndex) < 0) {
         // A terminal list that was never asked for leaves the defaults, which allow
@@ -158,8 +219,8 @@ int32_t sendRecvCmd(int32_t cmdSet, int32_t kind, int32_t entryIndex, int sock, 
             setDefaultTerminals(entryIndex);
         return ST_SENDRECV_ERROR;
     }
-    return cmdRecv(cmdSet, kind, sock, expectedReply(cmdSet, kind), entry->answer, timeoutSec, entryIndex, refusal,
-                   lineIndex);
+    return receiveReply(cmdSet, kind, sock, expectedReply(cmdSet, kind), entry->answer, timeoutSec, entryIndex, refusal,
+                        lineIndex, peerClosed);
 }
 
 int32_t makeAuthHash(int32_t entryIndex)
@@ -199,14 +260,18 @@ int32_t authProjector(WorkerSlot& slot, int sock)
 
     makeAuthHash(e);
 
-    result = sendRecvCmd(slot.cmdSet, CMD_AUTH_CONFIRM, e, sock, 10, nullptr, 0);
+    bool closed = false;
+    result = sendRecvCmd(slot.cmdSet, CMD_AUTH_CONFIRM, e, sock, 10, nullptr, 0, &closed);
     if (result == 0) {
         slot.authTries = 1;
         slot.keyFailed = 0;
         return 0;
     }
-    if (result == -3) {
-        // No verdict: the password may well be right, so it stays stored.
+    if (result == -3 || closed) {
+        // No verdict, whether the projector stayed silent or closed the
+        // connection without a word: the password may well be right, so it
+        // stays stored (the run's end would otherwise write the emptied one
+        // to the password file).
         entry->status = ST_FAILED;
         return result;
     }
@@ -270,57 +335,7 @@ BEAMWIRE_API int32_t cmdSend(int32_t cmdSet, int32_t kind, int32_t sock, int32_t
 BEAMWIRE_API int32_t cmdRecv(int32_t cmdSet, int32_t kind, int32_t sock, const char* expected, char* answer,
                              int32_t timeoutSec, int32_t entryIndex, int32_t* refusal, int32_t lineIndex)
 {
-    int waitSec = kMinWaitSec;
-    const bool query = kind == CMD_POWER_STATUS || kind == CMD_MUTE_STATUS || kind == CMD_INPUT_STATUS ||
-                       kind == CMD_TERMINAL_LIST || kind == CMD_LAMP_TIME || kind == CMD_ERROR_STATUS ||
-                       kind >= CMD_XSTATE;
-    if (timeoutSec != 1 && query)
-        waitSec = std::max<int>(timeoutSec, kMinWaitSec);
-
-    int32_t result;
-    const int ready = waitFor(sock, POLLIN, waitSec * 1000);
-    if (ready == 0) {
-        std::fputs("コマンド応答受信タイムアウト\n", stdout);
-        if (refusal)
-            *refusal = REFUSAL_NO_REPLY;
-        result = -3;
-    } else if (ready < 0) {
-        std::fputs("コマンド応答受信エラー\n", stdout);
-        if (refusal)
-            *refusal = REFUSAL_NO_REPLY;
-        result = -1;
-    } else {
-        std::array<char, kRecvBuffer> reply{};
-        const size_t expectedLength = expected ? ::strnlen(expected, kRecvMax) : 0;
-        const size_t want =
-            (expectedLength == 0 || kind == CMD_POWER_OFF || kind == CMD_POWER_ON) ? kRecvMax : expectedLength;
-        const ssize_t n = ::recv(sock, reply.data(), want, 0);
-        if (n == 0) {
-            // The projector has closed its side: no reply can come on this
-            // connection any more, which is what a time-out says too. Read as
-            // an unusable reply instead, it would be asked again at once,
-            // over and over, until the state check's minute is up.
-            std::fputs("コマンド応答受信エラー\n", stdout);
-            if (refusal)
-                *refusal = REFUSAL_NO_REPLY;
-            result = -3;
-        } else if (n < 0) {
-            if (refusal)
-                *refusal = REFUSAL_NONE;
-            result = -1;
-        } else if (cmdSet != 0) {
-            result = static_cast<int32_t>(n);
-        } else {
-            result = judgeReply(kind, expected ? expected : "", reply.data(), static_cast<size_t>(n), answer,
-                                entryIndex, refusal, lineIndex);
-        }
-    }
-    if (kind == CMD_TERMINAL_LIST && result < 0) {
-        // Also after a time-out or a refused password: the defaults allow every
-        // input command instead of leaving masks that name no terminal.
-        setDefaultTerminals(entryIndex);
-    }
-    return result;
+    return receiveReply(cmdSet, kind, sock, expected, answer, timeoutSec, entryIndex, refusal, lineIndex, nullptr);
 }
 
 } // extern "C"

@@ -28,9 +28,11 @@ BEAMWIRE_SEAM void closeConnection(platform::UniqueFd sock);
 
 // cmdSend, then cmdRecv with the kind's expected reply and the entry's answer
 // field. -12 when the send fails, else cmdRecv's result. The refusal kind starts
-// at 0 on every call.
+// at 0 on every call. `peerClosed` (may be absent) tells whether the projector
+// had closed its side instead of replying: the receive then gives -1 like any
+// receive error, but no reply can come on the connection any more.
 BEAMWIRE_SEAM int32_t sendRecvCmd(int32_t cmdSet, int32_t kind, int32_t entryIndex, int sock, int32_t timeoutSec,
-                                  int32_t* refusal, int32_t lineIndex);
+                                  int32_t* refusal, int32_t lineIndex, bool* peerClosed = nullptr);
 
 // The password challenge of a new-system projector on a fresh connection: key
 // request, hash of key + password, confirmation. 0 accepted, else the failing

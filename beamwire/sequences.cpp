@@ -27,7 +27,8 @@ constexpr int kRefusalRetriesPoll = 10;
 constexpr auto kStatePollLimit = std::chrono::seconds(60);
 // Between two state polls whose replies could not be read: the pause of a
 // refusal retry, so a projector that answers at once with something else is
-// not asked thousands of times a second for a whole minute.
+// not asked thousands of times a second for a whole minute. A projector that
+// has closed its side ends the polling at once: no state can come any more.
 constexpr int kUnreadablePollPauseMs = 400;
 
 void sleepMs(int ms)
@@ -38,6 +39,7 @@ void sleepMs(int ms)
 struct Reply {
     int32_t result = 0;
     int32_t refusal = REFUSAL_NONE;
+    bool peerClosed = false; // the projector had closed its side instead of replying
     bool refused() const { return refusal == REFUSAL_N || refusal == REFUSAL_OTHER; }
     bool refusedWithN() const { return refusal == REFUSAL_N; }
 };
@@ -53,7 +55,7 @@ public:
     Reply ask(int32_t kind, int32_t timeout = kQueryTimeout, int32_t line = 0)
     {
         Reply reply;
-        reply.result = sendRecvCmd(cmdSet_, kind, entryIndex_, sock_, timeout, &reply.refusal, line);
+        reply.result = sendRecvCmd(cmdSet_, kind, entryIndex_, sock_, timeout, &reply.refusal, line, &reply.peerClosed);
         return reply;
     }
 
@@ -205,7 +207,7 @@ int32_t chkCmdStateAfterSet(int32_t cmdSet, int32_t kind, int32_t entryIndex, in
         if (poll.result == -3 || poll.refused())
             return ex.fail();
         if (poll.result == -1) {
-            if (clock().steadyNow() - start > kStatePollLimit)
+            if (poll.peerClosed || clock().steadyNow() - start > kStatePollLimit)
                 return kStateNotSeen;
             sleepMs(kUnreadablePollPauseMs);
             continue;

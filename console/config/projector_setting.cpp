@@ -7,6 +7,7 @@
 #include "console/core/files/data_files.h"
 #include "console/core/files/password_store.h"
 #include "console/core/files/settings.h"
+#include "console/core/runs/beamwire_api.h"
 #include "console/core/texts.h"
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
@@ -17,6 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -268,7 +270,7 @@ void ProjectorSetting::buildControls()
 
     connect(BtnSet, &QPushButton::clicked, this, [this] { BtnSet_Click(); });
     connect(BtnDel, &QPushButton::clicked, this, [this] { BtnDel_Click(); });
-    connect(BtnCansel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(BtnCansel, &QPushButton::clicked, this, [this] { BtnCansel_Click(); });
     connect(BtnAddNewGroup, &QPushButton::clicked, this, [this] { BtnAddNewGroup_Click(); });
 }
 
@@ -374,7 +376,8 @@ ProjEntry ProjectorSetting::enteredProjector() const
     ProjEntry e;
     e.name = ss(TxtProjectorName->text());
     e.mac = ss(TxtMacAddr->text());
-    e.ip = ss(TxtIpAddr->text());
+    // Stored, listed and handed to the library in one form.
+    e.ip = libraryIpText(ss(TxtIpAddr->text()));
     e.password = ss(txtPassword->text());
     e.group = ss(CmbGroup->currentText());
     e.mail = RadioMailOn->isChecked() ? "1" : "0";
@@ -472,8 +475,9 @@ int ProjectorSetting::SaveProjSetting()
         ShowProjFileFailure(result, msgTitle_);
         return -1;
     }
-    // The states came from the old address.
-    if (entry.ip != oldIpAddr_) {
+    // The states came from the old address; another form of the same address
+    // keeps them.
+    if (entry.ip != libraryIpText(oldIpAddr_)) {
         for (int row : result.rows) {
             if (row < 0 || row >= kMaxProjectors)
                 continue;
@@ -534,6 +538,24 @@ void ProjectorSetting::BtnDel_Click()
     fnSavePassword();
     if (result == 0)
         accept();
+}
+
+void ProjectorSetting::BtnCansel_Click()
+{
+    if (!state().OperateEnable)
+        return;
+    reject();
+}
+
+void ProjectorSetting::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is the Cancel button, with its idle test.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        BtnCansel_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ProjectorSetting::BtnAddNewGroup_Click()

@@ -15,6 +15,7 @@
 #include <string>
 
 class QComboBox;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -71,6 +72,9 @@ public:
     const std::string& OldMacAddr() const { return oldMacAddr_; }
     const std::string& OldIpAddr() const { return oldIpAddr_; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void buildControls();
     void SetCaption(int langKind);
@@ -78,6 +82,7 @@ private:
 
     void BtnSet_Click();
     void BtnDel_Click();
+    void BtnCansel_Click();
     void BtnAddNewGroup_Click();
 
     bool ChkGroupSelect();

@@ -452,8 +452,12 @@ void ConsoleApp::BtnAssignIP_Click()
 {
     if (!vanta::state().OperateEnable || !openers_.ipSetting)
         return;
-    if (singleSelectedIp())
-        openers_.ipSetting();
+    const auto ip = singleSelectedIp();
+    if (!ip)
+        return;
+    // The window's probe and set-up send to this address and match the answer
+    // by its text.
+    openers_.ipSetting(window_.cellText(window_.selectedRows().back(), ColMac), vanta::libraryIpText(*ip));
 }
 
 void ConsoleApp::BtnTelnet_Click()
@@ -472,7 +476,7 @@ void ConsoleApp::BtnTelnet_Click()
     if (probe) {
         // The probe waits for its answer: off the window's thread.
         const std::int32_t searchTime = vanta::settings().SearchTime;
-        vanta::runOffWindowThread([&] { answer = probe(searchTime, ip->c_str()); });
+        vanta::runOffWindowThread([&] { answer = probe(searchTime, address->c_str()); });
     }
     if (answer == 1) {
         refuse(kTelnetNewSystemJp, kTelnetNewSystemEn);
@@ -587,13 +591,9 @@ int runConsole(int argc, char* argv[])
         // The ranges window's search button runs the menu's search.
         ConsoleApp* searchOwner = nullptr;
         openers.deviceRange = [&] { vanta::showDeviceRange([&] { searchOwner->MenuAutoDet_Click(); }, &window); };
-        openers.ipSetting = [&] {
-            const std::vector<int> rows = window.selectedRows();
-            if (rows.empty())
-                return;
+        openers.ipSetting = [&](const std::string& mac, const std::string& ip) {
             vanta::showIpSetting(
-                window.cellText(rows.front(), ColMac), window.cellText(rows.front(), ColIp),
-                [&] { window.CmbGroup_Click(); }, &window);
+                mac, ip, [&] { window.CmbGroup_Click(); }, &window);
         };
         ConsoleApp console(window, platform::ownProgramFolder(), std::move(openers));
         searchOwner = &console;

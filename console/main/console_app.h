@@ -44,7 +44,9 @@ struct WindowOpeners {
     std::function<void()> about;            // About
     std::function<void()> remoteCtrl;       // RemoteCtrl, lists prepared
     std::function<void()> overtext;         // frmOvertext, lists prepared
-    std::function<void()> ipSetting;        // frmIPSetting, one row selected
+    // frmIPSetting for the one selected row: its MAC text and its address in
+    // the form the library gets (libraryIpText).
+    std::function<void(const std::string& mac, const std::string& ip)> ipSetting;
 };
 
 // The windows this console has, each created anew and shown modally over

@@ -71,7 +71,7 @@ void fillDeviceEntry(XportInfo& xport, IssueList& issues, int j, const std::vect
 
     XportEntry& dev = xport.entries[j];
     copyField(dev.mac, mac);
-    copyField(dev.ipText, ip);
+    copyField(dev.ipText, vanta::libraryIpText(ip));
     auto* toInt = vanta::beamwireApi().cngIpStrToInt;
     dev.ip = toInt ? toInt(dev.ipText) : 0;
 

@@ -166,6 +166,21 @@ TEST_F(ChallengeTest, PasswordOfAnotherProjectorIsNeverUsed)
     EXPECT_STREQ(beamwire::blocks().passwords[0].authHash, "");
 }
 
+// A projector that closes the connection instead of confirming has said
+// nothing about the password either.
+TEST_F(ChallengeTest, ConfirmationClosedUnansweredKeepsThePassword)
+{
+    projsim::TcpProjector& p = addProjector(true, "pw");
+    p.addFault(Fault::close("$AF\r"));
+    beamwire::WorkerSlot slot;
+    slot.authTries = 1;
+    EXPECT_NE(challenge(slot), 0);
+    EXPECT_EQ(slot.authTries, 1);
+    EXPECT_EQ(slot.refusedNow, 0);
+    EXPECT_EQ(entry(0).status, ST_FAILED);
+    EXPECT_STREQ(beamwire::blocks().passwords[0].password, "pw");
+}
+
 // Real time: the confirmation waits 6 s.
 TEST_F(ChallengeTest, UnansweredConfirmationKeepsThePassword)
 {
@@ -319,12 +334,13 @@ TEST_F(WireTest, ClosedPeerIsNoReplyAndFailedSendIsReported)
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
     addDevice("127.0.0.1", 0);
     // A closed peer makes the socket readable at once; the empty receive is no
-    // reply at all, not an empty one to judge, and none can come any more.
+    // reply at all, not an empty one to judge, and no time-out either: a
+    // receive error.
     ::close(fds[1]);
     testing::internal::CaptureStdout();
-    int32_t refusal = REFUSAL_NONE;
-    EXPECT_EQ(cmdRecv(0, CMD_POWER_ON, fds[0], "00!\r", entry(0).answer, 10, 0, &refusal, 0), -3);
-    EXPECT_EQ(refusal, REFUSAL_NO_REPLY);
+    int32_t refusal = REFUSAL_NO_REPLY;
+    EXPECT_EQ(cmdRecv(0, CMD_POWER_ON, fds[0], "00!\r", entry(0).answer, 10, 0, &refusal, 0), -1);
+    EXPECT_EQ(refusal, REFUSAL_NONE);
     const int bad = ::dup(fds[0]);
     ::close(bad);
     EXPECT_EQ(cmdSend(0, CMD_POWER_ON, bad, 0, 0), -1);

@@ -4,6 +4,7 @@
 // the sleep totals show that each path waited exactly its fixed waits.
 #include "wire_fixture.h"
 
+#include "connection.h"
 #include "sequences.h"
 #include "support/netns.h"
 
@@ -314,15 +315,19 @@ struct HalfCloseCase {
     int32_t kind;
     std::string answeredLast;          // the request after whose answer the projector closes its side
     std::vector<std::string> commands; // all the projector reads, hash removed
+    int32_t status;
     long long sleptMs;
 };
 
 class HalfCloseTest : public OwnNetWireTest, public ::testing::WithParamInterface<HalfCloseCase> {};
 
-// Nothing can come back once the projector has closed its side: the next
-// exchange fails the entry at once, no later wait or retry is taken, and a
-// stored password stays stored.
-TEST_P(HalfCloseTest, NextExchangeFailsAtOnce)
+// Once the projector has closed its side every receive is a receive error
+// (-1), which the sequences handle as they handle any: the state check after a
+// set command ends at its first unreadable poll instead of asking again for a
+// minute, the diagnosis and the one repetition follow, and the run ends with
+// the status those steps give. A closed confirmation is no verdict on the
+// password, which stays stored.
+TEST_P(HalfCloseTest, RunEndsWithoutAskingAClosedConnectionForAMinute)
 {
     const HalfCloseCase& c = GetParam();
     projsim::TcpProjector& p = addSlowProjector(c.newSystem, c.newSystem ? "pw" : "");
@@ -333,7 +338,7 @@ TEST_P(HalfCloseTest, NextExchangeFailsAtOnce)
     // The last request may still be on its way to the projector's reader.
     p.waitForRequests(c.commands.size(), std::chrono::seconds(5));
     EXPECT_EQ(p.commands(), c.commands);
-    EXPECT_EQ(entry(0).status, ST_FAILED);
+    EXPECT_EQ(entry(0).status, c.status);
     EXPECT_EQ(clock_.sleptMs(), c.sleptMs);
     if (c.newSystem) {
         EXPECT_STREQ(beamwire::blocks().passwords[0].password, "pw");
@@ -343,18 +348,72 @@ TEST_P(HalfCloseTest, NextExchangeFailsAtOnce)
 INSTANTIATE_TEST_SUITE_P(
     Points, HalfCloseTest,
     ::testing::Values(
-        HalfCloseCase{"AfterPowerOn", false, ISSUE_MODE_COMMAND, CMD_POWER_ON, "00!\r", {"00!\r", "00vP\r"}, 50 + 2500},
+        // Poll, diagnosis (two power queries), the command once more, its diagnosis.
+        HalfCloseCase{"AfterPowerOn",
+                      false,
+                      ISSUE_MODE_COMMAND,
+                      CMD_POWER_ON,
+                      "00!\r",
+                      {"00!\r", "00vP\r", "00vP\r", "00vP\r", "00!\r", "00vP\r", "00vP\r"},
+                      ST_SENDRECV_ERROR,
+                      50 + 2500 + 1000 + 1000},
+        // Poll, diagnosis, then the unreadable mute reply's second try fails.
         HalfCloseCase{"AfterMuteOn",
                       true,
                       ISSUE_MODE_COMMAND,
                       CMD_MUTE_ON,
                       "00MUTE1\r",
-                      {"$AK\r", "$AF\r", "00xSTATE\r", "00MUTE1\r", "00MUTE\r"},
-                      50 + 2500},
+                      {"$AK\r", "$AF\r", "00xSTATE\r", "00MUTE1\r", "00MUTE\r", "00vP\r", "00vP\r", "00MUTE1\r"},
+                      ST_FAILED,
+                      50 + 2500 + 1000},
+        // The query's second -1 reads as not ready.
+        HalfCloseCase{"AfterTheErrorStatus",
+                      false,
+                      ISSUE_MODE_STATUS,
+                      CMD_POWER_STATUS,
+                      "00Ep0\r",
+                      {"00Ep0\r", "00vP\r", "00vP\r"},
+                      ST_NOT_READY,
+                      50 + 1000},
         HalfCloseCase{
-            "AfterTheErrorStatus", false, ISSUE_MODE_STATUS, CMD_POWER_STATUS, "00Ep0\r", {"00Ep0\r", "00vP\r"}, 50},
-        HalfCloseCase{"AfterTheKey", true, ISSUE_MODE_STATUS, CMD_POWER_STATUS, "$AK\r", {"$AK\r", "$AF\r"}, 0}),
+            "AfterTheKey", true, ISSUE_MODE_STATUS, CMD_POWER_STATUS, "$AK\r", {"$AK\r", "$AF\r"}, ST_FAILED, 0}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+struct ClosedAtAcceptCase {
+    const char* name;
+    int32_t kind;
+};
+
+class ClosedAtAcceptTest : public OwnNetWireTest, public ::testing::WithParamInterface<ClosedAtAcceptCase> {};
+
+// A projector that accepts the connection and closes it at once: the error
+// status query's receive fails (-1), and the query asked again a second later
+// cannot even be sent (-12): a send or receive error, which the console
+// answers with its ping check, not a refused command.
+TEST_P(ClosedAtAcceptTest, StatusRunEndsWithSendReceiveError)
+{
+    projsim::TcpProjector& p = addProjector(false);
+    p.setCloseAtAccept(true);
+    beamwire::blocks().runList.mode = ISSUE_MODE_STATUS;
+    platform::UniqueFd sock = beamwire::ClientThrd(0, 0);
+    ASSERT_TRUE(sock.valid());
+    // Closed before the first request goes out.
+    ASSERT_TRUE(p.waitForConnections(1, std::chrono::seconds(5)));
+    beamwire::WorkerSlot slot;
+    slot.kind = GetParam().kind;
+
+    testing::internal::CaptureStdout();
+    beamwire::execErrChkSeq(slot, sock.get());
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(entry(0).status, ST_SENDRECV_ERROR);
+    EXPECT_EQ(clock_.sleptMs(), 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Queries, ClosedAtAcceptTest,
+                         ::testing::Values(ClosedAtAcceptCase{"PowerStatus", CMD_POWER_STATUS},
+                                           ClosedAtAcceptCase{"LampTime", CMD_LAMP_TIME}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Time that moves only by the sleeps asked for, plus a millisecond for each
 // look at it, so that a loop that never sleeps still comes to an end.

@@ -152,6 +152,12 @@ void TcpProjector::clearFaults()
     faults_.clear();
 }
 
+void TcpProjector::setCloseAtAccept(bool on)
+{
+    std::lock_guard lock(mutex_);
+    closeAtAccept_ = on;
+}
+
 void TcpProjector::setRequestHook(std::function<void(const std::string&)> hook)
 {
     std::lock_guard lock(mutex_);
@@ -236,6 +242,11 @@ void TcpProjector::acceptLoop()
             return;
         }
         ++connections_;
+        if (closeAtAccept_) {
+            ::close(fd);
+            changed_.notify_all();
+            continue;
+        }
         ++open_;
         maxOpen_ = std::max(maxOpen_, open_);
         openFds_.push_back(fd);

@@ -4,7 +4,8 @@
 //
 // It answers from its ProjectorState, records every byte it receives, and can be
 // told to misbehave for chosen requests (silence, refusal, other bytes, a reply in
-// two parts, a late reply, a closed, half-closed or reset connection). Tests run it in-process
+// two parts, a late reply, a closed, half-closed or reset connection, a connection
+// closed as soon as it is accepted). Tests run it in-process
 // on an address of 127.0.0.0/8; the command-line front starts a few by hand.
 #pragma once
 
@@ -116,6 +117,10 @@ public:
     void addFault(const Fault& fault);
     void clearFaults();
 
+    // Every connection from now on is closed as soon as it is accepted, before
+    // a byte is read (counted among the connections all the same).
+    void setCloseAtAccept(bool on);
+
     // Called on the connection's thread with every request (hash removed) before
     // it is answered. Tests move a fake clock from here.
     void setRequestHook(std::function<void(const std::string&)> hook);
@@ -151,6 +156,7 @@ private:
     bool stopping_ = false;
     ProjectorState state_;
     std::deque<Fault> faults_;
+    bool closeAtAccept_ = false;
     std::function<void(const std::string&)> hook_;
     std::string received_;
     std::vector<std::string> requests_;

@@ -5,6 +5,8 @@
 
 #include "beamwire.h"
 
+#include <string>
+
 namespace vanta {
 
 // Every export of beamwire.h, once. The list is expanded into the members
@@ -61,5 +63,12 @@ struct BeamwireApi {
 
 // The console's one table. Entries stay null until the library is loaded.
 BeamwireApi& beamwireApi();
+
+// A projector's address text as the library is to get it: the plain form of
+// an address the console's check admits ("10.77.0.002" is "10.77.0.2"), any
+// other text as it is. The library tells a projector's kind by the text of
+// the address its answer comes from, so a zero-padded text would never match;
+// the projector window stores the same form, so file, list and library agree.
+std::string libraryIpText(const std::string& text);
 
 } // namespace vanta

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -327,6 +328,56 @@ TEST_F(ProjectorSettingTest, AddAppendsLineAndBlueRowOnlyWhenFilterAdmitsIt)
     }
 }
 
+// The window stores an address in its plain form, whatever zeros were typed
+// or read: the library knows a projector by the plain text of its address.
+// An edit that keeps the address (in whatever form) keeps the projector's
+// states.
+TEST_F(ProjectorSettingTest, AddressesAreStoredInTheirPlainForm)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        const char* typed; // nullptr: the box as loaded
+        const char* stored;
+        int power; // of the edited projector, after the save
+    };
+    const Case cases[] = {
+        {"AddPadded", 0, "127.0.0.020", "127.0.0.20", 1},
+        {"EditKeepingAPaddedAddress", 1, nullptr, "127.0.0.10", 1},
+        {"EditToTheSameAddressPlain", 1, "127.0.0.10", "127.0.0.10", 1},
+        {"EditToAnotherPaddedAddress", 1, "127.0.0.099", "127.0.0.99", -1},
+    };
+    const std::string padded = line("A", "00-00-00-00-00-0a", "127.0.0.010", "Hall");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        haveProjectors({padded});
+        filter.rebuilds.clear();
+        state().ProjInfoTbl[0].cur.power = 1;
+        auto w = open(c.mode, c.mode == 0 ? 0 : 1);
+        if (c.mode == 0) {
+            typeInto(w->TxtProjectorName, "New");
+            typeInto(w->TxtMacAddr, "00-00-00-00-00-01");
+        } else {
+            typeInto(w->TxtProjectorName, "Renamed");
+        }
+        if (c.typed)
+            typeInto(w->TxtIpAddr, c.typed);
+        QTest::mouseClick(w->BtnSet, Qt::LeftButton);
+        EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+        EXPECT_FALSE(w->isVisible());
+        const std::string text = readFile("ProjSetting.csv");
+        if (c.mode == 0) {
+            EXPECT_EQ(text,
+                      padded + "\"New\",\"00-00-00-00-00-01\",\"" + c.stored + "\",\"\",\"\",\"0\",\"0\",\"1\"\r\n");
+            ASSERT_EQ(list.rows.size(), 2u);
+            EXPECT_EQ(list.rows[1][5], c.stored);
+        } else {
+            EXPECT_EQ(text, line("Renamed", "00-00-00-00-00-0a", c.stored, "Hall"));
+            EXPECT_EQ(state().ProjInfoTbl[0].cur.power, c.power);
+        }
+    }
+}
+
 TEST_F(ProjectorSettingTest, AddRefusedAtTwoHundredProjectorsTouchesNothing)
 {
     std::string text;
@@ -459,6 +510,51 @@ TEST_F(ProjectorSettingTest, DeleteAnsweredNoOrFailedLeavesFileAndTables)
     EXPECT_EQ(state().ProjInfoTbl[2].cur.lampTime, "000012");
     EXPECT_EQ(state().LampChkList[LAMP_CHK_MUTE].cur.number[0], 2);
     EXPECT_TRUE(filter.rebuilds.empty());
+}
+
+// While the console is busy every button, and Esc (the Cancel button's key),
+// does nothing: the window stays open and nothing is written or asked. Once
+// the console is idle again, Cancel and Esc close it.
+TEST_F(ProjectorSettingTest, ButtonsDoNothingWhileTheConsoleIsBusy)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ProjectorSetting&)> press;
+    };
+    const Case cases[] = {
+        {"Save", [](ProjectorSetting& w) { QTest::mouseClick(w.BtnSet, Qt::LeftButton); }},
+        {"Delete", [](ProjectorSetting& w) { QTest::mouseClick(w.BtnDel, Qt::LeftButton); }},
+        {"Cancel", [](ProjectorSetting& w) { QTest::mouseClick(w.BtnCansel, Qt::LeftButton); }},
+        {"AddNewGroup", [](ProjectorSetting& w) { QTest::mouseClick(w.BtnAddNewGroup, Qt::LeftButton); }},
+        {"Esc", [](ProjectorSetting& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+    };
+    haveProjectors({kA, kB});
+    const std::string before = readFile("ProjSetting.csv");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.boxes.clear();
+        state().OperateEnable = true;
+        auto w = open(1, 2);
+        typeInto(w->TxtProjectorName, "Renamed");
+        state().OperateEnable = false;
+        c.press(*w);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->result(), 0);
+        EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+        EXPECT_EQ(readFile("ProjSetting.csv"), before);
+        EXPECT_EQ(state().ProjSetMode, 1);
+        EXPECT_EQ(w->CmbGroup->count(), 3);
+        EXPECT_TRUE(filter.rebuilds.empty());
+    }
+    state().OperateEnable = true;
+    for (const Case& c : {cases[2], cases[4]}) {
+        SCOPED_TRACE(c.name);
+        auto w = open(1, 2);
+        c.press(*w);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(w->result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(readFile("ProjSetting.csv"), before);
 }
 
 TEST_F(ProjectorSettingTest, ChkEmailSettingWarnsWithoutServerOrRecipient)

@@ -385,6 +385,33 @@ TEST_F(CommandsTest, TelnetToANewSystemProjectorIsRefused)
     EXPECT_EQ(telnets, std::vector<std::string>{"10.0.0.1"});
 }
 
+// A projector registered with a zero-padded address: the new-system probe
+// before telnet and the IP window get the address in its plain form, which is
+// how the library matches a projector's answer.
+TEST_F(ConsoleAppTest, ZeroPaddedAddressIsHandedOnPlain)
+{
+    writeFile(folder_ / "ProjSetting.csv", projLine("A", "00-00-00-00-00-01", "10.77.0.002", ""));
+    std::vector<std::string> ipWindows;
+    mainwin::WindowOpeners openers;
+    openers.ipSetting = [&](const std::string& mac, const std::string& ip) { ipWindows.push_back(mac + " " + ip); };
+    ASSERT_EQ(load(std::move(openers)), ConsoleApp::LoadResult::Running);
+    window_->setCycleTimerEnabled(false);
+    vanta::watchpost().terminate();
+    vanta::beamwireApi().chkNewSystemProjector = &fakeProbe;
+    g_newSystemAnswer = 0;
+    g_probedIp.clear();
+    ui.boxes.clear();
+    selectRows({1});
+
+    console_->BtnTelnet_Click();
+    console_->BtnAssignIP_Click();
+
+    EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+    EXPECT_EQ(g_probedIp, "10.77.0.2");
+    EXPECT_EQ(telnets, std::vector<std::string>{"10.77.0.2"});
+    EXPECT_EQ(ipWindows, std::vector<std::string>{"00-00-00-00-00-01 10.77.0.2"});
+}
+
 TEST(PlainIpv4, OnlyFourDecimalNumbersPassInTheirPlainForm)
 {
     EXPECT_EQ(mainwin::plainIpv4("10.0.0.1"), "10.0.0.1");

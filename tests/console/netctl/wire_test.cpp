@@ -2,6 +2,7 @@
 // the real library and simulated projectors (old- and new-system, refusing
 // and silent ones), offscreen, in a network namespace of the test's own.
 #include "console/core/runs/error_log.h"
+#include "console/core/runs/status_runners.h"
 #include "console/netctl/overtext_run.h"
 #include "console/netctl/overtext_window.h"
 #include "console/netctl/remote_ctrl.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -262,6 +264,71 @@ TEST_F(DirectControl, OvertextTitleBarCloseIsRefusedWhileTheConsoleIsBusy)
     QApplication::sendEvent(overtext.windowHandle(), &idleClose);
     EXPECT_FALSE(overtext.isVisible());
     EXPECT_EQ(p1.state().overtextLines, (std::vector<std::string>{"20"}));
+}
+
+// A new-system projector registered with a zero-padded address: the library
+// tells the kind of a projector by the text of the address its answer comes
+// from, so every run the console starts must hand it the plain form. Each
+// place that fills the library's device list drives it as new-system: the
+// password challenge first, then the command.
+TEST_F(DirectControl, ZeroPaddedAddressIsDrivenAsNewSystemEverywhere)
+{
+    writeProjectors({{"P1", macOf(0), "127.0.0.002", "G"}});
+    {
+        std::ofstream pw(vanta::kPasswdFile, std::ios::binary);
+        pw << "\"" << macOf(0) << "\",\"pw\"\r\n";
+    }
+    auto& p = start(0, true, [](projsim::ProjectorState& s) { s.power = 1; });
+    answerProbes({0});
+    openWindow(1, {"G"});
+    main->setRowSelected(1, true);
+
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::string command; // as the projector reads it, hash removed
+    };
+    const Case cases[] = {
+        {"StatusRefresh",
+         [&] {
+             ASSERT_FALSE(main->SetAllProjInfo());
+             vanta::ReloadPower(CMD_POWER_STATUS);
+         },
+         "00vP\r"},
+        {"SelectedProjectors",
+         [&] {
+             ASSERT_FALSE(main->ChkSelectProjList());
+             vanta::state().issueList.mode = ISSUE_MODE_COMMAND;
+             vanta::ReloadPower(CMD_POWER_ON);
+         },
+         "00!\r"},
+        {"GroupSchedule",
+         [&] {
+             vanta::GroupScheInfo group;
+             group.Name = "G";
+             main->SetGroupProjInfo(group);
+             vanta::ReloadPower(CMD_POWER_OFF);
+         },
+         "00\"\r"},
+        {"Overtext",
+         [&] {
+             ASSERT_FALSE(main->SetAllProjInfo());
+             netctl::frmOvertext overtext(main.get());
+             overtext.Form_Load();
+             overtext.textBox()->setPlainText("HELLO");
+             overtext.sendButton()->click();
+         },
+         "00&1101HELLO\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.clearRecords();
+        c.run();
+        const std::vector<std::string> commands = p.commands();
+        EXPECT_EQ(commands.empty() ? std::string() : commands.front(), "$AK\r");
+        EXPECT_EQ(count(p, c.command), 1) << ::testing::PrintToString(commands);
+    }
+    EXPECT_TRUE(errorLines().empty()) << main->errorWindowText();
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 // library and simulated projectors, in a network namespace of the test's own:
 // what lands in the state table, the log, the error message window and the
 // message boxes, and that each failure is reported once.
+#include "beamwire/bw_clock.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/error_log.h"
+#include "console/core/runs/ping.h"
 #include "console/core/runs/refresh_cycle.h"
+#include "console/core/runs/status_runners.h"
 
 #include "support/cwd_fixture.h"
 #include "support/simulated_fleet.h"
@@ -210,6 +213,75 @@ TEST_F(RefreshOverTheWire, ProjectorListedTwiceLeavesTheOtherPasswordsAlone)
     ASSERT_EQ(lines.size(), 2u) << passwd;
     EXPECT_EQ(lines[0], "\"" + macA + "\",\"\"");
     EXPECT_EQ(lines[1].rfind("\"" + macB + "\",\"vpw1:", 0), 0u) << passwd; // kept, sealed
+}
+
+// The library's clock for a run against a projector that closes every
+// connection at accept: the worker's pause between connecting and its first
+// request lasts until the projector has closed that connection, so the
+// request always meets a closed connection.
+class ClosedBeforeFirstRequest final : public platform::Clock {
+public:
+    ClosedBeforeFirstRequest(platform::Clock& base, const projsim::TcpProjector& projector)
+        : base_(base), projector_(projector)
+    {
+    }
+    SteadyTime steadyNow() override { return base_.steadyNow(); }
+    platform::WallTime localNow() override { return base_.localNow(); }
+    void sleepFor(std::chrono::milliseconds duration) override
+    {
+        if (duration == kBeforeSequence)
+            projector_.waitForConnections(++connections_, std::chrono::seconds(5));
+        base_.sleepFor(duration);
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kBeforeSequence{50};
+    platform::Clock& base_;
+    const projsim::TcpProjector& projector_;
+    int connections_ = 0;
+};
+
+// A projector that accepts the connection and closes it at once: the power
+// query ends with a send or receive error, so the console pings the projector
+// and tells a silent one (no answer, white) from one that still answers
+// (failed, red).
+TEST_F(RefreshOverTheWire, ProjectorClosingAtAcceptIsPinged)
+{
+    struct Case {
+        const char* name;
+        bool silent;
+        std::int16_t power;
+        int colour;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Silent", true, ST_NO_ANSWER, vanta::kWhite, "P1 :: Cannot make connection to socket."},
+        {"Answering", false, ST_FAILED, vanta::kRed, "P1 :: [Power Status] Please check Lumerix."},
+    };
+    projsim::TcpProjector& p = fleet_.start(0, [](projsim::ProjectorState& s) { s.power = 1; });
+    p.setCloseAtAccept(true);
+    ClosedBeforeFirstRequest clock(fleet_.clock, p);
+    beamwire::setClockForTesting(&clock);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vanta::resetConsoleState();
+        ui.errorWindow.clear();
+        std::vector<std::string> pinged;
+        vanta::setPingForTesting([&](const std::string& ip) {
+            pinged.push_back(ip);
+            return c.silent;
+        });
+        buildAll();
+        vanta::state().issueList.count = 1; // the closing projector alone
+
+        vanta::ReloadPower(CMD_POWER_STATUS);
+
+        EXPECT_EQ(pinged, std::vector<std::string>{SimulatedFleet::addressOf(0)});
+        EXPECT_EQ(cur(0).power, c.power);
+        EXPECT_EQ(cur(0).lineColor, c.colour);
+        EXPECT_EQ(windowLines(), std::vector<std::string>{c.message}) << ui.errorWindow;
+    }
+    beamwire::setClockForTesting(&fleet_.clock);
 }
 
 } // namespace
