@@ -49,9 +49,10 @@ std::string mailServerForUse(const std::string& typed);
 // mailServerForUse), without its line end.
 std::string mailSettingLine(const MailFields& fields);
 
-// Replaces MailSetting.csv with mailSettingLine(fields), through ./tmp.csv, so the theft watch never reads a
-// half-written file. A failed attempt is tried again after 100 ms, at most 10
-// more times. False when every attempt failed; the file is then unchanged.
+// Replaces MailSetting.csv with mailSettingLine(fields), through ./tmp.csv,
+// so the theft watch never reads a half-written file. A failed attempt is
+// tried again after 100 ms, at most 10 more times. False when every attempt
+// failed; the file is then unchanged.
 bool writeMailSettingFile(const MailFields& fields);
 
 // ChkMailInfo without the window: true when the values may not be saved or
