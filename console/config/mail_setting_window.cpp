@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <exception>
 #include <memory>
 
@@ -192,12 +193,22 @@ std::int16_t MailSetting::sendTestEmail(const std::string& address)
         vanta::clsComSMTP::Options options;
         std::int16_t result = -1;
     };
-    const auto mail = std::make_shared<TestMail>(
-        TestMail{typedFields(), address, vanta::settings().LangKind, vanta::clsComSMTP::consoleOptions(false)});
+    vanta::clsComSMTP::Options options = vanta::clsComSMTP::consoleOptions(false);
+    // The exchange ends after the step under way once the operator has
+    // closed the window (reject()). The flag is shared: it lives as long as
+    // the thread that reads it.
+    options.stopRequested = [stop = stopTest_] { return stop->load(); };
+    const auto mail =
+        std::make_shared<TestMail>(TestMail{typedFields(), address, vanta::settings().LangKind, std::move(options)});
     try {
-        if (!vanta::runOffWindowThread([mail] {
-                mail->result = config::sendTestEmail(mail->fields, mail->address, mail->lang, mail->options);
-            }))
+        // The window is locked and modal meanwhile, so the operator's input
+        // reaches nothing but its close box; taken at once, a close is seen
+        // while the mail is still under way.
+        if (!vanta::runOffWindowThread(
+                [mail] {
+                    mail->result = config::sendTestEmail(mail->fields, mail->address, mail->lang, mail->options);
+                },
+                vanta::InputWhileWaiting::Taken))
             return -1; // the console ends under it
         return mail->result;
     } catch (const std::exception&) {
@@ -231,6 +242,10 @@ void MailSetting::runTestMails()
         if (vanta::consoleEnding())
             return;
         const bool sent = sendTestEmail(address) == 0;
+        // A close asked for during the mail ends the test here: no result,
+        // no further recipient.
+        if (stopTest_->load())
+            return;
         vanta::showMessageBox(testMailResultText(lang, n + 1, sent), vanta::kMbOk, MsgTitle);
     }
 }
@@ -240,6 +255,7 @@ void MailSetting::BtnTest_Click()
     if (!vanta::state().OperateEnable)
         return;
     testing_ = true;
+    stopTest_ = std::make_shared<std::atomic<bool>>(false);
     {
         vanta::OperationOptions options;
         options.showDone = false;
@@ -270,9 +286,11 @@ void MailSetting::BtnCansel_Click()
 void MailSetting::reject()
 {
     // The test's thread works on copies, but its result messages belong to
-    // this window: a close asked for meanwhile waits for the test's end.
+    // this window: a close asked for meanwhile stops the test after the step
+    // under way, and the window closes once the test has ended.
     if (testing_) {
         closeAfterTest_ = true;
+        stopTest_->store(true);
         return;
     }
     QDialog::reject();

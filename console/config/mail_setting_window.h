@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 class QGroupBox;
@@ -70,6 +72,9 @@ private:
     // The operator closed the window during a test mail: it goes once the
     // test has ended.
     bool closeAfterTest_ = false;
+    // Set with closeAfterTest_; read by the test mail's own thread, which
+    // shares it, between the steps of the exchange.
+    std::shared_ptr<std::atomic<bool>> stopTest_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace config

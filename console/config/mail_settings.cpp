@@ -8,8 +8,8 @@
 #include "console/core/ui/ui_services.h"
 
 #include "platform/codepage.h"
-#include "platform/ipv4_text.h"
 #include "platform/product.h"
+#include "watch/common/csv_field.h"
 
 #include <exception>
 
@@ -17,6 +17,14 @@ namespace config {
 namespace {
 
 using vanta::pickLang;
+
+// The six fields' texts may take this many CP932 bytes together: the longest
+// line the watch reads less the quotes around each field and the commas
+// between them.
+constexpr std::size_t kLongestMailTexts = watch::kCsvLongestLine - (2 * kMailFields + kMailFields - 1);
+static_assert(kLongestMailTexts == 1005, "the refusal message names this figure");
+constexpr const char* kLineTooLongJp = "メール設定は全項目の合計を半角1005文字以内で入力してください";
+constexpr const char* kLineTooLongEn = "Unable to set the e-mail settings more than 1005 characters in total.";
 
 void showOwn(int langKind, const char* japanese, const char* english, const std::string& title)
 {
@@ -54,19 +62,19 @@ MailReadResult readMailSettingFile()
 
 std::string mailServerForUse(const std::string& typed)
 {
-    // Trailing blanks pass the server check; the resolver would skip them
-    // and still read the octets as octal.
-    std::string_view address(typed);
-    while (address.ends_with(' '))
-        address.remove_suffix(1);
-    return platform::plainIpv4Text(address).value_or(typed);
+    return vanta::plainMailServerText(typed);
+}
+
+std::string mailSettingLine(const MailFields& fields)
+{
+    std::vector<std::string> line(fields.begin(), fields.end());
+    line[MAIL_SERVER] = mailServerForUse(line[MAIL_SERVER]);
+    return vanta::JoinCsvFields(line);
 }
 
 bool writeMailSettingFile(const MailFields& fields)
 {
-    std::vector<std::string> line(fields.begin(), fields.end());
-    line[MAIL_SERVER] = mailServerForUse(line[MAIL_SERVER]);
-    return vanta::ReplaceFileLinesRetrying(kMailSettingFile, {vanta::JoinCsvFields(line)}, vanta::kScratchFile);
+    return vanta::ReplaceFileLinesRetrying(kMailSettingFile, {mailSettingLine(fields)}, vanta::kScratchFile);
 }
 
 bool checkMailFields(const MailFields& fields, const std::string& title, int& focus)
@@ -102,6 +110,22 @@ bool checkMailFields(const MailFields& fields, const std::string& title, int& fo
                 focus = box;
                 return true;
             }
+        }
+        // The theft watch reads the stored line into a buffer of the system
+        // code page; a longer line leaves it without server and recipients,
+        // so no alert mail would go out, and nothing would say so. The focus
+        // goes to the longest box, where shortening helps most.
+        if (!watch::csvLineFits(mailSettingLine(fields))) {
+            std::size_t widest = 0;
+            for (int box = MAIL_SERVER; box < kMailFields; ++box) {
+                const std::size_t width = watch::cp932Width(fields[static_cast<std::size_t>(box)]);
+                if (width > widest) {
+                    widest = width;
+                    focus = box;
+                }
+            }
+            showOwn(lang, kLineTooLongJp, kLineTooLongEn, title);
+            return true;
         }
     } catch (const std::exception&) {
         showOwn(lang, vanta::kErrorJp, vanta::kErrorEn, title);

@@ -42,22 +42,24 @@ struct MailReadResult {
 };
 MailReadResult readMailSettingFile();
 
-// The server text as it is mailed to and stored: a dotted address with
-// leading zeros ("192.168.000.010") in its plain decimal form, so the test
-// mail, the stored file and the theft watch all name the same host (the
-// system's resolver would read such octets as octal); trailing blanks go with
-// it. Any other text stays as typed.
+// The server text as it is mailed to and stored (vanta::plainMailServerText).
 std::string mailServerForUse(const std::string& typed);
 
-// Replaces MailSetting.csv with the one line of `fields` (server in the form
-// of mailServerForUse), through ./tmp.csv, so the theft watch never reads a
-// half-written file. A failed attempt is tried again after 100 ms, at most 10
-// more times. False when every attempt failed; the file is then unchanged.
+// The one line of MailSetting.csv that holds `fields` (server in the form of
+// mailServerForUse), without its line end.
+std::string mailSettingLine(const MailFields& fields);
+
+// Replaces MailSetting.csv with mailSettingLine(fields), through ./tmp.csv,
+// so the theft watch never reads a half-written file. A failed attempt is
+// tried again after 100 ms, at most 10 more times. False when every attempt
+// failed; the file is then unchanged.
 bool writeMailSettingFile(const MailFields& fields);
 
 // ChkMailInfo without the window: true when the values may not be saved or
 // mailed, after the failing check's message (own messages titled `title`).
-// `focus` names the box the focus moves to, or stays -1.
+// `focus` names the box the focus moves to, or stays -1. After the checks of
+// each box, the line they make must be one the theft watch reads whole
+// (watch::csvLineFits).
 bool checkMailFields(const MailFields& fields, const std::string& title, int& focus);
 
 // Result message after the test mail to recipient `recipient` (1 to 3).

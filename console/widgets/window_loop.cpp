@@ -20,6 +20,15 @@ void QtWindowLoop::handleEventsHeld(bool waitForOne)
     QCoreApplication::processEvents(flags);
 }
 
+void QtWindowLoop::handleEventsTakingInput(bool waitForOne)
+{
+    // Timers stay queued, as above.
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::X11ExcludeTimers;
+    if (waitForOne)
+        flags |= QEventLoop::WaitForMoreEvents;
+    QCoreApplication::processEvents(flags);
+}
+
 void QtWindowLoop::wake()
 {
     // Thread-safe, and kept until the next wait when none runs yet.

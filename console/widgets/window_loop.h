@@ -16,6 +16,7 @@ public:
     // Construct on the window's thread, after the application object.
     QtWindowLoop();
     void handleEventsHeld(bool waitForOne) override;
+    void handleEventsTakingInput(bool waitForOne) override;
     void wake() override;
 
 private:

@@ -32,6 +32,8 @@ struct SmtpScript {
     std::map<std::string, std::string> rcptReplyByLine;
     bool closeAtOnce = false; // accept, then close without a word
     bool silent = false;      // accept, then never answer
+    // A slow server: every reply, the greeting too, comes this much later.
+    std::chrono::milliseconds replyDelay{0};
 };
 
 class SmtpSink {
@@ -114,7 +116,12 @@ private:
         }
     }
 
-    void reply(int client, const std::string& text) { ::send(client, text.data(), text.size(), MSG_NOSIGNAL); }
+    void reply(int client, const std::string& text)
+    {
+        if (script_.replyDelay.count() > 0)
+            std::this_thread::sleep_for(script_.replyDelay);
+        ::send(client, text.data(), text.size(), MSG_NOSIGNAL);
+    }
 
     // Reads until `pending` holds a full line (or, in data mode, the end
     // mark); false when the client went away or the sink stops.

@@ -77,6 +77,11 @@ std::string_view cutToCp932Width(std::string_view utf8, std::size_t maxWidth)
     return utf8.substr(0, pos);
 }
 
+bool csvLineFits(std::string_view line)
+{
+    return cp932Width(line) <= kCsvLongestLine;
+}
+
 std::optional<std::size_t> getCsvField(std::string_view line, std::size_t pos, std::string& out, std::size_t width)
 {
     out.clear();
@@ -146,7 +151,7 @@ CsvLineReader::Result CsvLineReader::next(std::string& line)
     case platform::LineEnd::Ended:
     case platform::LineEnd::Unended: break;
     }
-    if (cp932Width(line) >= kCsvLineWidth - 1)
+    if (!csvLineFits(line))
         return Result::TooLong;
     return Result::Line;
 }

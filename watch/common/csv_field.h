@@ -22,6 +22,9 @@ inline constexpr std::size_t kCsvFieldWidth = 100;
 // Width of the line buffer, terminator included: a line of 1023 bytes or more
 // (line end not counted) is too long.
 inline constexpr std::size_t kCsvLineWidth = 1024;
+// The widest line the watch reads, in CP932 bytes without its line end: the
+// buffer less its terminator and the newline that must fit beside the text.
+inline constexpr std::size_t kCsvLongestLine = kCsvLineWidth - 2;
 
 // Bytes the text takes in CP932: ASCII and half-width katakana one, every
 // other character two. A byte that does not start valid UTF-8 counts one.
@@ -30,6 +33,11 @@ std::size_t cp932Width(std::string_view utf8);
 // The longest leading run of whole characters whose CP932 width is at most
 // maxWidth.
 std::string_view cutToCp932Width(std::string_view utf8, std::size_t maxWidth);
+
+// True when the watch reads `line` (without its line end) whole: its CP932
+// width is at most kCsvLongestLine. The console measures the lines it writes
+// for the watch with this.
+bool csvLineFits(std::string_view line);
 
 // Takes one field of a CSV line (line end already removed), starting at pos.
 // Leading blanks and tabs are skipped. Returns the position where the next

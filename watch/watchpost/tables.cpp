@@ -20,7 +20,12 @@ TableProblems loadCsvFiles(const std::filesystem::path& folder, WatchTables& tab
         for (std::size_t f = 0; f < filefields::kProjFields; ++f)
             tables.projSettingTable[r][f] = projectors.rows[r][f];
     }
-    return {mail.problem, projectors.problem};
+    TableProblems problems{mail.problem, projectors.problem};
+    // A mail line the watch cannot read leaves it without server and
+    // recipients: every alert mail would be lost without a word.
+    if (mail.status == watch::CsvRows::Status::TooLong)
+        problems.mail = kMailLineTooLong;
+    return problems;
 }
 
 bool isWatched(const ProjRow& row)

@@ -21,7 +21,9 @@ struct WatchTables {
 };
 
 // Why a data file that is there could not be read; empty when it was read
-// or is missing.
+// or is missing. A MailSetting.csv line too wide for the watch's line buffer
+// counts as unreadable (kMailLineTooLong).
+inline constexpr const char* kMailLineTooLong = "its line is 1023 bytes or longer";
 struct TableProblems {
     std::string mail;
     std::string proj;

@@ -136,6 +136,13 @@ int GetCsvLineCount(int limit, const std::string& path)
 
 bool ChkCsvDuplicate(int col, const std::string& value, int maxRows, const std::string& path)
 {
+    return ChkCsvDuplicate(
+        col, [&value](const std::string& field) { return field == value; }, maxRows, path);
+}
+
+bool ChkCsvDuplicate(int col, const std::function<bool(const std::string& field)>& same, int maxRows,
+                     const std::string& path)
+{
     const auto found = ScanDataFile(path, false, [&](const std::vector<std::string>& lines) {
         int count = 0;
         for (const std::string& line : lines) {
@@ -146,7 +153,7 @@ bool ChkCsvDuplicate(int col, const std::string& value, int maxRows, const std::
             const auto fields = SplitCsvLine(line);
             if (col < 0 || static_cast<std::size_t>(col) >= fields.size())
                 throw std::out_of_range("field");
-            if (fields[static_cast<std::size_t>(col)] == value)
+            if (same(fields[static_cast<std::size_t>(col)]))
                 return true;
         }
         return false;

@@ -86,6 +86,9 @@ int GetCsvLineCount(int limit, const std::string& path);
 // missing file gives false; an unreadable file or a line without field `col`
 // shows the error message and gives false.
 bool ChkCsvDuplicate(int col, const std::string& value, int maxRows, const std::string& path);
+// The same search with `same` deciding whether a field matches.
+bool ChkCsvDuplicate(int col, const std::function<bool(const std::string& field)>& same, int maxRows,
+                     const std::string& path);
 
 // Field 4 (group) of line `row` (from 0) of ./ProjSetting.csv: false when
 // found, true when not. A line without field 4 shows the error message.

@@ -345,20 +345,22 @@ int clsComSMTP::SendEmail(const std::string& server, const std::string& senderNa
         closeControl();
         return -1;
     };
+    // Between two steps: the caller may have called the exchange off.
+    const auto stopped = [this] { return options_.stopRequested && options_.stopRequested(); };
 
     const Deadline greetingDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(options_.timeoutSeconds);
     ReplyText.clear();
     received_.clear();
-    if (!connectUntil(server, greetingDeadline) || WaitReplyUntil("220", greetingDeadline) != 0)
+    if (!connectUntil(server, greetingDeadline) || WaitReplyUntil("220", greetingDeadline) != 0 || stopped())
         return fail();
-    if (!sendText("HELO " + server + "\r\n") || WaitReply("250") != 0)
+    if (!sendText("HELO " + server + "\r\n") || WaitReply("250") != 0 || stopped())
         return fail();
-    if (!sendText(mailCommand) || WaitReply("250") != 0)
+    if (!sendText(mailCommand) || WaitReply("250") != 0 || stopped())
         return fail();
-    if (!sendText(rcptCommands) || WaitReply("250") != 0)
+    if (!sendText(rcptCommands) || WaitReply("250") != 0 || stopped())
         return fail();
     options_.clock->sleepFor(kAfterRecipientsPause);
-    if (!sendText("data\r\n") || WaitReply("354") != 0)
+    if (stopped() || !sendText("data\r\n") || WaitReply("354") != 0 || stopped())
         return fail();
     if (!sendText(toMailJis(header)))
         return fail();
@@ -366,7 +368,7 @@ int clsComSMTP::SendEmail(const std::string& server, const std::string& senderNa
     const std::string jisBody = toMailJis(body);
     if (jisBody.empty() || !sendText(jisBody))
         return fail();
-    if (!sendText(kEndOfData) || WaitReply("250") != 0)
+    if (!sendText(kEndOfData) || WaitReply("250") != 0 || stopped())
         return fail();
     if (!sendText("quit\r\n") || WaitReply("221") != 0)
         return fail();

@@ -42,6 +42,11 @@ public:
         std::function<void()> pumpEvents;
         // The time-zone text of the Date line (GetTimezoneStr).
         std::function<std::string()> timezone;
+        // Asked on the exchange's own thread after each step (a reply awaited,
+        // the pause): true ends the exchange there. Nothing more is sent, the
+        // connection is closed and SendEmail returns -1. Each step in flight
+        // keeps its whole time-out.
+        std::function<bool()> stopRequested;
     };
 
     // The console's own settings: MailSendTimeout, the core's clock and

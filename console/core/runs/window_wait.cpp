@@ -121,6 +121,11 @@ void setWindowLoopLink(WindowLoopLink* link)
 
 bool runOffWindowThread(const std::function<void()>& work)
 {
+    return runOffWindowThread(work, InputWhileWaiting::Held);
+}
+
+bool runOffWindowThread(const std::function<void()>& work, InputWhileWaiting input)
+{
     WindowLoopLink* loop = g_loop.load();
     if (loop == nullptr || !onWindowThread()) {
         work();
@@ -168,7 +173,10 @@ bool runOffWindowThread(const std::function<void()>& work)
                 }
                 if (done || pastEndBudget())
                     break;
-                loop->handleEventsHeld(true);
+                if (input == InputWhileWaiting::Taken)
+                    loop->handleEventsTakingInput(true);
+                else
+                    loop->handleEventsHeld(true);
             }
         } catch (...) {
             // Never expected from the event loop; the work goes on alone.

@@ -31,6 +31,10 @@ public:
     // operator's input and timers, which stay queued; with `waitForOne`, waits
     // for one when none is pending, returning soon after wake().
     virtual void handleEventsHeld(bool waitForOne) = 0;
+    // The same, but the operator's input is handled too (timers still wait):
+    // for work whose window stays locked and modal while it runs, so input
+    // can reach nothing but that window's close box.
+    virtual void handleEventsTakingInput(bool waitForOne) { handleEventsHeld(waitForOne); }
     // Any thread: makes the running (or the next) handleEventsHeld return.
     virtual void wake() = 0;
 };
@@ -50,6 +54,14 @@ void setWindowLoopLink(WindowLoopLink* link);
 // it is abandoned and the result is false. Work that comes once the budget is
 // spent is not started at all (false as well).
 bool runOffWindowThread(const std::function<void()>& work);
+
+// What the window's thread does with the operator's input while it waits.
+enum class InputWhileWaiting {
+    Held,  // queued until the work has ended (every run and wait of the console)
+    Taken, // handled at once: the work's own window is locked and modal, and
+           // a close asked for there must reach it (the test mail)
+};
+bool runOffWindowThread(const std::function<void()>& work, InputWhileWaiting input);
 
 // A fixed wait on the console clock, kept off the window's thread the same
 // way. False when the console's end cut it short.

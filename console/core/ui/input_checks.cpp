@@ -6,6 +6,7 @@
 #include "console/core/ui/ui_services.h"
 
 #include "platform/codepage.h"
+#include "platform/ipv4_text.h"
 #include "watch/common/file_fields.h"
 
 #include <array>
@@ -354,9 +355,25 @@ bool ChkMailServer(const std::string& server)
         return fail(kBadValueJp, en);
     if (hasInnerSpace(server))
         return fail("メールサーバのアドレスには空白を入力しないでください", en);
-    if (ChkCsvDuplicate(filefields::kProjIp, server, kDuplicateRows, kProjSettingFile))
+    // Compared as the file will hold it, each projector's address in its plain
+    // form too: "192.168.0.010" names the projector at 192.168.0.10.
+    const std::string stored = plainMailServerText(server);
+    const auto sameHost = [&stored](const std::string& projectorIp) {
+        return platform::plainIpv4Text(projectorIp).value_or(projectorIp) == stored;
+    };
+    if (ChkCsvDuplicate(filefields::kProjIp, sameHost, kDuplicateRows, kProjSettingFile))
         return fail("メールサーバのアドレスが重複しています", en);
     return false;
+}
+
+std::string plainMailServerText(const std::string& typed)
+{
+    // Trailing blanks pass the server check; the resolver would skip them
+    // and still read the octets as octal.
+    std::string_view address(typed);
+    while (address.ends_with(' '))
+        address.remove_suffix(1);
+    return platform::plainIpv4Text(address).value_or(typed);
 }
 
 } // namespace vanta

@@ -20,6 +20,14 @@ bool ChkPassword(const std::string& password);
 bool ChkMailAddress(const std::string& address);
 bool ChkMailServer(const std::string& server);
 
+// The mail server text as it is mailed to and stored: a dotted address with
+// leading zeros ("192.168.000.010") in its plain decimal form, so the test
+// mail, the stored file and the theft watch all name the same host (the
+// system's resolver would read such octets as octal); trailing blanks go with
+// it. Any other text stays as typed. ChkMailServer compares this form with
+// the projectors' addresses.
+std::string plainMailServerText(const std::string& typed);
+
 // Every character is printable ASCII other than \ ^ ` ~ (empty passes).
 bool ChkValidChar(std::string_view text);
 // Not empty and only "0" to "9".

@@ -123,6 +123,45 @@ TEST_P(MailWindowTest, RefusedValuesAreNeitherStoredNorClosed)
     EXPECT_FALSE(std::filesystem::exists("MailSetting.csv"));
 }
 
+// Each box takes 32 767 characters, far more than the theft watch reads of
+// the stored line: such a line is refused, the file keeps what the watch can
+// use, and the window reopens on it.
+TEST_P(MailWindowTest, LineTooWideForTheWatchIsNeitherStoredNorMailed)
+{
+    const std::string stored = "\"mx.example.com\",\"f@example.com\",\"Alert\",\"a@example.com\",\"\",\"\"\r\n";
+    writeFile("MailSetting.csv", stored);
+    const std::string tooLong = pick("メール設定は全項目の合計を半角1005文字以内で入力してください",
+                                     "Unable to set the e-mail settings more than 1005 characters in total.");
+    MailSetting w;
+    w.show();
+    const QString subject(w.TxtSubject->maxLength(), QLatin1Char('s'));
+    ASSERT_EQ(subject.size(), 32767);
+    w.TxtSubject->setText(subject);
+    ASSERT_EQ(w.TxtSubject->text(), subject);
+    w.BtnSet->click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, tooLong);
+    EXPECT_EQ(ui.boxes[0].title, caption());
+    EXPECT_EQ(w.focusWidget(), w.TxtSubject);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.TxtSubject->text(), subject);
+    EXPECT_EQ(readFile("MailSetting.csv"), stored);
+
+    // The test mail refuses it the same way, before any connection.
+    w.BtnTest->click();
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[1].prompt, tooLong);
+    EXPECT_TRUE(vanta::state().OperateEnable);
+    EXPECT_FALSE(ui.busy);
+    w.BtnCansel->click();
+
+    MailSetting again;
+    EXPECT_EQ(ui.boxes.size(), 2u) << ui.lastPrompt();
+    EXPECT_EQ(again.TxtSrvIpAddr->text(), "mx.example.com");
+    EXPECT_EQ(again.TxtSubject->text(), "Alert");
+    EXPECT_EQ(again.TxtToAddr1->text(), "a@example.com");
+}
+
 TEST_P(MailWindowTest, ButtonsDoNothingWhileTheConsoleIsBusy)
 {
     MailSetting w;
@@ -279,12 +318,10 @@ TEST_P(TestMailTest, SilentServerEndsAfterTheTimeOutWhileTheWindowStaysLive)
     type(w, {"127.0.0.1", "watch@example.com", "Alert", "a@example.com", "", ""});
 
     // Events keep running on the window thread during the wait: a call
-    // posted from elsewhere runs while the test mail is under way, finds the
-    // window locked and the console busy, and the close box it presses waits
-    // for the test's end.
+    // posted from elsewhere runs while the test mail is under way and finds
+    // the window locked and the console busy.
     bool ranDuringTest = false;
     bool lockedAndBusy = false;
-    bool stayedOpen = false;
     std::thread poster([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         QMetaObject::invokeMethod(
@@ -292,9 +329,6 @@ TEST_P(TestMailTest, SilentServerEndsAfterTheTimeOutWhileTheWindowStaysLive)
             [&] {
                 ranDuringTest = w.testing();
                 lockedAndBusy = !w.isEnabled() && !vanta::state().OperateEnable && ui.busy;
-                QCloseEvent close;
-                QApplication::sendEvent(&w, &close);
-                stayedOpen = w.isVisible();
             },
             Qt::QueuedConnection);
     });
@@ -303,11 +337,78 @@ TEST_P(TestMailTest, SilentServerEndsAfterTheTimeOutWhileTheWindowStaysLive)
 
     EXPECT_TRUE(ranDuringTest);
     EXPECT_TRUE(lockedAndBusy);
-    EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(prompts(), std::vector<std::string>{failed(1)});
-    // The close asked for during the test happens once it has ended.
-    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(std::filesystem::exists("MailSetting.csv"));
+    expectRestored(w);
+}
+
+// A server that answers each step late but within MailSendTimeout: every
+// reply keeps its whole time-out, and the mail goes out.
+TEST_P(TestMailTest, SlowServerThatAnswersStillSucceeds)
+{
+    if (testsupport::runIsolated())
+        return;
+    vanta::settings().MailSendTimeout = 1;
+    testsupport::SmtpScript script;
+    script.replyDelay = std::chrono::milliseconds(700);
+    testsupport::SmtpSink sink(25, script);
+    ASSERT_TRUE(sink.ok());
+    MailSetting w;
+    w.show();
+    type(w, {"127.0.0.1", "watch@example.com", "Alert", "", "b@example.com", ""});
+    w.BtnTest->click();
+    EXPECT_EQ(prompts(), std::vector<std::string>{sent(2)});
+    ASSERT_TRUE(sink.waitForSessions(1));
+    EXPECT_TRUE(sink.sessions().at(0).ends_with("quit\r\n"));
+    expectRestored(w);
+}
+
+// The close box during a test mail: the exchange ends after the step under
+// way, no further recipient is tried, no result is shown, and the window
+// closes once the console is idle again, storing nothing.
+TEST_P(TestMailTest, CloseDuringTheTestStopsAfterTheStepUnderWayAndCloses)
+{
+    if (testsupport::runIsolated())
+        return;
+    vanta::settings().MailSendTimeout = 1;
+    testsupport::SmtpScript script;
+    script.replyDelay = std::chrono::milliseconds(300);
+    testsupport::SmtpSink sink(25, script);
+    ASSERT_TRUE(sink.ok());
+    const std::string stored = "\"stored.example.com\",\"s@x\",\"s\",\"s@x\",\"\",\"\"\r\n";
+    writeFile("MailSetting.csv", stored);
+    MailSetting w;
+    w.show();
+    type(w, {"127.0.0.1", "watch@example.com", "Alert", "a@example.com", "b@example.com", "c@example.com"});
+
+    bool stayedOpen = false;
+    std::thread closer([&] {
+        // Within the first recipient's exchange (its first reply comes after
+        // 300 ms, each further one 300 ms later).
+        std::this_thread::sleep_for(std::chrono::milliseconds(450));
+        QMetaObject::invokeMethod(
+            &w,
+            [&] {
+                w.close();
+                stayedOpen = w.isVisible();
+            },
+            Qt::QueuedConnection);
+    });
+    w.BtnTest->click();
+    closer.join();
+
+    EXPECT_TRUE(stayedOpen) << "the window closes only once the test has ended";
+    EXPECT_TRUE(prompts().empty()) << ui.lastPrompt();
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_TRUE(sink.waitForSessions(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto sessions = sink.sessions();
+    ASSERT_EQ(sessions.size(), 1u) << "no further recipient is tried";
+    EXPECT_TRUE(sessions[0].starts_with("HELO 127.0.0.1\r\n")) << sessions[0];
+    EXPECT_EQ(sessions[0].find("quit"), std::string::npos) << sessions[0];
+    EXPECT_EQ(sink.mostOpenAtOnce(), 1u);
+    EXPECT_EQ(readFile("MailSetting.csv"), stored);
     expectRestored(w);
 }
 

@@ -3,6 +3,7 @@
 #include "console/config/mail_settings.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/settings.h"
+#include "watch/common/csv_field.h"
 
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
@@ -158,6 +159,29 @@ MailFields with(int field, std::string text)
     return f;
 }
 
+std::string repeat(const std::string& s, std::size_t n)
+{
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+// kValid's line is 66 bytes wide with a subject of 5: a subject of 961 bytes
+// makes the widest line the theft watch reads (1022 bytes).
+constexpr std::size_t kWidestSubject = 961;
+constexpr const char* kLineTooLongJp = "メール設定は全項目の合計を半角1005文字以内で入力してください";
+constexpr const char* kLineTooLongEn = "Unable to set the e-mail settings more than 1005 characters in total.";
+
+// kValid with the server typed with leading zeros: stored as "10.0.0.1", 6
+// bytes shorter than kValid's server.
+MailFields zeroServerWithSubject(std::size_t subject)
+{
+    MailFields f = with(MAIL_SERVER, "010.000.000.001");
+    f[MAIL_SUBJECT] = std::string(subject, 'x');
+    return f;
+}
+
 class MailCheckTest : public MailFileTest, public ::testing::WithParamInterface<std::tuple<CheckCase, int>> {};
 
 TEST_P(MailCheckTest, StopsAtTheFirstFailingCheck)
@@ -204,9 +228,55 @@ INSTANTIATE_TEST_SUITE_P(
                       "アットマークがありません", "Please check the e-mail address!", "Settings"},
             CheckCase{"RecipientsCheckedInOrder", MailFields{"mx", "f@x", "s", "a b@x", "b.example.com", ""}, true,
                       MAIL_TO1, "メールアドレスには空白を入力しないでください", "Please check the e-mail address.",
-                      "Settings"}),
+                      "Settings"},
+            // The stored line, measured in CP932 bytes as the theft watch reads
+            // it: at most 1022 bytes without its line end.
+            CheckCase{"WidestLine", with(MAIL_SUBJECT, std::string(kWidestSubject, 'x')), false, -1, nullptr, nullptr,
+                      nullptr},
+            CheckCase{"LineOneByteTooWide", with(MAIL_SUBJECT, std::string(kWidestSubject + 1, 'x')), true,
+                      MAIL_SUBJECT, kLineTooLongJp, kLineTooLongEn, nullptr},
+            CheckCase{"BoxesTakeTheirLongestText", with(MAIL_SUBJECT, std::string(32767, 'x')), true, MAIL_SUBJECT,
+                      kLineTooLongJp, kLineTooLongEn, nullptr},
+            CheckCase{"FullWidthCountsTwo", with(MAIL_SUBJECT, repeat("警", (kWidestSubject + 1) / 2)), true,
+                      MAIL_SUBJECT, kLineTooLongJp, kLineTooLongEn, nullptr},
+            CheckCase{"HalfWidthKanaCountsOne", with(MAIL_SUBJECT, repeat("ｱ", kWidestSubject)), false, -1, nullptr,
+                      nullptr, nullptr},
+            CheckCase{"QuotesAreWrittenDoubled", with(MAIL_SUBJECT, std::string((kWidestSubject + 1) / 2, '"')), true,
+                      MAIL_SUBJECT, kLineTooLongJp, kLineTooLongEn, nullptr},
+            CheckCase{"ServerCountsAsStored", zeroServerWithSubject(kWidestSubject + 6), false, -1, nullptr, nullptr,
+                      nullptr},
+            CheckCase{"ServerCountsAsStoredTooWide", zeroServerWithSubject(kWidestSubject + 7), true, MAIL_SUBJECT,
+                      kLineTooLongJp, kLineTooLongEn, nullptr},
+            CheckCase{"LongestBoxTakesTheFocus", with(MAIL_FROM, std::string(1000, 'f') + "@x"), true, MAIL_FROM,
+                      kLineTooLongJp, kLineTooLongEn, nullptr}),
         ::testing::Values(0, 1)),
     [](const auto& c) { return std::string(std::get<0>(c.param).name) + (std::get<1>(c.param) == 0 ? "_ja" : "_en"); });
+
+// The line the checks let through is exactly the widest the theft watch's
+// own reader takes whole: one byte more and the watch reads nothing.
+TEST_F(MailFileTest, WidestAcceptedLineIsTheWidestTheWatchReads)
+{
+    for (const std::string& subject :
+         {std::string(kWidestSubject - 1, 'x') + "ｱ", repeat("警", kWidestSubject / 2) + "x"}) {
+        const MailFields widest = with(MAIL_SUBJECT, subject);
+        MailFields wider = widest;
+        wider[MAIL_SUBJECT] += "x";
+        int focus = -1;
+        EXPECT_FALSE(checkMailFields(widest, "t", focus)) << ui.lastPrompt();
+        EXPECT_TRUE(checkMailFields(wider, "t", focus));
+
+        ASSERT_TRUE(writeMailSettingFile(widest));
+        const watch::CsvRows read = watch::readCsvRows(std::filesystem::path("MailSetting.csv"), kMailFields, 1);
+        EXPECT_EQ(read.status, watch::CsvRows::Status::Read);
+        ASSERT_EQ(read.rows.size(), 1u);
+        EXPECT_EQ(read.rows[0][MAIL_SERVER], "mx.example.com");
+        EXPECT_EQ(read.rows[0][MAIL_TO3], "c@example.com");
+
+        ASSERT_TRUE(writeMailSettingFile(wider));
+        EXPECT_EQ(watch::readCsvRows(std::filesystem::path("MailSetting.csv"), kMailFields, 1).status,
+                  watch::CsvRows::Status::TooLong);
+    }
+}
 
 // ---- Texts ---------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 
 #include "support/isolation.h"
 #include "support/private_net.h"
+#include "support/smtp_sink.h"
 #include "watch_test_support.h"
 
 #include <gtest/gtest.h>
@@ -175,5 +176,59 @@ INSTANTIATE_TEST_SUITE_P(Files, WatchpostUnreadableFile,
                              std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
                              return name;
                          });
+
+// The alert mail's settings line at the widest the watch reads, and one byte
+// wider: the first mails the operator about a projector that is gone; the
+// second sends nothing, and the log says why once, however many cycles pass.
+class WatchpostMailLine : public WatchpostProgram, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(WatchpostMailLine, TooWideLineIsLoggedAsALastingFault)
+{
+    if (testsupport::runIsolated())
+        return;
+    const std::size_t width = GetParam();
+    const bool fits = width <= 1022;
+    ASSERT_TRUE(testsupport::addSilentNetwork("sink0", "10.77.0.1/24"));
+    testsupport::SmtpSink sink(25);
+    ASSERT_TRUE(sink.ok());
+    installStandin(dir_, "Alarmpane");
+    writeFile(dir_ / "Lumerix Vanta+.ini", "LangKind=1\r\nConfirmExist=10\r\n");
+    // 52 bytes around the subject; "警" takes two bytes of the system code page.
+    writeFile(dir_ / "MailSetting.csv", "\"127.0.0.1\",\"w@example.com\",\"警" + std::string(width - 52 - 2, 'x') +
+                                            "\",\"a@example.com\",\"\",\"\"\r\n");
+    writeFile(dir_ / "ProjSetting.csv", "\"Gone\",\"00-11-22-33-44-07\",\"10.77.0.7\",\"\",\"\",\"1\",\"0\",\"1\"\r\n");
+
+    console_ = platform::Process::start(dir_ / "Lumerix Vanta+", {"600"});
+    ASSERT_TRUE(console_);
+    ASSERT_TRUE(eventually([] { return platform::findProcessesByName("Lumerix Vanta+").size() == 1; }));
+    first_ = startWatchpost();
+    ASSERT_TRUE(first_);
+
+    // The projector that does not answer is reported; its mail, if any, was
+    // tried before the report.
+    ASSERT_TRUE(eventually([&] { return standinRecords(dir_).size() == 1; }, 40s));
+    const fs::path log = dir_ / "Watchpost.log";
+    if (fits) {
+        ASSERT_TRUE(sink.waitForSessions(1, 20s)) << "no mail arrived";
+        EXPECT_NE(sink.sessions()[0].find("rcpt to: a@example.com\r\n"), std::string::npos);
+        EXPECT_EQ(readFile(log).find("MailSetting.csv"), std::string::npos) << readFile(log);
+    } else {
+        const std::string logged = readFile(log);
+        EXPECT_NE(logged.find("MailSetting.csv cannot be read (its line is 1023 bytes or longer): no alert mail "
+                              "goes out"),
+                  std::string::npos)
+            << logged;
+        // Another cycle or two: the fault is not logged again, and no mail.
+        std::this_thread::sleep_for(12s);
+        const std::string later = readFile(log);
+        EXPECT_EQ(later.find("MailSetting.csv"), later.rfind("MailSetting.csv")) << later;
+        EXPECT_TRUE(sink.sessions().empty());
+    }
+    EXPECT_TRUE(first_->running());
+    for (const pid_t pid : platform::findProcessesByName("Alarmpane"))
+        ::kill(pid, SIGKILL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, WatchpostMailLine, ::testing::Values(std::size_t{1022}, std::size_t{1023}));
 
 } // namespace

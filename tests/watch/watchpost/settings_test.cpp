@@ -206,6 +206,29 @@ TEST_F(WatchFiles, FilesThatCannotBeReadCountAsMissing)
     EXPECT_EQ(problems.mail, "Is a directory");
 }
 
+// A mail line wider than the watch's line buffer leaves it without server and
+// recipients; unlike a line that fits, it is a fault the log must tell.
+TEST_F(WatchFiles, MailLineTooWideToReadIsAFault)
+{
+    // 52 bytes of line around the subject, which takes the rest; "警" is two
+    // bytes in the system code page.
+    const auto mailLine = [](std::size_t width) {
+        return "\"127.0.0.1\",\"w@example.com\",\"警" + std::string(width - 52 - 2, 'x') +
+               "\",\"a@example.com\",\"\",\"\"\r\n";
+    };
+    const std::pair<std::size_t, const char*> cases[] = {{1022, ""}, {1023, "its line is 1023 bytes or longer"}};
+    for (const auto& [width, problem] : cases) {
+        SCOPED_TRACE(width);
+        write("MailSetting.csv", mailLine(width));
+        watchpost::WatchTables tables;
+        const watchpost::TableProblems problems = watchpost::loadCsvFiles(dir_, tables);
+        EXPECT_EQ(problems.mail, problem);
+        EXPECT_EQ(problems.proj, "");
+        EXPECT_EQ(tables.mailSettingTable[filefields::kMailServer], *problem ? "" : "127.0.0.1");
+        EXPECT_EQ(tables.mailSettingTable[filefields::kMailFirstRecipient], *problem ? "" : "a@example.com");
+    }
+}
+
 TEST(TheftTable, PurgeKeepsOnlyProjectorsWhoseTheftCheckIsOne)
 {
     watchpost::WatchTables tables;

@@ -306,6 +306,40 @@ INSTANTIATE_TEST_SUITE_P(Replies, SmtpFailureTest,
                                            FailureCase{"MailRefused", withEndOfData("554 rejected\r\n"), "\r\n.\r\n"}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// The caller calls the exchange off (the operator closed the window): it ends
+// once the step in flight is done, with nothing more sent, not even "quit".
+TEST_F(SmtpClientTest, StopRequestedEndsTheExchangeAfterTheStepInFlight)
+{
+    // What the server has seen when the stop is asked for the n-th time.
+    const std::pair<int, const char*> cases[] = {
+        {1, ""},
+        {2, "HELO 127.0.0.1\r\n"},
+        {3, "mail from: <admin@example.com>\r\n"},
+        {4, "rcpt to: ops@example.com\r\n"},
+        {5, "rcpt to: ops@example.com\r\n"}, // after the pause
+        {6, "data\r\n"},
+        {7, "This is a test e-mail.\r\n\r\n.\r\n"},
+    };
+    for (const auto& [stopAt, lastSent] : cases) {
+        SCOPED_TRACE(stopAt);
+        ScriptedSink sink{Script{}};
+        ASSERT_TRUE(sink.bound());
+        int asked = 0;
+        clsComSMTP::Options o = options();
+        o.stopRequested = [&asked, n = stopAt] { return ++asked == n; };
+        clsComSMTP smtp(o);
+        EXPECT_EQ(smtp.SendEmail(kServer, "Vanta", kSender, "Admin", "Test mail", kBody, kRcpt, kTo), -1);
+        const std::string full = std::string("HELO 127.0.0.1\r\n"
+                                             "mail from: <admin@example.com>\r\n"
+                                             "rcpt to: ops@example.com\r\n"
+                                             "data\r\n") +
+                                 header("From: \"Vanta\" <admin@example.com>\r\n", "Test mail") + kBody + "\r\n.\r\n";
+        const std::string sentUpTo = full.substr(0, full.find(lastSent) + std::strlen(lastSent));
+        EXPECT_EQ(sink.transcript(), sentUpTo); // returns once the client has closed
+        EXPECT_EQ(asked, stopAt);
+    }
+}
+
 TEST_F(SmtpClientTest, RefusedConnectionFailsAtOnce)
 {
     // Nothing listens on port 25.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -250,6 +251,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "メールサーバのアドレスには空白を入力しないでください", kServerEn},
         CheckCase{"projector_ip", [] { return ChkMailServer("192.168.0.5"); }, true,
                   "メールサーバのアドレスが重複しています", kServerEn},
+        // Compared in the plain form the file gets: leading zeros and trailing
+        // blanks name the same host.
+        CheckCase{"projector_ip_leading_zeros", [] { return ChkMailServer("192.168.000.005"); }, true,
+                  "メールサーバのアドレスが重複しています", kServerEn},
+        CheckCase{"projector_ip_trailing_blank", [] { return ChkMailServer("192.168.0.5 "); }, true,
+                  "メールサーバのアドレスが重複しています", kServerEn},
+        CheckCase{"projector_ip_held_with_zeros",
+                  [] {
+                      std::ofstream("./ProjSetting.csv", std::ios::binary)
+                          << "\"PJ1\",\"00-12-34-ab-cd-ee\",\"010.000.000.007\",\"\",\"G1\",\"1\",\"0\",\"1\"\r\n";
+                      return ChkMailServer("10.0.0.7");
+                  },
+                  true, "メールサーバのアドレスが重複しています", kServerEn},
+        CheckCase{"other_host", [] { return ChkMailServer("192.168.0.50"); }, false, nullptr, nullptr},
         // No length rule as such, but a text beyond 32 767 characters is refused.
         CheckCase{"longest_text", [] { return ChkMailServer(std::string(32767, 's')); }, false, nullptr, nullptr},
         CheckCase{"overlong_text", [] { return ChkMailServer(std::string(32768, 's')); }, true, kBadJp, kServerEn}),

@@ -1,0 +1,161 @@
+// The mail settings window on a real X display, as the operator meets it: the
+// close box is a request from the desktop, which the console holds back with
+// the operator's other input while a test mail runs off the window's thread,
+// and the result messages are real modal boxes. Each case runs in a pid and
+// network namespace of its own with its own X server, its mail server on
+// port 25 there.
+#include "console/config/mail_setting_window.h"
+#include "console/core/console_state.h"
+#include "console/core/files/settings.h"
+#include "console/widgets/msgbox.h"
+#include "console/widgets/window_loop.h"
+
+#include "e2e/x_display.h"
+#include "support/cwd_fixture.h"
+#include "support/isolation.h"
+#include "support/smtp_sink.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using config::MailSetting;
+
+// A second client of the X server, as the desktop is: it asks a window to
+// close the way a close box does (WM_DELETE_WINDOW).
+class Desktop {
+public:
+    Desktop() : connection_(xcb_connect(nullptr, nullptr)) {}
+    ~Desktop() { xcb_disconnect(connection_); }
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    void askToClose(xcb_window_t window)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("WM_PROTOCOLS");
+        message.data.data32[0] = atom("WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        xcb_flush(connection_);
+    }
+
+private:
+    xcb_atom_t atom(const char* name)
+    {
+        auto* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return a;
+    }
+
+    xcb_connection_t* connection_;
+};
+
+class MailCloseBox : public testsupport::TempCwdTest {};
+
+// Three recipients and a server that answers every step 1 s late, each reply
+// within MailSendTimeout (2 s). The close box is clicked while the first
+// mail waits for its second reply; meanwhile the desktop has the window
+// repaint a patch.
+TEST_F(MailCloseBox, ClickedDuringTheTestMailEndsTheTestAndClosesTheWindow)
+{
+    if (testsupport::runIsolated())
+        return;
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (Xvfb)";
+    vanta::settings().LangKind = 1;
+    vanta::settings().MailSendTimeout = 2;
+    const vanta::WindowLoopScope loop;
+    testsupport::SmtpScript script;
+    script.replyDelay = 1s;
+    testsupport::SmtpSink sink(25, script);
+    ASSERT_TRUE(sink.ok());
+
+    MailSetting w;
+    w.show();
+    QApplication::processEvents();
+    for (auto [box, text] : {std::pair{w.TxtSrvIpAddr, "127.0.0.1"},
+                             {w.TxtFrom, "watch@example.com"},
+                             {w.TxtSubject, "Alert"},
+                             {w.TxtToAddr1, "a@example.com"},
+                             {w.TxtToAddr2, "b@example.com"},
+                             {w.TxtToAddr3, "c@example.com"}})
+        box->setText(QString::fromLatin1(text));
+    // Each result is the console's own modal box, which closes by itself.
+    ui.onBox = [&w](const testsupport::ShownBox& shown) {
+        vanta::MsgBoxEx(&w, shown.prompt, shown.style, shown.title, 1);
+    };
+
+    const auto window = static_cast<xcb_window_t>(w.winId());
+    std::atomic<bool> repainted = false;
+    std::thread desktop([&] {
+        Desktop closer;
+        e2e::WindowProbe probe(std::getenv("DISPLAY"));
+        // Before the greeting arrives: the window must paint while it waits.
+        std::this_thread::sleep_for(200ms);
+        probe.smear(window);
+        const auto until = std::chrono::steady_clock::now() + 700ms;
+        while (!repainted && std::chrono::steady_clock::now() < until) {
+            repainted = probe.repainted(window);
+            std::this_thread::sleep_for(20ms);
+        }
+        // After the greeting, while HELO waits for its answer.
+        std::this_thread::sleep_until(until + 200ms);
+        closer.askToClose(window);
+    });
+    w.BtnTest->click();
+    desktop.join();
+
+    EXPECT_TRUE(repainted) << "the window did not repaint during the test mail";
+    EXPECT_FALSE(w.isVisible()) << "the close box was lost";
+    EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+    ASSERT_TRUE(sink.waitForSessions(1));
+    std::this_thread::sleep_for(300ms);
+    const auto sessions = sink.sessions();
+    ASSERT_EQ(sessions.size(), 1u) << "no further recipient is tried";
+    EXPECT_TRUE(sessions[0].starts_with("HELO 127.0.0.1\r\n")) << sessions[0];
+    EXPECT_EQ(sessions[0].find("quit"), std::string::npos) << sessions[0];
+    EXPECT_TRUE(vanta::state().OperateEnable);
+    EXPECT_FALSE(ui.busy);
+    EXPECT_FALSE(std::filesystem::exists("MailSetting.csv"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Only the isolated run of a case opens windows; it starts an X server of
+    // its own first. Listing and the outer runs never reach for a display.
+    std::optional<e2e::VirtualDisplay> display;
+    if (testsupport::insideIsolation())
+        display.emplace();
+    if (display && display->start()) {
+        qputenv("DISPLAY", display->name().c_str());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
