@@ -14,6 +14,7 @@
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/beamwire_loader.h"
+#include "console/core/runs/end_notes.h"
 #include "console/core/runs/projector_search.h"
 #include "console/core/runs/refresh_cycle.h"
 #include "console/core/runs/schedule_runner.h"
@@ -211,6 +212,11 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
         vanta::showMessageBox(langText(kAlreadyRunningJp, kAlreadyRunningEn), vanta::kMbOk, window_.titleText());
         return LoadResult::End;
     }
+
+    // What the last run's end noted (an IP set-up it abandoned) comes first
+    // under the header: the operator sees it without reading the log. Only
+    // the copy that runs takes the notes.
+    vanta::ShowCarriedEndNotes();
 
     // There is no firewall registration to make here; the one-shot request
     // is still consumed so it does not stay set in the file.

@@ -7,7 +7,7 @@
 #include "console/core/files/data_files.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
-#include "console/core/runs/error_log.h"
+#include "console/core/runs/end_notes.h"
 #include "console/core/runs/operation_frame.h"
 #include "console/core/runs/ping.h"
 #include "console/core/runs/window_wait.h"
@@ -166,7 +166,7 @@ std::string projectorLabel(const std::string& mac)
 // The set-up has gone out and the projector may be moving; until the look-up
 // has settled where it is, an end of the console would leave ProjSetting.csv
 // with the old address and nothing to say so. The note puts one line in the
-// log, which the operator has to go by after the end.
+// log, which the next start also shows in its error message window.
 std::unique_ptr<EndNote> noteUnconfirmed(const IpAssignInput& input)
 {
     const int lang = settings().LangKind;
@@ -191,7 +191,7 @@ std::unique_ptr<EndNote> noteUnconfirmed(const IpAssignInput& input)
     }
     const std::string prefix = projectorLabel(input.mac) + " :: ";
     return std::make_unique<EndNote>(
-        [prefix, message] { WriteLog(formatDateTime(clock().localNow()) + " " + prefix + message); });
+        [prefix, message] { WriteEndNote(formatDateTime(clock().localNow()) + " " + prefix + message); });
 }
 
 // The verification found the projector at `detected`, not at the typed

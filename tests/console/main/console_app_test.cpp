@@ -7,12 +7,14 @@
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/beamwire_loader.h"
+#include "console/core/runs/ping.h"
 #include "console/core/runs/schedule_runner.h"
 #include "console/core/runs/watchpost_process.h"
 #include "console/core/ui/line_colors.h"
 #include "console/core/ui/msgbox_captions.h"
 #include "console/main/console_app.h"
 #include "console/main/main_window.h"
+#include "console/netctl/ip_assign.h"
 #include "support/fake_clock.h"
 #include "support/fake_ui.h"
 
@@ -29,6 +31,8 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -192,6 +196,7 @@ TEST_F(ConsoleAppTest, SecondCopyIsRefusedAndWritesNothing)
 {
     writeFile(folder_ / "Lumerix Vanta+.ini", "LangKind=1\nFirewallSetting=1\nSettingMode=0\n");
     writeFile(folder_ / "ProjSetting.csv", projLine("A", "m1", "10.0.0.1", ""));
+    writeFile(folder_ / "EndNotes.txt", "note\r\n");
     std::optional<platform::InstanceLock> first;
     ASSERT_EQ(platform::InstanceLock::acquire(mainwin::kInstanceLockName, first, folder_),
               platform::InstanceLock::Result::Acquired);
@@ -205,6 +210,7 @@ TEST_F(ConsoleAppTest, SecondCopyIsRefusedAndWritesNothing)
     EXPECT_FALSE(fs::exists(folder_ / "watch.pid"));
     EXPECT_FALSE(fs::exists(folder_ / "ProjPreData.csv"));
     EXPECT_EQ(readFile(folder_ / "Lumerix Vanta+.ini"), "LangKind=1\nFirewallSetting=1\nSettingMode=0\n");
+    EXPECT_EQ(readFile(folder_ / "EndNotes.txt"), "note\r\n"); // left for the copy that runs
     EXPECT_EQ(clock_.sleptMs(), 0);
 }
 
@@ -297,6 +303,89 @@ TEST_F(ConsoleAppTest, CloseWhileAnOperationRunsWaitsForItsEnd)
     EXPECT_TRUE(window_->close());
     EXPECT_TRUE(console_->unloaded());
     EXPECT_FALSE(vanta::watchpost().held());
+}
+
+// ---- What an end leaves for the next start ----------------------------------
+
+// The stand-in library of the first run: the projector is found at its old
+// address and its set-up goes out without an acknowledgement.
+std::int32_t lookUpAtOldAddress(std::int32_t, const char*, char* ipText)
+{
+    std::strcpy(ipText, "10.0.0.5");
+    return 0;
+}
+std::int32_t setUpWithoutAcknowledgement(std::int32_t, const char*, const char*, const char*, const char*, const char*,
+                                         std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*,
+                                         const char*, const char*, const char*, std::int32_t, std::int32_t, const char*,
+                                         const char*, const char*, const char*, const char*, const char*)
+{
+    return -1;
+}
+
+// The folder the first run is handed, in the process that run ends.
+constexpr const char* kLastRunFolder = "VANTA_TEST_LAST_RUN_FOLDER";
+
+// SIGTERM comes in while the IP set-up waits for the projector to move; the
+// next start shows the line that end wrote under the error window's header,
+// once, without logging it again. The first run ends its process, so it runs
+// in a process of its own, in the program folder of the second.
+TEST_F(ConsoleAppTest, AnEndDuringTheIpSetUpShowsInTheNextStartsErrorWindow)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    if (const char* handed = std::getenv(kLastRunFolder)) {
+        fs::remove_all(folder_);
+        folder_ = handed;
+    } else {
+        ASSERT_EQ(::setenv(kLastRunFolder, folder_.c_str(), 1), 0);
+    }
+    writeFile(folder_ / "Lumerix Vanta+.ini", "LangKind=1\r\nSettingMode=1\r\n");
+    writeFile(folder_ / "ProjSetting.csv", projLine("P", "00-20-4a-bc-00-05", "10.0.0.5", ""));
+    clock_.setWall({2026, 12, 15, 2, 2, 10, 30});
+    const std::string note = "2026/12/15 02:10:30 P :: The IP address 10.0.0.50 was sent, but the program ended "
+                             "before it was confirmed. ProjSetting.csv still holds the IP address 10.0.0.5.";
+
+    EXPECT_EXIT(
+        {
+            if (load() != ConsoleApp::LoadResult::Running)
+                std::_Exit(3);
+            window_->setCycleTimerEnabled(false);
+            vanta::beamwireApi().getIpAddrByMac = &lookUpAtOldAddress;
+            vanta::beamwireApi().assignNewIpInfo = &setUpWithoutAcknowledgement;
+            vanta::setPingForTesting([](const std::string&) { return true; }); // the new address is free
+            clock_.onSleep = [this](std::chrono::milliseconds duration) {
+                if (duration == vanta::kManualSetupWait)
+                    console_->EndFromOutside();
+            };
+            vanta::IpAssignInput input;
+            input.mac = "00-20-4a-bc-00-05";
+            input.OrgIpAddr = "10.0.0.5";
+            input.OrgSubnet = "255.255.255.0";
+            input.OrgGateway = "10.0.0.254";
+            input.IsNewSystem = 1;
+            input.ipAddr = "10.0.0.50";
+            input.subnet = "255.255.255.0";
+            input.gateway = "10.0.0.254";
+            vanta::RunIpAssign(input, {});
+            std::_Exit(2); // the end never came
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::unsetenv(kLastRunFolder);
+    const std::string log = readFile(folder_ / "Lumerix Vanta+.log");
+    ASSERT_EQ(log, note + "\r\n");
+
+    ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
+    EXPECT_EQ(window_->errorWindowText(), "Error Message Window\r\n" + note + "\r\n");
+    EXPECT_EQ(ctl().TxtRetInfo->toPlainText().toStdString(), "Error Message Window\n" + note + "\n");
+    EXPECT_EQ(readFile(folder_ / "Lumerix Vanta+.log"), log);
+    EXPECT_FALSE(fs::exists(folder_ / "EndNotes.txt"));
+    EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+
+    // Shown once: the start after that has only the header.
+    console_->Form_Unload();
+    console_.reset();
+    window_.reset();
+    ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
+    EXPECT_EQ(window_->errorWindowText(), "Error Message Window\r\n");
 }
 
 // ---- Commands ---------------------------------------------------------------

@@ -584,6 +584,7 @@ TEST_F(IpAssignTest, AnEndDuringTheWaitsLogsTheSetUpNotYetConfirmed)
         SCOPED_TRACE(c.what);
         writeFile("ProjSetting.csv", projLine("10.0.0.5") + "\r\n" + kOtherLine + "\r\n");
         std::filesystem::remove("Lumerix Vanta+.log");
+        std::filesystem::remove("EndNotes.txt");
         g = Wire{};
         g.lookups = c.lookups;
         g.newResult = c.input.autoMode ? 0 : -1; // Manual goes on without an acknowledgement
@@ -593,10 +594,16 @@ TEST_F(IpAssignTest, AnEndDuringTheWaitsLogsTheSetUpNotYetConfirmed)
             if (clock_.sleptMs() - start < c.endAfterMs)
                 return;
             markConsoleEnding();
-            const std::string log = std::filesystem::exists("Lumerix Vanta+.log") ? readFile("Lumerix Vanta+.log") : "";
-            std::fprintf(stderr, "log [%s]\n", log.c_str());
+            const auto text = [](const char* path) {
+                return std::filesystem::exists(path) ? readFile(path) : std::string();
+            };
+            // The same line waits for the next start in EndNotes.txt.
+            const std::string log = text("Lumerix Vanta+.log");
+            const std::string carried = text("EndNotes.txt");
+            std::fprintf(stderr, "log [%s] carried [%s]\n", log.c_str(), carried.c_str());
             std::fflush(nullptr);
-            std::_Exit(log == (c.line.empty() ? "" : c.line + "\r\n") ? 0 : 1);
+            const std::string expected = c.line.empty() ? "" : c.line + "\r\n";
+            std::_Exit(log == expected && carried == expected ? 0 : 1);
         };
         EXPECT_EXIT(
             {

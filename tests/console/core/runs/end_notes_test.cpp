@@ -1,0 +1,172 @@
+// The notes an end leaves for the next start: written to the log and to
+// EndNotes.txt, shown by the next start in the error message window (and not
+// logged again), and whatever that file holds when the next start finds it.
+#include "console/core/core_clock.h"
+#include "console/core/files/csv.h"
+#include "console/core/runs/end_notes.h"
+
+#include "support/cwd_fixture.h"
+#include "support/fake_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kNote = "2026/12/15 02:10:30 P :: The IP address 10.0.0.50 was sent, but the program ended "
+                              "before it was confirmed. ProjSetting.csv still holds the IP address 10.0.0.5.";
+
+class EndNotes : public testsupport::TempCwdTest {
+protected:
+    void SetUp() override
+    {
+        TempCwdTest::SetUp();
+        clock.setWall({2026, 12, 15, 2, 2, 10, 30});
+        vanta::setClockForTesting(&clock);
+    }
+    void TearDown() override
+    {
+        vanta::setClockForTesting(nullptr);
+        TempCwdTest::TearDown();
+    }
+
+    testsupport::FakeClock clock;
+};
+
+TEST_F(EndNotes, ANoteGoesToTheLogAndToTheCarryOverFile)
+{
+    writeFile(vanta::kLogFile, "2026/12/14 09:00:00 Q :: Please check Lumerix.\r\n");
+    vanta::WriteEndNote(kNote);
+    EXPECT_EQ(readFile(vanta::kLogFile),
+              "2026/12/14 09:00:00 Q :: Please check Lumerix.\r\n" + std::string(kNote) + "\r\n");
+    EXPECT_EQ(readFile(vanta::kEndNotesFile), std::string(kNote) + "\r\n");
+    // Only the operator reads what it says about the projectors.
+    struct stat st {};
+    ASSERT_EQ(::stat(vanta::kEndNotesFile, &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(fs::exists(vanta::kEndNotesScratch));
+    // Nothing of it reaches this run's window: the run is ending.
+    EXPECT_EQ(ui.errorWindow, "");
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(EndNotes, TheFileKeepsOnlyTheNewestNotes)
+{
+    for (std::size_t i = 0; i < vanta::kMaxEndNotes + 3; ++i)
+        vanta::WriteEndNote("note " + std::to_string(i));
+    std::string expected;
+    for (std::size_t i = 3; i < vanta::kMaxEndNotes + 3; ++i)
+        expected += "note " + std::to_string(i) + "\r\n";
+    EXPECT_EQ(readFile(vanta::kEndNotesFile), expected);
+    // The log keeps them all.
+    EXPECT_NE(readFile(vanta::kLogFile).find("note 0\r\n"), std::string::npos);
+}
+
+TEST_F(EndNotes, ANoteIsCarriedWhateverTheFileHeldBefore)
+{
+    struct Case {
+        const char* what;
+        std::string before; // bytes of EndNotes.txt before the note
+        std::string after;
+    };
+    const std::string big(vanta::kEndNotesMaxBytes + 1, 'x');
+    const std::vector<Case> cases = {
+        {"a note without its line end", "older", "older\r\nnew\r\n"},
+        {"LF line ends and empty lines", "a\n\nb\n", "a\r\nb\r\nnew\r\n"},
+        {"larger than the console ever writes", big, "new\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(vanta::kEndNotesFile, c.before);
+        vanta::WriteEndNote("new");
+        EXPECT_EQ(readFile(vanta::kEndNotesFile), c.after);
+    }
+}
+
+TEST_F(EndNotes, TheNextStartShowsTheCarriedNotesOnceWithoutLoggingThem)
+{
+    vanta::WriteEndNote(kNote);
+    vanta::WriteEndNote("2026/12/15 02:11:00 R :: second");
+    const std::string log = readFile(vanta::kLogFile);
+
+    vanta::ShowCarriedEndNotes();
+    EXPECT_EQ(ui.errorWindow, std::string(kNote) + "\r\n2026/12/15 02:11:00 R :: second\r\n");
+    EXPECT_EQ(readFile(vanta::kLogFile), log);
+    EXPECT_FALSE(fs::exists(vanta::kEndNotesFile));
+    EXPECT_TRUE(ui.boxes.empty());
+
+    // The start after that has nothing to show.
+    ui.errorWindow.clear();
+    vanta::ShowCarriedEndNotes();
+    EXPECT_EQ(ui.errorWindow, "");
+}
+
+// What the next start may find in the file's place: each case shows what it
+// can, never crashes, and leaves no file behind.
+TEST_F(EndNotes, WhateverTheFileHoldsTheStartGoesOn)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string shown;
+        bool fileLeft = false;
+    };
+    const std::string longLine = "2026/12/15 02:10:30 " + std::string(20000, 'L');
+    std::string many;
+    for (int i = 0; i < 15; ++i)
+        many += "n" + std::to_string(i) + "\r\n";
+    std::string newest;
+    for (int i = 5; i < 15; ++i)
+        newest += "n" + std::to_string(i) + "\r\n";
+    const std::vector<Case> cases = {
+        {"missing", [] {}, ""},
+        {"empty", [] { writeFile(vanta::kEndNotesFile, ""); }, ""},
+        {"only line ends", [] { writeFile(vanta::kEndNotesFile, "\r\n\n\r"); }, ""},
+        {"no final line end", [] { writeFile(vanta::kEndNotesFile, "a\r\nb"); }, "a\r\nb\r\n"},
+        {"LF and CR line ends", [] { writeFile(vanta::kEndNotesFile, "a\nb\rc\r\n"); }, "a\r\nb\r\nc\r\n"},
+        {"a long line, shown whole", [&] { writeFile(vanta::kEndNotesFile, longLine + "\r\n"); }, longLine + "\r\n"},
+        {"more notes than are kept: the newest", [&] { writeFile(vanta::kEndNotesFile, many); }, newest},
+        {"bytes that are no UTF-8, shown as they stand", [] { writeFile(vanta::kEndNotesFile, "\xff\xfe\x80 P\r\n"); },
+         "\xff\xfe\x80 P\r\n"},
+        {"larger than the console ever writes: dropped",
+         [] { writeFile(vanta::kEndNotesFile, std::string(vanta::kEndNotesMaxBytes + 1, 'x')); }, ""},
+        {"unreadable: dropped",
+         [] {
+             writeFile(vanta::kEndNotesFile, "secret\r\n");
+             fs::permissions(vanta::kEndNotesFile, fs::perms::none);
+         },
+         ""},
+        {"a link to another file: dropped, the file it names untouched",
+         [] {
+             writeFile("elsewhere.txt", "elsewhere\r\n");
+             fs::create_symlink("elsewhere.txt", vanta::kEndNotesFile);
+         },
+         ""},
+        {"a folder: left alone", [] { fs::create_directory(vanta::kEndNotesFile); }, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(vanta::kEndNotesFile);
+        c.make();
+        // Root reads any file: that case then shows what it holds.
+        const bool readableAnyway = std::string(c.what).starts_with("unreadable") && ::geteuid() == 0;
+        ui.errorWindow.clear();
+        vanta::ShowCarriedEndNotes();
+        EXPECT_EQ(ui.errorWindow, readableAnyway ? "secret\r\n" : c.shown);
+        EXPECT_EQ(fs::exists(fs::symlink_status(vanta::kEndNotesFile)), c.fileLeft);
+        EXPECT_FALSE(fs::exists(vanta::kLogFile));
+        EXPECT_TRUE(ui.boxes.empty());
+    }
+    EXPECT_EQ(readFile("elsewhere.txt"), "elsewhere\r\n");
+}
+
+} // namespace
