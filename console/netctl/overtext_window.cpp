@@ -113,7 +113,26 @@ frmOvertext::frmOvertext(QWidget* parent)
     setObjectName("frmOvertext");
     setModal(true);
     auto* outer = new QVBoxLayout(this);
+    outer->addLayout(buildTitleRow());
 
+    // The text box on the left; the choices and the Send and Stop buttons on
+    // the right.
+    auto* body = new QHBoxLayout;
+    body->addLayout(buildTextArea());
+    auto* right = new QVBoxLayout;
+    right->addWidget(buildTextGroup());
+    right->addWidget(buildFrameGroup());
+    right->addWidget(buildLocateGroup());
+    right->addLayout(buildSendStop());
+    right->addStretch();
+    body->addLayout(right);
+    outer->addLayout(body);
+
+    connectHandlers();
+}
+
+QHBoxLayout* frmOvertext::buildTitleRow()
+{
     auto* top = new QHBoxLayout;
     lblTitle = new QLabel("Overtext", this);
     lblTitle->setObjectName("lblTitle");
@@ -127,9 +146,11 @@ frmOvertext::frmOvertext(QWidget* parent)
     top->addWidget(lblTitle);
     top->addStretch();
     top->addWidget(BtnExit);
-    outer->addLayout(top);
+    return top;
+}
 
-    auto* body = new QHBoxLayout;
+QVBoxLayout* frmOvertext::buildTextArea()
+{
     auto* left = new QVBoxLayout;
     lblTextbox = new QLabel(this);
     lblTextbox->setObjectName("lblTextbox");
@@ -160,21 +181,27 @@ frmOvertext::frmOvertext(QWidget* parent)
     left->addWidget(Textbox);
     left->addWidget(BtnTxtboxclear, 0, Qt::AlignLeft);
     left->addStretch();
-    body->addLayout(left);
+    return left;
+}
 
-    auto* right = new QVBoxLayout;
-    auto labelled = [this](QGridLayout* g, int row, const char* labelName, QLabel*& label, QWidget* field) {
-        label = new QLabel(this);
-        label->setObjectName(labelName);
-        label->setBuddy(field);
-        g->addWidget(label, row, 0);
-        g->addWidget(field, row, 1);
-    };
+QLabel* frmOvertext::addLabelled(QGridLayout* grid, int row, const char* labelName, QWidget* field)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(labelName);
+    label->setBuddy(field);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+    return label;
+}
+
+QGroupBox* frmOvertext::buildTextGroup()
+{
     FrameText = new QGroupBox(this);
     FrameText->setObjectName("FrameText");
-    auto* gText = new QGridLayout(FrameText);
+    auto* grid = new QGridLayout(FrameText);
     ImageCombo_TextColor = imageCombo(this, "ImageCombo_TextColor");
-    labelled(gText, 0, "lblColor_Text", lblColor_Text, ImageCombo_TextColor);
+    lblColor_Text = addLabelled(grid, 0, "lblColor_Text", ImageCombo_TextColor);
+    // Both font combos share one place; the language set-up shows one.
     ImageCombo_Font_J = imageCombo(this, "ImageCombo_Font_J");
     ImageCombo_Font_E = imageCombo(this, "ImageCombo_Font_E");
     ImageCombo_Font_J->hide();
@@ -184,7 +211,7 @@ frmOvertext::frmOvertext(QWidget* parent)
     fontsLayout->setContentsMargins(0, 0, 0, 0);
     fontsLayout->addWidget(ImageCombo_Font_J);
     fontsLayout->addWidget(ImageCombo_Font_E);
-    labelled(gText, 1, "lblFont", lblFont, fonts);
+    lblFont = addLabelled(grid, 1, "lblFont", fonts);
     auto* flash = new QWidget(this);
     auto* flashLayout = new QHBoxLayout(flash);
     flashLayout->setContentsMargins(0, 0, 0, 0);
@@ -194,29 +221,39 @@ frmOvertext::frmOvertext(QWidget* parent)
     Flash_No->setObjectName("Flash_No");
     flashLayout->addWidget(Flash_Yes);
     flashLayout->addWidget(Flash_No);
-    labelled(gText, 2, "lblFlash", lblFlash, flash);
-    right->addWidget(FrameText);
+    lblFlash = addLabelled(grid, 2, "lblFlash", flash);
+    return FrameText;
+}
 
+QGroupBox* frmOvertext::buildFrameGroup()
+{
     FrameFrame = new QGroupBox(this);
     FrameFrame->setObjectName("FrameFrame");
-    auto* gFrame = new QGridLayout(FrameFrame);
+    auto* grid = new QGridLayout(FrameFrame);
     ImageCombo_FrameColor = imageCombo(this, "ImageCombo_FrameColor");
-    labelled(gFrame, 0, "lblColor_Frame", lblColor_Frame, ImageCombo_FrameColor);
+    lblColor_Frame = addLabelled(grid, 0, "lblColor_Frame", ImageCombo_FrameColor);
     ImageCombo_Line = imageCombo(this, "ImageCombo_Line");
-    labelled(gFrame, 1, "lblPattern", lblPattern, ImageCombo_Line);
-    right->addWidget(FrameFrame);
+    lblPattern = addLabelled(grid, 1, "lblPattern", ImageCombo_Line);
+    return FrameFrame;
+}
 
+QGroupBox* frmOvertext::buildLocateGroup()
+{
     FrameLocate = new QGroupBox(this);
     FrameLocate->setObjectName("FrameLocate");
-    auto* gLocate = new QGridLayout(FrameLocate);
+    auto* grid = new QGridLayout(FrameLocate);
     Combo_Horizontal = new QComboBox(this);
     Combo_Horizontal->setObjectName("Combo_Horizontal");
-    labelled(gLocate, 0, "lblHorizontal", lblHorizontal, Combo_Horizontal);
+    lblHorizontal = addLabelled(grid, 0, "lblHorizontal", Combo_Horizontal);
     Combo_Vertical = new QComboBox(this);
     Combo_Vertical->setObjectName("Combo_Vertical");
-    labelled(gLocate, 1, "lblVertical", lblVertical, Combo_Vertical);
-    right->addWidget(FrameLocate);
+    lblVertical = addLabelled(grid, 1, "lblVertical", Combo_Vertical);
+    return FrameLocate;
+}
 
+QHBoxLayout* frmOvertext::buildSendStop()
+{
+    // Each pair lies on one place; the language set-up shows one of each.
     auto* sendStop = new QHBoxLayout;
     BtnSend = pictureButton(this, "BtnSend", "Send", "#1e9e3a");
     BtnSend1 = pictureButton(this, "BtnSend1", u8("送信"), "#1e9e3a");
@@ -224,11 +261,11 @@ frmOvertext::frmOvertext(QWidget* parent)
     BtnStop1 = pictureButton(this, "BtnStop1", u8("停止"), "#c62828");
     for (QPushButton* b : {BtnSend, BtnSend1, BtnStop, BtnStop1})
         sendStop->addWidget(b);
-    right->addLayout(sendStop);
-    right->addStretch();
-    body->addLayout(right);
-    outer->addLayout(body);
+    return sendStop;
+}
 
+void frmOvertext::connectHandlers()
+{
     connect(BtnExit, &QPushButton::clicked, this, &frmOvertext::BtnExit_Click);
     connect(BtnTxtboxclear, &QPushButton::clicked, this, &frmOvertext::BtnTxtboxclear_Click);
     connect(BtnSend, &QPushButton::clicked, this, &frmOvertext::BtnSend_Click);

@@ -131,14 +131,6 @@ void RemoteCtrl::Form_Load()
         buttons_[3 + i]->setEnabled(enabled[i]);
 }
 
-QPushButton* RemoteCtrl::button(RemoteCommand command) const
-{
-    for (std::size_t i = 0; i < kOrder.size(); ++i)
-        if (kOrder[i] == command)
-            return buttons_[i];
-    return nullptr;
-}
-
 void RemoteCtrl::BtnExit_Click()
 {
     if (RemoteSession::exitAllowed())

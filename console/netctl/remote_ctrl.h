@@ -26,8 +26,6 @@ public:
     // The load: captions, then the terminal query and the input buttons.
     void Form_Load();
 
-    QPushButton* button(RemoteCommand command) const;
-    QPushButton* exitButton() const { return BtnExit; }
     void BtnExit_Click();
 
 private:

@@ -12,6 +12,7 @@
 #include "console/netctl/overtext_window.h"
 #include "console/netctl/remote_ctrl.h"
 
+#include "support/controls.h"
 #include "support/cwd_fixture.h"
 #include "support/window_checks.h"
 
@@ -101,11 +102,7 @@ TEST_F(DeviceRangeWindowTest, HandEditedLinesShowTheirValuesAndSurviveOkUnchange
     const std::vector<Case> cases = {
         {"a flag written 01", "01,192,168,0,1,9", Qt::Checked, {"192", "168", "0", "1", "9"}, false},
         {"hosts written with four digits", "1,127,0,6,0010,0012", Qt::Checked, {"127", "0", "6", "10", "12"}, false},
-        {"blanks and signs around the numbers",
-         " 1 ,+10, 0,00 ,1,\t9",
-         Qt::Checked,
-         {"10", "0", "0", "1", "9"},
-         false},
+        {"blanks and signs around the numbers", " 1 ,+10, 0,00 ,1,\t9", Qt::Checked, {"10", "0", "0", "1", "9"}, false},
         {"leading zeros a box holds as typed",
          "1,010,000,0,001,254",
          Qt::Checked,
@@ -359,7 +356,7 @@ TEST_F(OvertextBoxTest, SendsEachLineAtTheRowAndColumnTheBoxShowsIt)
         netctl::frmOvertext overtext;
         overtext.Form_Load();
         overtext.show();
-        QTextEdit& box = *overtext.textBox();
+        QTextEdit& box = *testsupport::control<QTextEdit>(overtext, "Textbox");
         box.insertPlainText(QString::fromStdString(c.pasted)); // as a paste leaves it
         if (c.shown.empty()) {
             EXPECT_TRUE(box.toPlainText().isEmpty());
@@ -368,7 +365,7 @@ TEST_F(OvertextBoxTest, SendsEachLineAtTheRowAndColumnTheBoxShowsIt)
         ASSERT_EQ(box.toPlainText().toStdString(), c.pasted);
         ASSERT_EQ(layoutLines(box), c.shown);
 
-        overtext.sendButton()->click();
+        testsupport::control<QPushButton>(overtext, "BtnSend")->click();
         // Left and upper: line i at row i + 1, column 1, read as its first 30
         // characters.
         std::vector<std::string> expected{"0:007710\r"};
