@@ -4,6 +4,7 @@
 #pragma once
 
 #include "console/netctl/detect_range_file.h"
+#include "console/netctl/detect_range_texts.h"
 
 #include <QDialog>
 
@@ -55,6 +56,7 @@ protected:
 
 private:
     void buildControls();
+    void applyTexts(const DevRangeTexts& t);
     void applyAccessibleNames();
     void loadRows();
 

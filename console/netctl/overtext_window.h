@@ -5,6 +5,7 @@
 #pragma once
 
 #include "console/netctl/overtext_lines.h"
+#include "console/netctl/overtext_texts.h"
 
 #include <QDialog>
 
@@ -54,7 +55,11 @@ private:
     // A label named `labelName` before `field` in a row of a group's grid.
     QLabel* addLabelled(QGridLayout* grid, int row, const char* labelName, QWidget* field);
 
-    void setUpLanguage(bool japanese);
+    // The language set-up: pictures, captions, the controls of the language
+    // shown, the tab order.
+    void setUpLanguage(int langKind);
+    void fillPictures(const OvertextTexts& t);
+    void applyTexts(const OvertextTexts& t);
     void Textbox_Change();
 
     // The choices of the controls as makecommand takes them.

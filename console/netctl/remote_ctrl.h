@@ -5,6 +5,7 @@
 #pragma once
 
 #include "console/netctl/remote_commands.h"
+#include "console/netctl/remote_ctrl_texts.h"
 
 #include <QDialog>
 
@@ -29,8 +30,10 @@ public:
     void BtnExit_Click();
 
 private:
+    // The caption routines of the two languages.
     void SetCaptionJp();
     void SetCaptionEn();
+    void applyTexts(const RemoteCtrlTexts& t);
 
     RemoteSession session_;
     QGroupBox* FrameStatus = nullptr;

@@ -212,7 +212,8 @@ TEST_F(DirectControl, OvertextSendsTheExactLinesAndReportsFailuresAndOldProjecto
     control<QPushButton>(overtext, "BtnExit")->click();
     EXPECT_EQ(p1.state().overtextLines.back(), "20");
     ASSERT_EQ(ui.boxes.size(), boxes + 1);
-    EXPECT_EQ(ui.lastPrompt(), netctl::kStopFailedEn);
+    EXPECT_EQ(ui.lastPrompt(),
+              "There is a projector that fails in the STOP processing. Please execute STOP by reactivating Overtext.");
     EXPECT_FALSE(overtext.isVisible());
     EXPECT_TRUE(vanta::state().OperateEnable);
 }
