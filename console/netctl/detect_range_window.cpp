@@ -73,8 +73,11 @@ void frmDeviceRange::buildControls()
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(4);
     lblEnabled = new QLabel(this);
+    lblEnabled->setObjectName(QStringLiteral("lblEnabled"));
     lblStartIP = new QLabel(this);
+    lblStartIP->setObjectName(QStringLiteral("lblStartIP"));
     lblEndIP = new QLabel(this);
+    lblEndIP->setObjectName(QStringLiteral("lblEndIP"));
     grid->addWidget(lblEnabled, 0, 0);
     grid->addWidget(lblStartIP, 0, 1, 1, 7);
     grid->addWidget(lblEndIP, 0, 9);

@@ -48,6 +48,23 @@ void expectReachableAndNamed(QWidget& window)
 
 class DeviceRangeWindowTest : public testsupport::TempCwdTest {};
 
+using testsupport::control;
+
+QPushButton* button(const QWidget& window, const char* name)
+{
+    return control<QPushButton>(window, name);
+}
+
+// Row `row`'s check box and its boxes txtIp1 (box 0) to txtIp5 (box 4).
+QCheckBox* rowCheck(const frmDeviceRange& window, int row)
+{
+    return control<QCheckBox>(window, ("chkDeviceRange" + std::to_string(row)).c_str());
+}
+QLineEdit* ipBox(const frmDeviceRange& window, int row, std::size_t box)
+{
+    return control<QLineEdit>(window, ("txtIp" + std::to_string(box + 1) + "_" + std::to_string(row)).c_str());
+}
+
 TEST_F(DeviceRangeWindowTest, SearchSavesFirstAndRunsOnlyAfterAGoodSave)
 {
     writeFile("DevRangeSetting.csv", "1,192,168,0,1,9\r\n");
@@ -56,16 +73,16 @@ TEST_F(DeviceRangeWindowTest, SearchSavesFirstAndRunsOnlyAfterAGoodSave)
     expectReachableAndNamed(window);
     window.show();
     // A bad row: refused, no search, the window stays open, SkipSearch reset.
-    window.txtIp[0][4]->setText("300");
-    window.BtnSearch->click();
+    ipBox(window, 0, 4)->setText("300");
+    button(window, "BtnSearch")->click();
     EXPECT_EQ(searches, 0);
     EXPECT_FALSE(window.SkipSearch());
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(readFile("DevRangeSetting.csv"), "1,192,168,0,1,9\r\n");
     ASSERT_EQ(ui.boxes.size(), 1u);
     // Corrected: saved, searched, still open.
-    window.txtIp[0][4]->setText("20");
-    window.BtnSearch->click();
+    ipBox(window, 0, 4)->setText("20");
+    button(window, "BtnSearch")->click();
     EXPECT_EQ(searches, 1);
     EXPECT_TRUE(window.isVisible());
     std::string expected = "1,192,168,0,1,20\r\n";
@@ -75,13 +92,13 @@ TEST_F(DeviceRangeWindowTest, SearchSavesFirstAndRunsOnlyAfterAGoodSave)
     // OK saves again and closes.
     // A ticked row with empty boxes is refused; unticked again, OK saves and
     // closes.
-    window.chkDeviceRange[1]->click();
-    window.BtnSet->click();
+    rowCheck(window, 1)->click();
+    button(window, "BtnSet")->click();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(ui.boxes.size(), 2u);
     EXPECT_TRUE(window.SkipSearch());
-    window.chkDeviceRange[1]->click();
-    window.BtnSet->click();
+    rowCheck(window, 1)->click();
+    button(window, "BtnSet")->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(ui.boxes.size(), 2u);
@@ -124,10 +141,10 @@ TEST_F(DeviceRangeWindowTest, HandEditedLinesShowTheirValuesAndSurviveOkUnchange
         writeFile("DevRangeSetting.csv", file);
         frmDeviceRange window([] {});
         window.show();
-        EXPECT_EQ(window.chkDeviceRange[0]->checkState(), c.state);
+        EXPECT_EQ(rowCheck(window, 0)->checkState(), c.state);
         for (std::size_t b = 0; b < kDevRangeBoxes; ++b)
-            EXPECT_EQ(window.txtIp[0][b]->text().toStdString(), c.shown[b]) << "box " << b + 1;
-        window.BtnSet->click();
+            EXPECT_EQ(ipBox(window, 0, b)->text().toStdString(), c.shown[b]) << "box " << b + 1;
+        button(window, "BtnSet")->click();
         if (c.refused) {
             EXPECT_EQ(ui.boxes.size(), 1u);
             EXPECT_TRUE(window.isVisible());
@@ -146,14 +163,14 @@ TEST_F(DeviceRangeWindowTest, HandEditedLinesShowTheirValuesAndSurviveOkUnchange
     writeFile("DevRangeSetting.csv", "01,192,168,0,1,9\r\n1,127,0,6,0010,1000\r\n");
     frmDeviceRange window([] {});
     window.show();
-    QLineEdit& last = *window.txtIp[1][4];
+    QLineEdit& last = *ipBox(window, 1, 4);
     EXPECT_EQ(last.text(), "1000");
     last.setFocus();
     last.end(false);
     QTest::keyClick(&last, Qt::Key_Backspace);
     QTest::keyClicks(&last, "99");
     EXPECT_EQ(last.text(), "100");
-    window.BtnSet->click();
+    button(window, "BtnSet")->click();
     std::string expected = "01,192,168,0,1,9\r\n1,127,0,6,10,100\r\n";
     for (int i = 2; i < kDevRangeRows; ++i)
         expected += "0,,,,,\r\n";
@@ -166,15 +183,15 @@ TEST_F(DeviceRangeWindowTest, ButtonsDoNothingWhileBusy)
     frmDeviceRange window([&] { ++searches; });
     window.show();
     state().OperateEnable = false;
-    window.BtnSet->click();
-    window.BtnSearch->click();
-    window.BtnCansel->click();
+    button(window, "BtnSet")->click();
+    button(window, "BtnSearch")->click();
+    button(window, "BtnCansel")->click();
     window.close();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(searches, 0);
     EXPECT_FALSE(std::filesystem::exists("DevRangeSetting.csv"));
     state().OperateEnable = true;
-    window.BtnCansel->click();
+    button(window, "BtnCansel")->click();
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -234,10 +251,10 @@ TEST_F(IpSettingWindowTest, ModesGreyedAutoIpAndClassMask)
     EXPECT_EQ(window.chkAuto[1]->checkState(), Qt::PartiallyChecked);
     // Cancel only while idle.
     state().OperateEnable = false;
-    window.BtnCansel->click();
+    button(window, "BtnCansel")->click();
     EXPECT_TRUE(window.isVisible());
     state().OperateEnable = true;
-    window.BtnCansel->click();
+    button(window, "BtnCansel")->click();
     EXPECT_FALSE(window.isVisible());
 }
 
