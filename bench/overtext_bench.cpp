@@ -4,8 +4,10 @@
 // and the real library with its password challenge. Prints the time next to
 // its fixed-wait floor: the system-kind probe that the send starts with (a
 // broadcast and a unicast round, each ended by an idle wait of SearchTime,
-// its minimum 1 s here, with a 100 ms pause after every 50 unicast probes)
-// plus 20 rounds of the 50 ms pre-sequence sleep.
+// its minimum 1 s here; every projector answers the broadcast, so the
+// unicast round probes none and makes none of the 100 ms pauses that follow
+// every 50 probes) plus 20 rounds of ten workers, each with the 50 ms
+// pre-sequence sleep.
 //
 // Run it in a network namespace of its own (scripts/bench.sh does): it binds
 // 127.0.0.2 to 127.0.0.201.
@@ -33,7 +35,8 @@ namespace {
 
 constexpr int kProjectors = 200;
 constexpr int kProbeSeconds = 1;
-constexpr double kFloorSeconds = 2 * kProbeSeconds + (kProjectors / 50) * 0.100 + 20 * 0.050;
+constexpr int kRounds = kProjectors / 10; // ten workers
+constexpr double kFloorSeconds = 2 * kProbeSeconds + kRounds * 0.050;
 
 using Clock = std::chrono::steady_clock;
 
@@ -114,8 +117,7 @@ int main(int argc, char** argv)
     const netctl::CodeTables tables = netctl::makeCodeTables();
 
     std::printf("Overtext Send of a three-line message to %d new-system projectors\n", kProjectors);
-    std::printf("floor %.3f s (probe: 2 x %d s + %d x 100 ms; 20 rounds x 50 ms)\n", kFloorSeconds, kProbeSeconds,
-                kProjectors / 50);
+    std::printf("floor %.3f s (probe: 2 x %d s; %d rounds x 50 ms)\n", kFloorSeconds, kProbeSeconds, kRounds);
     double best = 0;
     for (int r = 0; r < repeats; ++r) {
         for (auto& p : fleet)

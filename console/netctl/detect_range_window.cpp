@@ -4,6 +4,7 @@
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
+#include "console/netctl/detect_range_texts.h"
 #include "console/widgets/qt_text.h"
 
 #include <QCheckBox>
@@ -19,21 +20,6 @@
 
 namespace vanta {
 namespace {
-
-struct RangeTexts {
-    const char* title;
-    const char* enabled;
-    const char* startIp;
-    const char* endIp;
-    const char* ok;
-    const char* cancel;
-    const char* search;
-};
-
-constexpr RangeTexts kTextsJp{"Device検出範囲設定", "有効/無効", "開始IPアドレス", "終了IPアドレス", "OK",
-                              "キャンセル",         "自動検出"};
-constexpr RangeTexts kTextsEn{"Detect Projector", "Enable/Disable",  "Start IP Address", "End IP Address", "OK",
-                              "Cancel",           "Search Projector"};
 
 // A row's enable box: a click toggles ticked and not ticked; a greyed state
 // read from the file goes to not ticked.
@@ -59,18 +45,6 @@ int stateValue(const QCheckBox* box)
     case Qt::PartiallyChecked: return 2;
     default: return 0;
     }
-}
-
-// The window's captions in one language.
-void showTexts(frmDeviceRange& window, const RangeTexts& t)
-{
-    window.setWindowTitle(qs(t.title));
-    window.lblEnabled->setText(qs(t.enabled));
-    window.lblStartIP->setText(qs(t.startIp));
-    window.lblEndIP->setText(qs(t.endIp));
-    window.BtnSet->setText(qs(t.ok));
-    window.BtnCansel->setText(qs(t.cancel));
-    window.BtnSearch->setText(qs(t.search));
 }
 
 } // namespace
@@ -99,8 +73,11 @@ void frmDeviceRange::buildControls()
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(4);
     lblEnabled = new QLabel(this);
+    lblEnabled->setObjectName(QStringLiteral("lblEnabled"));
     lblStartIP = new QLabel(this);
+    lblStartIP->setObjectName(QStringLiteral("lblStartIP"));
     lblEndIP = new QLabel(this);
+    lblEndIP->setObjectName(QStringLiteral("lblEndIP"));
     grid->addWidget(lblEnabled, 0, 0);
     grid->addWidget(lblStartIP, 0, 1, 1, 7);
     grid->addWidget(lblEndIP, 0, 9);
@@ -170,13 +147,23 @@ void frmDeviceRange::buildControls()
 
 void frmDeviceRange::SetCaptionJp()
 {
-    showTexts(*this, kTextsJp);
-    applyAccessibleNames();
+    applyTexts(devRangeTexts(0));
 }
 
 void frmDeviceRange::SetCaptionEn()
 {
-    showTexts(*this, kTextsEn);
+    applyTexts(devRangeTexts(1));
+}
+
+void frmDeviceRange::applyTexts(const DevRangeTexts& t)
+{
+    setWindowTitle(qs(t.windowTitle));
+    lblEnabled->setText(qs(t.lblEnabled));
+    lblStartIP->setText(qs(t.lblStartIP));
+    lblEndIP->setText(qs(t.lblEndIP));
+    BtnSet->setText(qs(t.btnSet));
+    BtnCansel->setText(qs(t.btnCansel));
+    BtnSearch->setText(qs(t.btnSearch));
     applyAccessibleNames();
 }
 

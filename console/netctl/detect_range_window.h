@@ -4,6 +4,7 @@
 #pragma once
 
 #include "console/netctl/detect_range_file.h"
+#include "console/netctl/detect_range_texts.h"
 
 #include <QDialog>
 
@@ -36,16 +37,6 @@ public:
     void BtnCansel_Click();
     void BtnSearch_Click();
 
-    // ---- Controls
-    std::array<QCheckBox*, kDevRangeRows> chkDeviceRange{};
-    std::array<std::array<QLineEdit*, kDevRangeBoxes>, kDevRangeRows> txtIp{}; // txtIp1..txtIp5 per row
-    QLabel* lblEnabled = nullptr;
-    QLabel* lblStartIP = nullptr;
-    QLabel* lblEndIP = nullptr;
-    QPushButton* BtnSet = nullptr;
-    QPushButton* BtnCansel = nullptr;
-    QPushButton* BtnSearch = nullptr;
-
     bool SearchMode() const { return searchMode_; }
     bool SkipSearch() const { return skipSearch_; }
 
@@ -55,8 +46,20 @@ protected:
 
 private:
     void buildControls();
+    void applyTexts(const DevRangeTexts& t);
     void applyAccessibleNames();
     void loadRows();
+
+    // Row r's check box is named chkDeviceRange<r>, its boxes txtIp1_<r> to
+    // txtIp5_<r>.
+    std::array<QCheckBox*, kDevRangeRows> chkDeviceRange{};
+    std::array<std::array<QLineEdit*, kDevRangeBoxes>, kDevRangeRows> txtIp{}; // txtIp1..txtIp5 per row
+    QLabel* lblEnabled = nullptr;
+    QLabel* lblStartIP = nullptr;
+    QLabel* lblEndIP = nullptr;
+    QPushButton* BtnSet = nullptr;
+    QPushButton* BtnCansel = nullptr;
+    QPushButton* BtnSearch = nullptr;
 
     std::function<void()> search_;
     // The file as loaded, with the rows as the boxes showed them then.

@@ -8,9 +8,11 @@
 #include "console/core/runs/status_runners.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
+#include "console/netctl/overtext_texts.h"
 
 #include <exception>
 #include <stdexcept>
+#include <string>
 
 namespace netctl {
 
@@ -50,7 +52,7 @@ void prepareRunList()
 template <typename Keep> void runAndReport(Keep keep)
 {
     const int lang = settings().LangKind;
-    mainWindow().setStatusText(pickLang(lang, kOvertextBusyJp, kOvertextBusyEn));
+    mainWindow().setStatusText(std::string(overtextTexts(lang).busy));
     RunCmdSendRecv(settings().CmdKind, CMD_OVERTEXT);
     mainWindow().processPendingEvents();
     mainWindow().setStatusText(pickLang(lang, kDoneJp, kDoneEn));
@@ -83,7 +85,7 @@ void OvertextSend(const CodeTables& tables, const OvertextChoice& choice, bool t
         return;
     if (textEmpty) {
         mainWindow().setBusyPointer(false);
-        showMessageBox(pickLang(settings().LangKind, kEmptyMessageJp, kEmptyMessageEn), kMbOk, "");
+        showMessageBox(std::string(overtextTexts(settings().LangKind).emptyMessage), kMbOk, "");
         return;
     }
     try {
@@ -135,7 +137,7 @@ void OvertextClose()
     mainWindow().setBusyPointer(false);
     for (const OvertextResultPair& pair : OvertextStopResult()) {
         if (pair.result == -1) {
-            showMessageBox(pickLang(settings().LangKind, kStopFailedJp, kStopFailedEn), kMbOk, "");
+            showMessageBox(std::string(overtextTexts(settings().LangKind).stopFailed), kMbOk, "");
             break;
         }
     }

@@ -21,15 +21,6 @@ using StopResults = std::array<OvertextResultPair, kStopResultPairs>;
 // The outcome of the last stop, kept while the console runs.
 StopResults& OvertextStopResult();
 
-inline constexpr const char* kEmptyMessageJp = "入力文字がありません。";
-inline constexpr const char* kEmptyMessageEn = "Please enter the message.";
-inline constexpr const char* kStopFailedJp =
-    "STOP処理に失敗したプロジェクターがあります。Overtextを再起動してSTOPを実行してください｡";
-inline constexpr const char* kStopFailedEn =
-    "There is a projector that fails in the STOP processing. Please execute STOP by reactivating Overtext.";
-inline constexpr const char* kOvertextBusyJp = "Overtext コマンド送受信中";
-inline constexpr const char* kOvertextBusyEn = "Now processing..., please wait.";
-
 // The Send button: builds the message from `choice` and runs it, in the
 // operation frame. `textEmpty` is the box's state (an empty box sends
 // nothing and says so). Does nothing while the console is busy.

@@ -3,6 +3,8 @@
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
 #include "console/netctl/overtext_run.h"
+#include "console/netctl/overtext_texts.h"
+#include "console/widgets/qt_text.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
@@ -24,14 +26,11 @@
 
 namespace netctl {
 
+using vanta::qs;
+
 namespace {
 
 const QSize kPicture{96, 20};
-
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 QIcon swatch(const Swatch& s)
 {
@@ -113,9 +112,28 @@ frmOvertext::frmOvertext(QWidget* parent)
     setObjectName("frmOvertext");
     setModal(true);
     auto* outer = new QVBoxLayout(this);
+    outer->addLayout(buildTitleRow());
 
+    // The text box on the left; the choices and the Send and Stop buttons on
+    // the right.
+    auto* body = new QHBoxLayout;
+    body->addLayout(buildTextArea());
+    auto* right = new QVBoxLayout;
+    right->addWidget(buildTextGroup());
+    right->addWidget(buildFrameGroup());
+    right->addWidget(buildLocateGroup());
+    right->addLayout(buildSendStop());
+    right->addStretch();
+    body->addLayout(right);
+    outer->addLayout(body);
+
+    connectHandlers();
+}
+
+QHBoxLayout* frmOvertext::buildTitleRow()
+{
     auto* top = new QHBoxLayout;
-    lblTitle = new QLabel("Overtext", this);
+    lblTitle = new QLabel(qs(kOvertextTitle), this);
     lblTitle->setObjectName("lblTitle");
     QFont big = lblTitle->font();
     big.setPointSize(20);
@@ -127,9 +145,11 @@ frmOvertext::frmOvertext(QWidget* parent)
     top->addWidget(lblTitle);
     top->addStretch();
     top->addWidget(BtnExit);
-    outer->addLayout(top);
+    return top;
+}
 
-    auto* body = new QHBoxLayout;
+QVBoxLayout* frmOvertext::buildTextArea()
+{
     auto* left = new QVBoxLayout;
     lblTextbox = new QLabel(this);
     lblTextbox->setObjectName("lblTextbox");
@@ -160,21 +180,27 @@ frmOvertext::frmOvertext(QWidget* parent)
     left->addWidget(Textbox);
     left->addWidget(BtnTxtboxclear, 0, Qt::AlignLeft);
     left->addStretch();
-    body->addLayout(left);
+    return left;
+}
 
-    auto* right = new QVBoxLayout;
-    auto labelled = [this](QGridLayout* g, int row, const char* labelName, QLabel*& label, QWidget* field) {
-        label = new QLabel(this);
-        label->setObjectName(labelName);
-        label->setBuddy(field);
-        g->addWidget(label, row, 0);
-        g->addWidget(field, row, 1);
-    };
+QLabel* frmOvertext::addLabelled(QGridLayout* grid, int row, const char* labelName, QWidget* field)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(labelName);
+    label->setBuddy(field);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+    return label;
+}
+
+QGroupBox* frmOvertext::buildTextGroup()
+{
     FrameText = new QGroupBox(this);
     FrameText->setObjectName("FrameText");
-    auto* gText = new QGridLayout(FrameText);
+    auto* grid = new QGridLayout(FrameText);
     ImageCombo_TextColor = imageCombo(this, "ImageCombo_TextColor");
-    labelled(gText, 0, "lblColor_Text", lblColor_Text, ImageCombo_TextColor);
+    lblColor_Text = addLabelled(grid, 0, "lblColor_Text", ImageCombo_TextColor);
+    // Both font combos share one place; the language set-up shows one.
     ImageCombo_Font_J = imageCombo(this, "ImageCombo_Font_J");
     ImageCombo_Font_E = imageCombo(this, "ImageCombo_Font_E");
     ImageCombo_Font_J->hide();
@@ -184,7 +210,7 @@ frmOvertext::frmOvertext(QWidget* parent)
     fontsLayout->setContentsMargins(0, 0, 0, 0);
     fontsLayout->addWidget(ImageCombo_Font_J);
     fontsLayout->addWidget(ImageCombo_Font_E);
-    labelled(gText, 1, "lblFont", lblFont, fonts);
+    lblFont = addLabelled(grid, 1, "lblFont", fonts);
     auto* flash = new QWidget(this);
     auto* flashLayout = new QHBoxLayout(flash);
     flashLayout->setContentsMargins(0, 0, 0, 0);
@@ -194,41 +220,53 @@ frmOvertext::frmOvertext(QWidget* parent)
     Flash_No->setObjectName("Flash_No");
     flashLayout->addWidget(Flash_Yes);
     flashLayout->addWidget(Flash_No);
-    labelled(gText, 2, "lblFlash", lblFlash, flash);
-    right->addWidget(FrameText);
+    lblFlash = addLabelled(grid, 2, "lblFlash", flash);
+    return FrameText;
+}
 
+QGroupBox* frmOvertext::buildFrameGroup()
+{
     FrameFrame = new QGroupBox(this);
     FrameFrame->setObjectName("FrameFrame");
-    auto* gFrame = new QGridLayout(FrameFrame);
+    auto* grid = new QGridLayout(FrameFrame);
     ImageCombo_FrameColor = imageCombo(this, "ImageCombo_FrameColor");
-    labelled(gFrame, 0, "lblColor_Frame", lblColor_Frame, ImageCombo_FrameColor);
+    lblColor_Frame = addLabelled(grid, 0, "lblColor_Frame", ImageCombo_FrameColor);
     ImageCombo_Line = imageCombo(this, "ImageCombo_Line");
-    labelled(gFrame, 1, "lblPattern", lblPattern, ImageCombo_Line);
-    right->addWidget(FrameFrame);
+    lblPattern = addLabelled(grid, 1, "lblPattern", ImageCombo_Line);
+    return FrameFrame;
+}
 
+QGroupBox* frmOvertext::buildLocateGroup()
+{
     FrameLocate = new QGroupBox(this);
     FrameLocate->setObjectName("FrameLocate");
-    auto* gLocate = new QGridLayout(FrameLocate);
+    auto* grid = new QGridLayout(FrameLocate);
     Combo_Horizontal = new QComboBox(this);
     Combo_Horizontal->setObjectName("Combo_Horizontal");
-    labelled(gLocate, 0, "lblHorizontal", lblHorizontal, Combo_Horizontal);
+    lblHorizontal = addLabelled(grid, 0, "lblHorizontal", Combo_Horizontal);
     Combo_Vertical = new QComboBox(this);
     Combo_Vertical->setObjectName("Combo_Vertical");
-    labelled(gLocate, 1, "lblVertical", lblVertical, Combo_Vertical);
-    right->addWidget(FrameLocate);
+    lblVertical = addLabelled(grid, 1, "lblVertical", Combo_Vertical);
+    return FrameLocate;
+}
 
+QHBoxLayout* frmOvertext::buildSendStop()
+{
+    // Each pair lies on one place; the language set-up shows one of each.
     auto* sendStop = new QHBoxLayout;
-    BtnSend = pictureButton(this, "BtnSend", "Send", "#1e9e3a");
-    BtnSend1 = pictureButton(this, "BtnSend1", u8("送信"), "#1e9e3a");
-    BtnStop = pictureButton(this, "BtnStop", "Stop", "#c62828");
-    BtnStop1 = pictureButton(this, "BtnStop1", u8("停止"), "#c62828");
+    const OvertextTexts& japanese = overtextTexts(0);
+    const OvertextTexts& english = overtextTexts(1);
+    BtnSend = pictureButton(this, "BtnSend", qs(english.sendWord), "#1e9e3a");
+    BtnSend1 = pictureButton(this, "BtnSend1", qs(japanese.sendWord), "#1e9e3a");
+    BtnStop = pictureButton(this, "BtnStop", qs(english.stopWord), "#c62828");
+    BtnStop1 = pictureButton(this, "BtnStop1", qs(japanese.stopWord), "#c62828");
     for (QPushButton* b : {BtnSend, BtnSend1, BtnStop, BtnStop1})
         sendStop->addWidget(b);
-    right->addLayout(sendStop);
-    right->addStretch();
-    body->addLayout(right);
-    outer->addLayout(body);
+    return sendStop;
+}
 
+void frmOvertext::connectHandlers()
+{
     connect(BtnExit, &QPushButton::clicked, this, &frmOvertext::BtnExit_Click);
     connect(BtnTxtboxclear, &QPushButton::clicked, this, &frmOvertext::BtnTxtboxclear_Click);
     connect(BtnSend, &QPushButton::clicked, this, &frmOvertext::BtnSend_Click);
@@ -238,60 +276,18 @@ frmOvertext::frmOvertext(QWidget* parent)
     connect(Textbox, &QTextEdit::textChanged, this, &frmOvertext::Textbox_Change);
 }
 
-void frmOvertext::setUpLanguage(bool japanese)
+void frmOvertext::setUpLanguage(int langKind)
 {
-    for (const Swatch& s : kColorSwatches) {
-        ImageCombo_TextColor->addItem(swatch(s), QString());
-        ImageCombo_FrameColor->addItem(swatch(s), QString());
-    }
-    ImageCombo_TextColor->setCurrentIndex(0);
+    // The font combo and the Send and Stop buttons of the language; the
+    // others stay hidden.
+    const bool japanese = langKind == 0;
     font_ = japanese ? ImageCombo_Font_J : ImageCombo_Font_E;
-    const QString gothic = japanese ? u8("ゴシック") : QStringLiteral("Gothic");
-    const QString italic = japanese ? u8("イタリック") : QStringLiteral("Italic");
-    font_->addItem(fontSample(gothic, false, false), QString());
-    font_->addItem(fontSample(italic, true, false), QString());
-    font_->addItem(fontSample(gothic, false, true), QString());
-    font_->addItem(fontSample(italic, true, true), QString());
-    font_->setCurrentIndex(0);
-    font_->setEnabled(true);
-    font_->show();
-    lblFont->setBuddy(font_);
-    for (int k = 0; k < 4; ++k)
-        ImageCombo_Line->addItem(lineSample(k), QString());
-    ImageCombo_FrameColor->setCurrentIndex(0);
-    ImageCombo_Line->setCurrentIndex(0);
-
-    const auto t = [japanese](const char* jp, const char* en) { return japanese ? u8(jp) : QString::fromUtf8(en); };
-    BtnExit->setText(t("終了", "Exit"));
-    lblTextbox->setText(t("テキストボックス", "Textbox"));
-    BtnTxtboxclear->setText(t("テキストボックス消去", "Textbox clear"));
-    FrameText->setTitle(t("文字", "Text"));
-    lblColor_Text->setText(t("色", "Color"));
-    lblFont->setText(t("フォント", "Font"));
-    lblFlash->setText(t("点滅", "Flashing"));
-    Flash_Yes->setText(t("有り", "Yes"));
-    Flash_No->setText(t("無し", "No"));
-    FrameFrame->setTitle(t("枠線", "Frame"));
-    lblColor_Frame->setText(t("色", "Color"));
-    lblPattern->setText(t("パターン", "Pattern"));
-    FrameLocate->setTitle(t("表示位置", "Location"));
-    lblHorizontal->setText(t("左右", "Horizontal"));
-    lblVertical->setText(t("上下", "Vertical"));
-    if (japanese) {
-        Combo_Horizontal->addItems({u8("        左"), u8("       中央"), u8("        右")});
-        Combo_Vertical->addItems({u8("        上"), u8("       中央"), u8("        下")});
-    } else {
-        Combo_Horizontal->addItems({"       Left", "      Center", "      Right"});
-        Combo_Vertical->addItems({"      Upper", "      Center", "      Lower"});
-    }
-    // The combos show pictures only: name them for the screen reader.
-    ImageCombo_TextColor->setAccessibleName(lblColor_Text->text());
-    ImageCombo_FrameColor->setAccessibleName(lblColor_Frame->text());
-    ImageCombo_Line->setAccessibleName(lblPattern->text());
-    font_->setAccessibleName(lblFont->text());
-
     send_ = japanese ? BtnSend1 : BtnSend;
     stop_ = japanese ? BtnStop1 : BtnStop;
+    const OvertextTexts& t = overtextTexts(langKind);
+    fillPictures(t);
+    applyTexts(t);
+
     send_->setAccessibleName(send_->text());
     stop_->setAccessibleName(stop_->text());
     send_->setEnabled(true);
@@ -313,10 +309,61 @@ void frmOvertext::setUpLanguage(bool japanese)
     setTabOrder(send_, stop_);
 }
 
+void frmOvertext::fillPictures(const OvertextTexts& t)
+{
+    for (const Swatch& s : kColorSwatches) {
+        ImageCombo_TextColor->addItem(swatch(s), QString());
+        ImageCombo_FrameColor->addItem(swatch(s), QString());
+    }
+    ImageCombo_TextColor->setCurrentIndex(0);
+    const QString gothic = qs(t.gothic);
+    const QString italic = qs(t.italic);
+    font_->addItem(fontSample(gothic, false, false), QString());
+    font_->addItem(fontSample(italic, true, false), QString());
+    font_->addItem(fontSample(gothic, false, true), QString());
+    font_->addItem(fontSample(italic, true, true), QString());
+    font_->setCurrentIndex(0);
+    font_->setEnabled(true);
+    font_->show();
+    lblFont->setBuddy(font_);
+    for (int k = 0; k < 4; ++k)
+        ImageCombo_Line->addItem(lineSample(k), QString());
+    ImageCombo_FrameColor->setCurrentIndex(0);
+    ImageCombo_Line->setCurrentIndex(0);
+}
+
+void frmOvertext::applyTexts(const OvertextTexts& t)
+{
+    BtnExit->setText(qs(t.btnExit));
+    lblTextbox->setText(qs(t.lblTextbox));
+    BtnTxtboxclear->setText(qs(t.btnTxtboxclear));
+    FrameText->setTitle(qs(t.frameText));
+    lblColor_Text->setText(qs(t.lblColorText));
+    lblFont->setText(qs(t.lblFont));
+    lblFlash->setText(qs(t.lblFlash));
+    Flash_Yes->setText(qs(t.flashYes));
+    Flash_No->setText(qs(t.flashNo));
+    FrameFrame->setTitle(qs(t.frameFrame));
+    lblColor_Frame->setText(qs(t.lblColorFrame));
+    lblPattern->setText(qs(t.lblPattern));
+    FrameLocate->setTitle(qs(t.frameLocate));
+    lblHorizontal->setText(qs(t.lblHorizontal));
+    lblVertical->setText(qs(t.lblVertical));
+    for (const std::string_view entry : t.horizontal)
+        Combo_Horizontal->addItem(qs(entry));
+    for (const std::string_view entry : t.vertical)
+        Combo_Vertical->addItem(qs(entry));
+    // The combos show pictures only: name them for the screen reader.
+    ImageCombo_TextColor->setAccessibleName(lblColor_Text->text());
+    ImageCombo_FrameColor->setAccessibleName(lblColor_Frame->text());
+    ImageCombo_Line->setAccessibleName(lblPattern->text());
+    font_->setAccessibleName(lblFont->text());
+}
+
 void frmOvertext::Form_Load()
 {
-    setWindowTitle("Overtext");
-    setUpLanguage(vanta::settings().LangKind == 0);
+    setWindowTitle(qs(kOvertextTitle));
+    setUpLanguage(vanta::settings().LangKind);
     Combo_Horizontal->setCurrentIndex(0);
     Combo_Vertical->setCurrentIndex(0);
     ImageCombo_TextColor->setCurrentIndex(0);

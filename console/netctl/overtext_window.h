@@ -5,6 +5,7 @@
 #pragma once
 
 #include "console/netctl/overtext_lines.h"
+#include "console/netctl/overtext_texts.h"
 
 #include <QDialog>
 
@@ -12,11 +13,14 @@
 #include <vector>
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
+class QVBoxLayout;
 
 namespace netctl {
 
@@ -28,29 +32,10 @@ public:
 
     void Form_Load();
 
-    // The choices of the controls as makecommand takes them.
-    OvertextChoice choice() const;
-
-    // The lines the text box displays, as its layout breaks them.
-    std::vector<std::u16string> shownLines() const;
-
     void BtnSend_Click();
     void BtnStop_Click();
     void BtnTxtboxclear_Click();
     void BtnExit_Click();
-
-    QTextEdit* textBox() const { return Textbox; }
-    QPushButton* sendButton() const { return send_; }
-    QPushButton* stopButton() const { return stop_; }
-    QPushButton* clearButton() const { return BtnTxtboxclear; }
-    QPushButton* exitButton() const { return BtnExit; }
-    QComboBox* fontCombo() const { return font_; }
-    QComboBox* textColorCombo() const { return ImageCombo_TextColor; }
-    QComboBox* frameColorCombo() const { return ImageCombo_FrameColor; }
-    QComboBox* lineCombo() const { return ImageCombo_Line; }
-    QComboBox* horizontalCombo() const { return Combo_Horizontal; }
-    QComboBox* verticalCombo() const { return Combo_Vertical; }
-    QRadioButton* flashYes() const { return Flash_Yes; }
 
     void reject() override;
 
@@ -58,8 +43,30 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void setUpLanguage(bool japanese);
+    // The builders of the constructor, one per area of the window, top left
+    // to bottom right.
+    QHBoxLayout* buildTitleRow();
+    QVBoxLayout* buildTextArea();
+    QGroupBox* buildTextGroup();
+    QGroupBox* buildFrameGroup();
+    QGroupBox* buildLocateGroup();
+    QHBoxLayout* buildSendStop();
+    void connectHandlers();
+    // A label named `labelName` before `field` in a row of a group's grid.
+    QLabel* addLabelled(QGridLayout* grid, int row, const char* labelName, QWidget* field);
+
+    // The language set-up: pictures, captions, the controls of the language
+    // shown, the tab order.
+    void setUpLanguage(int langKind);
+    void fillPictures(const OvertextTexts& t);
+    void applyTexts(const OvertextTexts& t);
     void Textbox_Change();
+
+    // The choices of the controls as makecommand takes them.
+    OvertextChoice choice() const;
+
+    // The lines the text box displays, as its layout breaks them.
+    std::vector<std::u16string> shownLines() const;
 
     QLabel* lblTitle = nullptr;
     QPushButton* BtnExit = nullptr;

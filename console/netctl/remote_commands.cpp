@@ -9,6 +9,7 @@
 #include "console/core/runs/window_wait.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
+#include "console/netctl/remote_ctrl_texts.h"
 
 #include <chrono>
 #include <cstring>
@@ -34,27 +35,24 @@ template <typename Fn> Fn& require(Fn* const& fn)
     return *fn;
 }
 
-struct CommandInfo {
-    std::int16_t cmd;
-    const char* japanese;
-};
-
-CommandInfo infoOf(RemoteCommand c)
+// The command number a button runs (Get Status starts with the power
+// status).
+std::int16_t cmdOf(RemoteCommand c)
 {
     switch (c) {
-    case RemoteCommand::PowerOn: return {CMD_POWER_ON, "電源ONコマンド送受信中"};
-    case RemoteCommand::PowerOff: return {CMD_POWER_OFF, "電源OFFコマンド送受信中"};
-    case RemoteCommand::InputComp1: return {CMD_INPUT_COMPUTER1, "COMPUTER1コマンド送受信中"};
-    case RemoteCommand::InputComp2: return {CMD_INPUT_COMPUTER2, "COMPUTER2コマンド送受信中"};
-    case RemoteCommand::InputVideo: return {CMD_INPUT_VIDEO, "VIDEOコマンド送受信中"};
-    case RemoteCommand::InputSVideo: return {CMD_INPUT_SVIDEO, "S-VIDEOコマンド送受信中"};
-    case RemoteCommand::InputDigital1: return {CMD_INPUT_DIGITAL1, "DIGITAL1コマンド送受信中"};
-    case RemoteCommand::InputDigital2: return {CMD_INPUT_DIGITAL2, "DIGITAL2コマンド送受信中"};
-    case RemoteCommand::InputNetwork: return {CMD_INPUT_NETWORK, "NETWORKコマンド送受信中"};
-    case RemoteCommand::MuteAVOn: return {CMD_MUTE_ON, "映像+音声ミュートコマンド送受信中"};
-    case RemoteCommand::MuteAVOff: return {CMD_MUTE_OFF, "映像+音声ミュート解除コマンド送受信中"};
+    case RemoteCommand::PowerOn: return CMD_POWER_ON;
+    case RemoteCommand::PowerOff: return CMD_POWER_OFF;
+    case RemoteCommand::InputComp1: return CMD_INPUT_COMPUTER1;
+    case RemoteCommand::InputComp2: return CMD_INPUT_COMPUTER2;
+    case RemoteCommand::InputVideo: return CMD_INPUT_VIDEO;
+    case RemoteCommand::InputSVideo: return CMD_INPUT_SVIDEO;
+    case RemoteCommand::InputDigital1: return CMD_INPUT_DIGITAL1;
+    case RemoteCommand::InputDigital2: return CMD_INPUT_DIGITAL2;
+    case RemoteCommand::InputNetwork: return CMD_INPUT_NETWORK;
+    case RemoteCommand::MuteAVOn: return CMD_MUTE_ON;
+    case RemoteCommand::MuteAVOff: return CMD_MUTE_OFF;
     case RemoteCommand::GetAllState:
-    default: return {CMD_POWER_STATUS, "状態更新中..."};
+    default: return CMD_POWER_STATUS;
     }
 }
 
@@ -72,9 +70,22 @@ std::array<bool, kInputButtons> SetInputBtnEnable(const TerminalMasks& combined)
 
 std::string progressText(RemoteCommand command, int langKind)
 {
-    if (command == RemoteCommand::GetAllState)
-        return pickLang(langKind, "状態更新中...", "Getting Status...");
-    return pickLang(langKind, infoOf(command).japanese, "Now processing..., please wait.");
+    const RemoteProgressTexts& t = remoteCtrlTexts(langKind).progress;
+    switch (command) {
+    case RemoteCommand::PowerOn: return std::string(t.powerOn);
+    case RemoteCommand::PowerOff: return std::string(t.powerOff);
+    case RemoteCommand::InputComp1: return std::string(t.inputComp1);
+    case RemoteCommand::InputComp2: return std::string(t.inputComp2);
+    case RemoteCommand::InputVideo: return std::string(t.inputVideo);
+    case RemoteCommand::InputSVideo: return std::string(t.inputSVideo);
+    case RemoteCommand::InputDigital1: return std::string(t.inputDigital1);
+    case RemoteCommand::InputDigital2: return std::string(t.inputDigital2);
+    case RemoteCommand::InputNetwork: return std::string(t.inputNetwork);
+    case RemoteCommand::MuteAVOn: return std::string(t.muteAVOn);
+    case RemoteCommand::MuteAVOff: return std::string(t.muteAVOff);
+    case RemoteCommand::GetAllState:
+    default: return std::string(t.getAllState);
+    }
 }
 
 RemoteSession::RemoteSession(std::function<bool()> rebuild) : rebuild_(std::move(rebuild))
@@ -150,7 +161,7 @@ void RemoteSession::work(RemoteCommand command)
     restoreMasks();
     IssueList& list = state().issueList;
     list.mode = command == RemoteCommand::GetAllState ? ISSUE_MODE_STATUS : ISSUE_MODE_COMMAND;
-    const std::int16_t cmd = infoOf(command).cmd;
+    const std::int16_t cmd = cmdOf(command);
     switch (command) {
     case RemoteCommand::PowerOn:
     case RemoteCommand::PowerOff: ReloadPower(cmd); break;

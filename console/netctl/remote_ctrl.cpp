@@ -1,6 +1,8 @@
 #include "console/netctl/remote_ctrl.h"
 
 #include "console/core/files/settings.h"
+#include "console/netctl/remote_ctrl_texts.h"
+#include "console/widgets/qt_text.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,6 +10,8 @@
 #include <QVBoxLayout>
 
 namespace netctl {
+
+using vanta::qs;
 
 namespace {
 
@@ -19,6 +23,8 @@ constexpr std::array<RemoteCommand, 12> kOrder{
 constexpr std::array<const char*, 12> kNames{
     "BtnGetAllState", "BtnPowerON",       "BtnPowerOFF",      "BtnInputComp1",   "BtnInputComp2", "BtnInputVideo",
     "BtnInputSVideo", "BtnInputDIGITAL1", "BtnInputDIGITAL2", "BtnInputNetwork", "BtnMuteAVOn",   "BtnMuteAVOff"};
+
+static_assert(kInputCaptions.size() == kInputButtons);
 
 constexpr int kButtonWidth = 110;
 constexpr int kButtonHeight = 30;
@@ -83,42 +89,35 @@ RemoteCtrl::RemoteCtrl(QWidget* parent, std::function<bool()> rebuild)
     setTabOrder(prev, BtnExit);
 }
 
+void RemoteCtrl::applyTexts(const RemoteCtrlTexts& t)
+{
+    setWindowTitle(qs(t.windowTitle));
+    FrameStatus->setTitle(qs(t.frameStatus));
+    FramePower->setTitle(qs(t.framePower));
+    FrameInput->setTitle(qs(t.frameInput));
+    FrameMute->setTitle(qs(t.frameMute));
+    buttons_[0]->setText(qs(t.btnGetAllState));
+    buttons_[1]->setText(qs(t.btnPowerON));
+    buttons_[2]->setText(qs(t.btnPowerOFF));
+    buttons_[10]->setText(qs(t.btnMuteAVOn));
+    buttons_[11]->setText(qs(t.btnMuteAVOff));
+    BtnExit->setText(qs(t.btnExit));
+}
+
 void RemoteCtrl::SetCaptionJp()
 {
-    setWindowTitle(QString::fromUtf8("コマンドリモコン"));
-    FrameStatus->setTitle(QString::fromUtf8("状態取得"));
-    FramePower->setTitle(QString::fromUtf8("電源"));
-    FrameInput->setTitle(QString::fromUtf8("入力切替"));
-    FrameMute->setTitle(QString::fromUtf8("ミュート"));
-    buttons_[0]->setText(QString::fromUtf8("全取得"));
-    buttons_[1]->setText(QString::fromUtf8("電源ON"));
-    buttons_[2]->setText(QString::fromUtf8("電源OFF"));
-    buttons_[10]->setText(QString::fromUtf8("ミュートON"));
-    buttons_[11]->setText(QString::fromUtf8("ミュートOFF"));
-    BtnExit->setText(QString::fromUtf8("閉じる"));
+    applyTexts(remoteCtrlTexts(0));
 }
 
 void RemoteCtrl::SetCaptionEn()
 {
-    setWindowTitle("Remote Controller");
-    FrameStatus->setTitle("Status");
-    FramePower->setTitle("Power");
-    FrameInput->setTitle("Input Source");
-    FrameMute->setTitle("AV Mute");
-    buttons_[0]->setText("Get Status");
-    buttons_[1]->setText("Power ON");
-    buttons_[2]->setText("Power OFF");
-    buttons_[10]->setText("Mute ON");
-    buttons_[11]->setText("Mute OFF");
-    BtnExit->setText("Exit");
+    applyTexts(remoteCtrlTexts(1));
 }
 
 void RemoteCtrl::Form_Load()
 {
-    static constexpr std::array<const char*, 7> kInputs{"COMPUTER 1", "COMPUTER 2", "VIDEO",  "S-VIDEO",
-                                                        "DIGITAL 1",  "DIGITAL 2",  "NETWORK"};
-    for (std::size_t i = 0; i < kInputs.size(); ++i)
-        buttons_[3 + i]->setText(kInputs[i]);
+    for (std::size_t i = 0; i < kInputCaptions.size(); ++i)
+        buttons_[3 + i]->setText(qs(kInputCaptions[i]));
     if (vanta::settings().LangKind == 0)
         SetCaptionJp();
     else
@@ -129,14 +128,6 @@ void RemoteCtrl::Form_Load()
     const std::array<bool, kInputButtons> enabled = session_.load();
     for (std::size_t i = 0; i < enabled.size(); ++i)
         buttons_[3 + i]->setEnabled(enabled[i]);
-}
-
-QPushButton* RemoteCtrl::button(RemoteCommand command) const
-{
-    for (std::size_t i = 0; i < kOrder.size(); ++i)
-        if (kOrder[i] == command)
-            return buttons_[i];
-    return nullptr;
 }
 
 void RemoteCtrl::BtnExit_Click()

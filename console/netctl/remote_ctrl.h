@@ -5,6 +5,7 @@
 #pragma once
 
 #include "console/netctl/remote_commands.h"
+#include "console/netctl/remote_ctrl_texts.h"
 
 #include <QDialog>
 
@@ -26,13 +27,13 @@ public:
     // The load: captions, then the terminal query and the input buttons.
     void Form_Load();
 
-    QPushButton* button(RemoteCommand command) const;
-    QPushButton* exitButton() const { return BtnExit; }
     void BtnExit_Click();
 
 private:
+    // The caption routines of the two languages.
     void SetCaptionJp();
     void SetCaptionEn();
+    void applyTexts(const RemoteCtrlTexts& t);
 
     RemoteSession session_;
     QGroupBox* FrameStatus = nullptr;

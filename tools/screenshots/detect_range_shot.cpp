@@ -28,6 +28,6 @@ int main(int argc, char* argv[])
     vanta::settings().LangKind = static_cast<std::int16_t>(lang);
     vanta::frmDeviceRange window([] {});
     window.show();
-    window.txtIp[1][3]->setFocus();
+    window.findChild<QLineEdit*>(QStringLiteral("txtIp4_1"))->setFocus();
     return shot::grabWhenSettled(window, out);
 }

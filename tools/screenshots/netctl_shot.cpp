@@ -38,7 +38,8 @@ int main(int argc, char* argv[])
     } else {
         auto overtext = std::make_unique<netctl::frmOvertext>();
         overtext->Form_Load();
-        overtext->textBox()->setPlainText("Fire drill at 14:00\nPlease leave by exit B");
+        overtext->findChild<QTextEdit*>(QStringLiteral("Textbox"))
+            ->setPlainText("Fire drill at 14:00\nPlease leave by exit B");
         window = std::move(overtext);
     }
     window->show();

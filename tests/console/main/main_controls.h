@@ -1,9 +1,11 @@
-// The main window's controls as a test sees them: found by their object names,
-// so tests can look at widgets (texts, geometry, visibility, the timer) that
-// the window keeps to itself.
+// The main window's controls as a test sees them: found by their object names
+// (support/controls.h), so tests can look at widgets (texts, geometry,
+// visibility, the timer) that the window keeps to itself.
 #pragma once
 
 #include "console/main/main_window.h"
+
+#include "support/controls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,18 +17,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <stdexcept>
-#include <string>
-
 namespace maintest {
 
-template <typename T> T* control(const mainwin::Main& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        throw std::logic_error(std::string("main window has no control ") + name);
-    return found;
-}
+using testsupport::control;
 
 struct MainControls {
     explicit MainControls(const mainwin::Main& w)

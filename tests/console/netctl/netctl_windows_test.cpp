@@ -12,6 +12,7 @@
 #include "console/netctl/overtext_window.h"
 #include "console/netctl/remote_ctrl.h"
 
+#include "support/controls.h"
 #include "support/cwd_fixture.h"
 #include "support/window_checks.h"
 
@@ -47,6 +48,23 @@ void expectReachableAndNamed(QWidget& window)
 
 class DeviceRangeWindowTest : public testsupport::TempCwdTest {};
 
+using testsupport::control;
+
+QPushButton* button(const QWidget& window, const char* name)
+{
+    return control<QPushButton>(window, name);
+}
+
+// Row `row`'s check box and its boxes txtIp1 (box 0) to txtIp5 (box 4).
+QCheckBox* rowCheck(const frmDeviceRange& window, int row)
+{
+    return control<QCheckBox>(window, ("chkDeviceRange" + std::to_string(row)).c_str());
+}
+QLineEdit* ipBox(const frmDeviceRange& window, int row, std::size_t box)
+{
+    return control<QLineEdit>(window, ("txtIp" + std::to_string(box + 1) + "_" + std::to_string(row)).c_str());
+}
+
 TEST_F(DeviceRangeWindowTest, SearchSavesFirstAndRunsOnlyAfterAGoodSave)
 {
     writeFile("DevRangeSetting.csv", "1,192,168,0,1,9\r\n");
@@ -55,16 +73,16 @@ TEST_F(DeviceRangeWindowTest, SearchSavesFirstAndRunsOnlyAfterAGoodSave)
     expectReachableAndNamed(window);
     window.show();
     // A bad row: refused, no search, the window stays open, SkipSearch reset.
-    window.txtIp[0][4]->setText("300");
-    window.BtnSearch->click();
+    ipBox(window, 0, 4)->setText("300");
+    button(window, "BtnSearch")->click();
     EXPECT_EQ(searches, 0);
     EXPECT_FALSE(window.SkipSearch());
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(readFile("DevRangeSetting.csv"), "1,192,168,0,1,9\r\n");
     ASSERT_EQ(ui.boxes.size(), 1u);
     // Corrected: saved, searched, still open.
-    window.txtIp[0][4]->setText("20");
-    window.BtnSearch->click();
+    ipBox(window, 0, 4)->setText("20");
+    button(window, "BtnSearch")->click();
     EXPECT_EQ(searches, 1);
     EXPECT_TRUE(window.isVisible());
     std::string expected = "1,192,168,0,1,20\r\n";
@@ -74,13 +92,13 @@ TEST_F(DeviceRangeWindowTest, SearchSavesFirstAndRunsOnlyAfterAGoodSave)
     // OK saves again and closes.
     // A ticked row with empty boxes is refused; unticked again, OK saves and
     // closes.
-    window.chkDeviceRange[1]->click();
-    window.BtnSet->click();
+    rowCheck(window, 1)->click();
+    button(window, "BtnSet")->click();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(ui.boxes.size(), 2u);
     EXPECT_TRUE(window.SkipSearch());
-    window.chkDeviceRange[1]->click();
-    window.BtnSet->click();
+    rowCheck(window, 1)->click();
+    button(window, "BtnSet")->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(ui.boxes.size(), 2u);
@@ -101,11 +119,7 @@ TEST_F(DeviceRangeWindowTest, HandEditedLinesShowTheirValuesAndSurviveOkUnchange
     const std::vector<Case> cases = {
         {"a flag written 01", "01,192,168,0,1,9", Qt::Checked, {"192", "168", "0", "1", "9"}, false},
         {"hosts written with four digits", "1,127,0,6,0010,0012", Qt::Checked, {"127", "0", "6", "10", "12"}, false},
-        {"blanks and signs around the numbers",
-         " 1 ,+10, 0,00 ,1,\t9",
-         Qt::Checked,
-         {"10", "0", "0", "1", "9"},
-         false},
+        {"blanks and signs around the numbers", " 1 ,+10, 0,00 ,1,\t9", Qt::Checked, {"10", "0", "0", "1", "9"}, false},
         {"leading zeros a box holds as typed",
          "1,010,000,0,001,254",
          Qt::Checked,
@@ -127,10 +141,10 @@ TEST_F(DeviceRangeWindowTest, HandEditedLinesShowTheirValuesAndSurviveOkUnchange
         writeFile("DevRangeSetting.csv", file);
         frmDeviceRange window([] {});
         window.show();
-        EXPECT_EQ(window.chkDeviceRange[0]->checkState(), c.state);
+        EXPECT_EQ(rowCheck(window, 0)->checkState(), c.state);
         for (std::size_t b = 0; b < kDevRangeBoxes; ++b)
-            EXPECT_EQ(window.txtIp[0][b]->text().toStdString(), c.shown[b]) << "box " << b + 1;
-        window.BtnSet->click();
+            EXPECT_EQ(ipBox(window, 0, b)->text().toStdString(), c.shown[b]) << "box " << b + 1;
+        button(window, "BtnSet")->click();
         if (c.refused) {
             EXPECT_EQ(ui.boxes.size(), 1u);
             EXPECT_TRUE(window.isVisible());
@@ -149,14 +163,14 @@ TEST_F(DeviceRangeWindowTest, HandEditedLinesShowTheirValuesAndSurviveOkUnchange
     writeFile("DevRangeSetting.csv", "01,192,168,0,1,9\r\n1,127,0,6,0010,1000\r\n");
     frmDeviceRange window([] {});
     window.show();
-    QLineEdit& last = *window.txtIp[1][4];
+    QLineEdit& last = *ipBox(window, 1, 4);
     EXPECT_EQ(last.text(), "1000");
     last.setFocus();
     last.end(false);
     QTest::keyClick(&last, Qt::Key_Backspace);
     QTest::keyClicks(&last, "99");
     EXPECT_EQ(last.text(), "100");
-    window.BtnSet->click();
+    button(window, "BtnSet")->click();
     std::string expected = "01,192,168,0,1,9\r\n1,127,0,6,10,100\r\n";
     for (int i = 2; i < kDevRangeRows; ++i)
         expected += "0,,,,,\r\n";
@@ -169,15 +183,15 @@ TEST_F(DeviceRangeWindowTest, ButtonsDoNothingWhileBusy)
     frmDeviceRange window([&] { ++searches; });
     window.show();
     state().OperateEnable = false;
-    window.BtnSet->click();
-    window.BtnSearch->click();
-    window.BtnCansel->click();
+    button(window, "BtnSet")->click();
+    button(window, "BtnSearch")->click();
+    button(window, "BtnCansel")->click();
     window.close();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(searches, 0);
     EXPECT_FALSE(std::filesystem::exists("DevRangeSetting.csv"));
     state().OperateEnable = true;
-    window.BtnCansel->click();
+    button(window, "BtnCansel")->click();
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -237,10 +251,10 @@ TEST_F(IpSettingWindowTest, ModesGreyedAutoIpAndClassMask)
     EXPECT_EQ(window.chkAuto[1]->checkState(), Qt::PartiallyChecked);
     // Cancel only while idle.
     state().OperateEnable = false;
-    window.BtnCansel->click();
+    button(window, "BtnCansel")->click();
     EXPECT_TRUE(window.isVisible());
     state().OperateEnable = true;
-    window.BtnCansel->click();
+    button(window, "BtnCansel")->click();
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -359,7 +373,7 @@ TEST_F(OvertextBoxTest, SendsEachLineAtTheRowAndColumnTheBoxShowsIt)
         netctl::frmOvertext overtext;
         overtext.Form_Load();
         overtext.show();
-        QTextEdit& box = *overtext.textBox();
+        QTextEdit& box = *testsupport::control<QTextEdit>(overtext, "Textbox");
         box.insertPlainText(QString::fromStdString(c.pasted)); // as a paste leaves it
         if (c.shown.empty()) {
             EXPECT_TRUE(box.toPlainText().isEmpty());
@@ -368,7 +382,7 @@ TEST_F(OvertextBoxTest, SendsEachLineAtTheRowAndColumnTheBoxShowsIt)
         ASSERT_EQ(box.toPlainText().toStdString(), c.pasted);
         ASSERT_EQ(layoutLines(box), c.shown);
 
-        overtext.sendButton()->click();
+        testsupport::control<QPushButton>(overtext, "BtnSend")->click();
         // Left and upper: line i at row i + 1, column 1, read as its first 30
         // characters.
         std::vector<std::string> expected{"0:007710\r"};

@@ -11,6 +11,7 @@
 #include "projsim/tcp_projector.h"
 #include "projsim/udp_responder.h"
 #include "support/console_wire.h"
+#include "support/controls.h"
 #include "support/fake_clock.h"
 
 #include <QPushButton>
@@ -24,7 +25,7 @@
 namespace {
 
 using namespace mainwin;
-using netctl::RemoteCommand;
+using testsupport::control;
 
 std::string addressOf(int row)
 {
@@ -129,18 +130,16 @@ TEST_F(DirectControl, RemoteControllerEnablesInputsFromTheSelectionAndKeepsTheir
     netctl::RemoteCtrl remote(main.get(), [this] { return main->ChkSelectProjList(); });
     remote.Form_Load();
     EXPECT_EQ(main->statusText(), ""); // the load writes nothing there
-    const std::vector<std::pair<RemoteCommand, bool>> enabled = {
-        {RemoteCommand::InputComp1, true},    {RemoteCommand::InputComp2, false},
-        {RemoteCommand::InputVideo, true},    {RemoteCommand::InputSVideo, false},
-        {RemoteCommand::InputDigital1, true}, {RemoteCommand::InputDigital2, false},
-        {RemoteCommand::InputNetwork, false}};
-    for (const auto& [command, on] : enabled)
-        EXPECT_EQ(remote.button(command)->isEnabled(), on) << static_cast<int>(command);
+    const std::vector<std::pair<const char*, bool>> enabled = {
+        {"BtnInputComp1", true},    {"BtnInputComp2", false},    {"BtnInputVideo", true},   {"BtnInputSVideo", false},
+        {"BtnInputDIGITAL1", true}, {"BtnInputDIGITAL2", false}, {"BtnInputNetwork", false}};
+    for (const auto& [button, on] : enabled)
+        EXPECT_EQ(control<QPushButton>(remote, button)->isEnabled(), on) << button;
     EXPECT_TRUE(vanta::state().OperateEnable);
     EXPECT_EQ(p3.connections(), 0);
 
     // VIDEO reaches only the projector that has it; the other keeps its cell.
-    remote.button(RemoteCommand::InputVideo)->click();
+    control<QPushButton>(remote, "BtnInputVideo")->click();
     EXPECT_EQ(count(p1, "00_v1\r"), 1);
     EXPECT_EQ(count(p2, "00_v1\r"), 0);
     EXPECT_EQ(main->statusText(), "Done");
@@ -150,13 +149,13 @@ TEST_F(DirectControl, RemoteControllerEnablesInputsFromTheSelectionAndKeepsTheir
     vanta::GroupScheInfo group;
     group.Name = "G";
     main->SetGroupProjInfo(group);
-    remote.button(RemoteCommand::InputDigital1)->click();
+    control<QPushButton>(remote, "BtnInputDIGITAL1")->click();
     EXPECT_EQ(count(p2, "00_d1\r"), 1);
     EXPECT_EQ(count(p1, "00_d1\r"), 0);
     EXPECT_EQ(p3.connections(), 0);
 
     // Power OFF to both, in English progress then "Done".
-    remote.button(RemoteCommand::PowerOff)->click();
+    control<QPushButton>(remote, "BtnPowerOFF")->click();
     EXPECT_EQ(count(p1, "00\"\r") + count(p2, "00\"\r"), 2);
     EXPECT_TRUE(vanta::state().OperateEnable);
 }
@@ -172,11 +171,11 @@ TEST_F(DirectControl, GetStatusSkipsAProjectorWhoseConnectionFailed)
     ASSERT_FALSE(main->ChkSelectProjList());
     netctl::RemoteCtrl remote(main.get(), [this] { return main->ChkSelectProjList(); });
     remote.Form_Load();
-    for (auto c : {RemoteCommand::InputComp1, RemoteCommand::InputNetwork})
-        EXPECT_TRUE(remote.button(c)->isEnabled()); // the silent one counts as having every input
+    for (const char* button : {"BtnInputComp1", "BtnInputNetwork"})
+        EXPECT_TRUE(control<QPushButton>(remote, button)->isEnabled()); // the silent one counts as having every input
 
     const long long before = clock_.sleptMs();
-    remote.button(RemoteCommand::GetAllState)->click();
+    control<QPushButton>(remote, "BtnGetAllState")->click();
     EXPECT_GE(clock_.sleptMs() - before, 500);
     for (const char* query : {"00vP\r", "00vI\r", "00MUTE\r", "00vLE\r"})
         EXPECT_EQ(count(p1, query), 1) << query;
@@ -197,12 +196,12 @@ TEST_F(DirectControl, OvertextSendsTheExactLinesAndReportsFailuresAndOldProjecto
 
     netctl::frmOvertext overtext(main.get());
     overtext.Form_Load();
-    overtext.sendButton()->click(); // empty box
+    control<QPushButton>(overtext, "BtnSend")->click(); // empty box
     EXPECT_EQ(ui.lastPrompt(), "Please enter the message.");
     EXPECT_TRUE(p1.state().overtextLines.empty());
 
-    overtext.textBox()->setPlainText("HELLO");
-    overtext.sendButton()->click();
+    control<QTextEdit>(overtext, "Textbox")->setPlainText("HELLO");
+    control<QPushButton>(overtext, "BtnSend")->click();
     EXPECT_EQ(p1.state().overtextLines, (std::vector<std::string>{"007710", "1101HELLO", "21"}));
     EXPECT_EQ(errorLines(),
               (std::vector<std::string>{"P2 :: Overtext command could not be sent successfully.",
@@ -212,10 +211,11 @@ TEST_F(DirectControl, OvertextSendsTheExactLinesAndReportsFailuresAndOldProjecto
 
     // Exit sends the stop to every projector and warns of the failed one.
     const std::size_t boxes = ui.boxes.size();
-    overtext.exitButton()->click();
+    control<QPushButton>(overtext, "BtnExit")->click();
     EXPECT_EQ(p1.state().overtextLines.back(), "20");
     ASSERT_EQ(ui.boxes.size(), boxes + 1);
-    EXPECT_EQ(ui.lastPrompt(), netctl::kStopFailedEn);
+    EXPECT_EQ(ui.lastPrompt(),
+              "There is a projector that fails in the STOP processing. Please execute STOP by reactivating Overtext.");
     EXPECT_FALSE(overtext.isVisible());
     EXPECT_TRUE(vanta::state().OperateEnable);
 }
@@ -232,7 +232,7 @@ TEST_F(DirectControl, AnOldStopFailureNeverWarnsAgain)
     netctl::frmOvertext overtext(main.get());
     overtext.Form_Load();
     const std::size_t boxes = ui.boxes.size();
-    overtext.exitButton()->click();
+    control<QPushButton>(overtext, "BtnExit")->click();
     EXPECT_EQ(p1.state().overtextLines, (std::vector<std::string>{"20"}));
     EXPECT_EQ(ui.boxes.size(), boxes);
 }
@@ -252,14 +252,14 @@ TEST_F(DirectControl, OvertextTitleBarCloseIsRefusedWhileTheConsoleIsBusy)
     QCloseEvent operatorClose;
     QApplication::sendEvent(overtext.windowHandle(), &operatorClose);
     EXPECT_TRUE(overtext.isVisible());
-    overtext.exitButton()->click();
+    control<QPushButton>(overtext, "BtnExit")->click();
     EXPECT_TRUE(overtext.isVisible());
-    overtext.clearButton()->click();
-    overtext.textBox()->setPlainText("X");
-    overtext.sendButton()->click();
+    control<QPushButton>(overtext, "BtnTxtboxclear")->click();
+    control<QTextEdit>(overtext, "Textbox")->setPlainText("X");
+    control<QPushButton>(overtext, "BtnSend")->click();
     EXPECT_TRUE(p1.state().overtextLines.empty());
     vanta::state().OperateEnable = true;
-    overtext.textBox()->clear();
+    control<QTextEdit>(overtext, "Textbox")->clear();
     QCloseEvent idleClose;
     QApplication::sendEvent(overtext.windowHandle(), &idleClose);
     EXPECT_FALSE(overtext.isVisible());
