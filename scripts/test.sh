@@ -3,6 +3,12 @@
 #   build/asan  everything, with AddressSanitizer and UndefinedBehaviorSanitizer
 #   build/tsan  the projector link library and its tests, with ThreadSanitizer
 #   build/fuzz  libFuzzer targets over the library's reply checkers (clang)
+#   build/plain everything, optimised (Release) without sanitizers, as the
+#               operator's build is; apart from build/release, which
+#               scripts/run.sh builds and runs the console from
+# The trees' tests run one tree after another: tests that take machine-wide
+# names (port 25, process names, the one-instance lock) are kept apart within a
+# tree by CTest and never meet a copy of themselves from another tree.
 # Exits non-zero when any build step or test fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +22,7 @@ if [ "${1:-}" = "--inside-namespace" ]; then
   mount -t tmpfs -o mode=0755 tmpfs /run/netns
   jobs=$(nproc)
   status=0
-  for tree in build/asan build/tsan build/fuzz; do
+  for tree in build/asan build/tsan build/fuzz build/plain; do
     echo "=== ctest $tree"
     if ! ctest --test-dir "$tree" --output-on-failure -j "$jobs" --timeout 600; then
       status=1
@@ -39,6 +45,9 @@ cmake --build build/tsan -j "$jobs"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTA_FUZZ=ON -DVANTA_WERROR=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build build/fuzz -j "$jobs"
+
+cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTA_WERROR=ON
+cmake --build build/plain -j "$jobs"
 
 if [ "$(id -u)" -eq 0 ]; then
   exec unshare --net --mount --propagation private "$0" --inside-namespace
