@@ -3,6 +3,14 @@
 #   build/asan  everything, with AddressSanitizer and UndefinedBehaviorSanitizer
 #   build/tsan  the projector link library and its tests, with ThreadSanitizer
 #   build/fuzz  libFuzzer targets over the library's reply checkers (clang)
+#   build/plain everything, optimised (Release) without sanitizers, as the
+#               operator's build is; apart from build/release, which
+#               scripts/run.sh builds and runs the console from
+# The trees' tests run one tree after another: tests that take machine-wide
+# names (port 25, process names, the one-instance lock) are kept apart within a
+# tree by CTest and never meet a copy of themselves from another tree. The
+# plain tree builds while the sanitizer trees' tests run: those mostly wait on
+# time-outs and leave the processors idle.
 # Exits non-zero when any build step or test fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +24,21 @@ if [ "${1:-}" = "--inside-namespace" ]; then
   mount -t tmpfs -o mode=0755 tmpfs /run/netns
   jobs=$(nproc)
   status=0
-  for tree in build/asan build/tsan build/fuzz; do
+  plain_log=build/plain-build.log
+  mkdir -p build
+  (cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTA_WERROR=ON &&
+    cmake --build build/plain -j "$jobs") >"$plain_log" 2>&1 &
+  plain_build=$!
+  for tree in build/asan build/tsan build/fuzz build/plain; do
+    if [ "$tree" = build/plain ]; then
+      echo "=== build $tree (its output: $plain_log)"
+      if ! wait "$plain_build"; then
+        cat "$plain_log"
+        echo "=== build $tree failed"
+        status=1
+        continue
+      fi
+    fi
     echo "=== ctest $tree"
     if ! ctest --test-dir "$tree" --output-on-failure -j "$jobs" --timeout 600; then
       status=1

@@ -71,22 +71,32 @@ std::int16_t ChkNumRange(const std::string& text, int maxValue, int minValue, in
     return 0;
 }
 
-std::array<std::optional<std::int16_t>, kIniKeys> readShownSettings()
+std::array<std::int16_t, kIniKeys> readShownSettings()
 {
-    std::array<std::optional<std::int16_t>, kIniKeys> shown{};
-    auto* getIniData = vanta::beamwireApi().GetIniData;
-    if (!getIniData)
-        return shown;
+    // A table of the window's own, fresh at every load: GetIniData's table in
+    // the library keeps a key's value from an earlier file, so a line removed
+    // by hand would come back with it and a save would write it again. Here a
+    // key no line holds keeps the empty value, which shows its default.
+    std::array<IniItem, kIniKeys + 1> table{};
     for (int index = 0; index < kIniKeys; ++index) {
-        IniItem row{};
-        if (getIniData(index, vanta::kIniFileName, &row) != 0)
-            continue;
-        const vanta::SettingKey& key = vanta::kSettingKeys[static_cast<std::size_t>(index)];
+        const std::string_view key = keyName(index);
+        key.copy(table[static_cast<std::size_t>(index)].key, key.size());
+    }
+    auto* loadFileData = vanta::beamwireApi().loadFileData;
+    const bool read = loadFileData && loadFileData(vanta::kIniFileName, table.data()) == 0;
+
+    std::array<std::int16_t, kIniKeys> shown{};
+    for (int index = 0; index < kIniKeys; ++index) {
+        const auto i = static_cast<std::size_t>(index);
+        const vanta::SettingKey& key = vanta::kSettingKeys[i];
         // A fraction ("2.5") counts as not a number, like any other letter.
-        auto value = vanta::parseSettingInt(std::string_view(row.value, strnlen(row.value, sizeof row.value)));
+        std::optional<std::int16_t> value;
+        if (read)
+            value = vanta::parseSettingInt(
+                std::string_view(table[i].value, strnlen(table[i].value, sizeof table[i].value)));
         if (!value || *value < key.minValue || *value > key.maxValue)
             value = key.defaultValue;
-        shown[static_cast<std::size_t>(index)] = value;
+        shown[i] = *value;
     }
     return shown;
 }
@@ -101,12 +111,14 @@ std::optional<std::string> writtenIniLine(int index, const SettingsEdit& edit)
     case INI_MAIL_SEND_TIMEOUT:
     case INI_CONFIRM_EXIST: return prefix + edit.typed[i];
     case INI_PROJ_CMP:
+    case INI_LANG_KIND:
+    case INI_FIREWALL_SETTING:
+    case INI_SETTING_MODE:
+        // A group without a selection says nothing: writing it as 1 would set
+        // a value nobody chose (SettingMode=1 keeps the theft watch off).
         if (!edit.selected[i])
             return std::nullopt;
         return prefix + std::to_string(*edit.selected[i]);
-    case INI_LANG_KIND:
-    case INI_FIREWALL_SETTING:
-    case INI_SETTING_MODE: return prefix + (edit.selected[i] == 0 ? "0" : "1");
     default: return std::nullopt;
     }
 }

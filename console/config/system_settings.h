@@ -49,11 +49,11 @@ std::string rangeLabelText(int langKind, const NumberKey& key);
 // character but 0 to 9 is refused.
 std::int16_t ChkNumRange(const std::string& text, int maxValue, int minValue, int index);
 
-// The values the window shows at load, per key index: nullopt where
-// GetIniData did not answer 0 (the control stays as it is), else the value,
-// corrected to the key's default when it is not a number or out of range.
-// Asks the loaded library's GetIniData for "Lumerix Vanta+.ini".
-std::array<std::optional<std::int16_t>, kIniKeys> readShownSettings();
+// The values the window shows at load, per key index: the value of the key's
+// line in "Lumerix Vanta+.ini", read by the loaded library's reader; the key's
+// default where that is not a number or out of range, where no line holds the
+// key, and for every key when the file (or the library) cannot be read.
+std::array<std::int16_t, kIniKeys> readShownSettings();
 
 // What the operator set: the typed texts of the number keys, and the selected
 // option of each group (nullopt while none is selected).
@@ -63,7 +63,7 @@ struct SettingsEdit {
 };
 
 // The line written for key `index`, or nullopt where the line stays as it is
-// (CmdKind always; ProjCmp while no option is selected).
+// (CmdKind always; an option group while none of its options is selected).
 std::optional<std::string> writtenIniLine(int index, const SettingsEdit& edit);
 
 // The settings file's lines after a save: every line that begins with an

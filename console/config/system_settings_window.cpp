@@ -196,12 +196,10 @@ void frmChangeIniFile::showValues()
 {
     const auto shown = readShownSettings();
     for (int index = INI_SEARCH_TIME; index < kIniKeys; ++index) {
-        const auto& value = shown[static_cast<std::size_t>(index)];
-        if (!value)
-            continue;
+        const std::int16_t value = shown[static_cast<std::size_t>(index)];
         if (QLineEdit* edit = textBox(index))
-            edit->setText(QString::number(*value));
-        else if (QAbstractButton* button = optionGroup(index)->button(*value))
+            edit->setText(QString::number(value));
+        else if (QAbstractButton* button = optionGroup(index)->button(value))
             button->setChecked(true);
     }
 }

@@ -4,11 +4,10 @@
 
 #include "console/core/runs/beamwire_api.h"
 
-// Weak references: an export the library does not provide (yet) stays null in
-// the table instead of failing the link of every console test.
-#define VANTA_BEAMWIRE_WEAK(name) extern "C" __attribute__((weak)) decltype(::name) name;
-VANTA_BEAMWIRE_EXPORTS(VANTA_BEAMWIRE_WEAK)
-#undef VANTA_BEAMWIRE_WEAK
+// Every export's address is an ordinary reference: a test program that fills
+// the table must link the library or its link fails, and the linker keeps the
+// library where it drops those nothing needs (weak references do not count
+// there, so an optimised build without sanitizers ran with a null table).
 
 namespace testsupport {
 

@@ -44,7 +44,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     vanta::resetConsoleState();
     vanta::settings().LangKind = static_cast<std::int16_t>(lang);
-    vanta::beamwireApi().GetIniData = &::GetIniData;
+    // The system settings window reads the file through the library's reader.
+    vanta::beamwireApi().loadFileData = &::loadFileData;
 
     std::unique_ptr<QDialog> window;
     if (kWindow == "mail_setting")

@@ -134,16 +134,27 @@ TEST_F(ShownSettingsTest, BadValuesShowTheirDefaults)
                     "FirewallSetting= 1\r\n"
                     "SettingMode=1 # one start without the watch\r\n");
     const auto shown = readShownSettings();
-    const std::array<std::optional<std::int16_t>, kIniKeys> expected{0, 5, 1, 0, 10, 10, 10, 1, 1};
+    const std::array<std::int16_t, kIniKeys> expected{0, 5, 1, 0, 10, 10, 10, 1, 1};
     EXPECT_EQ(shown, expected);
 }
 
-TEST_F(ShownSettingsTest, UnreadableFileShowsNothing)
+// What a first start shows: every key's default, never an empty box or a
+// group without a selection that a save would turn into a value.
+TEST_F(ShownSettingsTest, UnreadableFileShowsTheDefaults)
 {
-    EXPECT_EQ(readShownSettings(), (std::array<std::optional<std::int16_t>, kIniKeys>{}));
-    vanta::beamwireApi() = {};
+    const std::array<std::int16_t, kIniKeys> defaults{0, 2, 2, 1, 10, 10, 10, 0, 0};
+    // An earlier file with other values first: none of them may show through.
+    writeFile(kIni, "SearchTime=5\r\nProjCmp=0\r\nLangKind=0\r\nReloadCycle=30\r\nMailSendTimeout=30\r\n"
+                    "ConfirmExist=120\r\nFirewallSetting=1\r\nSettingMode=1\r\n");
+    ASSERT_NE(readShownSettings(), defaults);
+    std::filesystem::remove(kIni);
+    EXPECT_EQ(readShownSettings(), defaults) << "no file";
+    std::filesystem::create_directory(kIni);
+    EXPECT_EQ(readShownSettings(), defaults) << "a folder in the file's place";
+    std::filesystem::remove(kIni);
     writeFile(kIni, "SearchTime=5\r\n");
-    EXPECT_EQ(readShownSettings(), (std::array<std::optional<std::int16_t>, kIniKeys>{}));
+    vanta::beamwireApi() = {};
+    EXPECT_EQ(readShownSettings(), defaults) << "no library";
 }
 
 // ---- Writing ---------------------------------------------------------------------
@@ -246,8 +257,11 @@ INSTANTIATE_TEST_SUITE_P(
             "ProjCmp=1\r\nLangKind=0\r\nFirewallSetting=1\r\nSettingMode=1\r\nSearchTime=2\r\nReloadCycle=10\r\n"
             "MailSendTimeout=10\r\nConfirmExist=10\r\n",
             edit("2", std::nullopt, std::nullopt, "10", "10", "10", std::nullopt, std::nullopt),
-            "ProjCmp=1\r\nLangKind=1\r\nFirewallSetting=1\r\nSettingMode=1\r\nSearchTime=2\r\nReloadCycle=10\r\n"
+            "ProjCmp=1\r\nLangKind=0\r\nFirewallSetting=1\r\nSettingMode=1\r\nSearchTime=2\r\nReloadCycle=10\r\n"
             "MailSendTimeout=10\r\nConfirmExist=10\r\n"},
+        RewriteCase{"NoFileAndNoOptionSelected", "<none>",
+                    edit("3", std::nullopt, std::nullopt, "5", "20", "30", std::nullopt, std::nullopt),
+                    "SearchTime=3\r\nReloadCycle=5\r\nMailSendTimeout=20\r\nConfirmExist=30\r\n"},
         RewriteCase{"MissingKeysAreAppendedInKeyOrder", "# only two keys\r\nSearchTime=2\r\nLangKind=1\r\n",
                     edit("4", 2, 1, "15", "20", "30", 0, 1),
                     "# only two keys\r\nSearchTime=4\r\nLangKind=1\r\nProjCmp=2\r\nReloadCycle=15\r\n"

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -154,16 +157,15 @@ TEST_P(IniWindowTest, ChecksStopAtTheFirstBadBoxAndWriteNothing)
     EXPECT_TRUE(w.isVisible());
 }
 
-TEST_P(IniWindowTest, FirstStartWithoutAFileCreatesItOnSave)
+// A first start has no settings file: the window shows every default, and a
+// save after typing the four numbers writes the options as shown, never a
+// value nobody chose (SettingMode=1 would keep the theft watch off).
+TEST_P(IniWindowTest, FirstStartWithoutAFileSavesTheShownOptions)
 {
     frmChangeIniFile w;
     w.show();
-    for (QLineEdit* box : {w.SearchTxtBox, w.RefCycTxtBox, w.MailSendTxtBox, w.ConfExTxtBox})
-        EXPECT_TRUE(box->text().isEmpty());
-    for (QRadioButton* b : {w.ChkOveLapBtn[0], w.ChkOveLapBtn[1], w.ChkOveLapBtn[2], w.LangBtn[0], w.LangBtn[1],
-                            w.FireWallBtn[0], w.FireWallBtn[1], w.SetModeBtn[0], w.SetModeBtn[1]})
-        EXPECT_FALSE(b->isChecked());
-    // Nothing typed: the first check refuses.
+    // An emptied box is still refused, and nothing is created.
+    w.SearchTxtBox->clear();
     w.BtnSet->click();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(kIni));
@@ -172,15 +174,139 @@ TEST_P(IniWindowTest, FirstStartWithoutAFileCreatesItOnSave)
     w.RefCycTxtBox->setText("5");
     w.MailSendTxtBox->setText("20");
     w.ConfExTxtBox->setText("30");
-    w.LangBtn[0]->click();
-    w.FireWallBtn[0]->click();
-    w.SetModeBtn[0]->click();
     w.BtnSet->click();
-    EXPECT_EQ(readFile(kIni), "SearchTime=3\r\nLangKind=0\r\nReloadCycle=5\r\nMailSendTimeout=20\r\n"
+    EXPECT_EQ(readFile(kIni), "SearchTime=3\r\nProjCmp=2\r\nLangKind=1\r\nReloadCycle=5\r\nMailSendTimeout=20\r\n"
                               "ConfirmExist=30\r\nFirewallSetting=0\r\nSettingMode=0\r\n");
     EXPECT_EQ(ui.boxes.back().prompt, restart());
     EXPECT_FALSE(w.isVisible());
 }
+
+// ---- A key the file does not hold ------------------------------------------------
+
+struct KeyLine {
+    const char* key;
+    std::int16_t inFile;       // the value of the full file below
+    std::int16_t defaultValue; // what the window shows without the line
+};
+
+const std::array<KeyLine, config::kIniKeys> kKeyLines{{
+    {"CmdKind", 0, 0},
+    {"SearchTime", 5, 2},
+    {"ProjCmp", 1, 2},
+    {"LangKind", 0, 1},
+    {"ReloadCycle", 30, 10},
+    {"MailSendTimeout", 30, 10},
+    {"ConfirmExist", 120, 10},
+    {"FirewallSetting", 1, 0},
+    {"SettingMode", 1, 0},
+}};
+
+// Every key with a value other than its default.
+std::string fileWithout(int missing)
+{
+    std::string text = "# Lumerix Vanta+\r\n";
+    for (int index = 0; index < config::kIniKeys; ++index) {
+        if (index != missing)
+            text += std::string(kKeyLines[index].key) + "=" + std::to_string(kKeyLines[index].inFile) + "\r\n";
+    }
+    return text;
+}
+
+// The value a key's control shows: a box's number, a group's selected index
+// (-1 when none is selected).
+int shownValue(const frmChangeIniFile& w, int index)
+{
+    const auto selected = [](const auto& buttons) {
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            if (buttons[i]->isChecked())
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    switch (index) {
+    case config::INI_SEARCH_TIME: return w.SearchTxtBox->text().toInt();
+    case config::INI_PROJ_CMP: return selected(w.ChkOveLapBtn);
+    case config::INI_LANG_KIND: return selected(w.LangBtn);
+    case config::INI_RELOAD_CYCLE: return w.RefCycTxtBox->text().toInt();
+    case config::INI_MAIL_SEND_TIMEOUT: return w.MailSendTxtBox->text().toInt();
+    case config::INI_CONFIRM_EXIST: return w.ConfExTxtBox->text().toInt();
+    case config::INI_FIREWALL_SETTING: return selected(w.FireWallBtn);
+    case config::INI_SETTING_MODE: return selected(w.SetModeBtn);
+    default: return -1;
+    }
+}
+
+constexpr int kNoFile = -1;
+
+// Parameters: the key whose line is missing (or kNoFile), the language.
+class MissingKeyTest : public testsupport::TempCwdTest, public ::testing::WithParamInterface<std::tuple<int, int>> {
+protected:
+    void SetUp() override
+    {
+        TempCwdTest::SetUp();
+        vanta::settings().LangKind = static_cast<std::int16_t>(std::get<1>(GetParam()));
+        vanta::beamwireApi() = testsupport::linkedBeamwireApi();
+    }
+    void TearDown() override
+    {
+        vanta::beamwireApi() = {};
+        TempCwdTest::TearDown();
+    }
+    const char* pick(const char* japanese, const char* english) const
+    {
+        return std::get<1>(GetParam()) == 0 ? japanese : english;
+    }
+};
+
+// The window shows a missing key's default (not the value an earlier load
+// read), and a save writes exactly what it showed: the created file, or the
+// appended line.
+TEST_P(MissingKeyTest, ShowsTheDefaultAndSavesIt)
+{
+    const int missing = std::get<0>(GetParam());
+    {
+        // An earlier opening reads every key with a value of its own.
+        writeFile(kIni, fileWithout(kNoFile));
+        frmChangeIniFile earlier;
+        ASSERT_EQ(shownValue(earlier, config::INI_SETTING_MODE), 1);
+    }
+    std::string expected;
+    if (missing == kNoFile) {
+        std::filesystem::remove(kIni);
+        for (int index = config::INI_SEARCH_TIME; index < config::kIniKeys; ++index)
+            expected +=
+                std::string(kKeyLines[index].key) + "=" + std::to_string(kKeyLines[index].defaultValue) + "\r\n";
+    } else {
+        writeFile(kIni, fileWithout(missing));
+        expected = fileWithout(missing);
+        // CmdKind is shown nowhere and never written.
+        if (missing != config::INI_CMD_KIND)
+            expected +=
+                std::string(kKeyLines[missing].key) + "=" + std::to_string(kKeyLines[missing].defaultValue) + "\r\n";
+    }
+
+    frmChangeIniFile w;
+    w.show();
+    for (int index = config::INI_SEARCH_TIME; index < config::kIniKeys; ++index) {
+        const KeyLine& key = kKeyLines[index];
+        const bool lacking = missing == kNoFile || missing == index;
+        EXPECT_EQ(shownValue(w, index), lacking ? key.defaultValue : key.inFile) << key.key;
+    }
+    w.BtnSet->click();
+    EXPECT_EQ(readFile(kIni), expected);
+    ASSERT_EQ(ui.boxes.size(), 1u) << ui.lastPrompt();
+    EXPECT_EQ(ui.boxes[0].prompt, pick("設定を有効にするためには再起動が必要です。",
+                                       "Please restart the computer to make the setting effective."));
+    EXPECT_FALSE(w.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MissingKeyTest,
+                         ::testing::Combine(::testing::Range(kNoFile, config::kIniKeys), ::testing::Values(0, 1)),
+                         [](const auto& c) {
+                             const int missing = std::get<0>(c.param);
+                             const std::string what = missing == kNoFile ? "NoFile" : kKeyLines[missing].key;
+                             return what + (std::get<1>(c.param) == 0 ? "_ja" : "_en");
+                         });
 
 TEST_P(IniWindowTest, ButtonsDoNothingWhileTheConsoleIsBusy)
 {
