@@ -28,7 +28,7 @@
 #pragma once
 
 #include "console/config/data_file_rewrite.h"
-#include "watch/common/file_fields.h"
+#include "platform/file_fields.h"
 
 #include <optional>
 #include <string>
@@ -38,7 +38,7 @@ namespace vanta {
 
 inline constexpr DataFileKind kProjSettingKind{"./ProjSetting.csv", true};
 
-// Field numbers of a projector line, as watch/common/file_fields.h places
+// Field numbers of a projector line, as platform/file_fields.h places
 // them for the console and Watchpost alike.
 enum ProjField : int {
     PROJ_FIELD_NAME = static_cast<int>(filefields::kProjName),

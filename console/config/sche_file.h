@@ -17,7 +17,7 @@
 #pragma once
 
 #include "console/config/data_file_rewrite.h"
-#include "watch/common/file_fields.h"
+#include "platform/file_fields.h"
 
 #include <array>
 #include <optional>
@@ -27,7 +27,7 @@ namespace vanta {
 
 inline constexpr DataFileKind kScheSettingKind{"./ScheSetting.csv", false};
 
-// The places of watch/common/file_fields.h.
+// The places of platform/file_fields.h.
 inline constexpr int kScheFields = static_cast<int>(filefields::kScheFields);
 inline constexpr int kWeekdays = static_cast<int>(filefields::kScheDays);
 

@@ -7,7 +7,7 @@
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
-#include "watch/common/file_fields.h"
+#include "platform/file_fields.h"
 
 #include <algorithm>
 #include <chrono>

@@ -10,7 +10,7 @@
 #include "console/core/ui/ui_services.h"
 
 #include "platform/codepage.h"
-#include "watch/common/file_fields.h"
+#include "platform/file_fields.h"
 
 #include <algorithm>
 #include <array>

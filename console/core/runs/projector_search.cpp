@@ -11,7 +11,7 @@
 #include "console/core/runs/window_wait.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
-#include "watch/common/file_fields.h"
+#include "platform/file_fields.h"
 
 #include <algorithm>
 #include <cctype>
