@@ -1,5 +1,6 @@
 #include "console/config/group_setting.h"
 
+#include "console/config/file_messages.h"
 #include "console/config/group_store.h"
 #include "console/config/time_entry.h"
 #include "console/core/colours.h"

@@ -11,7 +11,7 @@
 
 #include "console/config/group_filter_link.h"
 #include "console/config/group_store.h"
-#include "console/config/sche_file.h"
+#include "console/core/files/sche_file.h"
 
 #include <QDialog>
 

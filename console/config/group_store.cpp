@@ -1,8 +1,8 @@
 #include "console/config/group_store.h"
 
-#include "console/config/proj_file.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
+#include "console/core/files/proj_file.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -8,8 +8,8 @@
 // 0 to 199); slot 200 stays empty and is the end marker a removal copies down.
 #pragma once
 
-#include "console/config/sche_file.h"
 #include "console/core/console_state.h"
+#include "console/core/files/sche_file.h"
 #include "platform/clock.h"
 
 #include <array>

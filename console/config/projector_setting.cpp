@@ -1,5 +1,6 @@
 #include "console/config/projector_setting.h"
 
+#include "console/config/file_messages.h"
 #include "console/config/group_setting.h"
 #include "console/config/mail_settings.h"
 #include "console/core/console_state.h"

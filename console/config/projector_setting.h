@@ -7,8 +7,8 @@
 #pragma once
 
 #include "console/config/group_filter_link.h"
-#include "console/config/proj_file.h"
 #include "console/config/proj_list_link.h"
+#include "console/core/files/proj_file.h"
 
 #include <QDialog>
 

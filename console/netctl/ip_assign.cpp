@@ -1,10 +1,10 @@
 #include "console/netctl/ip_assign.h"
 
-#include "console/config/proj_file.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
+#include "console/core/files/proj_file.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/error_log.h"

@@ -2,10 +2,10 @@
 // writes it, GroupScheTbl with today's pending flags, and what the schedule
 // runner then does with a group stored at a given minute.
 #include "console/config/group_store.h"
-#include "console/config/sche_file.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
+#include "console/core/files/sche_file.h"
 #include "console/core/runs/refresh_cycle.h"
 #include "console/core/runs/schedule_runner.h"
 

@@ -96,8 +96,4 @@ DataFileResult RewriteDataLines(const DataFileKind& file, int maxLines,
 DataFileResult FindDataLines(const DataFileKind& file,
                              const std::function<bool(const std::vector<std::string>& fields)>& matches);
 
-// Shows the common error message of a window ("エラーが発生しました" /
-// "Error", OK button, no icon) titled `title`.
-void showWindowError(const std::string& title);
-
 } // namespace vanta

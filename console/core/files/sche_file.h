@@ -16,7 +16,7 @@
 // shows a message.
 #pragma once
 
-#include "console/config/data_file_rewrite.h"
+#include "console/core/files/data_file_rewrite.h"
 #include "platform/file_fields.h"
 
 #include <array>

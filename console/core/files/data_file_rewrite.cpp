@@ -1,11 +1,8 @@
-#include "console/config/data_file_rewrite.h"
+#include "console/core/files/data_file_rewrite.h"
 
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
 #include "console/core/files/dropped_lines.h"
-#include "console/core/files/settings.h"
-#include "console/core/texts.h"
-#include "console/core/ui/ui_services.h"
 
 #include <exception>
 #include <optional>
@@ -172,11 +169,6 @@ DataFileResult FindDataLines(const DataFileKind& file,
     }
     result.status = DataFileStatus::Done;
     return result;
-}
-
-void showWindowError(const std::string& title)
-{
-    showMessageBox(pickLang(settings().LangKind, kErrorJp, kErrorEn), kMbOk, title);
 }
 
 } // namespace vanta

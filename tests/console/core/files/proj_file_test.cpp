@@ -1,10 +1,10 @@
 // Every write of ProjSetting.csv by the configuration windows, byte for byte:
 // what each operation leaves in the file, what it refuses, and what it never
 // loses.
-#include "console/config/proj_file.h"
-#include "console/config/sche_file.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
+#include "console/core/files/proj_file.h"
+#include "console/core/files/sche_file.h"
 #include "console/core/files/secret_box.h"
 #include "platform/text_lines.h"
 
@@ -407,40 +407,6 @@ TEST_F(ProjFileTest, PasswordThatCannotBeSealedIsNeverWrittenInClear)
     EXPECT_EQ(projFile(), before);
     // Lines without a password still go through.
     EXPECT_TRUE(SetSelProjField({"m2"}, PROJ_FIELD_MAIL, "0").ok());
-}
-
-// ---- Messages ------------------------------------------------------------------
-
-TEST_F(ProjFileTest, FailuresShowTheirMessageUnderTheWindowsTitle)
-{
-    struct Case {
-        DataFileStatus status;
-        int lang;
-        const char* prompt; // nullptr: no box
-    };
-    const Case cases[] = {
-        {DataFileStatus::Full, 0, "プロジェクター登録数が上限を超えました"},
-        {DataFileStatus::Full, 1, "The number of registered projectors goes beyond the upper limit."},
-        {DataFileStatus::Failed, 0, "エラーが発生しました"},
-        {DataFileStatus::Missing, 1, "Error"},
-        {DataFileStatus::TooLong, 1, "Error"},
-        {DataFileStatus::Done, 1, nullptr},
-    };
-    for (const Case& c : cases) {
-        ui.boxes.clear();
-        settings().LangKind = static_cast<std::int16_t>(c.lang);
-        DataFileResult r;
-        r.status = c.status;
-        ShowProjFileFailure(r, "Projector");
-        if (!c.prompt) {
-            EXPECT_TRUE(ui.boxes.empty());
-            continue;
-        }
-        ASSERT_EQ(ui.boxes.size(), 1u);
-        EXPECT_EQ(ui.boxes[0].prompt, c.prompt);
-        EXPECT_EQ(ui.boxes[0].title, "Projector");
-        EXPECT_EQ(ui.boxes[0].style, kMbOk);
-    }
 }
 
 } // namespace

@@ -24,10 +24,10 @@
 // does not touch are copied byte for byte as read.
 //
 // Results: DataFileResult (data_file_rewrite.h). Nothing here shows a
-// message; ShowProjFileFailure shows the one the windows use.
+// message: the windows choose theirs (console/config/file_messages.h).
 #pragma once
 
-#include "console/config/data_file_rewrite.h"
+#include "console/core/files/data_file_rewrite.h"
 #include "platform/file_fields.h"
 
 #include <optional>
@@ -97,10 +97,5 @@ std::optional<std::string> MakeProjLine(const std::vector<std::string>& fields);
 // The password field as it is to be stored: empty and sealed fields as they
 // are, a clear one sealed; nullopt when no key can be had.
 std::optional<std::string> sealPasswordField(const std::string& field);
-
-// Shows the message of a failed operation, titled `title`: the limit message
-// of the projector window for Full, the common error message otherwise.
-// Nothing for Done.
-void ShowProjFileFailure(const DataFileResult& result, const std::string& title);
 
 } // namespace vanta

@@ -1,4 +1,4 @@
-#include "console/config/sche_file.h"
+#include "console/core/files/sche_file.h"
 
 #include "console/core/files/csv.h"
 

@@ -1,10 +1,7 @@
-#include "console/config/proj_file.h"
+#include "console/core/files/proj_file.h"
 
 #include "console/core/files/csv.h"
 #include "console/core/files/secret_box.h"
-#include "console/core/files/settings.h"
-#include "console/core/texts.h"
-#include "console/core/ui/ui_services.h"
 
 #include <algorithm>
 #include <functional>
@@ -113,19 +110,6 @@ DataFileResult RewriteProjGroup(const std::string& oldGroup, const std::string& 
 {
     return setFieldWhere(PROJ_FIELD_GROUP, PROJ_FIELD_GROUP, newGroup,
                          [&](const std::string& group) { return group == oldGroup; });
-}
-
-void ShowProjFileFailure(const DataFileResult& result, const std::string& title)
-{
-    switch (result.status) {
-    case DataFileStatus::Done: return;
-    case DataFileStatus::Full:
-        showMessageBox(pickLang(settings().LangKind, "プロジェクター登録数が上限を超えました",
-                                "The number of registered projectors goes beyond the upper limit."),
-                       kMbOk, title);
-        return;
-    default: showWindowError(title); return;
-    }
 }
 
 } // namespace vanta
