@@ -629,12 +629,12 @@ int GroupSetting::AddGroupSetting()
 {
     storeShownTab();
     // A count that cannot be taken refuses the add rather than pass as zero.
-    const auto count = CountScheLines();
-    if (!count) {
+    const DataFileResult room = checkDataRoom(kScheSettingKind);
+    if (room.status == DataFileStatus::Failed) {
         showWindowError(msgTitle_);
         return -1;
     }
-    if (*count >= kMaxGroups) {
+    if (room.status == DataFileStatus::Full) {
         showBox("グループ登録数が上限を超えました", "The number of registered group goes beyond the upper limit.",
                 msgTitle_);
         return -1;

@@ -158,9 +158,10 @@ std::string groupOf(const std::string& scheLine)
 // hold between the two files' writes.
 bool dropGroupLines(const std::string& name, int maxLines)
 {
-    const DataFileResult result = RewriteDataLines(kScheSettingKind, maxLines, [&](std::vector<std::string>& lines) {
-        std::erase_if(lines, [&](const std::string& line) { return groupOf(line) == name; });
-    });
+    const DataFileResult result =
+        RewriteDataLines(kScheSettingKind.withMaxLines(maxLines), [&](std::vector<std::string>& lines) {
+            std::erase_if(lines, [&](const std::string& line) { return groupOf(line) == name; });
+        });
     return result.ok();
 }
 
@@ -198,25 +199,24 @@ GroupFilesResult RenameGroupFiles(const std::string& oldName, const std::string&
     bool found = false;
     bool lacking = false;
     std::size_t written = 0;
-    const DataFileResult added =
-        RewriteDataLines(kScheSettingKind, kMaxDataLines, [&](std::vector<std::string>& lines) {
-            std::vector<std::string> out;
-            for (const std::string& line : lines) {
-                out.push_back(line);
-                if (groupOf(line) == oldName) {
-                    out.push_back(newLine);
-                    found = true;
-                }
+    const DataFileResult added = RewriteDataLines(kScheSettingKind, [&](std::vector<std::string>& lines) {
+        std::vector<std::string> out;
+        for (const std::string& line : lines) {
+            out.push_back(line);
+            if (groupOf(line) == oldName) {
+                out.push_back(newLine);
+                found = true;
             }
-            // Projectors moved to a name of no group would lose it at the
-            // next start: nothing is written.
-            if (!found) {
-                lacking = true;
-                throw std::out_of_range("no such group");
-            }
-            written = out.size();
-            lines = std::move(out);
-        });
+        }
+        // Projectors moved to a name of no group would lose it at the
+        // next start: nothing is written.
+        if (!found) {
+            lacking = true;
+            throw std::out_of_range("no such group");
+        }
+        written = out.size();
+        lines = std::move(out);
+    });
     if (lacking)
         return GroupFilesResult::NotRegistered;
     if (!added.ok())
@@ -247,7 +247,7 @@ GroupFilesResult DeleteGroupFiles(const std::string& name)
 {
     // 1. The group goes; its lines are kept with their places for the undo.
     std::vector<std::pair<std::size_t, std::string>> dropped;
-    const DataFileResult gone = RewriteDataLines(kScheSettingKind, kMaxDataLines, [&](std::vector<std::string>& lines) {
+    const DataFileResult gone = RewriteDataLines(kScheSettingKind, [&](std::vector<std::string>& lines) {
         std::vector<std::string> out;
         for (std::size_t n = 0; n < lines.size(); ++n) {
             if (groupOf(lines[n]) == name)
@@ -266,7 +266,7 @@ GroupFilesResult DeleteGroupFiles(const std::string& name)
     // a group that is gone, which the next start clears, keeping a copy.
     if (movedOrNone(RewriteProjGroup(name, "")))
         return GroupFilesResult::Done;
-    const DataFileResult back = RewriteDataLines(kScheSettingKind, kMaxDataLines, [&](std::vector<std::string>& lines) {
+    const DataFileResult back = RewriteDataLines(kScheSettingKind, [&](std::vector<std::string>& lines) {
         for (const auto& [n, line] : dropped)
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(std::min(n, lines.size())), line);
     });

@@ -5,7 +5,6 @@
 #include "console/config/mail_settings.h"
 #include "console/core/console_state.h"
 #include "console/core/files/csv.h"
-#include "console/core/files/data_files.h"
 #include "console/core/files/password_store.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
@@ -423,14 +422,8 @@ bool ProjectorSetting::refuseIp(const std::string& ownMac)
 
 int ProjectorSetting::AddProjSetting()
 {
-    try {
-        if (FileExists(kProjSettingKind.path) &&
-            ReadDataLines(kProjSettingKind.path, kMaxDataLines).size() >= static_cast<std::size_t>(kMaxDataLines)) {
-            ShowProjFileFailure({DataFileStatus::Full, {}}, msgTitle_);
-            return -1;
-        }
-    } catch (const std::exception&) {
-        showWindowError(msgTitle_);
+    if (const DataFileResult room = checkProjRoom(); !room.ok()) {
+        ShowProjFileFailure(room, msgTitle_);
         return -1;
     }
     if (refuseName() || refuseMac({}) || refuseIp({}))

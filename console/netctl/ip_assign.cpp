@@ -3,7 +3,6 @@
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
-#include "console/core/files/data_files.h"
 #include "console/core/files/proj_file.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
@@ -121,13 +120,11 @@ void pauseWithHourglass(std::chrono::milliseconds duration)
 // until it returns true; false when none did or the file cannot be read.
 bool anyProjLine(const std::function<bool(const std::vector<std::string>&)>& visit)
 {
-    std::vector<std::string> lines;
-    try {
-        lines = ReadDataLines(kProjSettingKind.path, kMaxDataLines);
-    } catch (const std::exception&) {
+    // A file longer than it may be still names its first 200 projectors.
+    const DataLines read = readDataLines(kProjSettingKind);
+    if (read.status != DataFileStatus::Done && read.status != DataFileStatus::TooLong)
         return false;
-    }
-    for (const std::string& line : lines) {
+    for (const std::string& line : read.lines) {
         try {
             if (visit(SplitCsvLine(line)))
                 return true;

@@ -6,7 +6,9 @@
 
 #include <exception>
 #include <optional>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace vanta {
 namespace {
@@ -23,98 +25,119 @@ void makePrivate(const char* path)
         ::chmod(path, kPrivateMode);
 }
 
-// `kept`: the lines of the file as read that the new contents carry over;
-// lines after them (behind an empty line) are set aside in a .bak first.
-bool replaceFile(const DataFileKind& file, const std::vector<std::string>& lines, std::size_t kept)
+// Every line of the file, or nullopt when it cannot be read; a missing file
+// is none.
+std::optional<std::vector<std::string>> everyLine(const DataFileKind& file)
 {
-    if (!SetAsideDroppedLines(file.path, kept))
-        return false;
-    if (file.privateFile)
-        makePrivate(file.path);
-    return ReplaceFileLinesRetrying(file.path, lines, kScratchFile, file.privateFile ? kPrivateMode : kSharedMode);
+    if (!FileExists(file.path))
+        return std::vector<std::string>{};
+    return ReadTextLines(file.path);
 }
 
 } // namespace
 
+DataLines readDataLines(const DataFileKind& file)
+{
+    DataLines read;
+    if (!FileExists(file.path)) {
+        read.status = file.missingIsEmpty ? DataFileStatus::Done : DataFileStatus::Missing;
+        return read;
+    }
+    auto lines = ReadTextLines(file.path);
+    if (!lines)
+        return read;
+    read.status = DataFileStatus::Done;
+    std::size_t used = 0;
+    for (; used < lines->size(); ++used) {
+        if (used == static_cast<std::size_t>(file.maxLines)) {
+            if (file.longerRefused)
+                read.status = DataFileStatus::TooLong;
+            break;
+        }
+        if ((*lines)[used].empty())
+            break;
+    }
+    lines->resize(used);
+    read.lines = std::move(*lines);
+    return read;
+}
+
+DataFileResult writeDataLines(const DataFileKind& file, std::size_t readLines, const std::vector<std::string>& lines,
+                              bool keepCopy)
+{
+    DataFileResult result;
+    if (!SetAsideDroppedLines(file.path, readLines, &result.keptCopy))
+        return result;
+    if (keepCopy && !result.keptCopy) {
+        if (!KeepFileBeside(file.path))
+            return result;
+        result.keptCopy = true;
+    }
+    if (file.privateFile)
+        makePrivate(file.path);
+    const mode_t mode = file.privateFile ? kPrivateMode : kSharedMode;
+    const bool replaced = file.retried ? ReplaceFileLinesRetrying(file.path, lines, kScratchFile, mode)
+                                       : ReplaceFileLines(file.path, lines, kScratchFile, mode);
+    if (replaced)
+        result.status = DataFileStatus::Done;
+    return result;
+}
+
+DataFileResult checkDataRoom(const DataFileKind& file)
+{
+    DataFileResult result;
+    // A count that cannot be taken is a failure, never an empty file.
+    const auto lines = everyLine(file);
+    if (lines)
+        result.status =
+            lines->size() >= static_cast<std::size_t>(file.maxLines) ? DataFileStatus::Full : DataFileStatus::Done;
+    return result;
+}
+
 DataFileResult AppendDataLine(const DataFileKind& file, const std::string& line)
 {
     DataFileResult result;
-    std::vector<std::string> lines;
-    if (FileExists(file.path)) {
-        auto read = ReadTextLines(file.path);
-        // A count that cannot be taken is a failure, never an empty file.
-        if (!read)
-            return result;
-        lines = std::move(*read);
-    }
-    if (lines.size() >= static_cast<std::size_t>(kMaxDataLines)) {
+    auto lines = everyLine(file);
+    if (!lines)
+        return result;
+    if (lines->size() >= static_cast<std::size_t>(file.maxLines)) {
         result.status = DataFileStatus::Full;
         return result;
     }
     // The new line goes right behind the data, never behind an empty line
     // that would hide it from every reader.
     std::size_t used = 0;
-    while (used < lines.size() && !lines[used].empty())
+    while (used < lines->size() && !(*lines)[used].empty())
         ++used;
-    lines.resize(used);
-    lines.push_back(line);
-    if (!replaceFile(file, lines, used))
-        return result;
-    result.status = DataFileStatus::Done;
-    result.rows.push_back(static_cast<int>(used));
+    lines->resize(used);
+    lines->push_back(line);
+    result = writeDataLines(file, used, *lines);
+    if (result.ok())
+        result.rows.push_back(static_cast<int>(used));
     return result;
 }
-
-namespace {
-
-// The data lines of an existing file of at most `maxLines` lines, up to its
-// first empty line; nullopt with the status set when there is no such file or
-// it cannot be read, or when a line beyond `maxLines` (of any kind) exists.
-std::optional<std::vector<std::string>> readData(const DataFileKind& file, DataFileResult& result,
-                                                 int maxLines = kMaxDataLines)
-{
-    if (!FileExists(file.path)) {
-        result.status = DataFileStatus::Missing;
-        return std::nullopt;
-    }
-    auto lines = ReadTextLines(file.path);
-    if (!lines) {
-        result.status = DataFileStatus::Failed;
-        return std::nullopt;
-    }
-    for (std::size_t n = 0; n < lines->size(); ++n) {
-        if (n == static_cast<std::size_t>(maxLines)) {
-            result.status = DataFileStatus::TooLong;
-            return std::nullopt;
-        }
-        if ((*lines)[n].empty()) {
-            lines->resize(n);
-            break;
-        }
-    }
-    return lines;
-}
-
-} // namespace
 
 DataFileResult
 RewriteDataFile(const DataFileKind& file,
                 const std::function<LineChange(const std::vector<std::string>& fields, const std::string& line)>& edit)
 {
     DataFileResult result;
-    const auto lines = readData(file, result);
-    if (!lines)
+    const DataLines read = readDataLines(file);
+    if (!read.ok()) {
+        result.status = read.status;
         return result;
-
+    }
     std::vector<std::string> out;
+    bool keepCopy = false;
     try {
-        for (std::size_t n = 0; n < lines->size(); ++n) {
-            const std::string& line = (*lines)[n];
+        for (std::size_t n = 0; n < read.lines.size(); ++n) {
+            const std::string& line = read.lines[n];
             const LineChange change = edit(SplitCsvLine(line), line);
             switch (change.kind()) {
             case LineChange::Kind::Keep: out.push_back(line); break;
             case LineChange::Kind::Replace:
                 out.push_back(change.line());
+                keepCopy = keepCopy || change.keepCopy();
                 result.rows.push_back(static_cast<int>(n));
                 break;
             case LineChange::Kind::Drop: result.rows.push_back(static_cast<int>(n)); break;
@@ -124,43 +147,43 @@ RewriteDataFile(const DataFileKind& file,
         result.rows.clear();
         return result;
     }
-    if (!replaceFile(file, out, lines->size())) {
-        result.rows.clear();
-        return result;
-    }
-    result.status = DataFileStatus::Done;
+    std::vector<int> rows = std::move(result.rows);
+    result = writeDataLines(file, read.lines.size(), out, keepCopy);
+    if (result.ok())
+        result.rows = std::move(rows);
     return result;
 }
 
-DataFileResult RewriteDataLines(const DataFileKind& file, int maxLines,
+DataFileResult RewriteDataLines(const DataFileKind& file,
                                 const std::function<void(std::vector<std::string>& lines)>& edit)
 {
     DataFileResult result;
-    auto lines = readData(file, result, maxLines);
-    if (!lines)
+    DataLines read = readDataLines(file);
+    if (!read.ok()) {
+        result.status = read.status;
         return result;
-    const std::size_t read = lines->size();
+    }
+    const std::size_t readLines = read.lines.size();
     try {
-        edit(*lines);
+        edit(read.lines);
     } catch (const std::exception&) {
         return result;
     }
-    if (!replaceFile(file, *lines, read))
-        return result;
-    result.status = DataFileStatus::Done;
-    return result;
+    return writeDataLines(file, readLines, read.lines);
 }
 
 DataFileResult FindDataLines(const DataFileKind& file,
                              const std::function<bool(const std::vector<std::string>& fields)>& matches)
 {
     DataFileResult result;
-    const auto lines = readData(file, result);
-    if (!lines)
+    const DataLines read = readDataLines(file);
+    if (!read.ok()) {
+        result.status = read.status;
         return result;
+    }
     try {
-        for (std::size_t n = 0; n < lines->size(); ++n) {
-            if (matches(SplitCsvLine((*lines)[n])))
+        for (std::size_t n = 0; n < read.lines.size(); ++n) {
+            if (matches(SplitCsvLine(read.lines[n])))
                 result.rows.push_back(static_cast<int>(n));
         }
     } catch (const std::exception&) {

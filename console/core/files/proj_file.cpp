@@ -69,6 +69,21 @@ std::optional<std::string> MakeProjLine(const std::vector<std::string>& fields)
     return JoinCsvFields(line);
 }
 
+DataFileResult checkProjRoom()
+{
+    const DataLines read = readDataLines(kProjSettingKind);
+    DataFileResult result;
+    switch (read.status) {
+    case DataFileStatus::Failed: break;
+    case DataFileStatus::Missing: result.status = DataFileStatus::Done; break;
+    default:
+        result.status =
+            read.lines.size() >= static_cast<std::size_t>(kMaxDataLines) ? DataFileStatus::Full : DataFileStatus::Done;
+        break;
+    }
+    return result;
+}
+
 DataFileResult AddProjSetting(const ProjEntry& entry)
 {
     const auto line = MakeProjLine(

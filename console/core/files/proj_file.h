@@ -1,6 +1,7 @@
-// The register of projectors, ./ProjSetting.csv, as the configuration windows
-// and the IP set-up change it. Every write of the file by those windows goes
-// through one of the operations here.
+// The register of projectors, ./ProjSetting.csv: the operations by which the
+// configuration windows and the IP set-up change it, and the kinds by which
+// every user of the file (those, the start-up, the exit and the search) reads
+// and rewrites it through data_file_rewrite.h.
 //
 // The file: no header, one line per projector (at most 200), CR LF, eight
 // fields each written through AddCsvQuote and joined by ",":
@@ -27,6 +28,8 @@
 // message: the windows choose theirs (console/config/file_messages.h).
 #pragma once
 
+#include "console/core/console_state.h"
+#include "console/core/files/csv.h"
 #include "console/core/files/data_file_rewrite.h"
 #include "platform/file_fields.h"
 
@@ -36,7 +39,25 @@
 
 namespace vanta {
 
-inline constexpr DataFileKind kProjSettingKind{"./ProjSetting.csv", true};
+// ProjSetting.csv as each of its users reads and writes it; every write
+// leaves it private.
+//
+// The configuration windows and the IP set-up: 200 lines, a 201st refuses
+// the change.
+inline constexpr DataFileKind kProjSettingKind{.path = kProjSettingFile, .privateFile = true};
+// The start-up upgrade of older lines (ConvertProjCsv): the first 200 lines
+// are kept, the rest left out; a failed replacement is not tried again.
+inline constexpr DataFileKind kProjUpgradeKind{
+    .path = kProjSettingFile, .privateFile = true, .longerRefused = false, .retried = false};
+// The start-up group clean-up (CheckProjGroup), and the readers of one line
+// per row of the per-projector tables (the exit's ProjPreData.csv, the
+// search's reset): 201 lines, the rest left out.
+inline constexpr DataFileKind kProjTableKind{
+    .path = kProjSettingFile, .privateFile = true, .maxLines = kTableRows, .longerRefused = false};
+// The search's merge of a found projector (UpdateProjSetting): 200 lines, a
+// 201st refuses the merge; a missing file is an empty register, which the
+// merge creates.
+inline constexpr DataFileKind kProjMergeKind{.path = kProjSettingFile, .privateFile = true, .missingIsEmpty = true};
 
 // Field numbers of a projector line, as platform/file_fields.h places
 // them for the console and Watchpost alike.
@@ -65,6 +86,11 @@ struct ProjEntry {
     std::string mail;  // "1" or "0"
     std::string theft; // "1" or "0"
 };
+
+// Done when the projector window may add a projector: fewer than 200 lines
+// before the first empty line (a missing file has none). Full when not,
+// Failed when the file cannot be read. The append itself counts every line.
+DataFileResult checkProjRoom();
 
 // Appends a line for `entry` with the source flag "0". Full when the file
 // already holds 200 lines; a missing file is created. rows: the new row.

@@ -51,14 +51,4 @@ DataFileResult DeleteScheSetting(const std::string& name)
     });
 }
 
-std::optional<int> CountScheLines()
-{
-    if (!FileExists(kScheSettingKind.path))
-        return 0;
-    const auto lines = ReadTextLines(kScheSettingKind.path);
-    if (!lines)
-        return std::nullopt;
-    return static_cast<int>(lines->size());
-}
-
 } // namespace vanta

@@ -149,7 +149,7 @@ TEST_F(GroupStoreTest, LimitsOfTheScheduleFile)
     for (int i = 0; i < 200; ++i)
         full += scheLine("G" + std::to_string(i));
     writeFile("ScheSetting.csv", full);
-    EXPECT_EQ(CountScheLines(), 200);
+    EXPECT_EQ(checkDataRoom(kScheSettingKind).status, DataFileStatus::Full);
     EXPECT_EQ(AddScheSetting("\"X\"").status, DataFileStatus::Full);
     // Save and delete still work at 200 lines, not beyond.
     EXPECT_TRUE(ReplaceScheSetting("G5", "\"G5\"").ok());
@@ -159,7 +159,7 @@ TEST_F(GroupStoreTest, LimitsOfTheScheduleFile)
     EXPECT_EQ(scheFile(), full + scheLine("G200"));
 
     std::remove("ScheSetting.csv");
-    EXPECT_EQ(CountScheLines(), 0);
+    EXPECT_EQ(checkDataRoom(kScheSettingKind).status, DataFileStatus::Done);
     EXPECT_EQ(ReplaceScheSetting("G5", "\"G5\"").status, DataFileStatus::Missing);
     EXPECT_EQ(DeleteScheSetting("G5").status, DataFileStatus::Missing);
     EXPECT_FALSE(FileExists("ScheSetting.csv"));
