@@ -1,9 +1,14 @@
 #include "console/core/files/proj_file.h"
 
+#include "console/core/colours.h"
+#include "console/core/console_state.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/secret_box.h"
+#include "console/core/runs/beamwire_api.h"
+#include "platform/ipv4_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <stdexcept>
 
@@ -48,6 +53,35 @@ DataFileResult setFieldWhere(int keyNo, int field, const std::string& value,
     });
 }
 
+std::string lowerAscii(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// True when a line other than the one registered under `ownMac` has a field
+// `field` that `same` finds equal to the typed value. A file that cannot be
+// read counts as no duplicate: the write that follows fails on it.
+template <class Same> bool otherLineHolds(int field, const std::string& ownMac, Same same)
+{
+    bool found = false;
+    FindDataLines(kProjSettingKind, [&](const std::vector<std::string>& fields) {
+        if (found || fields.size() <= static_cast<std::size_t>(std::max(field, static_cast<int>(PROJ_FIELD_MAC))))
+            return false;
+        if (!ownMac.empty() && fields[PROJ_FIELD_MAC] == ownMac)
+            return false;
+        found = same(fields[static_cast<std::size_t>(field)]);
+        return found;
+    });
+    return found;
+}
+
+bool isProjectorRow(int row)
+{
+    return row >= 0 && row < kMaxProjectors;
+}
+
 } // namespace
 
 std::optional<std::string> sealPasswordField(const std::string& field)
@@ -84,34 +118,95 @@ DataFileResult checkProjRoom()
     return result;
 }
 
+DataFileResult findProjLine(const std::string& mac, std::vector<std::string>& fields)
+{
+    fields.clear();
+    DataFileResult result = FindDataLines(kProjSettingKind, [&](const std::vector<std::string>& line) {
+        if (!fields.empty() || line.size() < static_cast<std::size_t>(kProjFields) || line[PROJ_FIELD_MAC] != mac)
+            return false;
+        fields = line;
+        return true;
+    });
+    if (!result.ok())
+        fields.clear();
+    return result;
+}
+
+bool projMacTaken(const std::string& mac, const std::string& ownMac)
+{
+    if (mac.empty())
+        return false;
+    const std::string wanted = lowerAscii(mac);
+    return otherLineHolds(PROJ_FIELD_MAC, ownMac, [&](const std::string& held) { return lowerAscii(held) == wanted; });
+}
+
+bool projIpTaken(const std::string& ip, const std::string& ownMac)
+{
+    if (ip.empty())
+        return false;
+    const std::string wanted = platform::plainIpv4Text(ip).value_or(ip);
+    return otherLineHolds(PROJ_FIELD_IP, ownMac, [&](const std::string& held) {
+        return platform::plainIpv4Text(held).value_or(held) == wanted;
+    });
+}
+
 DataFileResult AddProjSetting(const ProjEntry& entry)
 {
     const auto line = MakeProjLine(
         {entry.name, entry.mac, entry.ip, entry.password, entry.group, entry.mail, kSourceByHand, entry.theft});
     if (!line)
         return {};
-    return AppendDataLine(kProjSettingKind, *line);
+    const DataFileResult result = AppendDataLine(kProjSettingKind, *line);
+    // The row starts afresh, in blue, once the line is really there.
+    if (result.ok() && !result.rows.empty() && isProjectorRow(result.rows.front())) {
+        ProjInfo& info = state().ProjInfoTbl[static_cast<std::size_t>(result.rows.front())];
+        info = ProjInfo{ProjState::startValue(), ProjState::startValue()};
+        info.cur.lineColor = kBlue;
+    }
+    return result;
 }
 
-DataFileResult SaveProjSetting(const std::string& mac, const ProjEntry& entry)
+DataFileResult SaveProjSetting(const std::string& mac, const std::string& oldIp, const ProjEntry& entry)
 {
-    return RewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
-        if (keyField(fields, PROJ_FIELD_MAC) != mac)
-            return LineChange::keep();
-        const std::string& source = fields.at(PROJ_FIELD_SOURCE);
-        fields.at(PROJ_FIELD_THEFT); // a line to rebuild must have all eight fields
-        return LineChange::replace(
-            builtLine({entry.name, entry.mac, entry.ip, entry.password, entry.group, entry.mail, source, entry.theft}));
-    });
+    const DataFileResult result =
+        RewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
+            if (keyField(fields, PROJ_FIELD_MAC) != mac)
+                return LineChange::keep();
+            const std::string& source = fields.at(PROJ_FIELD_SOURCE);
+            fields.at(PROJ_FIELD_THEFT); // a line to rebuild must have all eight fields
+            return LineChange::replace(builtLine(
+                {entry.name, entry.mac, entry.ip, entry.password, entry.group, entry.mail, source, entry.theft}));
+        });
+    // The states came from the old address; another form of the same address
+    // keeps them.
+    if (result.ok() && entry.ip != libraryIpText(oldIp)) {
+        for (int row : result.rows) {
+            if (!isProjectorRow(row))
+                continue;
+            ProjState& cur = state().ProjInfoTbl[static_cast<std::size_t>(row)].cur;
+            cur.power = cur.input = cur.mute = -1;
+        }
+    }
+    return result;
 }
 
 DataFileResult DeleteProjSetting(const std::string& name, const std::string& mac)
 {
-    return RewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
-        if (keyField(fields, PROJ_FIELD_NAME) == name && keyField(fields, PROJ_FIELD_MAC) == mac)
-            return LineChange::drop();
-        return LineChange::keep();
-    });
+    const DataFileResult result =
+        RewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
+            if (keyField(fields, PROJ_FIELD_NAME) == name && keyField(fields, PROJ_FIELD_MAC) == mac)
+                return LineChange::drop();
+            return LineChange::keep();
+        });
+    // The tables follow the file only now that it has really changed; from
+    // the last row removed up, so each row number still means the old file.
+    if (result.ok()) {
+        for (auto it = result.rows.rbegin(); it != result.rows.rend(); ++it) {
+            DelProjInfoRow(*it);
+            DelLampChkInfo(*it);
+        }
+    }
+    return result;
 }
 
 DataFileResult SetSelProjField(const std::vector<std::string>& macs, int field, const std::string& value)

@@ -87,23 +87,50 @@ struct ProjEntry {
     std::string theft; // "1" or "0"
 };
 
+// ---- The projector window's store --------------------------------------------
+//
+// The window checks what the operator typed, hands over plain values and
+// shows the result; the rules live here. Each operation keeps the console's
+// per-row tables (ProjInfoTbl and its backups, the lamp-check list) in step
+// with the file, and touches them only once the file has really changed.
+
 // Done when the projector window may add a projector: fewer than 200 lines
 // before the first empty line (a missing file has none). Full when not,
 // Failed when the file cannot be read. The append itself counts every line.
 DataFileResult checkProjRoom();
 
+// The fields of the projector registered under `mac` (the first line whose
+// MAC field equals it exactly and that has all eight fields; names and
+// addresses need not be unique). rows holds its row, none when no line has
+// the MAC; Failed when the file cannot be read.
+DataFileResult findProjLine(const std::string& mac, std::vector<std::string>& fields);
+
+// A projector other than the one registered under `ownMac` (that line's MAC
+// field equal exactly; empty: none) already registered under `mac` (letter
+// case aside) or at `ip` (compared as an address, so "127.0.0.010" is
+// "127.0.0.10"). Empty `mac` or `ip` is not compared; a file that cannot be
+// read counts as no duplicate (the write that follows fails on it).
+bool projMacTaken(const std::string& mac, const std::string& ownMac);
+bool projIpTaken(const std::string& ip, const std::string& ownMac);
+
 // Appends a line for `entry` with the source flag "0". Full when the file
-// already holds 200 lines; a missing file is created. rows: the new row.
+// already holds 200 lines; a missing file is created. rows: the new row,
+// whose table entry starts afresh, in blue text.
 DataFileResult AddProjSetting(const ProjEntry& entry);
 
 // Replaces every line whose MAC field equals `mac`: fields 0 to 5 and 7 from
 // `entry`, field 6 (source) from the line. rows: the rows replaced (none when
-// no line matched; the file is still written).
-DataFileResult SaveProjSetting(const std::string& mac, const ProjEntry& entry);
+// no line matched; the file is still written). When the address differs from
+// `oldIp` (another form of the same address does not), the power, input and
+// mute those rows show are no longer known (-1).
+DataFileResult SaveProjSetting(const std::string& mac, const std::string& oldIp, const ProjEntry& entry);
 
 // Leaves out every line whose name equals `name` and whose MAC equals `mac`.
-// rows: the rows removed, in the file as it was.
+// rows: the rows removed, in the file as it was; each leaves the per-row
+// tables and the lamp-check list, and the later rows move up.
 DataFileResult DeleteProjSetting(const std::string& name, const std::string& mac);
+
+// ---- Other changes of the file -------------------------------------------------
 
 // Puts `value` into field `field` of every line whose MAC field equals one of
 // `macs`, the other seven fields as read. The list's context menu uses it for
