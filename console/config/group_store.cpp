@@ -5,6 +5,7 @@
 #include "console/core/files/proj_file.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -271,6 +272,72 @@ GroupFilesResult DeleteGroupFiles(const std::string& name)
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(std::min(n, lines.size())), line);
     });
     return back.ok() ? GroupFilesResult::Unchanged : GroupFilesResult::GroupGoneProjectorsStay;
+}
+
+// ---- The group window's add, save and delete ------------------------------------
+
+namespace {
+
+// The group's line of ScheSetting.csv, or nullopt for a week that may not be
+// stored.
+std::optional<std::string> groupLine(const std::string& name, const WeekScheEdit& week)
+{
+    std::string fields;
+    if (MakeScheFields(week, fields))
+        return std::nullopt;
+    return MakeScheLine(name, fields);
+}
+
+} // namespace
+
+GroupFilesResult AddGroupSetting(GroupScheTable& table, const std::string& name, const WeekScheEdit& week,
+                                 const platform::WallTime& now)
+{
+    const auto line = groupLine(name, week);
+    if (!line)
+        return GroupFilesResult::Unchanged;
+    const DataFileResult written = AddScheSetting(*line);
+    if (written.status == DataFileStatus::Full)
+        return GroupFilesResult::Full;
+    if (!written.ok())
+        return GroupFilesResult::Unchanged;
+    StoreGroupSche(table, "", name, week, now);
+    return GroupFilesResult::Done;
+}
+
+GroupFilesResult SaveGroupSetting(GroupScheTable& table, const std::string& oldName, const std::string& name,
+                                  const WeekScheEdit& week, const platform::WallTime& now)
+{
+    const auto line = groupLine(name, week);
+    if (!line)
+        return GroupFilesResult::Unchanged;
+    if (oldName == name) {
+        // Only the group's line changes; the projectors keep their group.
+        if (!ReplaceScheSetting(oldName, *line).ok())
+            return GroupFilesResult::Unchanged;
+        StoreGroupSche(table, oldName, name, week, now);
+        return GroupFilesResult::Done;
+    }
+    const GroupFilesResult result = RenameGroupFiles(oldName, name, *line);
+    switch (result) {
+    case GroupFilesResult::Done: StoreGroupSche(table, oldName, name, week, now); break;
+    case GroupFilesResult::BothGroupsProjectorsInOld:
+    case GroupFilesResult::BothGroupsProjectorsInNew:
+        // ScheSetting.csv now holds both groups: so does the table.
+        InsertGroupSche(table, oldName, name, week, now);
+        break;
+    default: break;
+    }
+    return result;
+}
+
+GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& name)
+{
+    const GroupFilesResult result = DeleteGroupFiles(name);
+    // The group is gone from ScheSetting.csv either way.
+    if (result == GroupFilesResult::Done || result == GroupFilesResult::GroupGoneProjectorsStay)
+        RemoveGroupSche(table, name);
+    return result;
 }
 
 std::string GroupFilesLeftText(GroupFilesResult result, const std::string& oldName, const std::string& newName,
