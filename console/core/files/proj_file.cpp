@@ -4,7 +4,6 @@
 #include "console/core/console_state.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/secret_box.h"
-#include "console/core/runs/beamwire_api.h"
 #include "platform/ipv4_text.h"
 
 #include <algorithm>
@@ -51,13 +50,6 @@ DataFileResult setFieldWhere(int keyNo, int field, const std::string& value,
         changed.at(static_cast<std::size_t>(field)) = value;
         return LineChange::replace(builtLine(changed));
     });
-}
-
-std::string lowerAscii(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 // True when a line other than the one registered under `ownMac` has a field
@@ -132,22 +124,26 @@ DataFileResult findProjLine(const std::string& mac, std::vector<std::string>& fi
     return result;
 }
 
+bool sameMac(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 bool projMacTaken(const std::string& mac, const std::string& ownMac)
 {
     if (mac.empty())
         return false;
-    const std::string wanted = lowerAscii(mac);
-    return otherLineHolds(PROJ_FIELD_MAC, ownMac, [&](const std::string& held) { return lowerAscii(held) == wanted; });
+    return otherLineHolds(PROJ_FIELD_MAC, ownMac, [&](const std::string& held) { return sameMac(held, mac); });
 }
 
 bool projIpTaken(const std::string& ip, const std::string& ownMac)
 {
     if (ip.empty())
         return false;
-    const std::string wanted = platform::plainIpv4Text(ip).value_or(ip);
-    return otherLineHolds(PROJ_FIELD_IP, ownMac, [&](const std::string& held) {
-        return platform::plainIpv4Text(held).value_or(held) == wanted;
-    });
+    return otherLineHolds(PROJ_FIELD_IP, ownMac,
+                          [&](const std::string& held) { return platform::sameIpv4Address(held, ip); });
 }
 
 DataFileResult AddProjSetting(const ProjEntry& entry)
@@ -179,7 +175,7 @@ DataFileResult SaveProjSetting(const std::string& mac, const std::string& oldIp,
         });
     // The states came from the old address; another form of the same address
     // keeps them.
-    if (result.ok() && entry.ip != libraryIpText(oldIp)) {
+    if (result.ok() && !platform::sameIpv4Address(entry.ip, oldIp)) {
         for (int row : result.rows) {
             if (!isProjectorRow(row))
                 continue;

@@ -35,6 +35,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vanta {
@@ -104,6 +105,11 @@ DataFileResult checkProjRoom();
 // addresses need not be unique). rows holds its row, none when no line has
 // the MAC; Failed when the file cannot be read.
 DataFileResult findProjLine(const std::string& mac, std::vector<std::string>& fields);
+
+// One projector is one MAC, however its letters are written: the duplicate
+// check, the search's merge and passwd.dat compare MAC texts this way. (The
+// operations that find a projector's own line compare them exactly.)
+bool sameMac(std::string_view a, std::string_view b);
 
 // A projector other than the one registered under `ownMac` (that line's MAC
 // field equal exactly; empty: none) already registered under `mac` (letter

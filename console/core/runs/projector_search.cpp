@@ -13,7 +13,6 @@
 #include "platform/file_fields.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -39,13 +38,6 @@ std::string trimmed(std::string_view text)
     while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
     return std::string(text);
-}
-
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // Rows of the projectors registered now: lines up to the first empty one.
@@ -99,7 +91,6 @@ bool UpdateProjSetting(int d, std::int32_t& total)
     const XportEntry& device = st.xportInfo.entries[d];
     const std::string mac = trimmed(fieldText(device.mac, sizeof device.mac));
     const std::string ip = trimmed(fieldText(device.ipText, sizeof device.ipText));
-    const std::string macKey = upper(mac);
 
     // A register of more than 200 lines is not written; the rows of the
     // projectors found among its first 200 get their states back all the same.
@@ -115,7 +106,7 @@ bool UpdateProjSetting(int d, std::int32_t& total)
     try {
         for (const std::string& line : read.lines) {
             const auto fields = SplitCsvLine(line);
-            if (upper(fields.at(kProjMac)) == macKey) {
+            if (sameMac(fields.at(kProjMac), mac)) {
                 // The line keeps every field but its MAC text, trimmed, and
                 // the address the search found.
                 out.push_back(JoinCsvFields({fields.at(kProjName), trimmed(fields.at(kProjMac)), ip,
