@@ -622,7 +622,7 @@ bool GroupSetting::checkInput(bool editMode)
     return true;
 }
 
-// ---- Store operations ------------------------------------------------------------
+// ---- Add, save and delete ---------------------------------------------------------
 
 bool GroupSetting::addGroup()
 {
