@@ -47,4 +47,13 @@ std::optional<std::string> plainIpv4Text(std::string_view text)
     return std::string(plain.data());
 }
 
+bool sameIpv4Address(std::string_view a, std::string_view b)
+{
+    const auto x = parseIpv4Decimal(a);
+    const auto y = parseIpv4Decimal(b);
+    if (x && y)
+        return x->s_addr == y->s_addr;
+    return a == b;
+}
+
 } // namespace platform

@@ -18,4 +18,9 @@ std::optional<in_addr> parseIpv4Decimal(std::string_view text);
 // The same address written plainly ("192.168.0.10"), or nullopt.
 std::optional<std::string> plainIpv4Text(std::string_view text);
 
+// True when both texts are addresses of the same host ("10.0.0.010" and
+// "10.0.0.10" are one), or, when either is no address, when they are the
+// same text.
+bool sameIpv4Address(std::string_view a, std::string_view b);
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "console/config/group_setting.h"
 
+#include "console/config/file_messages.h"
 #include "console/config/group_store.h"
 #include "console/config/time_entry.h"
 #include "console/core/colours.h"
@@ -547,8 +548,7 @@ void GroupSetting::BtnSet_Click()
 {
     if (!state().OperateEnable)
         return;
-    const int r = state().GroupSetMode == 0 ? AddGroupSetting() : SaveGroupSetting();
-    if (r == 0)
+    if (state().GroupSetMode == 0 ? addGroup() : saveGroup())
         accept();
 }
 
@@ -562,7 +562,7 @@ void GroupSetting::BtnDel_Click()
     if (showMessageBox(prompt, kMbYesNo, msgTitle_) != kIdYes)
         return;
     state().GroupSetMode = 2;
-    if (DeleteGroupSetting() == 0)
+    if (deleteGroup())
         accept();
 }
 
@@ -613,8 +613,8 @@ bool GroupSetting::checkInput(bool editMode)
     }
     if (ChkTimeInput())
         return false;
-    fields_.clear();
-    if (const auto day = MakeScheFields(week_, fields_)) {
+    std::string fields;
+    if (const auto day = MakeScheFields(week_, fields)) {
         TabSchedule->setCurrentIndex(*day);
         showBox("ON時間とOFF時間が同じ時刻です", "Power on time and power off time are the same.", msgTitle_);
         return false;
@@ -622,100 +622,83 @@ bool GroupSetting::checkInput(bool editMode)
     return true;
 }
 
-// ---- Store operations ------------------------------------------------------------
+// ---- Add, save and delete ---------------------------------------------------------
 
-int GroupSetting::AddGroupSetting()
+bool GroupSetting::addGroup()
 {
     storeShownTab();
     // A count that cannot be taken refuses the add rather than pass as zero.
-    const auto count = CountScheLines();
-    if (!count) {
+    const DataFileResult room = checkDataRoom(kScheSettingKind);
+    if (room.status == DataFileStatus::Failed) {
         showWindowError(msgTitle_);
-        return -1;
+        return false;
     }
-    if (*count >= kMaxGroups) {
+    if (room.status == DataFileStatus::Full) {
         showBox("グループ登録数が上限を超えました", "The number of registered group goes beyond the upper limit.",
                 msgTitle_);
-        return -1;
+        return false;
     }
     if (!checkInput(false))
-        return -1;
+        return false;
 
     const std::string name = ss(TxtGroupName->text());
-    const DataFileResult written = AddScheSetting(MakeScheLine(name, fields_));
-    if (written.status == DataFileStatus::Full) {
+    switch (AddGroupSetting(state().GroupScheTbl, name, week_, clock().localNow())) {
+    case GroupFilesResult::Done: UpdateGroupCombo(0); return true;
+    case GroupFilesResult::Full:
         showBox("グループ登録数が上限を超えました", "The number of registered group goes beyond the upper limit.",
                 msgTitle_);
-        return -1;
+        return false;
+    default: showWindowError(msgTitle_); return false;
     }
-    if (!written.ok()) {
-        showWindowError(msgTitle_);
-        return -1;
-    }
-    StoreGroupSche(state().GroupScheTbl, "", name, week_, clock().localNow());
-    UpdateGroupCombo(0);
-    return 0;
 }
 
-int GroupSetting::SaveGroupSetting()
+bool GroupSetting::saveGroup()
 {
     storeShownTab();
     if (!checkInput(true))
-        return -1;
+        return false;
 
     const std::string name = ss(TxtGroupName->text());
     const std::string old = groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
-    const std::string line = MakeScheLine(name, fields_);
-    if (old == name) {
-        // Only the group's line changes; the projectors keep their group.
-        if (!ReplaceScheSetting(old, line).ok()) {
-            showWindowError(msgTitle_);
-            return -1;
-        }
-        StoreGroupSche(state().GroupScheTbl, old, name, week_, clock().localNow());
-        return 0;
-    }
-
-    const GroupFilesResult result = RenameGroupFiles(old, name, line);
+    const GroupFilesResult result = SaveGroupSetting(state().GroupScheTbl, old, name, week_, clock().localNow());
     switch (result) {
     case GroupFilesResult::Done:
-        StoreGroupSche(state().GroupScheTbl, old, name, week_, clock().localNow());
-        UpdateGroupCombo(1);
-        groupFilter_.CmbGroup_Click();
-        return 0;
+        if (old != name) {
+            UpdateGroupCombo(1);
+            groupFilter_.CmbGroup_Click();
+        }
+        return true;
     case GroupFilesResult::BothGroupsProjectorsInOld:
     case GroupFilesResult::BothGroupsProjectorsInNew:
-        // ScheSetting.csv now holds both groups: so do the table and the
-        // filter, and the list shows the projectors where the file has them.
-        InsertGroupSche(state().GroupScheTbl, old, name, week_, clock().localNow());
+        // The filter and the list show the groups and projectors as the
+        // files hold them.
         insertFilterEntry(groupFilter_, groupFilter_.groupFilterIndex(), name);
         groupFilter_.CmbGroup_Click();
         changeLeftHalfDone(result, old, name);
-        return -1;
-    default: showWindowError(msgTitle_); return -1;
+        return false;
+    default: showWindowError(msgTitle_); return false;
     }
 }
 
-int GroupSetting::DeleteGroupSetting()
+bool GroupSetting::deleteGroup()
 {
     const std::string old = oldGroupName_;
-    const GroupFilesResult result = DeleteGroupFiles(old);
+    const GroupFilesResult result = DeleteGroupSetting(state().GroupScheTbl, old);
     switch (result) {
     case GroupFilesResult::Done:
     case GroupFilesResult::GroupGoneProjectorsStay:
         // The group is gone from ScheSetting.csv either way.
-        RemoveGroupSche(state().GroupScheTbl, old);
         UpdateGroupCombo(2);
         groupFilter_.selectGroupFilter(0);
         if (result == GroupFilesResult::Done)
-            return 0;
+            return true;
         changeLeftHalfDone(result, old, "");
-        return -1;
+        return false;
     case GroupFilesResult::NotRegistered:
         showBox("削除するグループ名が登録されていません", "No group name is registered and unable to delete.",
                 msgTitle_);
-        return -1;
-    default: showWindowError(msgTitle_); return -1;
+        return false;
+    default: showWindowError(msgTitle_); return false;
     }
 }
 

@@ -11,7 +11,7 @@
 
 #include "console/config/group_filter_link.h"
 #include "console/config/group_store.h"
-#include "console/config/sche_file.h"
+#include "console/core/files/sche_file.h"
 
 #include <QDialog>
 
@@ -98,10 +98,12 @@ private:
     void storeShownTab();
     void showDay(int day);
 
-    // The store operations.
-    int AddGroupSetting();
-    int SaveGroupSetting();
-    int DeleteGroupSetting();
+    // Add, save and delete: the checks, the group store (group_store.h), its
+    // message and the group filter; true when the store holds the change (the
+    // window may close).
+    bool addGroup();
+    bool saveGroup();
+    bool deleteGroup();
     bool checkInput(bool editMode);
     bool ChkTimeInput();
     void UpdateGroupCombo(int mode);
@@ -113,7 +115,6 @@ private:
     WeekScheEdit week_{};
     std::string msgTitle_;
     std::string oldGroupName_;
-    std::string fields_; // the 42 schedule fields of the last check
     int curScheTab_ = 1;
     int onMinFocus_ = 0;
     int offMinFocus_ = 0;

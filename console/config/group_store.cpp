@@ -1,10 +1,11 @@
 #include "console/config/group_store.h"
 
-#include "console/config/proj_file.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
+#include "console/core/files/proj_file.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -158,9 +159,10 @@ std::string groupOf(const std::string& scheLine)
 // hold between the two files' writes.
 bool dropGroupLines(const std::string& name, int maxLines)
 {
-    const DataFileResult result = RewriteDataLines(kScheSettingKind, maxLines, [&](std::vector<std::string>& lines) {
-        std::erase_if(lines, [&](const std::string& line) { return groupOf(line) == name; });
-    });
+    const DataFileResult result =
+        RewriteDataLines(kScheSettingKind.withMaxLines(maxLines), [&](std::vector<std::string>& lines) {
+            std::erase_if(lines, [&](const std::string& line) { return groupOf(line) == name; });
+        });
     return result.ok();
 }
 
@@ -198,25 +200,24 @@ GroupFilesResult RenameGroupFiles(const std::string& oldName, const std::string&
     bool found = false;
     bool lacking = false;
     std::size_t written = 0;
-    const DataFileResult added =
-        RewriteDataLines(kScheSettingKind, kMaxDataLines, [&](std::vector<std::string>& lines) {
-            std::vector<std::string> out;
-            for (const std::string& line : lines) {
-                out.push_back(line);
-                if (groupOf(line) == oldName) {
-                    out.push_back(newLine);
-                    found = true;
-                }
+    const DataFileResult added = RewriteDataLines(kScheSettingKind, [&](std::vector<std::string>& lines) {
+        std::vector<std::string> out;
+        for (const std::string& line : lines) {
+            out.push_back(line);
+            if (groupOf(line) == oldName) {
+                out.push_back(newLine);
+                found = true;
             }
-            // Projectors moved to a name of no group would lose it at the
-            // next start: nothing is written.
-            if (!found) {
-                lacking = true;
-                throw std::out_of_range("no such group");
-            }
-            written = out.size();
-            lines = std::move(out);
-        });
+        }
+        // Projectors moved to a name of no group would lose it at the
+        // next start: nothing is written.
+        if (!found) {
+            lacking = true;
+            throw std::out_of_range("no such group");
+        }
+        written = out.size();
+        lines = std::move(out);
+    });
     if (lacking)
         return GroupFilesResult::NotRegistered;
     if (!added.ok())
@@ -247,7 +248,7 @@ GroupFilesResult DeleteGroupFiles(const std::string& name)
 {
     // 1. The group goes; its lines are kept with their places for the undo.
     std::vector<std::pair<std::size_t, std::string>> dropped;
-    const DataFileResult gone = RewriteDataLines(kScheSettingKind, kMaxDataLines, [&](std::vector<std::string>& lines) {
+    const DataFileResult gone = RewriteDataLines(kScheSettingKind, [&](std::vector<std::string>& lines) {
         std::vector<std::string> out;
         for (std::size_t n = 0; n < lines.size(); ++n) {
             if (groupOf(lines[n]) == name)
@@ -266,11 +267,77 @@ GroupFilesResult DeleteGroupFiles(const std::string& name)
     // a group that is gone, which the next start clears, keeping a copy.
     if (movedOrNone(RewriteProjGroup(name, "")))
         return GroupFilesResult::Done;
-    const DataFileResult back = RewriteDataLines(kScheSettingKind, kMaxDataLines, [&](std::vector<std::string>& lines) {
+    const DataFileResult back = RewriteDataLines(kScheSettingKind, [&](std::vector<std::string>& lines) {
         for (const auto& [n, line] : dropped)
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(std::min(n, lines.size())), line);
     });
     return back.ok() ? GroupFilesResult::Unchanged : GroupFilesResult::GroupGoneProjectorsStay;
+}
+
+// ---- The group window's add, save and delete ------------------------------------
+
+namespace {
+
+// The group's line of ScheSetting.csv, or nullopt for a week that may not be
+// stored.
+std::optional<std::string> groupLine(const std::string& name, const WeekScheEdit& week)
+{
+    std::string fields;
+    if (MakeScheFields(week, fields))
+        return std::nullopt;
+    return MakeScheLine(name, fields);
+}
+
+} // namespace
+
+GroupFilesResult AddGroupSetting(GroupScheTable& table, const std::string& name, const WeekScheEdit& week,
+                                 const platform::WallTime& now)
+{
+    const auto line = groupLine(name, week);
+    if (!line)
+        return GroupFilesResult::Unchanged;
+    const DataFileResult written = AddScheSetting(*line);
+    if (written.status == DataFileStatus::Full)
+        return GroupFilesResult::Full;
+    if (!written.ok())
+        return GroupFilesResult::Unchanged;
+    StoreGroupSche(table, "", name, week, now);
+    return GroupFilesResult::Done;
+}
+
+GroupFilesResult SaveGroupSetting(GroupScheTable& table, const std::string& oldName, const std::string& name,
+                                  const WeekScheEdit& week, const platform::WallTime& now)
+{
+    const auto line = groupLine(name, week);
+    if (!line)
+        return GroupFilesResult::Unchanged;
+    if (oldName == name) {
+        // Only the group's line changes; the projectors keep their group.
+        if (!ReplaceScheSetting(oldName, *line).ok())
+            return GroupFilesResult::Unchanged;
+        StoreGroupSche(table, oldName, name, week, now);
+        return GroupFilesResult::Done;
+    }
+    const GroupFilesResult result = RenameGroupFiles(oldName, name, *line);
+    switch (result) {
+    case GroupFilesResult::Done: StoreGroupSche(table, oldName, name, week, now); break;
+    case GroupFilesResult::BothGroupsProjectorsInOld:
+    case GroupFilesResult::BothGroupsProjectorsInNew:
+        // ScheSetting.csv now holds both groups: so does the table.
+        InsertGroupSche(table, oldName, name, week, now);
+        break;
+    default: break;
+    }
+    return result;
+}
+
+GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& name)
+{
+    const GroupFilesResult result = DeleteGroupFiles(name);
+    // The group is gone from ScheSetting.csv either way.
+    if (result == GroupFilesResult::Done || result == GroupFilesResult::GroupGoneProjectorsStay)
+        RemoveGroupSche(table, name);
+    return result;
 }
 
 std::string GroupFilesLeftText(GroupFilesResult result, const std::string& oldName, const std::string& newName,

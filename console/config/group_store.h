@@ -1,15 +1,18 @@
-// The groups in memory: GroupScheTbl as the group window stores, loads and
-// removes them, and the pending flags the schedule runner reads. And the
-// groups on disk where a change spans two files: renaming or deleting a group
-// in ScheSetting.csv and ProjSetting.csv.
+// The group store: the groups in memory (GroupScheTbl as the group window
+// stores, loads and removes them, and the pending flags the schedule runner
+// reads), the groups on disk where a change spans two files (renaming or
+// deleting a group in ScheSetting.csv and ProjSetting.csv), and the group
+// window's add, save and delete, which keep the two in step. The window
+// checks what was typed, hands over plain values, shows the outcome and
+// updates the group filter; the rules live here.
 //
 // Groups occupy slots 0 upwards without gaps, in the order of ScheSetting.csv;
 // the first slot with an empty name ends the list. At most 200 groups (slots
 // 0 to 199); slot 200 stays empty and is the end marker a removal copies down.
 #pragma once
 
-#include "console/config/sche_file.h"
 #include "console/core/console_state.h"
+#include "console/core/files/sche_file.h"
 #include "platform/clock.h"
 
 #include <array>
@@ -72,6 +75,7 @@ std::optional<WeekScheEdit> LoadGroupSche(const GroupScheTable& table, const std
 
 enum class GroupFilesResult {
     Done,          // both files hold the change
+    Full,          // an add found 200 groups: nothing changed
     Unchanged,     // a write failed, or a file is missing, too long or cannot
                    // be read: both files are as they were
     NotRegistered, // ScheSetting.csv has no such group; ProjSetting.csv is
@@ -94,6 +98,33 @@ GroupFilesResult RenameGroupFiles(const std::string& oldName, const std::string&
 // Deletes group `name` from ScheSetting.csv and takes its projectors out of
 // it. A missing ProjSetting.csv has no projectors to take out.
 GroupFilesResult DeleteGroupFiles(const std::string& name);
+
+// ---- The group window's add, save and delete ------------------------------------
+//
+// Each writes the files first and changes `table` only as far as
+// ScheSetting.csv then holds the change, the group stored at the wall-clock
+// reading `now` (StoreGroupSche). A week with equal ON and OFF times on an
+// enabled day (MakeScheFields), which the window refuses first, is not
+// stored: Unchanged.
+
+// Adds group `name`: its line goes behind the groups of ScheSetting.csv
+// (created when missing), the group into the first free slot. Done, Full
+// (200 lines or more, every line counted) or Unchanged.
+GroupFilesResult AddGroupSetting(GroupScheTable& table, const std::string& name, const WeekScheEdit& week,
+                                 const platform::WallTime& now);
+
+// Saves group `oldName` as `name`. Under the same name only its line of
+// ScheSetting.csv changes (Done, or Unchanged when the file is missing, too
+// long or cannot be written). Under a new name the projectors follow
+// (RenameGroupFiles, whose results it gives); when a failed undo leaves
+// ScheSetting.csv with both names, the table holds both too, the new group
+// right behind the old one.
+GroupFilesResult SaveGroupSetting(GroupScheTable& table, const std::string& oldName, const std::string& name,
+                                  const WeekScheEdit& week, const platform::WallTime& now);
+
+// Deletes group `name` (DeleteGroupFiles, whose results it gives); the table
+// loses it once ScheSetting.csv has (Done, GroupGoneProjectorsStay).
+GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& name);
 
 // The message telling the operator what the files hold after a failed undo
 // (the last three results), in the language `langKind`; empty for the others.

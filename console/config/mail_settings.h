@@ -4,7 +4,7 @@
 #pragma once
 
 #include "console/core/mail/smtp_client.h"
-#include "watch/common/file_fields.h"
+#include "platform/file_fields.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +16,7 @@ namespace config {
 inline constexpr const char* kMailSettingFile = "./MailSetting.csv";
 
 // The six fields of MailSetting.csv's one line, in file order (placed in
-// watch/common/file_fields.h, which Watchpost reads them by); also the order
+// platform/file_fields.h, which Watchpost reads them by); also the order
 // of the window's boxes.
 enum MailField : int {
     MAIL_SERVER = static_cast<int>(filefields::kMailServer),

@@ -1,9 +1,10 @@
 #include "console/config/popup_menu.h"
 
+#include "console/config/file_messages.h"
 #include "console/config/group_setting.h"
-#include "console/config/proj_file.h"
 #include "console/config/projector_setting.h"
 #include "console/core/console_state.h"
+#include "console/core/files/proj_file.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "console/widgets/qt_text.h"

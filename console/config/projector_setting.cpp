@@ -1,10 +1,10 @@
 #include "console/config/projector_setting.h"
 
+#include "console/config/file_messages.h"
 #include "console/config/group_setting.h"
 #include "console/config/mail_settings.h"
 #include "console/core/console_state.h"
 #include "console/core/files/csv.h"
-#include "console/core/files/data_files.h"
 #include "console/core/files/password_store.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
@@ -12,7 +12,6 @@
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
 #include "console/widgets/qt_text.h"
-#include "platform/ipv4_text.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -24,10 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cctype>
-#include <exception>
 
 namespace vanta {
 namespace {
@@ -100,49 +95,7 @@ void showBox(const char* japanese, const char* english, const std::string& title
     showMessageBox(pickLang(settings().LangKind, japanese, english), kMbOk, title);
 }
 
-std::string lowerAscii(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// True when a line other than the one registered under `ownMac` has a field
-// `field` that `same` finds equal to the typed value. A file that cannot be
-// read counts as no duplicate: the write that follows fails on it.
-template <class Same> bool otherLineHolds(int field, const std::string& ownMac, Same same)
-{
-    bool found = false;
-    FindDataLines(kProjSettingKind, [&](const std::vector<std::string>& fields) {
-        if (found || fields.size() <= static_cast<std::size_t>(std::max(field, static_cast<int>(PROJ_FIELD_MAC))))
-            return false;
-        if (!ownMac.empty() && fields[PROJ_FIELD_MAC] == ownMac)
-            return false;
-        found = same(fields[static_cast<std::size_t>(field)]);
-        return found;
-    });
-    return found;
-}
-
 } // namespace
-
-bool projMacTaken(const std::string& mac, const std::string& ownMac)
-{
-    if (mac.empty())
-        return false;
-    const std::string wanted = lowerAscii(mac);
-    return otherLineHolds(PROJ_FIELD_MAC, ownMac, [&](const std::string& held) { return lowerAscii(held) == wanted; });
-}
-
-bool projIpTaken(const std::string& ip, const std::string& ownMac)
-{
-    if (ip.empty())
-        return false;
-    const std::string wanted = platform::plainIpv4Text(ip).value_or(ip);
-    return otherLineHolds(PROJ_FIELD_IP, ownMac, [&](const std::string& held) {
-        return platform::plainIpv4Text(held).value_or(held) == wanted;
-    });
-}
 
 bool ChkEmailSetting(const std::string& title)
 {
@@ -322,12 +275,7 @@ void ProjectorSetting::LoadProjSetting()
     // The line of the row's own projector, by its MAC: names and addresses
     // need not be unique.
     std::vector<std::string> line;
-    const DataFileResult read = FindDataLines(kProjSettingKind, [&](const std::vector<std::string>& fields) {
-        if (!line.empty() || fields.size() < kProjFields || fields[PROJ_FIELD_MAC] != mac)
-            return false;
-        line = fields;
-        return true;
-    });
+    const DataFileResult read = findProjLine(mac, line);
     if (read.status == DataFileStatus::Failed) {
         showWindowError(msgTitle_);
         return;
@@ -420,104 +368,76 @@ bool ProjectorSetting::refuseIp(const std::string& ownMac)
     return refused;
 }
 
-int ProjectorSetting::AddProjSetting()
+bool ProjectorSetting::refuseGroup()
 {
-    try {
-        if (FileExists(kProjSettingKind.path) &&
-            ReadDataLines(kProjSettingKind.path, kMaxDataLines).size() >= static_cast<std::size_t>(kMaxDataLines)) {
-            ShowProjFileFailure({DataFileStatus::Full, {}}, msgTitle_);
-            return -1;
-        }
-    } catch (const std::exception&) {
-        showWindowError(msgTitle_);
-        return -1;
-    }
-    if (refuseName() || refuseMac({}) || refuseIp({}))
-        return -1;
-    if (ChkGroupSelect()) {
-        CmbGroup->setFocus();
-        return -1;
-    }
-    const ProjEntry entry = enteredProjector();
-    const DataFileResult result = vanta::AddProjSetting(entry);
-    if (!result.ok() || result.rows.empty()) {
-        ShowProjFileFailure(result, msgTitle_);
-        return -1;
-    }
-    // The row starts afresh, in blue, once the line is really there.
-    const int row = result.rows.front();
-    if (row >= 0 && row < kMaxProjectors) {
-        ConsoleState& s = state();
-        const auto r = static_cast<std::size_t>(row);
-        s.ProjInfoTbl[r] = ProjInfo{ProjState::startValue(), ProjState::startValue()};
-        s.ProjInfoTbl[r].cur.lineColor = kBlue;
-    }
-    UpdateProjList(entry);
-    return 0;
+    if (!ChkGroupSelect())
+        return false;
+    CmbGroup->setFocus();
+    return true;
 }
 
-int ProjectorSetting::SaveProjSetting()
+bool ProjectorSetting::addProjector()
+{
+    if (const DataFileResult room = checkProjRoom(); !room.ok()) {
+        ShowProjFileFailure(room, msgTitle_);
+        return false;
+    }
+    if (refuseName() || refuseMac({}) || refuseIp({}) || refuseGroup())
+        return false;
+    const ProjEntry entry = enteredProjector();
+    const DataFileResult result = AddProjSetting(entry);
+    if (!result.ok()) {
+        ShowProjFileFailure(result, msgTitle_);
+        return false;
+    }
+    UpdateProjList(entry);
+    return true;
+}
+
+bool ProjectorSetting::saveProjector()
 {
     const bool addressesOpen = TxtMacAddr->isEnabled();
     if (ss(TxtProjectorName->text()) != oldProjName_ && refuseName())
-        return -1;
+        return false;
     if (addressesOpen && ss(TxtMacAddr->text()) != oldMacAddr_ && refuseMac(oldMacAddr_))
-        return -1;
+        return false;
     if (addressesOpen && ss(TxtIpAddr->text()) != oldIpAddr_ && refuseIp(oldMacAddr_))
-        return -1;
-    if (ChkGroupSelect()) {
-        CmbGroup->setFocus();
-        return -1;
-    }
+        return false;
+    if (refuseGroup())
+        return false;
     const ProjEntry entry = enteredProjector();
-    const DataFileResult result = vanta::SaveProjSetting(oldMacAddr_, entry);
+    const DataFileResult result = SaveProjSetting(oldMacAddr_, oldIpAddr_, entry);
     if (!result.ok()) {
         ShowProjFileFailure(result, msgTitle_);
-        return -1;
-    }
-    // The states came from the old address; another form of the same address
-    // keeps them.
-    if (entry.ip != libraryIpText(oldIpAddr_)) {
-        for (int row : result.rows) {
-            if (row < 0 || row >= kMaxProjectors)
-                continue;
-            ProjState& cur = state().ProjInfoTbl[static_cast<std::size_t>(row)].cur;
-            cur.power = cur.input = cur.mute = -1;
-        }
+        return false;
     }
     UpdateProjList(entry);
-    return 0;
+    return true;
 }
 
-int ProjectorSetting::DeleteProjSetting()
+bool ProjectorSetting::deleteProjector()
 {
-    const DataFileResult result = vanta::DeleteProjSetting(oldProjName_, oldMacAddr_);
+    const DataFileResult result = DeleteProjSetting(oldProjName_, oldMacAddr_);
     if (!result.ok()) {
         ShowProjFileFailure(result, msgTitle_);
-        return -1;
+        return false;
     }
     if (result.rows.empty()) {
         showBox("削除するプロジェクターが登録されていません", "The projector to delete is not registered.", msgTitle_);
-        return 0;
-    }
-    // The tables follow the file only now that it has really changed; from
-    // the last row removed up, so each row number still means the old file.
-    for (auto it = result.rows.rbegin(); it != result.rows.rend(); ++it) {
-        DelProjInfoRow(*it);
-        DelLampChkInfo(*it);
+        return true;
     }
     UpdateProjList(enteredProjector());
-    return 0;
+    return true;
 }
 
 void ProjectorSetting::BtnSet_Click()
 {
     if (!state().OperateEnable)
         return;
-    const int result = state().ProjSetMode == 0 ? AddProjSetting() : SaveProjSetting();
+    const bool stored = state().ProjSetMode == 0 ? addProjector() : saveProjector();
     if (RadioMailOn->isChecked())
         ChkEmailSetting(msgTitle_);
-    if (result == 0)
+    if (stored)
         accept();
 }
 
@@ -528,15 +448,15 @@ void ProjectorSetting::BtnDel_Click()
     const std::string prompt =
         std::string(pickLang(settings().LangKind, "プロジェクターを削除しますか？", "Delete the projector?")) + " : " +
         oldProjName_;
-    int result = -1;
+    bool deleted = false;
     if (showMessageBox(prompt, kMbYesNo, msgTitle_) == kIdYes) {
         state().ProjSetMode = 2;
-        result = DeleteProjSetting();
+        deleted = deleteProjector();
     }
     // passwd.dat keeps only the projectors still registered.
     fnLoadPassword();
     fnSavePassword();
-    if (result == 0)
+    if (deleted)
         accept();
 }
 

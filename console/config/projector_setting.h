@@ -1,14 +1,14 @@
 // ProjectorSetting: the modal window in which the operator registers one
 // projector (ProjSetMode 0) or changes or deletes the projector selected in
-// the main list (ProjSetMode 1). It writes ProjSetting.csv through
-// proj_file.h, keeps the per-row tables in step with the file and updates the
-// main list: an added row is appended as it is, a change or a deletion makes
-// the main window rebuild the list from the file.
+// the main list (ProjSetMode 1). It checks what was typed, hands the values to
+// the projector store (proj_file.h: the file and the per-row tables), shows
+// the outcome and updates the main list: an added row is appended as it is, a
+// change or a deletion makes the main window rebuild the list from the file.
 #pragma once
 
 #include "console/config/group_filter_link.h"
-#include "console/config/proj_file.h"
 #include "console/config/proj_list_link.h"
+#include "console/core/files/proj_file.h"
 
 #include <QDialog>
 
@@ -28,13 +28,6 @@ namespace vanta {
 // otherwise shows the mail warning (or, for an unreadable or empty file, the
 // common error message) titled `title` and gives false. It only warns.
 bool ChkEmailSetting(const std::string& title);
-
-// A projector already registered under `mac` (letter case aside) or at `ip`
-// (compared as an address, so "127.0.0.010" is "127.0.0.10"); the line whose
-// MAC field equals `ownMac` exactly is the projector being edited and never
-// counts. Empty `mac` or `ip` is not compared.
-bool projMacTaken(const std::string& mac, const std::string& ownMac);
-bool projIpTaken(const std::string& ip, const std::string& ownMac);
 
 class ProjectorSetting final : public QDialog {
     Q_OBJECT
@@ -86,14 +79,17 @@ private:
     void BtnAddNewGroup_Click();
 
     bool ChkGroupSelect();
-    int AddProjSetting();
-    int SaveProjSetting();
-    int DeleteProjSetting();
+    // Add, save and delete: the checks, the store, its message and the
+    // list; true when the store holds the change (the window may close).
+    bool addProjector();
+    bool saveProjector();
+    bool deleteProjector();
     ProjEntry enteredProjector() const;
     // The field checks of adding and saving; true when one refused.
     bool refuseName();
     bool refuseMac(const std::string& ownMac);
     bool refuseIp(const std::string& ownMac);
+    bool refuseGroup();
 
     void UpdateProjList(const ProjEntry& entry);
     void AddProjListRow(const ProjEntry& entry);

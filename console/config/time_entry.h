@@ -4,7 +4,7 @@
 // the chart cells of each day's ON and OFF time.
 #pragma once
 
-#include "console/config/sche_file.h"
+#include "console/core/files/sche_file.h"
 
 #include <string>
 #include <string_view>

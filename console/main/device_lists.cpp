@@ -7,8 +7,8 @@
 #include "console/core/ui/ui_services.h"
 #include "console/main/main_texts.h"
 #include "platform/codepage.h"
+#include "platform/file_fields.h"
 #include "platform/product.h"
-#include "watch/common/file_fields.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,8 +8,8 @@
 #include "console/main/main_layout.h"
 #include "console/main/qt_text.h"
 #include "console/main/row_background.h"
+#include "platform/file_fields.h"
 #include "platform/product.h"
-#include "watch/common/file_fields.h"
 
 #include <QColor>
 #include <QHeaderView>

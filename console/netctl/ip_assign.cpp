@@ -1,10 +1,9 @@
 #include "console/netctl/ip_assign.h"
 
-#include "console/config/proj_file.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
-#include "console/core/files/data_files.h"
+#include "console/core/files/proj_file.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/end_notes.h"
@@ -121,13 +120,11 @@ void pauseWithHourglass(std::chrono::milliseconds duration)
 // until it returns true; false when none did or the file cannot be read.
 bool anyProjLine(const std::function<bool(const std::vector<std::string>&)>& visit)
 {
-    std::vector<std::string> lines;
-    try {
-        lines = ReadDataLines(kProjSettingKind.path, kMaxDataLines);
-    } catch (const std::exception&) {
+    // A file longer than it may be still names its first 200 projectors.
+    const DataLines read = readDataLines(kProjSettingKind);
+    if (read.status != DataFileStatus::Done && read.status != DataFileStatus::TooLong)
         return false;
-    }
-    for (const std::string& line : lines) {
+    for (const std::string& line : read.lines) {
         try {
             if (visit(SplitCsvLine(line)))
                 return true;
@@ -144,7 +141,7 @@ bool addressRegistered(const std::string& address, const std::string& ownMac = {
 {
     return anyProjLine([&](const std::vector<std::string>& fields) {
         return fields.size() > PROJ_FIELD_IP && (ownMac.empty() || fields[PROJ_FIELD_MAC] != ownMac) &&
-               SameAddress(fields[PROJ_FIELD_IP], address);
+               platform::sameIpv4Address(fields[PROJ_FIELD_IP], address);
     });
 }
 
@@ -220,7 +217,7 @@ IpAssignOutcome save(const IpAssignInput& input, const std::string& found, const
 {
     IpAssignOutcome outcome;
     const std::string address = GetIpDigits(found);
-    if (!SameAddress(address, input.OrgIpAddr) && addressRegistered(address, input.mac)) {
+    if (!platform::sameIpv4Address(address, input.OrgIpAddr) && addressRegistered(address, input.mac)) {
         // Two lines of one address would send one projector's commands to
         // another: the file keeps the old address, and the operator the
         // found one to sort it out with. The window's values are stale now.
@@ -302,7 +299,7 @@ IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::stri
                           const std::function<void()>& rebuildList)
 {
     IpAssignOutcome outcome;
-    const bool changed = !SameAddress(input.ipAddr, input.OrgIpAddr);
+    const bool changed = !platform::sameIpv4Address(input.ipAddr, input.OrgIpAddr);
     if (changed) {
         if (ChkIpAddress(input.ipAddr, IP_KIND_ADDRESS, true)) {
             outcome.focus = IpFocus::IpAddr;
@@ -350,7 +347,7 @@ IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::stri
     // With the address unchanged and the projector found at it, there is
     // nothing to verify. Found elsewhere, it is told to come to the typed
     // address like any other change, and verified there.
-    const bool verifyAfter = changed || !SameAddress(GetIpDigits(*before), input.ipAddr);
+    const bool verifyAfter = changed || !platform::sameIpv4Address(GetIpDigits(*before), input.ipAddr);
     const BeamwireApi& a = api();
     const std::int32_t wait = settings().SearchTime;
     const char* org = input.OrgIpAddr.c_str();
@@ -387,7 +384,7 @@ IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::stri
         if (attempt > 0)
             pauseWithHourglass(kManualVerifyWait);
         const auto found = lookUp(input.mac);
-        if (found && SameAddress(GetIpDigits(*found), input.ipAddr)) {
+        if (found && platform::sameIpv4Address(GetIpDigits(*found), input.ipAddr)) {
             note.reset();
             return save(input, *found, rebuildList);
         }
@@ -452,15 +449,6 @@ std::array<std::string, 4> SplitOctets(const std::string& text)
     }
     parts[3] = text.substr(start);
     return parts;
-}
-
-bool SameAddress(const std::string& a, const std::string& b)
-{
-    const auto x = platform::parseIpv4Decimal(a);
-    const auto y = platform::parseIpv4Decimal(b);
-    if (x && y)
-        return x->s_addr == y->s_addr;
-    return a == b;
 }
 
 std::string AutoIpCode(int dhcp, int autoIp, int bootp)

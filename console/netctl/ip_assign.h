@@ -41,10 +41,6 @@ std::optional<std::string> DefaultMask(const std::string& ip);
 // (missing pieces empty).
 std::array<std::string, 4> SplitOctets(const std::string& text);
 
-// True when both texts are dotted addresses of the same host, or, when either
-// is no address, when they are the same text.
-bool SameAddress(const std::string& a, const std::string& b);
-
 // The digit an XPort module gets as third octet of 0.0.n.0 in Auto mode, from
 // the states (0 clear, 1 ticked, 2 greyed) of "DHCP", "AUTO IP", "BOOTP".
 std::string AutoIpCode(int dhcp, int autoIp, int bootp);

@@ -3,7 +3,7 @@
 // every watch cycle.
 #pragma once
 
-#include "watch/common/file_fields.h"
+#include "platform/file_fields.h"
 
 #include <array>
 #include <filesystem>

@@ -3,10 +3,10 @@
 #include "console/core/texts.h"
 
 #include "platform/fd_io.h"
+#include "platform/file_fields.h"
 #include "platform/file_read.h"
 #include "platform/text_lines.h"
 #include "platform/unique_fd.h"
-#include "watch/common/file_fields.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -3,11 +3,12 @@
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
-#include "console/core/files/dropped_lines.h"
+#include "console/core/files/proj_file.h"
+#include "console/core/files/sche_file.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
-#include "watch/common/file_fields.h"
+#include "platform/file_fields.h"
 
 #include <algorithm>
 #include <chrono>
@@ -33,18 +34,6 @@ std::string clearedGroupMessage(const std::string& group, int count)
 }
 
 } // namespace
-
-std::vector<std::string> ReadDataLines(const std::string& path, std::size_t maxLines)
-{
-    auto lines = ReadTextLines(path);
-    if (!lines)
-        throw std::runtime_error("unreadable");
-    std::size_t used = 0;
-    while (used < lines->size() && used < maxLines && !(*lines)[used].empty())
-        ++used;
-    lines->resize(used);
-    return std::move(*lines);
-}
 
 std::string PadZero(std::string text, int length)
 {
@@ -84,11 +73,14 @@ std::string scheTimeText(std::string_view hour, std::string_view minute)
 ScheReadResult ReadScheSetting()
 {
     ScheReadResult result;
-    if (!FileExists(kScheSettingFile))
+    const DataLines read = readDataLines(kScheTableKind);
+    if (read.status == DataFileStatus::Missing)
         return result;
     auto& table = state().GroupScheTbl;
     try {
-        const auto lines = ReadDataLines(kScheSettingFile, kTableRows);
+        if (!read.ok())
+            throw std::runtime_error("unreadable");
+        const std::vector<std::string>& lines = read.lines;
         for (std::size_t n = 0; n < lines.size(); ++n) {
             const auto fields = SplitCsvLine(lines[n]);
             GroupScheInfo& group = table[n];
@@ -97,7 +89,7 @@ ScheReadResult ReadScheSetting()
             for (std::size_t d = 0; d < kScheDays; ++d) {
                 DayScheInfo& day = group.Day[d];
                 const auto at = [&](std::size_t dayField) -> const std::string& {
-                    return fields.at(scheField(d, dayField));
+                    return fields.at(filefields::scheField(d, dayField));
                 };
                 day.OnTime = scheTimeText(at(kScheOnHour), at(kScheOnMinute));
                 day.EnableOn = scheFlagValue(at(kScheOnEnable));
@@ -114,27 +106,21 @@ ScheReadResult ReadScheSetting()
 
 bool ConvertProjCsv(bool* setAside)
 {
-    if (setAside)
-        *setAside = false;
-    if (!FileExists(kProjSettingFile))
-        return false;
-    try {
-        std::vector<std::string> out;
-        const std::vector<std::string> lines = ReadDataLines(kProjSettingFile, kMaxProjectors);
-        for (const std::string& line : lines) {
-            auto fields = SplitCsvLine(line);
-            if (fields.size() >= kProjFields) {
-                out.push_back(line);
-                continue;
-            }
+    const DataFileResult result =
+        RewriteDataFile(kProjUpgradeKind, [](const std::vector<std::string>& fields, const std::string&) {
+            if (fields.size() >= kProjFields)
+                return LineChange::keep();
             if (fields.size() < kProjFieldsOld)
                 throw std::out_of_range("projector line");
-            fields.push_back("1"); // the theft-check flag, on
-            out.push_back(JoinCsvFields(fields));
-        }
-        if (!SetAsideDroppedLines(kProjSettingFile, lines.size(), setAside) || !ReplaceFileLines(kProjSettingFile, out))
-            throw std::runtime_error("replace");
-    } catch (const std::exception&) {
+            std::vector<std::string> line = fields;
+            line.push_back("1"); // the theft-check flag, on
+            return LineChange::replace(JoinCsvFields(line));
+        });
+    if (setAside)
+        *setAside = result.keptCopy;
+    if (result.status == DataFileStatus::Missing)
+        return false;
+    if (!result.ok()) {
         showErrorMain();
         return false;
     }
@@ -143,53 +129,34 @@ bool ConvertProjCsv(bool* setAside)
 
 bool CheckProjGroup(const std::vector<std::string>& filterItems, bool copyKept)
 {
-    if (!FileExists(kProjSettingFile))
-        return false;
-    std::vector<std::string> out;
-    std::size_t kept = 0;
     // The groups taken from projectors, in the order first met, and how many
     // projectors each lost.
     std::vector<std::pair<std::string, int>> cleared;
-    try {
-        const std::vector<std::string> lines = ReadDataLines(kProjSettingFile, kTableRows);
-        kept = lines.size();
-        for (const std::string& line : lines) {
-            auto fields = SplitCsvLine(line);
+    const DataFileResult result =
+        RewriteDataFile(kProjTableKind, [&](const std::vector<std::string>& fields, const std::string&) {
             const std::string& group = fields.at(kProjGroup);
-            bool known = false;
-            for (const std::string& item : filterItems) {
-                if (item == group) {
-                    known = true;
-                    break;
-                }
-            }
-            if (known) {
-                out.push_back(line);
-                continue;
-            }
+            if (std::find(filterItems.begin(), filterItems.end(), group) != filterItems.end())
+                return LineChange::keep();
             fields.at(kProjTheftFlag); // a line to rebuild must have all eight fields
-            if (!group.empty()) {
-                auto it = std::find_if(cleared.begin(), cleared.end(), [&](const auto& c) { return c.first == group; });
-                if (it == cleared.end())
-                    cleared.emplace_back(group, 1);
-                else
-                    ++it->second;
-            }
-            fields.resize(kProjFields);
-            fields[kProjGroup].clear();
-            out.push_back(JoinCsvFields(fields));
-        }
-    } catch (const std::exception&) {
-        showErrorMain();
+            std::vector<std::string> line(fields.begin(), fields.begin() + kProjFields);
+            line[kProjGroup].clear();
+            if (group.empty())
+                return LineChange::replace(JoinCsvFields(line));
+            auto it = std::find_if(cleared.begin(), cleared.end(), [&](const auto& c) { return c.first == group; });
+            if (it == cleared.end())
+                cleared.emplace_back(group, 1);
+            else
+                ++it->second;
+            // A group name goes from a projector only with the file as it was
+            // kept beside it: the name may be all that is left of the
+            // projector's group after a change of the group file that did not
+            // go through. The copy the upgrade made at this start holds it
+            // already.
+            return LineChange::replace(JoinCsvFields(line), !copyKept);
+        });
+    if (result.status == DataFileStatus::Missing)
         return false;
-    }
-    // A group name goes from a projector only with the file as it was kept
-    // beside it: the name may be all that is left of the projector's group
-    // after a change of the group file that did not go through.
-    bool copied = false;
-    if (!SetAsideDroppedLines(kProjSettingFile, kept, &copied) ||
-        (!cleared.empty() && !copied && !copyKept && !KeepFileBeside(kProjSettingFile)) ||
-        !ReplaceFileLinesRetrying(kProjSettingFile, out, kScratchFile)) {
+    if (!result.ok()) {
         showErrorMain();
         return false;
     }
@@ -201,16 +168,15 @@ bool CheckProjGroup(const std::vector<std::string>& filterItems, bool copyKept)
 
 bool SaveProjPreData()
 {
-    if (!FileExists(kProjSettingFile))
+    const DataLines read = readDataLines(kProjTableKind);
+    if (read.status == DataFileStatus::Missing)
         return false;
-    std::vector<std::string> lines;
-    try {
-        lines = ReadDataLines(kProjSettingFile, kTableRows);
-    } catch (const std::exception&) {
+    if (!read.ok()) {
         // Nothing to describe the rows with: the last saved state is kept.
         showErrorMain();
         return false;
     }
+    const std::vector<std::string>& lines = read.lines;
     std::vector<std::string> out;
     bool ok = true;
     try {

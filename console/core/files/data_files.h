@@ -80,10 +80,6 @@ bool CheckProjGroup(const std::vector<std::string>& filterItems, bool copyKept =
 // False after a failure (message shown).
 bool SaveProjPreData();
 
-// The lines of a data file that count: those before its first empty line, at
-// most `maxLines`. Throws std::runtime_error when the file cannot be read.
-std::vector<std::string> ReadDataLines(const std::string& path, std::size_t maxLines);
-
 // Replaces `path` with `lines` through `scratch`, trying again after 100 ms up
 // to 10 more times while the replacement fails (the watch may hold the file a
 // moment). A new file gets `newFileMode`. False when every attempt failed.

@@ -2,6 +2,7 @@
 
 #include "console/core/console_state.h"
 #include "console/core/files/csv.h"
+#include "console/core/files/proj_file.h"
 #include "console/core/files/secret_box.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
@@ -10,11 +11,10 @@
 #include "console/core/ui/ui_services.h"
 
 #include "platform/codepage.h"
-#include "watch/common/file_fields.h"
+#include "platform/file_fields.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -128,24 +128,16 @@ std::vector<std::string> registeredMacs(const std::vector<std::string>& lines)
     return macs;
 }
 
-// One projector is one MAC, however its letters are written: hand-edited
-// lines may carry the same address twice or in another case.
-bool sameProjector(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // Rows for one load or save: at most one per projector. A second row for a
 // projector that already has one is left out, so lines that share a MAC
-// share its row and the table can never hold more rows than projectors.
+// share its row and the table can never hold more rows than projectors. One
+// projector is one MAC, however its letters are written (sameMac):
+// hand-edited lines may carry the same address twice or in another case.
 class PasswordRows {
 public:
     bool has(const std::string& mac) const
     {
-        return std::any_of(rows_.begin(), rows_.end(),
-                           [&](const PasswordPair& row) { return sameProjector(row.mac, mac); });
+        return std::any_of(rows_.begin(), rows_.end(), [&](const PasswordPair& row) { return sameMac(row.mac, mac); });
     }
     void add(const std::string& mac, const std::string& password)
     {

@@ -7,8 +7,8 @@
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
 
+#include "platform/file_fields.h"
 #include "platform/text_lines.h"
-#include "watch/common/file_fields.h"
 
 #include <array>
 #include <cstring>

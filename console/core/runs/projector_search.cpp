@@ -2,8 +2,7 @@
 
 #include "console/core/console_state.h"
 #include "console/core/files/csv.h"
-#include "console/core/files/data_files.h"
-#include "console/core/files/dropped_lines.h"
+#include "console/core/files/proj_file.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/error_log.h"
@@ -11,10 +10,9 @@
 #include "console/core/runs/window_wait.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
-#include "watch/common/file_fields.h"
+#include "platform/file_fields.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -42,19 +40,16 @@ std::string trimmed(std::string_view text)
     return std::string(text);
 }
 
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Rows of the projectors registered now: lines up to the first empty one.
+// A file that cannot be read ends the search.
 int registeredRows()
 {
-    if (!FileExists(kProjSettingFile))
+    const DataLines read = readDataLines(kProjTableKind);
+    if (read.status == DataFileStatus::Missing)
         return 0;
-    return static_cast<int>(ReadDataLines(kProjSettingFile, kTableRows).size());
+    if (!read.ok())
+        throw std::runtime_error("unreadable");
+    return static_cast<int>(read.lines.size());
 }
 
 // A found projector's state comes back from the backups; a value that meant
@@ -96,29 +91,22 @@ bool UpdateProjSetting(int d, std::int32_t& total)
     const XportEntry& device = st.xportInfo.entries[d];
     const std::string mac = trimmed(fieldText(device.mac, sizeof device.mac));
     const std::string ip = trimmed(fieldText(device.ipText, sizeof device.ipText));
-    const std::string macKey = upper(mac);
 
+    // A register of more than 200 lines is not written; the rows of the
+    // projectors found among its first 200 get their states back all the same.
+    const DataLines read = readDataLines(kProjMergeKind);
+    if (read.status == DataFileStatus::Failed) {
+        showErrorMain();
+        return true;
+    }
+    const bool overflow = read.status == DataFileStatus::TooLong;
     std::vector<std::string> out;
     bool matched = false;
-    bool overflow = false;
     int n = 0;
     try {
-        std::vector<std::string> lines;
-        if (FileExists(kProjSettingFile)) {
-            auto read = ReadTextLines(kProjSettingFile);
-            if (!read)
-                throw std::runtime_error("unreadable");
-            lines = std::move(*read);
-        }
-        for (const std::string& line : lines) {
-            if (n == kMaxLines) {
-                overflow = true;
-                break;
-            }
-            if (line.empty())
-                break;
+        for (const std::string& line : read.lines) {
             const auto fields = SplitCsvLine(line);
-            if (upper(fields.at(kProjMac)) == macKey) {
+            if (sameMac(fields.at(kProjMac), mac)) {
                 // The line keeps every field but its MAC text, trimmed, and
                 // the address the search found.
                 out.push_back(JoinCsvFields({fields.at(kProjName), trimmed(fields.at(kProjMac)), ip,
@@ -154,9 +142,7 @@ bool UpdateProjSetting(int d, std::int32_t& total)
     }
     if (overflow)
         return true;
-    // Lines after an empty one are not carried over.
-    if (!SetAsideDroppedLines(kProjSettingFile, static_cast<std::size_t>(n)) ||
-        !ReplaceFileLinesRetrying(kProjSettingFile, out, kScratchFile)) {
+    if (!writeDataLines(kProjMergeKind, read.lines.size(), out).ok()) {
         showErrorMain();
         return true;
     }

@@ -6,8 +6,8 @@
 #include "console/core/ui/ui_services.h"
 
 #include "platform/codepage.h"
+#include "platform/file_fields.h"
 #include "platform/ipv4_text.h"
-#include "watch/common/file_fields.h"
 
 #include <array>
 #include <cstdint>

@@ -2,10 +2,10 @@
 // writes it, GroupScheTbl with today's pending flags, and what the schedule
 // runner then does with a group stored at a given minute.
 #include "console/config/group_store.h"
-#include "console/config/sche_file.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
+#include "console/core/files/sche_file.h"
 #include "console/core/runs/refresh_cycle.h"
 #include "console/core/runs/schedule_runner.h"
 
@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -149,7 +150,7 @@ TEST_F(GroupStoreTest, LimitsOfTheScheduleFile)
     for (int i = 0; i < 200; ++i)
         full += scheLine("G" + std::to_string(i));
     writeFile("ScheSetting.csv", full);
-    EXPECT_EQ(CountScheLines(), 200);
+    EXPECT_EQ(checkDataRoom(kScheSettingKind).status, DataFileStatus::Full);
     EXPECT_EQ(AddScheSetting("\"X\"").status, DataFileStatus::Full);
     // Save and delete still work at 200 lines, not beyond.
     EXPECT_TRUE(ReplaceScheSetting("G5", "\"G5\"").ok());
@@ -159,7 +160,7 @@ TEST_F(GroupStoreTest, LimitsOfTheScheduleFile)
     EXPECT_EQ(scheFile(), full + scheLine("G200"));
 
     std::remove("ScheSetting.csv");
-    EXPECT_EQ(CountScheLines(), 0);
+    EXPECT_EQ(checkDataRoom(kScheSettingKind).status, DataFileStatus::Done);
     EXPECT_EQ(ReplaceScheSetting("G5", "\"G5\"").status, DataFileStatus::Missing);
     EXPECT_EQ(DeleteScheSetting("G5").status, DataFileStatus::Missing);
     EXPECT_FALSE(FileExists("ScheSetting.csv"));
@@ -597,6 +598,154 @@ TEST_F(GroupFilesStore, TwoHundredGroupsLeftWithBothNamesKeepEveryMembership)
     items.insert(items.end(), read.groupNames.begin(), read.groupNames.end());
     EXPECT_TRUE(CheckProjGroup(items));
     EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p1", "X"));
+}
+
+// ---- The group window's add, save and delete ---------------------------------------
+
+// One operation on the groups Gym, Hall (its own Sunday) and Lab, with p1 and
+// p3 in Hall, as the group window hands it over; the new week has Sunday
+// 07:30 to 18:00, as Hall2's line has.
+struct GroupSettingCase {
+    const char* name;
+    std::function<GroupFilesResult(GroupScheTable&)> op;
+    std::function<bool(int, const std::string&)> fails;
+    GroupFilesResult result;
+    std::vector<std::string> sche;  // the groups ScheSetting.csv holds afterwards
+    const char* group;              // the group p1 and p3 hold afterwards
+    std::vector<std::string> slots; // the names of the table's slots, in order
+    const char* hallSunday;         // Hall's Sunday ON time in the table ("" when gone)
+};
+
+void PrintTo(const GroupSettingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GroupSettingStore : public GroupFilesStore, public ::testing::WithParamInterface<GroupSettingCase> {};
+
+// The table holds what ScheSetting.csv holds after the operation, whatever
+// write fails: each group with its own week, a new or renamed one with the
+// week handed over, stored at the clock's minute.
+TEST_P(GroupSettingStore, TableFollowsTheScheduleFile)
+{
+    const GroupSettingCase& c = GetParam();
+    writeFile("ScheSetting.csv", groups(kBefore));
+    writeFile("ProjSetting.csv", projectors("Hall"));
+    ReadScheSetting();
+    {
+        testsupport::ReplaceFaults faults(c.fails);
+        EXPECT_EQ(c.op(table()), c.result);
+    }
+    // The file holds the same weeks: the one handed over for a group stored
+    // now, Hall's own otherwise.
+    const bool hallStored = std::string(c.hallSunday) == "07:30";
+    std::string sche;
+    for (const std::string& n : c.sche)
+        sche += scheLine(n, n == "Hall2" || n == "New" || (n == "Hall" && hallStored) ? kHall2Day
+                            : n == "Hall"                                             ? kHallDay
+                                                                                      : kEmptyDay);
+    EXPECT_EQ(scheFile(), sche);
+    EXPECT_EQ(readFile("ProjSetting.csv"), projectors(c.group));
+    std::vector<std::string> slots;
+    std::string hallSunday;
+    for (const GroupScheInfo& g : table()) {
+        if (g.Name.empty())
+            break;
+        slots.push_back(g.Name);
+        if (g.Name == "Hall")
+            hallSunday = g.Day[0].OnTime;
+        // A group the window stored has its week, and today's times are
+        // pending by the minute of the store (Monday 12:00).
+        if (g.Name == "Hall2" || g.Name == "New") {
+            EXPECT_EQ(g.Day[0].OnTime, "07:30") << g.Name;
+            EXPECT_EQ(g.Day[0].OffTime, "18:00") << g.Name;
+            EXPECT_TRUE(g.Day[1].OnPending) << g.Name;
+        }
+    }
+    EXPECT_EQ(slots, c.slots);
+    EXPECT_EQ(hallSunday, c.hallSunday);
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+GroupFilesResult addNew(GroupScheTable& t)
+{
+    return AddGroupSetting(t, "New", weekWith(0, 7, 30, 18, 0), at(1, 12, 0));
+}
+
+GroupFilesResult saveHallAs(GroupScheTable& t, const std::string& name)
+{
+    return SaveGroupSetting(t, "Hall", name, weekWith(0, 7, 30, 18, 0), at(1, 12, 0));
+}
+
+const auto kNoFault = [](int, const std::string&) { return false; };
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, GroupSettingStore,
+    ::testing::Values(
+        GroupSettingCase{"AddGoesBehindTheGroups", addNew, kNoFault, GroupFilesResult::Done,
+                         std::vector<std::string>{"Gym", "Hall", "Lab", "New"}, "Hall",
+                         std::vector<std::string>{"Gym", "Hall", "Lab", "New"}, "08:00"},
+        GroupSettingCase{"AddWhoseWriteFailsStoresNothing", addNew, testsupport::ReplaceFaults::only(1),
+                         GroupFilesResult::Unchanged, kBefore, "Hall", kBefore, "08:00"},
+        // Under the same name only the group's line and slot change.
+        GroupSettingCase{"SaveUnderTheSameName", [](GroupScheTable& tbl) { return saveHallAs(tbl, "Hall"); }, kNoFault,
+                         GroupFilesResult::Done, kBefore, "Hall", kBefore, "07:30"},
+        GroupSettingCase{
+            "SaveUnderTheSameNameWhoseWriteFails", [](GroupScheTable& tbl) { return saveHallAs(tbl, "Hall"); },
+            testsupport::ReplaceFaults::only(1), GroupFilesResult::Unchanged, kBefore, "Hall", kBefore, "08:00"},
+        GroupSettingCase{"Rename", [](GroupScheTable& tbl) { return saveHallAs(tbl, "Hall2"); }, kNoFault,
+                         GroupFilesResult::Done, std::vector<std::string>{"Gym", "Hall2", "Lab"}, "Hall2",
+                         std::vector<std::string>{"Gym", "Hall2", "Lab"}, ""},
+        GroupSettingCase{"RenameUndone", [](GroupScheTable& tbl) { return saveHallAs(tbl, "Hall2"); },
+                         testsupport::ReplaceFaults::only(2), GroupFilesResult::Unchanged, kBefore, "Hall", kBefore,
+                         "08:00"},
+        // A failed undo leaves both names in the file: the table holds both,
+        // the old group with its own week.
+        GroupSettingCase{"RenameStuck", [](GroupScheTable& tbl) { return saveHallAs(tbl, "Hall2"); },
+                         testsupport::ReplaceFaults::fromOn(2), GroupFilesResult::BothGroupsProjectorsInOld, kBoth,
+                         "Hall", kBoth, "08:00"},
+        GroupSettingCase{"RenameStuckWithTheProjectorsMoved",
+                         [](GroupScheTable& tbl) { return saveHallAs(tbl, "Hall2"); },
+                         testsupport::ReplaceFaults::fromOn(3), GroupFilesResult::BothGroupsProjectorsInNew, kBoth,
+                         "Hall2", kBoth, "08:00"},
+        GroupSettingCase{"Delete", [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall"); }, kNoFault,
+                         GroupFilesResult::Done, std::vector<std::string>{"Gym", "Lab"}, "",
+                         std::vector<std::string>{"Gym", "Lab"}, ""},
+        GroupSettingCase{"DeleteUndone", [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall"); },
+                         testsupport::ReplaceFaults::only(2), GroupFilesResult::Unchanged, kBefore, "Hall", kBefore,
+                         "08:00"},
+        // The group is gone from the file, so from the table.
+        GroupSettingCase{"DeleteStuck", [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall"); },
+                         testsupport::ReplaceFaults::fromOn(2), GroupFilesResult::GroupGoneProjectorsStay,
+                         std::vector<std::string>{"Gym", "Lab"}, "Hall", std::vector<std::string>{"Gym", "Lab"}, ""},
+        GroupSettingCase{"DeleteOfAGroupTheFileLacks",
+                         [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Gone"); }, kNoFault,
+                         GroupFilesResult::NotRegistered, kBefore, "Hall", kBefore, "08:00"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// 200 groups refuse an add before anything is written; a week with equal
+// times is never stored.
+TEST_F(GroupStoreTest, AddAndSaveRefuseWhatMayNotBeStored)
+{
+    std::string full;
+    for (int i = 0; i < kMaxGroups; ++i)
+        full += scheLine("G" + std::to_string(i));
+    writeFile("ScheSetting.csv", full);
+    const WallTime now = at(1, 12, 0);
+    EXPECT_EQ(AddGroupSetting(table(), "New", {}, now), GroupFilesResult::Full);
+    EXPECT_EQ(scheFile(), full);
+    EXPECT_TRUE(table()[0].Name.empty());
+
+    writeFile("ScheSetting.csv", scheLine("A"));
+    ReadScheSetting();
+    const WeekScheEdit equal = weekWith(3, 7, 0, 7, 0);
+    EXPECT_EQ(AddGroupSetting(table(), "B", equal, now), GroupFilesResult::Unchanged);
+    EXPECT_EQ(SaveGroupSetting(table(), "A", "A", equal, now), GroupFilesResult::Unchanged);
+    EXPECT_EQ(SaveGroupSetting(table(), "A", "A2", equal, now), GroupFilesResult::Unchanged);
+    EXPECT_EQ(scheFile(), scheLine("A"));
+    EXPECT_EQ(table()[0].Name, "A");
+    EXPECT_EQ(table()[0].Day[3].OnTime, "00:00");
+    EXPECT_TRUE(table()[1].Name.empty());
 }
 
 TEST_F(GroupStoreTest, MessagesOfAFailedUndoSayWhatEachFileHolds)

@@ -7,6 +7,7 @@
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/ping.h"
 #include "console/core/runs/window_wait.h"
+#include "platform/ipv4_text.h"
 
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
@@ -706,8 +707,8 @@ TEST(IpTextRules, DigitsMasksCodesAndMaskRule)
     EXPECT_TRUE(MaskRuleBroken(255, 0, 255, 0));
     EXPECT_TRUE(MaskRuleBroken(254, 255, 0, 0));
     EXPECT_TRUE(MaskRuleBroken(254, 254, 0, 0));
-    EXPECT_TRUE(SameAddress("127.0.0.010", "127.0.0.10"));
-    EXPECT_FALSE(SameAddress("192.168.0.1", "192.168.0.10"));
+    EXPECT_TRUE(platform::sameIpv4Address("127.0.0.010", "127.0.0.10"));
+    EXPECT_FALSE(platform::sameIpv4Address("192.168.0.1", "192.168.0.10"));
 }
 
 } // namespace

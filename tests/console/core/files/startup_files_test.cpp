@@ -467,6 +467,39 @@ TEST_F(StartupFilesTest, CopyThatCannotBeWrittenLeavesTheFileAsItWas)
     EXPECT_EQ(ui.errorWindow, "");
 }
 
+// The projector file holds sealed passwords: the start-up's and the search's
+// rewrites leave it private as the windows' do, also when the search creates
+// it.
+TEST_F(StartupFilesTest, EveryRewriteOfTheProjectorFileLeavesItPrivate)
+{
+    const struct {
+        const char* name;
+        bool fileBefore;
+        std::function<bool()> rewrite;
+    } cases[] = {
+        {"Upgrade", true, [] { return ConvertProjCsv(); }},
+        {"GroupCleanUp", true,
+         [] {
+             return CheckProjGroup({"All", ""});
+         }},
+        {"SearchMerge", true, mergeNewProjector},
+        {"SearchMergeCreatesTheFile", false, mergeNewProjector},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("ProjSetting.csv");
+        if (c.fileBefore) {
+            writeFile("ProjSetting.csv", projLines(0, 2, "\r\n"));
+            ::chmod("ProjSetting.csv", 0644);
+        }
+        EXPECT_TRUE(c.rewrite());
+        struct stat st {};
+        ASSERT_EQ(::stat("ProjSetting.csv", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
 // ---- ProjPreData.csv --------------------------------------------------------
 
 TEST_F(StartupFilesTest, PreDataHoldsEachRowsCurrentStateInFileOrder)

@@ -16,8 +16,10 @@
 // shows a message.
 #pragma once
 
-#include "console/config/data_file_rewrite.h"
-#include "watch/common/file_fields.h"
+#include "console/core/console_state.h"
+#include "console/core/files/csv.h"
+#include "console/core/files/data_file_rewrite.h"
+#include "platform/file_fields.h"
 
 #include <array>
 #include <optional>
@@ -25,9 +27,14 @@
 
 namespace vanta {
 
-inline constexpr DataFileKind kScheSettingKind{"./ScheSetting.csv", false};
+// ScheSetting.csv as the group window and the two-file group changes read
+// and write it: 200 lines, a 201st refuses the change.
+inline constexpr DataFileKind kScheSettingKind{.path = kScheSettingFile};
+// The start-up reading into GroupScheTbl (ReadScheSetting): one line per
+// slot, 201.
+inline constexpr DataFileKind kScheTableKind{.path = kScheSettingFile, .maxLines = kTableRows, .longerRefused = false};
 
-// The places of watch/common/file_fields.h.
+// The places of platform/file_fields.h.
 inline constexpr int kScheFields = static_cast<int>(filefields::kScheFields);
 inline constexpr int kWeekdays = static_cast<int>(filefields::kScheDays);
 
@@ -63,7 +70,8 @@ std::optional<int> MakeScheFields(const WeekScheEdit& week, std::string& fields)
 // The group's line: the quoted name, a comma and the 42 fields.
 std::string MakeScheLine(const std::string& name, const std::string& fields);
 
-// Appends a group's line. Full when the file holds 200 lines or more.
+// Appends a group's line. Full when the file holds 200 lines or more, every
+// line counted (checkDataRoom(kScheSettingKind) asks the same beforehand).
 DataFileResult AddScheSetting(const std::string& line);
 
 // Writes `line` in place of every line whose name field equals `oldName`;
@@ -73,9 +81,5 @@ DataFileResult ReplaceScheSetting(const std::string& oldName, const std::string&
 // Leaves out every line whose name field equals `name`. rows: the rows left
 // out (none when the group was not in the file; the file is still written).
 DataFileResult DeleteScheSetting(const std::string& name);
-
-// Lines of the file as the group limit counts them (every line); 0 for a
-// missing file, nullopt when it cannot be read.
-std::optional<int> CountScheLines();
 
 } // namespace vanta

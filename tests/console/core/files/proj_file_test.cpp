@@ -1,10 +1,12 @@
 // Every write of ProjSetting.csv by the configuration windows, byte for byte:
 // what each operation leaves in the file, what it refuses, and what it never
 // loses.
-#include "console/config/proj_file.h"
-#include "console/config/sche_file.h"
+#include "console/core/colours.h"
+#include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
+#include "console/core/files/proj_file.h"
+#include "console/core/files/sche_file.h"
 #include "console/core/files/secret_box.h"
 #include "platform/text_lines.h"
 
@@ -15,6 +17,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -42,9 +45,12 @@ std::string lines(int count)
     return text;
 }
 
+// The address every entry of these cases has, also as the one it had before.
+const std::string kEnteredIp = "192.168.0.9";
+
 ProjEntry entry(const std::string& name, const std::string& mac)
 {
-    return {name, mac, "192.168.0.9", "", "Lab", "0", "1"};
+    return {name, mac, kEnteredIp, "", "Lab", "0", "1"};
 }
 
 mode_t modeOf(const char* path)
@@ -171,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ProjRewrite,
     ::testing::Values(RewriteCase{"SaveKeepsTheSourceFlagOfTheLine",
                                   line("A", "m1") + line("Found", "m2", "", "1") + kOddA,
-                                  [] { return SaveProjSetting("m2", entry("Named", "m2")); },
+                                  [] { return SaveProjSetting("m2", kEnteredIp, entry("Named", "m2")); },
                                   line("A", "m1") +
                                       R"("Named","m2","192.168.0.9","","Lab","0","1","1")"
                                       "\r\n" +
@@ -179,13 +185,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   {1}},
                       RewriteCase{"SaveMatchesTheMacExactly",
                                   line("A", "AA-00") + line("B", "aa-00"),
-                                  [] { return SaveProjSetting("aa-00", entry("N", "aa-00")); },
+                                  [] { return SaveProjSetting("aa-00", kEnteredIp, entry("N", "aa-00")); },
                                   line("A", "AA-00") + R"("N","aa-00","192.168.0.9","","Lab","0","0","1")"
                                                        "\r\n",
                                   {1}},
                       RewriteCase{"SaveWithoutMatchStillWritesTheSameLines",
                                   kOddA + line("B", "m2"),
-                                  [] { return SaveProjSetting("zz", entry("N", "zz")); },
+                                  [] { return SaveProjSetting("zz", kEnteredIp, entry("N", "zz")); },
                                   kOddA + line("B", "m2"),
                                   {}},
                       RewriteCase{"DeleteNeedsNameAndMac",
@@ -291,7 +297,7 @@ TEST_P(ProjRefused, LeavesTheFileAsItWas)
     if (c.before != "-")
         writeFile("ProjSetting.csv", c.before);
     const std::vector<std::function<DataFileResult()>> ops{
-        [] { return SaveProjSetting("m1", entry("N", "m1")); },
+        [] { return SaveProjSetting("m1", kEnteredIp, entry("N", "m1")); },
         [] { return DeleteProjSetting("A", "m1"); },
         [] { return SetSelProjField({"m1"}, PROJ_FIELD_GROUP, "G"); },
         [] { return RewriteProjGroup("Lab", "G"); },
@@ -319,7 +325,7 @@ TEST_F(ProjFileTest, ShortLineFailsOnlyWhereItMustBeRebuilt)
 {
     const std::string shortLine = "\"A\",\"m1\",\"1\",\"\",\"Lab\"\r\n";
     writeFile("ProjSetting.csv", shortLine + line("B", "m2", "Lab"));
-    EXPECT_EQ(SaveProjSetting("m1", entry("N", "m1")).status, DataFileStatus::Failed);
+    EXPECT_EQ(SaveProjSetting("m1", kEnteredIp, entry("N", "m1")).status, DataFileStatus::Failed);
     EXPECT_EQ(SetSelProjField({"m1"}, PROJ_FIELD_THEFT, "0").status, DataFileStatus::Failed);
     EXPECT_EQ(RewriteProjGroup("Lab", "X").status, DataFileStatus::Failed);
     EXPECT_EQ(projFile(), shortLine + line("B", "m2", "Lab"));
@@ -363,6 +369,152 @@ TEST_F(ProjFileTest, ReplacementThatKeepsFailingIsRetriedThenReported)
     }
 }
 
+// ---- The per-row tables ----------------------------------------------------------
+
+// Rows 0 to 3 of the register, each with a state of its own in the tables
+// and a lamp warning remembered for rows 1 and 3.
+struct TableCase {
+    const char* name;
+    std::function<void()> spoil; // makes the write fail, or nothing
+    std::function<DataFileResult()> op;
+    DataFileStatus status;
+    // After the operation: the lamp time each of rows 0 to 4 shows ("" for a
+    // fresh row), their power, their text colour, and the lamp-check rows.
+    std::vector<std::string> lampTimes;
+    std::vector<int> power;
+    std::vector<int> colours;
+    std::vector<int> lampRows;
+};
+
+void PrintTo(const TableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ProjTables : public ProjFileTest, public ::testing::WithParamInterface<TableCase> {};
+
+// The tables follow the file, and only a file that really changed: a refused
+// or failed write leaves every row as it was.
+TEST_P(ProjTables, FollowTheFileOnlyWhenItChanged)
+{
+    const TableCase& c = GetParam();
+    std::string text;
+    for (int r = 0; r < 4; ++r) {
+        text += "\"P" + std::to_string(r) + "\",\"m" + std::to_string(r) + "\",\"10.0.0.0" + std::to_string(r) +
+                "\",\"\",\"\",\"1\",\"0\",\"1\"\r\n";
+        ProjState& cur = state().ProjInfoTbl[static_cast<std::size_t>(r)].cur;
+        cur.lampTime = "00000" + std::to_string(r);
+        cur.power = 1;
+        cur.lineColor = kRed;
+    }
+    state().ProjInfoTbl[4].cur.power = 1; // leftovers of a deleted projector
+    auto& lamp = state().LampChkList[LAMP_CHK_LAMP].cur;
+    lamp.number[0] = 1;
+    lamp.number[1] = 3;
+    writeFile("ProjSetting.csv", text);
+    if (c.spoil)
+        c.spoil();
+
+    EXPECT_EQ(c.op().status, c.status);
+    std::vector<std::string> lampTimes;
+    std::vector<int> power;
+    std::vector<int> colours;
+    for (std::size_t r = 0; r < 5; ++r) {
+        const ProjState& cur = state().ProjInfoTbl[r].cur;
+        lampTimes.push_back(cur.lampTime);
+        power.push_back(cur.power);
+        colours.push_back(cur.lineColor);
+    }
+    EXPECT_EQ(lampTimes, c.lampTimes);
+    EXPECT_EQ(power, c.power);
+    EXPECT_EQ(colours, c.colours);
+    EXPECT_EQ((std::vector<int>{lamp.number[0], lamp.number[1]}), c.lampRows);
+}
+
+ProjEntry entryAt(const std::string& name, const std::string& mac, const std::string& ip)
+{
+    ProjEntry e = entry(name, mac);
+    e.ip = ip;
+    return e;
+}
+
+const std::vector<std::string> kTimesBefore{"000000", "000001", "000002", "000003", ""};
+const std::vector<int> kPowerBefore{1, 1, 1, 1, 1};
+const std::vector<int> kColoursBefore{kRed, kRed, kRed, kRed, 0};
+const std::function<void()> kScratchBlocked = [] { fs::create_directories("tmp.csv/x"); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProjTables,
+    ::testing::Values(
+        // The new row starts afresh, in blue.
+        TableCase{"AddStartsTheNewRowAfresh",
+                  nullptr,
+                  [] { return AddProjSetting(entry("New", "m9")); },
+                  DataFileStatus::Done,
+                  kTimesBefore,
+                  {1, 1, 1, 1, -1},
+                  {kRed, kRed, kRed, kRed, kBlue},
+                  {1, 3}},
+        TableCase{"FailedAddLeavesTheRow",
+                  kScratchBlocked,
+                  [] { return AddProjSetting(entry("New", "m9")); },
+                  DataFileStatus::Failed,
+                  kTimesBefore,
+                  kPowerBefore,
+                  kColoursBefore,
+                  {1, 3}},
+        // Power, input and mute came from the old address.
+        TableCase{"SaveToAnotherAddressForgetsTheStates",
+                  nullptr,
+                  [] { return SaveProjSetting("m2", "10.0.0.02", entryAt("P2", "m2", "10.0.0.9")); },
+                  DataFileStatus::Done,
+                  kTimesBefore,
+                  {1, 1, -1, 1, 1},
+                  kColoursBefore,
+                  {1, 3}},
+        TableCase{"SaveToTheSameAddressInAnotherFormKeepsThem",
+                  nullptr,
+                  [] { return SaveProjSetting("m2", "10.0.0.02", entryAt("P2", "m2", "10.0.0.2")); },
+                  DataFileStatus::Done,
+                  kTimesBefore,
+                  kPowerBefore,
+                  kColoursBefore,
+                  {1, 3}},
+        TableCase{"FailedSaveKeepsThem",
+                  kScratchBlocked,
+                  [] { return SaveProjSetting("m2", "10.0.0.02", entryAt("P2", "m2", "10.0.0.9")); },
+                  DataFileStatus::Failed,
+                  kTimesBefore,
+                  kPowerBefore,
+                  kColoursBefore,
+                  {1, 3}},
+        // The later rows move up; the lamp warning of the deleted row goes.
+        TableCase{"DeleteMovesTheLaterRowsUp",
+                  nullptr,
+                  [] { return DeleteProjSetting("P1", "m1"); },
+                  DataFileStatus::Done,
+                  {"000000", "000002", "000003", "", ""},
+                  {1, 1, 1, 1, -1},
+                  {kRed, kRed, kRed, 0, 0},
+                  {-1, 2}},
+        TableCase{"DeleteOfNoRegisteredLineMovesNothing",
+                  nullptr,
+                  [] { return DeleteProjSetting("P1", "m2"); },
+                  DataFileStatus::Done,
+                  kTimesBefore,
+                  kPowerBefore,
+                  kColoursBefore,
+                  {1, 3}},
+        TableCase{"FailedDeleteMovesNothing",
+                  kScratchBlocked,
+                  [] { return DeleteProjSetting("P1", "m1"); },
+                  DataFileStatus::Failed,
+                  kTimesBefore,
+                  kPowerBefore,
+                  kColoursBefore,
+                  {1, 3}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 // ---- The password field --------------------------------------------------------
 
 TEST_F(ProjFileTest, RebuiltLinesCarryTheSealedPassword)
@@ -390,7 +542,7 @@ TEST_F(ProjFileTest, RebuiltLinesCarryTheSealedPassword)
     const std::string fieldD = SplitCsvLine(platform::splitLines(projFile()).at(3)).at(PROJ_FIELD_PASSWORD);
     EXPECT_EQ(secretBox().unprotect(fieldD), "typed");
     e.password = sealed;
-    ASSERT_TRUE(SaveProjSetting("m4", e).ok());
+    ASSERT_TRUE(SaveProjSetting("m4", kEnteredIp, e).ok());
     EXPECT_EQ(SplitCsvLine(platform::splitLines(projFile()).at(3)).at(PROJ_FIELD_PASSWORD), sealed);
 }
 
@@ -407,40 +559,6 @@ TEST_F(ProjFileTest, PasswordThatCannotBeSealedIsNeverWrittenInClear)
     EXPECT_EQ(projFile(), before);
     // Lines without a password still go through.
     EXPECT_TRUE(SetSelProjField({"m2"}, PROJ_FIELD_MAIL, "0").ok());
-}
-
-// ---- Messages ------------------------------------------------------------------
-
-TEST_F(ProjFileTest, FailuresShowTheirMessageUnderTheWindowsTitle)
-{
-    struct Case {
-        DataFileStatus status;
-        int lang;
-        const char* prompt; // nullptr: no box
-    };
-    const Case cases[] = {
-        {DataFileStatus::Full, 0, "プロジェクター登録数が上限を超えました"},
-        {DataFileStatus::Full, 1, "The number of registered projectors goes beyond the upper limit."},
-        {DataFileStatus::Failed, 0, "エラーが発生しました"},
-        {DataFileStatus::Missing, 1, "Error"},
-        {DataFileStatus::TooLong, 1, "Error"},
-        {DataFileStatus::Done, 1, nullptr},
-    };
-    for (const Case& c : cases) {
-        ui.boxes.clear();
-        settings().LangKind = static_cast<std::int16_t>(c.lang);
-        DataFileResult r;
-        r.status = c.status;
-        ShowProjFileFailure(r, "Projector");
-        if (!c.prompt) {
-            EXPECT_TRUE(ui.boxes.empty());
-            continue;
-        }
-        ASSERT_EQ(ui.boxes.size(), 1u);
-        EXPECT_EQ(ui.boxes[0].prompt, c.prompt);
-        EXPECT_EQ(ui.boxes[0].title, "Projector");
-        EXPECT_EQ(ui.boxes[0].style, kMbOk);
-    }
 }
 
 } // namespace

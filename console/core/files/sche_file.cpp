@@ -1,4 +1,4 @@
-#include "console/config/sche_file.h"
+#include "console/core/files/sche_file.h"
 
 #include "console/core/files/csv.h"
 
@@ -49,16 +49,6 @@ DataFileResult DeleteScheSetting(const std::string& name)
     return RewriteDataFile(kScheSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
         return fields.at(filefields::kScheGroupName) == name ? LineChange::drop() : LineChange::keep();
     });
-}
-
-std::optional<int> CountScheLines()
-{
-    if (!FileExists(kScheSettingKind.path))
-        return 0;
-    const auto lines = ReadTextLines(kScheSettingKind.path);
-    if (!lines)
-        return std::nullopt;
-    return static_cast<int>(lines->size());
 }
 
 } // namespace vanta

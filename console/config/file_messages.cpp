@@ -1,0 +1,27 @@
+#include "console/config/file_messages.h"
+
+#include "console/core/files/settings.h"
+#include "console/core/texts.h"
+#include "console/core/ui/ui_services.h"
+
+namespace vanta {
+
+void showWindowError(const std::string& title)
+{
+    showMessageBox(pickLang(settings().LangKind, kErrorJp, kErrorEn), kMbOk, title);
+}
+
+void ShowProjFileFailure(const DataFileResult& result, const std::string& title)
+{
+    switch (result.status) {
+    case DataFileStatus::Done: return;
+    case DataFileStatus::Full:
+        showMessageBox(pickLang(settings().LangKind, "プロジェクター登録数が上限を超えました",
+                                "The number of registered projectors goes beyond the upper limit."),
+                       kMbOk, title);
+        return;
+    default: showWindowError(title); return;
+    }
+}
+
+} // namespace vanta

@@ -1,0 +1,197 @@
+#include "console/core/files/data_file_rewrite.h"
+
+#include "console/core/files/csv.h"
+#include "console/core/files/data_files.h"
+#include "console/core/files/dropped_lines.h"
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace vanta {
+namespace {
+
+constexpr mode_t kPrivateMode = 0600;
+constexpr mode_t kSharedMode = 0644;
+
+// The replacement keeps the mode of the file it replaces, so a private file
+// is made private first; a link is never followed to change another file.
+void makePrivate(const char* path)
+{
+    struct stat st {};
+    if (::lstat(path, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 07777) != kPrivateMode)
+        ::chmod(path, kPrivateMode);
+}
+
+// Every line of the file, or nullopt when it cannot be read; a missing file
+// is none.
+std::optional<std::vector<std::string>> everyLine(const DataFileKind& file)
+{
+    if (!FileExists(file.path))
+        return std::vector<std::string>{};
+    return ReadTextLines(file.path);
+}
+
+} // namespace
+
+DataLines readDataLines(const DataFileKind& file)
+{
+    DataLines read;
+    if (!FileExists(file.path)) {
+        read.status = file.missingIsEmpty ? DataFileStatus::Done : DataFileStatus::Missing;
+        return read;
+    }
+    auto lines = ReadTextLines(file.path);
+    if (!lines)
+        return read;
+    read.status = DataFileStatus::Done;
+    std::size_t used = 0;
+    for (; used < lines->size(); ++used) {
+        if (used == static_cast<std::size_t>(file.maxLines)) {
+            if (file.longerRefused)
+                read.status = DataFileStatus::TooLong;
+            break;
+        }
+        if ((*lines)[used].empty())
+            break;
+    }
+    lines->resize(used);
+    read.lines = std::move(*lines);
+    return read;
+}
+
+DataFileResult writeDataLines(const DataFileKind& file, std::size_t readLines, const std::vector<std::string>& lines,
+                              bool keepCopy)
+{
+    DataFileResult result;
+    if (!SetAsideDroppedLines(file.path, readLines, &result.keptCopy))
+        return result;
+    if (keepCopy && !result.keptCopy) {
+        if (!KeepFileBeside(file.path))
+            return result;
+        result.keptCopy = true;
+    }
+    if (file.privateFile)
+        makePrivate(file.path);
+    const mode_t mode = file.privateFile ? kPrivateMode : kSharedMode;
+    const bool replaced = file.retried ? ReplaceFileLinesRetrying(file.path, lines, kScratchFile, mode)
+                                       : ReplaceFileLines(file.path, lines, kScratchFile, mode);
+    if (replaced)
+        result.status = DataFileStatus::Done;
+    return result;
+}
+
+DataFileResult checkDataRoom(const DataFileKind& file)
+{
+    DataFileResult result;
+    // A count that cannot be taken is a failure, never an empty file.
+    const auto lines = everyLine(file);
+    if (lines)
+        result.status =
+            lines->size() >= static_cast<std::size_t>(file.maxLines) ? DataFileStatus::Full : DataFileStatus::Done;
+    return result;
+}
+
+DataFileResult AppendDataLine(const DataFileKind& file, const std::string& line)
+{
+    DataFileResult result;
+    auto lines = everyLine(file);
+    if (!lines)
+        return result;
+    if (lines->size() >= static_cast<std::size_t>(file.maxLines)) {
+        result.status = DataFileStatus::Full;
+        return result;
+    }
+    // The new line goes right behind the data, never behind an empty line
+    // that would hide it from every reader.
+    std::size_t used = 0;
+    while (used < lines->size() && !(*lines)[used].empty())
+        ++used;
+    lines->resize(used);
+    lines->push_back(line);
+    result = writeDataLines(file, used, *lines);
+    if (result.ok())
+        result.rows.push_back(static_cast<int>(used));
+    return result;
+}
+
+DataFileResult
+RewriteDataFile(const DataFileKind& file,
+                const std::function<LineChange(const std::vector<std::string>& fields, const std::string& line)>& edit)
+{
+    DataFileResult result;
+    const DataLines read = readDataLines(file);
+    if (!read.ok()) {
+        result.status = read.status;
+        return result;
+    }
+    std::vector<std::string> out;
+    bool keepCopy = false;
+    try {
+        for (std::size_t n = 0; n < read.lines.size(); ++n) {
+            const std::string& line = read.lines[n];
+            const LineChange change = edit(SplitCsvLine(line), line);
+            switch (change.kind()) {
+            case LineChange::Kind::Keep: out.push_back(line); break;
+            case LineChange::Kind::Replace:
+                out.push_back(change.line());
+                keepCopy = keepCopy || change.keepCopy();
+                result.rows.push_back(static_cast<int>(n));
+                break;
+            case LineChange::Kind::Drop: result.rows.push_back(static_cast<int>(n)); break;
+            }
+        }
+    } catch (const std::exception&) {
+        result.rows.clear();
+        return result;
+    }
+    std::vector<int> rows = std::move(result.rows);
+    result = writeDataLines(file, read.lines.size(), out, keepCopy);
+    if (result.ok())
+        result.rows = std::move(rows);
+    return result;
+}
+
+DataFileResult RewriteDataLines(const DataFileKind& file,
+                                const std::function<void(std::vector<std::string>& lines)>& edit)
+{
+    DataFileResult result;
+    DataLines read = readDataLines(file);
+    if (!read.ok()) {
+        result.status = read.status;
+        return result;
+    }
+    const std::size_t readLines = read.lines.size();
+    try {
+        edit(read.lines);
+    } catch (const std::exception&) {
+        return result;
+    }
+    return writeDataLines(file, readLines, read.lines);
+}
+
+DataFileResult FindDataLines(const DataFileKind& file,
+                             const std::function<bool(const std::vector<std::string>& fields)>& matches)
+{
+    DataFileResult result;
+    const DataLines read = readDataLines(file);
+    if (!read.ok()) {
+        result.status = read.status;
+        return result;
+    }
+    try {
+        for (std::size_t n = 0; n < read.lines.size(); ++n) {
+            if (matches(SplitCsvLine(read.lines[n])))
+                result.rows.push_back(static_cast<int>(n));
+        }
+    } catch (const std::exception&) {
+        result.rows.clear();
+        return result;
+    }
+    result.status = DataFileStatus::Done;
+    return result;
+}
+
+} // namespace vanta
