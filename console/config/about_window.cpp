@@ -1,9 +1,9 @@
 #include "console/config/about_window.h"
 
 #include "console/config/about_text.h"
-#include "console/config/window_look.h"
 
 #include "console/core/console_state.h"
+#include "console/widgets/fixed_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +15,7 @@ namespace config {
 About::About(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
-    setFixedSizeDialogFlags(*this);
+    vanta::setFixedSizeDialogFlags(*this);
     setWindowTitle(QStringLiteral("About"));
 
     LblAppAbout = new QLabel(this);

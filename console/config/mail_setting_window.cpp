@@ -8,6 +8,7 @@
 #include "console/core/runs/window_wait.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
+#include "console/widgets/fixed_window.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,7 +36,7 @@ constexpr int kBoxChars = 44;
 MailSetting::MailSetting(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
-    setFixedSizeDialogFlags(*this);
+    vanta::setFixedSizeDialogFlags(*this);
 
     LblSrvIpAddr = new QLabel(this);
     TxtSrvIpAddr = new QLineEdit(this);

@@ -2,11 +2,11 @@
 
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
+#include "console/widgets/fixed_window.h"
 #include "console/widgets/qt_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -39,7 +39,7 @@ frmIPSetting::frmIPSetting(std::string mac, const std::string& ip, std::function
     : QDialog(parent), mac_(std::move(mac)), rebuildList_(std::move(rebuildList))
 {
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSizeDialogFlags(*this);
     buildControls();
     if (settings().LangKind == 0)
         SetCaptionJp();
@@ -237,16 +237,9 @@ void frmIPSetting::BtnCansel_Click()
 
 void frmIPSetting::reject()
 {
+    // Escape and the close box act as Cancel, and like it do nothing while
+    // an operation runs (a close that leaves the window shown is refused).
     BtnCansel_Click();
-}
-
-void frmIPSetting::closeEvent(QCloseEvent* event)
-{
-    if (!state().OperateEnable) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 bool frmIPSetting::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 
 #include "console/core/console_state.h"
 #include "console/core/ui/ui_services.h"
+#include "console/widgets/fixed_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,7 +24,7 @@ frmPassword::frmPassword(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Password"));
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSizeDialogFlags(*this);
 
     label1 = new QLabel(QStringLiteral("MAC address:"), this);
     lblMAC = new QLabel(this);
