@@ -26,15 +26,21 @@ frmPassword::frmPassword(QWidget* parent) : QDialog(parent)
     setModal(true);
     setFixedSizeDialogFlags(*this);
 
+    setObjectName(QStringLiteral("frmPassword"));
     label1 = new QLabel(QStringLiteral("MAC address:"), this);
+    label1->setObjectName(QStringLiteral("label1"));
     lblMAC = new QLabel(this);
+    lblMAC->setObjectName(QStringLiteral("lblMAC"));
     label2 = new QLabel(QStringLiteral("Password:"), this);
+    label2->setObjectName(QStringLiteral("label2"));
     txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
     // Every character shows as "*", whatever the platform's own mask is.
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     txtPassword->setMaxLength(kMaxPasswordChars);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(label1, 0, 0);
@@ -52,6 +58,11 @@ frmPassword::frmPassword(QWidget* parent) : QDialog(parent)
     if (pointerWasBusy_)
         mainWindow().setBusyPointer(false);
     txtPassword->clear();
+}
+
+void frmPassword::setMac(const std::string& mac)
+{
+    lblMAC->setText(QString::fromStdString(mac));
 }
 
 void frmPassword::cmdOK_Click()
@@ -104,7 +115,7 @@ void QtPasswordPromptLink::unloadPopupMenu()
 void QtPasswordPromptLink::showPasswordPrompt(const std::string& mac)
 {
     frmPassword prompt(QApplication::activeWindow());
-    prompt.lblMAC->setText(QString::fromStdString(mac));
+    prompt.setMac(mac);
     prompt.exec();
 }
 
