@@ -39,6 +39,9 @@ frmPassword::frmPassword(QWidget* parent) : QDialog(parent)
     // Every character shows as "*", whatever the platform's own mask is.
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     txtPassword->setMaxLength(kMaxPasswordChars);
+    // A screen reader names the box after the label beside it.
+    label2->setBuddy(txtPassword);
+    txtPassword->setAccessibleName(label2->text());
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
 

@@ -7,6 +7,7 @@
 #include "support/controls.h"
 #include "support/fake_ui.h"
 #include "support/linked_beamwire.h"
+#include "support/window_checks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,12 @@ TEST_F(PasswordPromptTest, ShowsTheFixedEnglishTexts)
     EXPECT_EQ(control<QLabel>(prompt, "label2")->text(), "Password:");
     EXPECT_EQ(control<QPushButton>(prompt, "cmdOK")->text(), "OK");
     EXPECT_TRUE(control<QLineEdit>(prompt, "txtPassword")->text().isEmpty());
+}
+
+TEST_F(PasswordPromptTest, EveryControlReachableByKeyboardAndNamed)
+{
+    frmPassword prompt;
+    testsupport::expectKeyboardReachableAndNamed(prompt, testsupport::windowControls(prompt));
 }
 
 TEST_F(PasswordPromptTest, TypedTextShowsAsStarsAndStopsAt32)
