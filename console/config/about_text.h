@@ -1,10 +1,15 @@
-// The About box's text: product name, version and legal notice.
+// The About box's texts: its captions, and its text of product name, version
+// and legal notice. They are the same in both languages.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace config {
+
+// The window caption and BtnOk's caption.
+inline constexpr std::string_view kAboutCaption = "About";
+inline constexpr std::string_view kBtnOkCaption = "OK";
 
 // "1.30" for major 1, minor 3, revision 0: the minor and the revision number
 // follow each other with nothing between them.

@@ -1,9 +1,10 @@
 #include "console/config/about_window.h"
 
 #include "console/config/about_text.h"
-#include "console/config/window_look.h"
 
 #include "console/core/console_state.h"
+#include "console/widgets/fixed_window.h"
+#include "console/widgets/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,13 +16,16 @@ namespace config {
 About::About(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
-    setFixedSizeDialogFlags(*this);
-    setWindowTitle(QStringLiteral("About"));
+    vanta::setFixedSizeDialogFlags(*this);
+    setObjectName(QStringLiteral("About"));
+    setWindowTitle(vanta::qs(kAboutCaption));
 
     LblAppAbout = new QLabel(this);
+    LblAppAbout->setObjectName(QStringLiteral("LblAppAbout"));
     LblAppAbout->setTextFormat(Qt::PlainText);
     LblAppAbout->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    BtnOk = new QPushButton(QStringLiteral("OK"), this);
+    BtnOk = new QPushButton(vanta::qs(kBtnOkCaption), this);
+    BtnOk->setObjectName(QStringLiteral("BtnOk"));
     BtnOk->setDefault(true);
 
     auto* buttons = new QHBoxLayout;
@@ -34,9 +38,8 @@ About::About(QWidget* parent) : QDialog(parent)
 
     connect(BtnOk, &QPushButton::clicked, this, &About::BtnOk_Click);
 
-    // Load. The label breaks lines at LF; the text keeps its CR LF.
-    text_ = config::aboutText();
-    LblAppAbout->setText(QString::fromStdString(text_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // Load. The label breaks lines at LF, where the text has CR LF.
+    LblAppAbout->setText(vanta::qs(aboutText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     LblAppAbout->setAccessibleName(LblAppAbout->text());
     BtnOk->setFocus();
 }

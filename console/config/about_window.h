@@ -3,8 +3,6 @@
 
 #include <QDialog>
 
-#include <string>
-
 class QLabel;
 class QPushButton;
 
@@ -17,17 +15,13 @@ public:
     explicit About(QWidget* parent = nullptr);
     ~About() override;
 
-    // The text of LblAppAbout, lines joined by CR LF as built at load.
-    const std::string& aboutText() const { return text_; }
-
-    QLabel* LblAppAbout = nullptr;
-    QPushButton* BtnOk = nullptr;
-
 public slots:
     void BtnOk_Click();
 
 private:
-    std::string text_;
+    // Each control carries its name as its object name.
+    QLabel* LblAppAbout = nullptr;
+    QPushButton* BtnOk = nullptr;
 };
 
 } // namespace config

@@ -12,6 +12,7 @@
 #include "console/core/texts.h"
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
+#include "console/widgets/fixed_window.h"
 #include "console/widgets/qt_text.h"
 
 #include <QApplication>
@@ -121,7 +122,7 @@ GroupSetting::GroupSetting(GroupFilterLink& groupFilter, QWidget* parent) : QDia
 {
     setModal(true);
     // A fixed size without a maximize box; the close box stays.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSizeDialogFlags(*this);
     buildControls();
 
     // Load.

@@ -1,13 +1,15 @@
 #include "console/config/mail_setting_window.h"
 
+#include "console/config/mail_texts.h"
 #include "console/config/window_look.h"
 
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/operation_frame.h"
 #include "console/core/runs/window_wait.h"
-#include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
+#include "console/widgets/fixed_window.h"
+#include "console/widgets/qt_text.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,35 +26,40 @@
 namespace config {
 namespace {
 
-using vanta::pickLang;
-
 // Width of the text boxes, in average characters: a recipient address may
 // have 65.
 constexpr int kBoxChars = 44;
+
+template <typename Widget> Widget* named(Widget* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
 
 } // namespace
 
 MailSetting::MailSetting(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
-    setFixedSizeDialogFlags(*this);
+    vanta::setFixedSizeDialogFlags(*this);
 
-    LblSrvIpAddr = new QLabel(this);
-    TxtSrvIpAddr = new QLineEdit(this);
-    LblFrom = new QLabel(this);
-    TxtFrom = new QLineEdit(this);
-    LblSubject = new QLabel(this);
-    TxtSubject = new QLineEdit(this);
-    FrameToAddr = new QGroupBox(this);
-    LblToAddr1 = new QLabel(FrameToAddr);
-    TxtToAddr1 = new QLineEdit(FrameToAddr);
-    LblToAddr2 = new QLabel(FrameToAddr);
-    TxtToAddr2 = new QLineEdit(FrameToAddr);
-    LblToAddr3 = new QLabel(FrameToAddr);
-    TxtToAddr3 = new QLineEdit(FrameToAddr);
-    BtnTest = new QPushButton(this);
-    BtnSet = new QPushButton(this);
-    BtnCansel = new QPushButton(this);
+    setObjectName(QStringLiteral("MailSetting"));
+    LblSrvIpAddr = named(new QLabel(this), "LblSrvIpAddr");
+    TxtSrvIpAddr = named(new QLineEdit(this), "TxtSrvIpAddr");
+    LblFrom = named(new QLabel(this), "LblFrom");
+    TxtFrom = named(new QLineEdit(this), "TxtFrom");
+    LblSubject = named(new QLabel(this), "LblSubject");
+    TxtSubject = named(new QLineEdit(this), "TxtSubject");
+    FrameToAddr = named(new QGroupBox(this), "FrameToAddr");
+    LblToAddr1 = named(new QLabel(FrameToAddr), "LblToAddr1");
+    TxtToAddr1 = named(new QLineEdit(FrameToAddr), "TxtToAddr1");
+    LblToAddr2 = named(new QLabel(FrameToAddr), "LblToAddr2");
+    TxtToAddr2 = named(new QLineEdit(FrameToAddr), "TxtToAddr2");
+    LblToAddr3 = named(new QLabel(FrameToAddr), "LblToAddr3");
+    TxtToAddr3 = named(new QLineEdit(FrameToAddr), "TxtToAddr3");
+    BtnTest = named(new QPushButton(this), "BtnTest");
+    BtnSet = named(new QPushButton(this), "BtnSet");
+    BtnCansel = named(new QPushButton(this), "BtnCansel");
 
     for (int field = 0; field < kMailFields; ++field) {
         QLineEdit* edit = box(field);
@@ -109,22 +116,19 @@ MailSetting::~MailSetting() = default;
 
 void MailSetting::setCaptions()
 {
-    const int lang = vanta::settings().LangKind;
-    MsgTitle = mailSettingCaption(lang);
-    setWindowTitle(QString::fromStdString(MsgTitle));
-    const auto set = [lang](auto* control, const char* japanese, const char* english) {
-        control->setText(QString::fromUtf8(pickLang(lang, japanese, english)));
-    };
-    set(LblSrvIpAddr, "メールサーバIPアドレス", "SMTP IP address");
-    FrameToAddr->setTitle(QString::fromUtf8(pickLang(lang, "宛先メールアドレス", "Destination E-mail addresses")));
-    set(LblFrom, "From", "From");
-    set(LblSubject, "Subject", "Subject");
-    set(LblToAddr1, "1", "1");
-    set(LblToAddr2, "2", "2");
-    set(LblToAddr3, "3", "3");
-    set(BtnTest, "テストメール", "E-mail test");
-    set(BtnSet, "登録", "Add");
-    set(BtnCansel, "キャンセル", "Cancel");
+    const MailTexts& texts = mailTexts(vanta::settings().LangKind);
+    MsgTitle = texts.windowTitle;
+    setWindowTitle(vanta::qs(texts.windowTitle));
+    LblSrvIpAddr->setText(vanta::qs(texts.lblSrvIpAddr));
+    FrameToAddr->setTitle(vanta::qs(texts.frameToAddr));
+    LblFrom->setText(vanta::qs(texts.lblFrom));
+    LblSubject->setText(vanta::qs(texts.lblSubject));
+    LblToAddr1->setText(vanta::qs(texts.lblToAddr[0]));
+    LblToAddr2->setText(vanta::qs(texts.lblToAddr[1]));
+    LblToAddr3->setText(vanta::qs(texts.lblToAddr[2]));
+    BtnTest->setText(vanta::qs(texts.btnTest));
+    BtnSet->setText(vanta::qs(texts.btnSet));
+    BtnCansel->setText(vanta::qs(texts.btnCansel));
 
     nameAfterLabel(*TxtSrvIpAddr, *LblSrvIpAddr);
     nameAfterLabel(*TxtFrom, *LblFrom);
@@ -158,9 +162,9 @@ MailFields MailSetting::typedFields() const
     return fields;
 }
 
-void MailSetting::showOwnMessage(const char* japanese, const char* english)
+void MailSetting::showError()
 {
-    vanta::showMessageBox(pickLang(vanta::settings().LangKind, japanese, english), vanta::kMbOk, MsgTitle);
+    vanta::showMessageBox(std::string(mailTexts(vanta::settings().LangKind).error), vanta::kMbOk, MsgTitle);
 }
 
 void MailSetting::ReadCsvMail()
@@ -169,7 +173,7 @@ void MailSetting::ReadCsvMail()
     for (std::size_t field = 0; field < read.fields.size(); ++field)
         box(static_cast<int>(field))->setText(QString::fromStdString(read.fields[field]));
     if (read.failed)
-        showOwnMessage(vanta::kErrorJp, vanta::kErrorEn);
+        showError();
 }
 
 bool MailSetting::ChkMailInfo()
@@ -212,7 +216,7 @@ std::int16_t MailSetting::sendTestEmail(const std::string& address)
             return -1; // the console ends under it
         return mail->result;
     } catch (const std::exception&) {
-        showOwnMessage(vanta::kErrorJp, vanta::kErrorEn);
+        showError();
         return -1;
     }
 }
@@ -224,7 +228,7 @@ void MailSetting::BtnSet_Click()
     if (ChkMailInfo())
         return;
     if (!writeMailSettingFile(typedFields())) {
-        showOwnMessage(vanta::kErrorJp, vanta::kErrorEn);
+        showError();
         return;
     }
     accept();
@@ -266,7 +270,7 @@ void MailSetting::BtnTest_Click()
                 runTestMails();
             }
         } catch (const std::exception&) {
-            showOwnMessage(vanta::kErrorJp, vanta::kErrorEn);
+            showError();
         }
         setEnabled(true);
     }

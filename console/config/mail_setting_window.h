@@ -35,6 +35,23 @@ public:
     // True while a test mail runs.
     bool testing() const { return testing_; }
 
+public slots:
+    void BtnSet_Click();
+    void BtnTest_Click();
+    void BtnCansel_Click();
+    // The close box and Escape: the window goes without storing anything,
+    // but not from under a running test mail.
+    void reject() override;
+
+private:
+    void setCaptions();
+    MailFields typedFields() const;
+    QLineEdit* box(int field) const;
+    // The window's generic error message, titled with the message title.
+    void showError();
+    void runTestMails();
+
+    // Each control carries its name as its object name.
     QLabel* LblSrvIpAddr = nullptr;
     QLineEdit* TxtSrvIpAddr = nullptr;
     QLabel* LblFrom = nullptr;
@@ -51,21 +68,6 @@ public:
     QPushButton* BtnTest = nullptr;
     QPushButton* BtnSet = nullptr;
     QPushButton* BtnCansel = nullptr;
-
-public slots:
-    void BtnSet_Click();
-    void BtnTest_Click();
-    void BtnCansel_Click();
-    // The close box and Escape: the window goes without storing anything,
-    // but not from under a running test mail.
-    void reject() override;
-
-private:
-    void setCaptions();
-    MailFields typedFields() const;
-    QLineEdit* box(int field) const;
-    void showOwnMessage(const char* japanese, const char* english);
-    void runTestMails();
 
     std::string MsgTitle;
     bool testing_ = false;

@@ -1,42 +1,36 @@
 #include "console/config/mail_settings.h"
 
+#include "console/config/mail_texts.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
 #include "console/core/files/settings.h"
-#include "console/core/texts.h"
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
 
 #include "platform/codepage.h"
-#include "platform/product.h"
 #include "watch/common/csv_field.h"
 
 #include <exception>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace config {
 namespace {
-
-using vanta::pickLang;
 
 // The six fields' texts may take this many CP932 bytes together: the longest
 // line the watch reads less the quotes around each field and the commas
 // between them.
 constexpr std::size_t kLongestMailTexts = watch::kCsvLongestLine - (2 * kMailFields + kMailFields - 1);
-static_assert(kLongestMailTexts == 1005, "the refusal message names this figure");
-constexpr const char* kLineTooLongJp = "メール設定は全項目の合計を半角1005文字以内で入力してください";
-constexpr const char* kLineTooLongEn = "Unable to set the e-mail settings more than 1005 characters in total.";
+static_assert(kLongestMailTexts == 1005, "the refusal message (MailTexts::lineTooLong) names this figure");
+static_assert(kMailRecipients == std::tuple_size_v<decltype(MailTexts::recipients)>);
 
-void showOwn(int langKind, const char* japanese, const char* english, const std::string& title)
+void showOwn(std::string_view text, const std::string& title)
 {
-    vanta::showMessageBox(pickLang(langKind, japanese, english), vanta::kMbOk, title);
+    vanta::showMessageBox(std::string(text), vanta::kMbOk, title);
 }
 
 } // namespace
-
-const char* mailSettingCaption(int langKind)
-{
-    return pickLang(langKind, "メール設定", "E-mail Setting");
-}
 
 MailReadResult readMailSettingFile()
 {
@@ -80,7 +74,7 @@ bool writeMailSettingFile(const MailFields& fields)
 bool checkMailFields(const MailFields& fields, const std::string& title, int& focus)
 {
     focus = -1;
-    const int lang = vanta::settings().LangKind;
+    const MailTexts& texts = mailTexts(vanta::settings().LangKind);
     try {
         if (vanta::ChkMailServer(fields[MAIL_SERVER])) {
             focus = MAIL_SERVER;
@@ -89,19 +83,18 @@ bool checkMailFields(const MailFields& fields, const std::string& title, int& fo
         // Sender and subject reach an SMTP command or header line: a control
         // character (possible only from a hand-edited file, the boxes refuse
         // them) is refused with the box's own message.
-        for (const auto& [field, japanese, english] :
-             {std::tuple{MAIL_FROM, "From を入力してください", "Please enter Senders e-mail address."},
-              std::tuple{MAIL_SUBJECT, "Subject を入力してください", "Please enter the e-mail subject."}}) {
+        for (const auto& [field, message] :
+             {std::pair{MAIL_FROM, texts.enterFrom}, std::pair{MAIL_SUBJECT, texts.enterSubject}}) {
             const std::string& text = fields[static_cast<std::size_t>(field)];
             if (text.empty() || platform::hasControlChar(text)) {
                 if (!text.empty())
                     focus = field;
-                showOwn(lang, japanese, english, title);
+                showOwn(message, title);
                 return true;
             }
         }
         if (fields[MAIL_TO1].empty() && fields[MAIL_TO2].empty() && fields[MAIL_TO3].empty()) {
-            showOwn(lang, "メールアドレスを入力してください", "Please enter the e-mail address.", title);
+            showOwn(texts.enterAddress, title);
             return true;
         }
         for (int box = MAIL_TO1; box <= MAIL_TO3; ++box) {
@@ -124,11 +117,11 @@ bool checkMailFields(const MailFields& fields, const std::string& title, int& fo
                     focus = box;
                 }
             }
-            showOwn(lang, kLineTooLongJp, kLineTooLongEn, title);
+            showOwn(texts.lineTooLong, title);
             return true;
         }
     } catch (const std::exception&) {
-        showOwn(lang, vanta::kErrorJp, vanta::kErrorEn, title);
+        showOwn(texts.error, title);
         return true;
     }
     return false;
@@ -136,27 +129,20 @@ bool checkMailFields(const MailFields& fields, const std::string& title, int& fo
 
 std::string testMailResultText(int langKind, int recipient, bool sent)
 {
-    static constexpr std::array<const char*, kMailRecipients> kJapanesePrefix{"アドレス１の", "アドレス２の",
-                                                                              "アドレス３の"};
-    static constexpr std::array<const char*, kMailRecipients> kEnglishName{"address 1", "address 2", "address 3"};
-    const auto n = static_cast<std::size_t>(recipient - 1);
-    if (langKind == 0)
-        return std::string(kJapanesePrefix.at(n)) +
-               (sent ? "テストメールを送信しました｡受信できたかどうかを確認してください"
-                     : "テストメール送信に失敗しました");
-    if (sent)
-        return std::string("The test mail of ") + kEnglishName.at(n) +
-               " was transmitted. Please confirm whether to receive it.";
-    return std::string("Operation failed, sending test e-mail ") + kEnglishName.at(n) + ".";
+    const MailTexts& texts = mailTexts(langKind);
+    const MailResultText& result = sent ? texts.sent : texts.failed;
+    std::string text(result.before);
+    text += texts.recipients.at(static_cast<std::size_t>(recipient - 1));
+    text += result.after;
+    return text;
 }
 
 std::int16_t sendTestEmail(const MailFields& fields, const std::string& address, int langKind,
                            const vanta::clsComSMTP::Options& options)
 {
-    const std::string body =
-        std::string(pickLang(langKind, "これはテストメールです", "This is a test e-mail.")) + vanta::kCrLf;
-    const std::string senderName =
-        pickLang(langKind, platform::kMailDisplayNameJa.c_str(), platform::kMailDisplayNameEn.c_str());
+    const MailTexts& texts = mailTexts(langKind);
+    const std::string body = std::string(texts.testBody) + vanta::kCrLf;
+    const std::string senderName(texts.senderName);
     const std::string rcptLine = "rcpt to: " + address + vanta::kCrLf;
     const std::string toLine = "To:<" + address + ">" + vanta::kCrLf;
     vanta::clsComSMTP smtp(options);

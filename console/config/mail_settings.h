@@ -30,9 +30,6 @@ inline constexpr int kMailFields = static_cast<int>(filefields::kMailFields);
 inline constexpr int kMailRecipients = static_cast<int>(filefields::kMailRecipients);
 using MailFields = std::array<std::string, kMailFields>;
 
-// Window caption of the mail settings, which also titles its own boxes.
-const char* mailSettingCaption(int langKind);
-
 // What ReadCsvMail found: the fields of the first line in order (at most six,
 // fewer when the line is short), and whether the reading failed (an empty,
 // short or unreadable file). A missing file is no failure and gives nothing.

@@ -7,6 +7,7 @@
 #include "console/core/files/proj_file.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
+#include "console/widgets/fixed_window.h"
 #include "console/widgets/qt_text.h"
 
 #include <QAction>
@@ -30,7 +31,7 @@ QString lang(const char* japanese, const char* english)
 frmJoinExistingGroup::frmJoinExistingGroup(GroupFilterLink& groupFilter, QWidget* parent) : QDialog(parent)
 {
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSizeDialogFlags(*this);
     setWindowTitle(lang("グループ一括割当", "Join Existing Group"));
     LblGroupName = new QLabel(lang("グループ名", "Group Name"), this);
     CmbGroup = new QComboBox(this);

@@ -11,6 +11,7 @@
 #include "console/core/texts.h"
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
+#include "console/widgets/fixed_window.h"
 #include "console/widgets/qt_text.h"
 
 #include <QComboBox>
@@ -121,7 +122,7 @@ ProjectorSetting::ProjectorSetting(GroupFilterLink& groupFilter, ProjListLink& l
     : QDialog(parent), groupFilter_(groupFilter), list_(list)
 {
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSizeDialogFlags(*this);
     buildControls();
     SetCaption(settings().LangKind);
 

@@ -6,6 +6,7 @@
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
+#include "console/widgets/fixed_window.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -41,7 +42,7 @@ void setText(QWidget* control, int lang, const char* japanese, const char* engli
 frmChangeIniFile::frmChangeIniFile(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
-    setFixedSizeDialogFlags(*this);
+    vanta::setFixedSizeDialogFlags(*this);
 
     const auto label = [this] { return new QLabel(this); };
     SearchTime = label();

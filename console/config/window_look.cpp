@@ -1,6 +1,5 @@
 #include "console/config/window_look.h"
 
-#include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,11 +23,6 @@ public:
 };
 
 } // namespace
-
-void setFixedSizeDialogFlags(QDialog& dialog)
-{
-    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-}
 
 void nameAfterLabel(QWidget& control, QLabel& label)
 {

@@ -1,18 +1,13 @@
-// Small pieces the mail, system settings and About windows share: the frame
-// of a fixed-size dialog, accessible names taken from labels, and the boxes'
-// refusal of control characters.
+// Small pieces the mail and system settings windows share: accessible names
+// taken from labels, the boxes' refusal of control characters and their
+// width.
 #pragma once
 
-class QDialog;
 class QLabel;
 class QLineEdit;
 class QWidget;
 
 namespace config {
-
-// A dialog that cannot be resized, minimized or maximized; only its close box
-// stays.
-void setFixedSizeDialogFlags(QDialog& dialog);
 
 // The label becomes the control's buddy and its text the control's
 // accessible name.

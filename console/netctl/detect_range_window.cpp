@@ -5,10 +5,10 @@
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
 #include "console/netctl/detect_range_texts.h"
+#include "console/widgets/fixed_window.h"
 #include "console/widgets/qt_text.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,7 +53,7 @@ frmDeviceRange::frmDeviceRange(std::function<void()> search, QWidget* parent)
     : QDialog(parent), search_(std::move(search))
 {
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSizeDialogFlags(*this);
     buildControls();
     if (settings().LangKind == 0)
         SetCaptionJp();
@@ -256,19 +256,10 @@ void frmDeviceRange::BtnSearch_Click()
 
 void frmDeviceRange::reject()
 {
-    // Escape acts as Cancel.
+    // Escape and the close box act as Cancel: the edits are discarded, and
+    // nothing happens while an operation runs (a close that leaves the window
+    // shown is refused).
     BtnCansel_Click();
-}
-
-void frmDeviceRange::closeEvent(QCloseEvent* event)
-{
-    // The close box discards the edits like Cancel, and like it does nothing
-    // while an operation runs.
-    if (!state().OperateEnable) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 void showDeviceRange(std::function<void()> search, QWidget* parent)

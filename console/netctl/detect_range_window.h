@@ -41,7 +41,6 @@ public:
     bool SkipSearch() const { return skipSearch_; }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
 private:

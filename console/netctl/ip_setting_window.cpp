@@ -2,11 +2,11 @@
 
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
+#include "console/widgets/fixed_window.h"
 #include "console/widgets/qt_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,8 +21,6 @@ namespace vanta {
 namespace {
 
 constexpr int kBoxChars = 16;
-constexpr std::array<const char*, 3> kAutoCaptions{"DHCP", "AUTO IP", "BOOTP"};
-constexpr std::array<const char*, 3> kManualLabels{"IP Address", "Subnet Mask", "Default Gateway"};
 
 int boxState(const QCheckBox* box)
 {
@@ -39,7 +37,7 @@ frmIPSetting::frmIPSetting(std::string mac, const std::string& ip, std::function
     : QDialog(parent), mac_(std::move(mac)), rebuildList_(std::move(rebuildList))
 {
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSizeDialogFlags(*this);
     buildControls();
     if (settings().LangKind == 0)
         SetCaptionJp();
@@ -58,8 +56,9 @@ void frmIPSetting::buildControls()
     auto* modes = new QButtonGroup(this);
 
     FrameAuto = new QGroupBox(this);
+    FrameAuto->setObjectName(QStringLiteral("FrameAuto"));
     auto* autoLayout = new QVBoxLayout(FrameAuto);
-    optIpMode[0] = new QRadioButton(QStringLiteral("Auto"), FrameAuto);
+    optIpMode[0] = new QRadioButton(qs(kIpModeCaptions[0]), FrameAuto);
     optIpMode[0]->setObjectName(QStringLiteral("optIpMode0"));
     autoLayout->addWidget(optIpMode[0]);
     for (std::size_t i = 0; i < chkAuto.size(); ++i) {
@@ -77,8 +76,9 @@ void frmIPSetting::buildControls()
     outer->addWidget(FrameAuto);
 
     FrameManual = new QGroupBox(this);
+    FrameManual->setObjectName(QStringLiteral("FrameManual"));
     auto* manualLayout = new QVBoxLayout(FrameManual);
-    optIpMode[1] = new QRadioButton(QStringLiteral("Manual"), FrameManual);
+    optIpMode[1] = new QRadioButton(qs(kIpModeCaptions[1]), FrameManual);
     optIpMode[1]->setObjectName(QStringLiteral("optIpMode1"));
     manualLayout->addWidget(optIpMode[1]);
     auto* grid = new QGridLayout;
@@ -87,6 +87,7 @@ void frmIPSetting::buildControls()
     const std::array<const char*, 3> names{"TxtIpAddr", "TxtSubnet", "TxtGateway"};
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         lblManual[i] = new QLabel(qs(kManualLabels[i]), FrameManual);
+        lblManual[i]->setObjectName(QStringLiteral("lblManual%1").arg(i));
         *boxes[i] = new QLineEdit(FrameManual);
         (*boxes[i])->setObjectName(QString::fromLatin1(names[i]));
         (*boxes[i])->setMaxLength(kBoxChars);
@@ -138,16 +139,19 @@ void frmIPSetting::buildControls()
 
 void frmIPSetting::SetCaptionJp()
 {
-    setWindowTitle(QStringLiteral("IP割当"));
-    BtnSet->setText(QStringLiteral("OK"));
-    BtnCansel->setText(QStringLiteral("キャンセル"));
+    applyTexts(ipSettingTexts(0));
 }
 
 void frmIPSetting::SetCaptionEn()
 {
-    setWindowTitle(QStringLiteral("Assign IP"));
-    BtnSet->setText(QStringLiteral("OK"));
-    BtnCansel->setText(QStringLiteral("Cancel"));
+    applyTexts(ipSettingTexts(1));
+}
+
+void frmIPSetting::applyTexts(const IpSettingTexts& texts)
+{
+    setWindowTitle(qs(texts.windowTitle));
+    BtnSet->setText(qs(texts.btnSet));
+    BtnCansel->setText(qs(texts.btnCansel));
 }
 
 void frmIPSetting::applyLoad()
@@ -237,16 +241,9 @@ void frmIPSetting::BtnCansel_Click()
 
 void frmIPSetting::reject()
 {
+    // Escape and the close box act as Cancel, and like it do nothing while
+    // an operation runs (a close that leaves the window shown is refused).
     BtnCansel_Click();
-}
-
-void frmIPSetting::closeEvent(QCloseEvent* event)
-{
-    if (!state().OperateEnable) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 bool frmIPSetting::eventFilter(QObject* watched, QEvent* event)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "console/netctl/ip_assign.h"
+#include "console/netctl/ip_setting_texts.h"
 
 #include <QDialog>
 
@@ -47,7 +48,18 @@ public:
     const std::string& OrgGateway() const { return load_.OrgGateway; }
     int IsNewSystem() const { return load_.IsNewSystem; }
 
-    // ---- Controls
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
+
+private:
+    void buildControls();
+    void applyTexts(const IpSettingTexts& texts);
+    void applyLoad();
+
+    // Each control carries its name as its object name; optIpMode(i) is
+    // named optIpMode<i>, chkAuto(i) chkAuto<i>, and the label of the i-th
+    // manual box lblManual<i>.
     QGroupBox* FrameAuto = nullptr;
     QGroupBox* FrameManual = nullptr;
     std::array<QRadioButton*, 2> optIpMode{};
@@ -58,15 +70,6 @@ public:
     QLineEdit* TxtGateway = nullptr;
     QPushButton* BtnSet = nullptr;
     QPushButton* BtnCansel = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
-
-private:
-    void buildControls();
-    void applyLoad();
 
     std::string mac_;
     std::function<void()> rebuildList_;

@@ -2,6 +2,7 @@
 
 #include "console/core/console_state.h"
 #include "console/core/ui/ui_services.h"
+#include "console/widgets/fixed_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,17 +24,26 @@ frmPassword::frmPassword(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Password"));
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSizeDialogFlags(*this);
 
+    setObjectName(QStringLiteral("frmPassword"));
     label1 = new QLabel(QStringLiteral("MAC address:"), this);
+    label1->setObjectName(QStringLiteral("label1"));
     lblMAC = new QLabel(this);
+    lblMAC->setObjectName(QStringLiteral("lblMAC"));
     label2 = new QLabel(QStringLiteral("Password:"), this);
+    label2->setObjectName(QStringLiteral("label2"));
     txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
     // Every character shows as "*", whatever the platform's own mask is.
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     txtPassword->setMaxLength(kMaxPasswordChars);
+    // A screen reader names the box after the label beside it.
+    label2->setBuddy(txtPassword);
+    txtPassword->setAccessibleName(label2->text());
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(label1, 0, 0);
@@ -51,6 +61,11 @@ frmPassword::frmPassword(QWidget* parent) : QDialog(parent)
     if (pointerWasBusy_)
         mainWindow().setBusyPointer(false);
     txtPassword->clear();
+}
+
+void frmPassword::setMac(const std::string& mac)
+{
+    lblMAC->setText(QString::fromStdString(mac));
 }
 
 void frmPassword::cmdOK_Click()
@@ -103,7 +118,7 @@ void QtPasswordPromptLink::unloadPopupMenu()
 void QtPasswordPromptLink::showPasswordPrompt(const std::string& mac)
 {
     frmPassword prompt(QApplication::activeWindow());
-    prompt.lblMAC->setText(QString::fromStdString(mac));
+    prompt.setMac(mac);
     prompt.exec();
 }
 

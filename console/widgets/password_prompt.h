@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -20,11 +21,8 @@ class frmPassword final : public QDialog {
 public:
     explicit frmPassword(QWidget* parent = nullptr);
 
-    QLabel* label1 = nullptr;
-    QLabel* lblMAC = nullptr;
-    QLabel* label2 = nullptr;
-    QLineEdit* txtPassword = nullptr;
-    QPushButton* cmdOK = nullptr;
+    // The caller's part before it shows the prompt: lblMAC shows `mac`.
+    void setMac(const std::string& mac);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -33,6 +31,13 @@ protected:
 private:
     void cmdOK_Click();
     void restorePointer();
+
+    // Each control carries its name as its object name.
+    QLabel* label1 = nullptr;
+    QLabel* lblMAC = nullptr;
+    QLabel* label2 = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* cmdOK = nullptr;
 
     // The pointer showed the hourglass when the prompt opened.
     bool pointerWasBusy_ = false;

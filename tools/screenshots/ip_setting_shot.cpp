@@ -36,6 +36,6 @@ int main(int argc, char* argv[])
     };
     vanta::frmIPSetting window("00-20-4a-bc-00-05", "192.168.0.20", [] {});
     window.show();
-    window.TxtIpAddr->setFocus();
+    window.findChild<QLineEdit*>(QStringLiteral("TxtIpAddr"))->setFocus();
     return shot::grabWhenSettled(window, out);
 }

@@ -5,6 +5,7 @@
 #include "console/core/console_state.h"
 
 #include "prefs_window_fixture.h"
+#include "support/controls.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,21 +16,25 @@ namespace {
 
 using config::About;
 using prefstest::WindowTest;
+using testsupport::control;
 
 class AboutWindowTest : public WindowTest {};
 
 TEST_P(AboutWindowTest, ShowsTheProgramsTextInEveryLanguage)
 {
     About w;
+    QLabel& label = *control<QLabel>(w, "LblAppAbout");
+    QPushButton* ok = control<QPushButton>(w, "BtnOk");
     EXPECT_EQ(w.windowTitle(), "About");
-    EXPECT_EQ(w.BtnOk->text(), "OK");
-    EXPECT_EQ(w.aboutText(), config::aboutText());
-    EXPECT_TRUE(w.aboutText().starts_with("Lumerix Vanta+\r\n   Version"));
-    EXPECT_TRUE(w.aboutText().ends_with("\r\nAll Rights Reserved."));
+    EXPECT_EQ(ok->text(), "OK");
+    const std::string text = config::aboutText();
+    EXPECT_TRUE(text.starts_with("Lumerix Vanta+\r\n   Version"));
+    EXPECT_TRUE(text.ends_with("\r\nAll Rights Reserved."));
     // On screen the lines break where the text has CR LF.
-    EXPECT_EQ(w.LblAppAbout->text().split(QLatin1Char('\n')).size(), 5);
-    EXPECT_FALSE(w.LblAppAbout->text().contains(QLatin1Char('\r')));
-    prefstest::expectKeyboardReachableAndNamed(w, {w.BtnOk});
+    EXPECT_EQ(label.text(), QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(label.text().split(QLatin1Char('\n')).size(), 5);
+    EXPECT_FALSE(label.text().contains(QLatin1Char('\r')));
+    prefstest::expectKeyboardReachableAndNamed(w, {ok});
 }
 
 TEST_P(AboutWindowTest, OkClosesOnlyWhileIdleAndTheCloseBoxAlways)
@@ -37,7 +42,7 @@ TEST_P(AboutWindowTest, OkClosesOnlyWhileIdleAndTheCloseBoxAlways)
     About w;
     w.show();
     vanta::state().OperateEnable = false;
-    w.BtnOk->click();
+    control<QPushButton>(w, "BtnOk")->click();
     EXPECT_TRUE(w.isVisible());
     w.close();
     EXPECT_FALSE(w.isVisible());
@@ -45,7 +50,7 @@ TEST_P(AboutWindowTest, OkClosesOnlyWhileIdleAndTheCloseBoxAlways)
     vanta::state().OperateEnable = true;
     About again;
     again.show();
-    again.BtnOk->click();
+    control<QPushButton>(again, "BtnOk")->click();
     EXPECT_FALSE(again.isVisible());
 }
 

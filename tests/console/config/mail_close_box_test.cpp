@@ -11,6 +11,7 @@
 #include "console/widgets/window_loop.h"
 
 #include "e2e/x_display.h"
+#include "support/controls.h"
 #include "support/cwd_fixture.h"
 #include "support/isolation.h"
 #include "support/smtp_sink.h"
@@ -35,6 +36,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using config::MailSetting;
+using testsupport::control;
 
 // A second client of the X server, as the desktop is: it asks a window to
 // close the way a close box does (WM_DELETE_WINDOW).
@@ -94,12 +96,12 @@ TEST_F(MailCloseBox, ClickedDuringTheTestMailEndsTheTestAndClosesTheWindow)
     MailSetting w;
     w.show();
     QApplication::processEvents();
-    for (auto [box, text] : {std::pair{w.TxtSrvIpAddr, "127.0.0.1"},
-                             {w.TxtFrom, "watch@example.com"},
-                             {w.TxtSubject, "Alert"},
-                             {w.TxtToAddr1, "a@example.com"},
-                             {w.TxtToAddr2, "b@example.com"},
-                             {w.TxtToAddr3, "c@example.com"}})
+    for (auto [box, text] : {std::pair{control<QLineEdit>(w, "TxtSrvIpAddr"), "127.0.0.1"},
+                             {control<QLineEdit>(w, "TxtFrom"), "watch@example.com"},
+                             {control<QLineEdit>(w, "TxtSubject"), "Alert"},
+                             {control<QLineEdit>(w, "TxtToAddr1"), "a@example.com"},
+                             {control<QLineEdit>(w, "TxtToAddr2"), "b@example.com"},
+                             {control<QLineEdit>(w, "TxtToAddr3"), "c@example.com"}})
         box->setText(QString::fromLatin1(text));
     // Each result is the console's own modal box, which closes by itself.
     ui.onBox = [&w](const testsupport::ShownBox& shown) {
@@ -123,7 +125,7 @@ TEST_F(MailCloseBox, ClickedDuringTheTestMailEndsTheTestAndClosesTheWindow)
         std::this_thread::sleep_until(until + 200ms);
         closer.askToClose(window);
     });
-    w.BtnTest->click();
+    control<QPushButton>(w, "BtnTest")->click();
     desktop.join();
 
     EXPECT_TRUE(repainted) << "the window did not repaint during the test mail";

@@ -7,6 +7,7 @@
 #include "console/widgets/window_loop.h"
 
 #include "prefs_window_fixture.h"
+#include "support/controls.h"
 #include "support/isolation.h"
 #include "support/smtp_sink.h"
 
@@ -24,11 +25,22 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
 using config::MailSetting;
 using prefstest::WindowTest;
+using testsupport::control;
+
+// The six boxes, in the order of MailSetting.csv's fields.
+std::vector<QLineEdit*> boxes(const MailSetting& w)
+{
+    std::vector<QLineEdit*> found;
+    for (const char* name : {"TxtSrvIpAddr", "TxtFrom", "TxtSubject", "TxtToAddr1", "TxtToAddr2", "TxtToAddr3"})
+        found.push_back(control<QLineEdit>(w, name));
+    return found;
+}
 
 class MailWindowTest : public WindowTest {
 protected:
@@ -37,9 +49,9 @@ protected:
 
     static void type(MailSetting& w, const config::MailFields& f)
     {
-        QLineEdit* boxes[] = {w.TxtSrvIpAddr, w.TxtFrom, w.TxtSubject, w.TxtToAddr1, w.TxtToAddr2, w.TxtToAddr3};
+        const std::vector<QLineEdit*> shown = boxes(w);
         for (std::size_t i = 0; i < f.size(); ++i)
-            boxes[i]->setText(QString::fromStdString(f[i]));
+            shown[i]->setText(QString::fromStdString(f[i]));
     }
 };
 
@@ -48,24 +60,27 @@ TEST_P(MailWindowTest, CaptionsFollowTheLanguageAndEveryControlIsReachable)
     MailSetting w;
     const std::pair<QString, const char*> texts[] = {
         {w.windowTitle(), pick("メール設定", "E-mail Setting")},
-        {w.LblSrvIpAddr->text(), pick("メールサーバIPアドレス", "SMTP IP address")},
-        {w.FrameToAddr->title(), pick("宛先メールアドレス", "Destination E-mail addresses")},
-        {w.LblFrom->text(), "From"},
-        {w.LblSubject->text(), "Subject"},
-        {w.LblToAddr1->text(), "1"},
-        {w.LblToAddr2->text(), "2"},
-        {w.LblToAddr3->text(), "3"},
-        {w.BtnTest->text(), pick("テストメール", "E-mail test")},
-        {w.BtnSet->text(), pick("登録", "Add")},
-        {w.BtnCansel->text(), pick("キャンセル", "Cancel")},
+        {control<QLabel>(w, "LblSrvIpAddr")->text(), pick("メールサーバIPアドレス", "SMTP IP address")},
+        {control<QGroupBox>(w, "FrameToAddr")->title(), pick("宛先メールアドレス", "Destination E-mail addresses")},
+        {control<QLabel>(w, "LblFrom")->text(), "From"},
+        {control<QLabel>(w, "LblSubject")->text(), "Subject"},
+        {control<QLabel>(w, "LblToAddr1")->text(), "1"},
+        {control<QLabel>(w, "LblToAddr2")->text(), "2"},
+        {control<QLabel>(w, "LblToAddr3")->text(), "3"},
+        {control<QPushButton>(w, "BtnTest")->text(), pick("テストメール", "E-mail test")},
+        {control<QPushButton>(w, "BtnSet")->text(), pick("登録", "Add")},
+        {control<QPushButton>(w, "BtnCansel")->text(), pick("キャンセル", "Cancel")},
     };
     for (const auto& [shown, expected] : texts)
         EXPECT_EQ(shown.toStdString(), expected);
     EXPECT_EQ(w.msgTitle(), caption());
-    EXPECT_EQ(w.TxtToAddr2->accessibleName().toStdString(),
+    EXPECT_EQ(control<QLineEdit>(w, "TxtToAddr2")->accessibleName().toStdString(),
               std::string(pick("宛先メールアドレス", "Destination E-mail addresses")) + " 2");
-    prefstest::expectKeyboardReachableAndNamed(w, {w.TxtSrvIpAddr, w.TxtFrom, w.TxtSubject, w.TxtToAddr1, w.TxtToAddr2,
-                                                   w.TxtToAddr3, w.BtnTest, w.BtnSet, w.BtnCansel});
+    const std::vector<QLineEdit*> shown = boxes(w);
+    std::vector<QWidget*> controls(shown.begin(), shown.end());
+    for (const char* button : {"BtnTest", "BtnSet", "BtnCansel"})
+        controls.push_back(control<QPushButton>(w, button));
+    prefstest::expectKeyboardReachableAndNamed(w, controls);
     EXPECT_TRUE(ui.boxes.empty());
 }
 
@@ -73,16 +88,16 @@ TEST_P(MailWindowTest, LoadShowsWhatTheFileHoldsAndComplainsAboutAShortLine)
 {
     {
         MailSetting w; // no file: empty boxes, no message
-        for (QLineEdit* box : {w.TxtSrvIpAddr, w.TxtFrom, w.TxtSubject, w.TxtToAddr1, w.TxtToAddr2, w.TxtToAddr3})
+        for (QLineEdit* box : boxes(w))
             EXPECT_TRUE(box->text().isEmpty());
         EXPECT_TRUE(ui.boxes.empty());
     }
     writeFile("MailSetting.csv", "\"mx.example.com\",\"watch@example.com\",\"Alert \"\"A\"\"\"\r\n");
     MailSetting w;
-    EXPECT_EQ(w.TxtSrvIpAddr->text(), "mx.example.com");
-    EXPECT_EQ(w.TxtFrom->text(), "watch@example.com");
-    EXPECT_EQ(w.TxtSubject->text(), "Alert \"A\"");
-    EXPECT_TRUE(w.TxtToAddr1->text().isEmpty());
+    EXPECT_EQ(control<QLineEdit>(w, "TxtSrvIpAddr")->text(), "mx.example.com");
+    EXPECT_EQ(control<QLineEdit>(w, "TxtFrom")->text(), "watch@example.com");
+    EXPECT_EQ(control<QLineEdit>(w, "TxtSubject")->text(), "Alert \"A\"");
+    EXPECT_TRUE(control<QLineEdit>(w, "TxtToAddr1")->text().isEmpty());
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].prompt, error());
     EXPECT_EQ(ui.boxes[0].title, caption());
@@ -94,7 +109,7 @@ TEST_P(MailWindowTest, SaveStoresTheTypedLineAndCloses)
     MailSetting w;
     w.show();
     type(w, {"010.000.000.005", "  ", "Alert", "", "b@example.com", "c@example.com"});
-    w.BtnSet->click();
+    control<QPushButton>(w, "BtnSet")->click();
     EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_FALSE(w.isVisible());
@@ -107,19 +122,19 @@ TEST_P(MailWindowTest, RefusedValuesAreNeitherStoredNorClosed)
     MailSetting w;
     w.show();
     type(w, {"mx.example.com", "f@example.com", "", "a@example.com", "", ""});
-    w.BtnSet->click();
+    control<QPushButton>(w, "BtnSet")->click();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].prompt, pick("Subject を入力してください", "Please enter the e-mail subject."));
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(std::filesystem::exists("MailSetting.csv"));
 
     // A bad recipient takes the focus.
-    w.TxtSubject->setText("Alert");
-    w.TxtToAddr1->setText("a.example.com");
+    control<QLineEdit>(w, "TxtSubject")->setText("Alert");
+    control<QLineEdit>(w, "TxtToAddr1")->setText("a.example.com");
     w.activateWindow();
-    w.BtnSet->click();
+    control<QPushButton>(w, "BtnSet")->click();
     EXPECT_EQ(ui.boxes.size(), 2u);
-    EXPECT_EQ(w.focusWidget(), w.TxtToAddr1);
+    EXPECT_EQ(w.focusWidget(), control<QLineEdit>(w, "TxtToAddr1"));
     EXPECT_FALSE(std::filesystem::exists("MailSetting.csv"));
 }
 
@@ -134,32 +149,32 @@ TEST_P(MailWindowTest, LineTooWideForTheWatchIsNeitherStoredNorMailed)
                                      "Unable to set the e-mail settings more than 1005 characters in total.");
     MailSetting w;
     w.show();
-    const QString subject(w.TxtSubject->maxLength(), QLatin1Char('s'));
+    const QString subject(control<QLineEdit>(w, "TxtSubject")->maxLength(), QLatin1Char('s'));
     ASSERT_EQ(subject.size(), 32767);
-    w.TxtSubject->setText(subject);
-    ASSERT_EQ(w.TxtSubject->text(), subject);
-    w.BtnSet->click();
+    control<QLineEdit>(w, "TxtSubject")->setText(subject);
+    ASSERT_EQ(control<QLineEdit>(w, "TxtSubject")->text(), subject);
+    control<QPushButton>(w, "BtnSet")->click();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].prompt, tooLong);
     EXPECT_EQ(ui.boxes[0].title, caption());
-    EXPECT_EQ(w.focusWidget(), w.TxtSubject);
+    EXPECT_EQ(w.focusWidget(), control<QLineEdit>(w, "TxtSubject"));
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.TxtSubject->text(), subject);
+    EXPECT_EQ(control<QLineEdit>(w, "TxtSubject")->text(), subject);
     EXPECT_EQ(readFile("MailSetting.csv"), stored);
 
     // The test mail refuses it the same way, before any connection.
-    w.BtnTest->click();
+    control<QPushButton>(w, "BtnTest")->click();
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[1].prompt, tooLong);
     EXPECT_TRUE(vanta::state().OperateEnable);
     EXPECT_FALSE(ui.busy);
-    w.BtnCansel->click();
+    control<QPushButton>(w, "BtnCansel")->click();
 
     MailSetting again;
     EXPECT_EQ(ui.boxes.size(), 2u) << ui.lastPrompt();
-    EXPECT_EQ(again.TxtSrvIpAddr->text(), "mx.example.com");
-    EXPECT_EQ(again.TxtSubject->text(), "Alert");
-    EXPECT_EQ(again.TxtToAddr1->text(), "a@example.com");
+    EXPECT_EQ(control<QLineEdit>(again, "TxtSrvIpAddr")->text(), "mx.example.com");
+    EXPECT_EQ(control<QLineEdit>(again, "TxtSubject")->text(), "Alert");
+    EXPECT_EQ(control<QLineEdit>(again, "TxtToAddr1")->text(), "a@example.com");
 }
 
 TEST_P(MailWindowTest, ButtonsDoNothingWhileTheConsoleIsBusy)
@@ -168,9 +183,9 @@ TEST_P(MailWindowTest, ButtonsDoNothingWhileTheConsoleIsBusy)
     w.show();
     type(w, {"mx.example.com", "f@example.com", "Alert", "a@example.com", "", ""});
     vanta::state().OperateEnable = false;
-    w.BtnSet->click();
-    w.BtnTest->click();
-    w.BtnCansel->click();
+    control<QPushButton>(w, "BtnSet")->click();
+    control<QPushButton>(w, "BtnTest")->click();
+    control<QPushButton>(w, "BtnCansel")->click();
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_TRUE(ui.timerCalls.empty());
@@ -183,14 +198,14 @@ TEST_P(MailWindowTest, ButtonsDoNothingWhileTheConsoleIsBusy)
     vanta::state().OperateEnable = true;
     MailSetting again;
     again.show();
-    again.BtnCansel->click();
+    control<QPushButton>(again, "BtnCansel")->click();
     EXPECT_FALSE(again.isVisible());
 }
 
 TEST_P(MailWindowTest, BoxesRefuseControlCharacters)
 {
     MailSetting w;
-    for (QLineEdit* box : {w.TxtSrvIpAddr, w.TxtFrom, w.TxtSubject, w.TxtToAddr1, w.TxtToAddr2, w.TxtToAddr3}) {
+    for (QLineEdit* box : boxes(w)) {
         box->insert(QStringLiteral("a\r\nrcpt to: x@y"));
         box->insert(QStringLiteral("b\tc"));
         box->insert(QStringLiteral("ok"));
@@ -255,7 +270,7 @@ TEST_P(TestMailTest, MailsEachFilledRecipientWithTheTypedValuesAndStoresNothing)
     MailSetting w;
     w.show();
     type(w, {"127.0.0.1", "watch@example.com", "Alert", "", "b@example.com", "c@example.com"});
-    w.BtnTest->click();
+    control<QPushButton>(w, "BtnTest")->click();
 
     EXPECT_EQ(prompts(), (std::vector<std::string>{sent(2), sent(3)}));
     ASSERT_TRUE(sink.waitForSessions(2));
@@ -291,15 +306,15 @@ TEST_P(TestMailTest, EachRecipientGetsItsOwnResultAfterARefusalOrWithoutServer)
     MailSetting w;
     w.show();
     type(w, {"127.0.0.1", "watch@example.com", "Alert", "a@example.com", "b@example.com", "c@example.com"});
-    w.BtnTest->click();
+    control<QPushButton>(w, "BtnTest")->click();
     EXPECT_EQ(prompts(), (std::vector<std::string>{sent(1), failed(2), sent(3)}));
     expectRestored(w);
 
     // Nothing listens at the server's address: every recipient fails.
     ui.boxes.clear();
     ui.timerCalls.clear();
-    w.TxtSrvIpAddr->setText("127.0.0.2");
-    w.BtnTest->click();
+    control<QLineEdit>(w, "TxtSrvIpAddr")->setText("127.0.0.2");
+    control<QPushButton>(w, "BtnTest")->click();
     EXPECT_EQ(prompts(), (std::vector<std::string>{failed(1), failed(2), failed(3)}));
     expectRestored(w);
 }
@@ -332,7 +347,7 @@ TEST_P(TestMailTest, SilentServerEndsAfterTheTimeOutWhileTheWindowStaysLive)
             },
             Qt::QueuedConnection);
     });
-    w.BtnTest->click();
+    control<QPushButton>(w, "BtnTest")->click();
     poster.join();
 
     EXPECT_TRUE(ranDuringTest);
@@ -357,7 +372,7 @@ TEST_P(TestMailTest, SlowServerThatAnswersStillSucceeds)
     MailSetting w;
     w.show();
     type(w, {"127.0.0.1", "watch@example.com", "Alert", "", "b@example.com", ""});
-    w.BtnTest->click();
+    control<QPushButton>(w, "BtnTest")->click();
     EXPECT_EQ(prompts(), std::vector<std::string>{sent(2)});
     ASSERT_TRUE(sink.waitForSessions(1));
     EXPECT_TRUE(sink.sessions().at(0).ends_with("quit\r\n"));
@@ -395,7 +410,7 @@ TEST_P(TestMailTest, CloseDuringTheTestStopsAfterTheStepUnderWayAndCloses)
             },
             Qt::QueuedConnection);
     });
-    w.BtnTest->click();
+    control<QPushButton>(w, "BtnTest")->click();
     closer.join();
 
     EXPECT_TRUE(stayedOpen) << "the window closes only once the test has ended";
@@ -422,12 +437,12 @@ TEST_P(TestMailTest, DottedServerWithLeadingZerosIsReadAsDecimal)
     MailSetting w;
     w.show();
     type(w, {"127.0.0.010", "watch@example.com", "Alert", "a@example.com", "", ""});
-    w.BtnTest->click();
+    control<QPushButton>(w, "BtnTest")->click();
     EXPECT_EQ(prompts(), std::vector<std::string>{sent(1)});
     ASSERT_TRUE(sink.waitForSessions(1));
     EXPECT_TRUE(sink.sessions().at(0).starts_with("HELO 127.0.0.10\r\n"));
 
-    w.BtnSet->click();
+    control<QPushButton>(w, "BtnSet")->click();
     EXPECT_EQ(readFile("MailSetting.csv"),
               "\"127.0.0.10\",\"watch@example.com\",\"Alert\",\"a@example.com\",\"\",\"\"\r\n");
 }
@@ -437,10 +452,10 @@ TEST_P(TestMailTest, RefusedValuesSendNothing)
     MailSetting w;
     w.show();
     type(w, {"", "watch@example.com", "Alert", "a@example.com", "", ""});
-    w.BtnTest->click();
+    control<QPushButton>(w, "BtnTest")->click();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "Settings");
-    EXPECT_EQ(w.focusWidget(), w.TxtSrvIpAddr);
+    EXPECT_EQ(w.focusWidget(), control<QLineEdit>(w, "TxtSrvIpAddr"));
     expectRestored(w);
 }
 

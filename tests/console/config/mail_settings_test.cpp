@@ -1,6 +1,7 @@
 // MailSetting.csv, the checks of the typed mail values and the texts of the
 // test mail, without a window.
 #include "console/config/mail_settings.h"
+#include "console/config/mail_texts.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/settings.h"
 #include "watch/common/csv_field.h"
@@ -190,7 +191,7 @@ TEST_P(MailCheckTest, StopsAtTheFirstFailingCheck)
     vanta::settings().LangKind = static_cast<std::int16_t>(lang);
     // A registered projector whose address the server may not take.
     writeFile("ProjSetting.csv", "\"P1\",\"00-11-22-33-44-55\",\"10.0.0.9\",\"\",\"\",\"1\",\"0\",\"1\"\r\n");
-    const std::string title = mailSettingCaption(lang);
+    const std::string title(mailTexts(lang).windowTitle);
     int focus = 99;
     EXPECT_EQ(checkMailFields(c.fields, title, focus), c.invalid);
     EXPECT_EQ(focus, c.focus);
@@ -309,8 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MailCaption, FollowsTheLanguage)
 {
-    EXPECT_STREQ(mailSettingCaption(0), "メール設定");
-    EXPECT_STREQ(mailSettingCaption(1), "E-mail Setting");
+    EXPECT_EQ(mailTexts(0).windowTitle, "メール設定");
+    EXPECT_EQ(mailTexts(1).windowTitle, "E-mail Setting");
 }
 
 } // namespace

@@ -222,33 +222,37 @@ protected:
 TEST_F(IpSettingWindowTest, ModesGreyedAutoIpAndClassMask)
 {
     frmIPSetting window("00-20-4a-bc-00-05", "10.0.0.5", {});
+    QLineEdit& address = *control<QLineEdit>(window, "TxtIpAddr");
+    QLineEdit& subnet = *control<QLineEdit>(window, "TxtSubnet");
+    QCheckBox& dhcp = *control<QCheckBox>(window, "chkAuto0");
+    QCheckBox& autoIp = *control<QCheckBox>(window, "chkAuto1");
     expectReachableAndNamed(window);
     window.show();
     EXPECT_EQ(window.OrgSubnet(), "0.0.0.0");
-    EXPECT_EQ(window.TxtSubnet->text(), "255.0.0.0");
-    EXPECT_TRUE(window.optIpMode[1]->isChecked());
-    EXPECT_TRUE(window.TxtIpAddr->isEnabled());
-    EXPECT_FALSE(window.chkAuto[0]->isEnabled());
+    EXPECT_EQ(subnet.text(), "255.0.0.0");
+    EXPECT_TRUE(control<QRadioButton>(window, "optIpMode1")->isChecked());
+    EXPECT_TRUE(address.isEnabled());
+    EXPECT_FALSE(dhcp.isEnabled());
     // Leaving the address box puts the class mask of the new address in.
-    window.TxtSubnet->setText("255.255.255.252");
+    subnet.setText("255.255.255.252");
     auto leaveAddressBox = [&] {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(window.TxtIpAddr, &out);
+        QApplication::sendEvent(&address, &out);
     };
-    window.TxtIpAddr->setText("192.168.1.5");
+    address.setText("192.168.1.5");
     leaveAddressBox();
-    EXPECT_EQ(window.TxtSubnet->text(), "255.255.255.0");
-    window.TxtIpAddr->setText("1921681");
+    EXPECT_EQ(subnet.text(), "255.255.255.0");
+    address.setText("1921681");
     leaveAddressBox();
-    EXPECT_EQ(window.TxtSubnet->text(), "255.255.255.0");
+    EXPECT_EQ(subnet.text(), "255.255.255.0");
     // Auto: the boxes of the other mode greyed; "AUTO IP" stays greyed.
-    window.optIpMode[0]->click();
-    EXPECT_FALSE(window.TxtIpAddr->isEnabled());
-    EXPECT_TRUE(window.chkAuto[0]->isEnabled());
-    EXPECT_FALSE(window.chkAuto[1]->isEnabled());
-    window.chkAuto[1]->setEnabled(true);
-    window.chkAuto[1]->click();
-    EXPECT_EQ(window.chkAuto[1]->checkState(), Qt::PartiallyChecked);
+    control<QRadioButton>(window, "optIpMode0")->click();
+    EXPECT_FALSE(address.isEnabled());
+    EXPECT_TRUE(dhcp.isEnabled());
+    EXPECT_FALSE(autoIp.isEnabled());
+    autoIp.setEnabled(true);
+    autoIp.click();
+    EXPECT_EQ(autoIp.checkState(), Qt::PartiallyChecked);
     // Cancel only while idle.
     state().OperateEnable = false;
     button(window, "BtnCansel")->click();

@@ -4,8 +4,10 @@
 #include "console/core/runs/beamwire_api.h"
 #include "console/widgets/password_prompt.h"
 #include "modal_driver.h"
+#include "support/controls.h"
 #include "support/fake_ui.h"
 #include "support/linked_beamwire.h"
+#include "support/window_checks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 namespace {
 
 using namespace vanta;
+using testsupport::control;
 
 class PasswordPromptTest : public ::testing::Test {
 protected:
@@ -37,20 +40,27 @@ TEST_F(PasswordPromptTest, ShowsTheFixedEnglishTexts)
 {
     frmPassword prompt;
     EXPECT_EQ(prompt.windowTitle(), "Password");
-    EXPECT_EQ(prompt.label1->text(), "MAC address:");
-    EXPECT_EQ(prompt.label2->text(), "Password:");
-    EXPECT_EQ(prompt.cmdOK->text(), "OK");
-    EXPECT_TRUE(prompt.txtPassword->text().isEmpty());
+    EXPECT_EQ(control<QLabel>(prompt, "label1")->text(), "MAC address:");
+    EXPECT_EQ(control<QLabel>(prompt, "label2")->text(), "Password:");
+    EXPECT_EQ(control<QPushButton>(prompt, "cmdOK")->text(), "OK");
+    EXPECT_TRUE(control<QLineEdit>(prompt, "txtPassword")->text().isEmpty());
+}
+
+TEST_F(PasswordPromptTest, EveryControlReachableByKeyboardAndNamed)
+{
+    frmPassword prompt;
+    testsupport::expectKeyboardReachableAndNamed(prompt, testsupport::windowControls(prompt));
 }
 
 TEST_F(PasswordPromptTest, TypedTextShowsAsStarsAndStopsAt32)
 {
     frmPassword prompt;
     prompt.show();
-    QTest::keyClicks(prompt.txtPassword, "abc");
-    EXPECT_EQ(prompt.txtPassword->displayText(), "***");
-    QTest::keyClicks(prompt.txtPassword, QString(40, 'x'));
-    EXPECT_EQ(prompt.txtPassword->text().size(), 32);
+    QLineEdit* box = control<QLineEdit>(prompt, "txtPassword");
+    QTest::keyClicks(box, "abc");
+    EXPECT_EQ(box->displayText(), "***");
+    QTest::keyClicks(box, QString(40, 'x'));
+    EXPECT_EQ(box->text().size(), 32);
 }
 
 TEST_F(PasswordPromptTest, OkHandsOverTheTextAndGivesTheHourglassBack)
@@ -60,8 +70,8 @@ TEST_F(PasswordPromptTest, OkHandsOverTheTextAndGivesTheHourglassBack)
     frmPassword prompt;
     EXPECT_FALSE(ui.busy); // normal pointer while the prompt is open
     prompt.show();
-    QTest::keyClicks(prompt.txtPassword, "secret");
-    prompt.cmdOK->click();
+    QTest::keyClicks(control<QLineEdit>(prompt, "txtPassword"), "secret");
+    control<QPushButton>(prompt, "cmdOK")->click();
     EXPECT_EQ(state().InputPassword, "secret");
     EXPECT_EQ(state().PasswordCancel, 0);
     EXPECT_TRUE(ui.busy);
@@ -73,7 +83,7 @@ TEST_F(PasswordPromptTest, OkWithAnEmptyBoxHandsOverAnEmptyPassword)
     frmPassword prompt;
     prompt.show();
     state().InputPassword = "left over";
-    prompt.cmdOK->click();
+    control<QPushButton>(prompt, "cmdOK")->click();
     EXPECT_EQ(state().InputPassword, "");
     EXPECT_EQ(state().PasswordCancel, 0);
 }
@@ -83,7 +93,7 @@ TEST_F(PasswordPromptTest, CloseBoxCancelsAndStoresNothing)
     ui.busy = false;
     frmPassword prompt;
     prompt.show();
-    QTest::keyClicks(prompt.txtPassword, "typed");
+    QTest::keyClicks(control<QLineEdit>(prompt, "txtPassword"), "typed");
     prompt.close();
     EXPECT_EQ(state().PasswordCancel, -1);
     EXPECT_EQ(state().InputPassword, "");
@@ -94,7 +104,7 @@ TEST_F(PasswordPromptTest, EscapeDoesNotClose)
 {
     frmPassword prompt;
     prompt.show();
-    QTest::keyClick(prompt.txtPassword, Qt::Key_Escape);
+    QTest::keyClick(control<QLineEdit>(prompt, "txtPassword"), Qt::Key_Escape);
     EXPECT_TRUE(prompt.isVisible());
 }
 
@@ -111,9 +121,9 @@ TEST_F(PasswordPromptTest, CallbackShowsThePromptAndStoresTheAnswer)
 
     QString shownMac;
     widgettest::whenModalShown<frmPassword>([&](frmPassword* prompt) {
-        shownMac = prompt->lblMAC->text();
-        QTest::keyClicks(prompt->txtPassword, "pw1");
-        prompt->cmdOK->click();
+        shownMac = control<QLabel>(*prompt, "lblMAC")->text();
+        QTest::keyClicks(control<QLineEdit>(*prompt, "txtPassword"), "pw1");
+        control<QPushButton>(*prompt, "cmdOK")->click();
     });
     EXPECT_EQ(fnAskPassword(2, 7), 0);
     EXPECT_EQ(shownMac, "00-11-22-33-44-aa");
@@ -128,7 +138,7 @@ TEST_F(PasswordPromptTest, CallbackShowsThePromptAndStoresTheAnswer)
 
     // Closed through the close box: -1, and the row gets no password.
     widgettest::whenModalShown<frmPassword>([](frmPassword* prompt) {
-        QTest::keyClicks(prompt->txtPassword, "not this");
+        QTest::keyClicks(control<QLineEdit>(*prompt, "txtPassword"), "not this");
         prompt->close();
     });
     EXPECT_EQ(fnAskPassword(2, 7), -1);

@@ -14,6 +14,7 @@
 #include "projsim/tcp_projector.h"
 #include "projsim/udp_responder.h"
 #include "support/console_wire.h"
+#include "support/controls.h"
 #include "support/fake_clock.h"
 #include "support/fake_ui.h"
 
@@ -44,6 +45,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::control;
 
 class WindowLoopTest : public ::testing::Test {
 protected:
@@ -271,10 +273,10 @@ TEST_F(CallbacksOnTheWindowThread, RefusalBoxThenPromptModalInTheRunsOrder)
         shown.push_back({box->text().toStdString(), box->isModal() || box->windowModality() != Qt::NonModal,
                          QThread::currentThreadId() == window, vanta::heldWaitRunning()});
         widgettest::whenModalShown<vanta::frmPassword>([&](vanta::frmPassword* prompt) {
-            shown.push_back({"prompt " + prompt->lblMAC->text().toStdString(), prompt->isModal(),
+            shown.push_back({"prompt " + control<QLabel>(*prompt, "lblMAC")->text().toStdString(), prompt->isModal(),
                              QThread::currentThreadId() == window, vanta::heldWaitRunning()});
-            prompt->txtPassword->setText(QStringLiteral("right"));
-            prompt->cmdOK->click();
+            control<QLineEdit>(*prompt, "txtPassword")->setText(QStringLiteral("right"));
+            control<QPushButton>(*prompt, "cmdOK")->click();
         });
         box->defaultButton()->click();
     });
