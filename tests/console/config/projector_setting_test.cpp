@@ -8,6 +8,7 @@
 #include "console/core/files/password_store.h"
 #include "console/core/files/settings.h"
 
+#include "support/controls.h"
 #include "support/cwd_fixture.h"
 #include "support/linked_beamwire.h"
 #include "support/window_checks.h"
@@ -646,14 +647,14 @@ TEST_F(PopupMenuTest, JoinExistingGroupChoosesGroupNoneOrNothing)
         frmPopupMenu menu(filter, list);
         menu.showJoinExistingGroup = [&] {
             frmJoinExistingGroup window(filter);
-            EXPECT_EQ(window.CmbGroup->count(), 3);
-            EXPECT_EQ(window.CmbGroup->currentIndex(), 0);
+            EXPECT_EQ(testsupport::control<QComboBox>(window, "CmbGroup")->count(), 3);
+            EXPECT_EQ(testsupport::control<QComboBox>(window, "CmbGroup")->currentIndex(), 0);
             EXPECT_FALSE(state().JoinGroupOK);
             if (c.entry >= 0) {
-                window.CmbGroup->setCurrentIndex(c.entry);
-                window.BtnSet->click();
+                testsupport::control<QComboBox>(window, "CmbGroup")->setCurrentIndex(c.entry);
+                testsupport::control<QPushButton>(window, "BtnSet")->click();
             } else {
-                window.BtnCansel->click();
+                testsupport::control<QPushButton>(window, "BtnCansel")->click();
             }
         };
         filter.rebuilds.clear();
@@ -700,17 +701,22 @@ TEST_F(PopupMenuTest, CaptionsInBothLanguages)
     for (const Case& c : cases) {
         settings().LangKind = static_cast<std::int16_t>(c.lang);
         frmPopupMenu menu(filter, list);
-        const QString texts[] = {menu.MenuAddNewGroup->text(),   menu.MenuJoinExistingGroup->text(),
-                                 menu.MenuEmailSetting->title(), menu.MenuEmailOn->text(),
-                                 menu.MenuEmailOff->text(),      menu.MenuExistCheckSetting->title(),
-                                 menu.MenuExistCheckOn->text(),  menu.MenuExistCheckOff->text()};
+        const QString texts[] = {testsupport::control<QAction>(menu, "MenuAddNewGroup")->text(),
+                                 testsupport::control<QAction>(menu, "MenuJoinExistingGroup")->text(),
+                                 testsupport::control<QMenu>(menu, "MenuEmailSetting")->title(),
+                                 testsupport::control<QAction>(menu, "MenuEmailOn")->text(),
+                                 testsupport::control<QAction>(menu, "MenuEmailOff")->text(),
+                                 testsupport::control<QMenu>(menu, "MenuExistCheckSetting")->title(),
+                                 testsupport::control<QAction>(menu, "MenuExistCheckOn")->text(),
+                                 testsupport::control<QAction>(menu, "MenuExistCheckOff")->text()};
         for (std::size_t i = 0; i < 8; ++i)
             EXPECT_EQ(texts[i], c.items[i]);
         frmJoinExistingGroup window(filter);
         EXPECT_EQ(window.windowTitle(), c.joinTitle);
-        EXPECT_EQ(window.BtnSet->text(), "OK");
-        EXPECT_EQ(window.BtnCansel->text(), c.cancel);
-        EXPECT_EQ(window.LblGroupName->buddy(), window.CmbGroup);
+        EXPECT_EQ(testsupport::control<QPushButton>(window, "BtnSet")->text(), "OK");
+        EXPECT_EQ(testsupport::control<QPushButton>(window, "BtnCansel")->text(), c.cancel);
+        EXPECT_EQ(testsupport::control<QLabel>(window, "LblGroupName")->buddy(),
+                  testsupport::control<QComboBox>(window, "CmbGroup"));
         testsupport::expectKeyboardReachableAndNamed(window, testsupport::windowControls(window));
     }
 }
