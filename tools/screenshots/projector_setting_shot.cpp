@@ -72,7 +72,7 @@ int main(int argc, char* argv[])
     ShotList list;
     vanta::ProjectorSetting window(filter, list);
     window.show();
-    window.TxtProjectorName->setFocus();
+    window.findChild<QLineEdit*>(QStringLiteral("TxtProjectorName"))->setFocus();
 #endif
     return shot::grabWhenSettled(window, out);
 }
