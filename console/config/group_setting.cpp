@@ -1,6 +1,7 @@
 #include "console/config/group_setting.h"
 
 #include "console/config/file_messages.h"
+#include "console/config/group_setting_texts.h"
 #include "console/config/group_store.h"
 #include "console/config/time_entry.h"
 #include "console/core/colours.h"
@@ -34,42 +35,6 @@
 namespace vanta {
 namespace {
 
-// The window's texts in one language.
-struct GroupTexts {
-    const char* captionAdd;
-    const char* captionEdit;
-    const char* groupName;
-    std::array<const char*, kWeekdays> days;
-    const char* frameOn;
-    const char* frameOff;
-    const char* enable;
-    const char* add;
-    const char* save;
-    const char* del;
-    const char* cancel;
-    const char* hour; // accessible names of the boxes
-    const char* minute;
-};
-
-constexpr GroupTexts kTextsJp{"グループ設定",
-                              "グループ設定",
-                              "グループ名",
-                              {"日曜日", "月曜日", "火曜日", "水曜日", "木曜日", "金曜日", "土曜日"},
-                              "スケジュールON",
-                              "スケジュールOFF",
-                              "有効",
-                              "登録",
-                              "保存",
-                              "削除",
-                              "キャンセル",
-                              "時",
-                              "分"};
-constexpr GroupTexts kTextsEn{
-    "Add New Group", "Edit Group Name", "Group Name", {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"},
-    "Power ON",      "Power OFF",       "Enable",     "Add",
-    "Save",          "Delete",          "Cancel",     "hour",
-    "minute"};
-
 constexpr const char* kPowerOnLabel = "PowerON";
 constexpr const char* kPowerOffLabel = "PowerOFF";
 constexpr const char* kUp = "up";
@@ -96,9 +61,22 @@ int boxValue(const QLineEdit* box)
     return scheTimeValue(ss(box->text()), 99);
 }
 
-bool isHourBox(const GroupSetting& w, const QObject* box)
+// Names `control` after itself, so tests and tools find it.
+template <typename T> T* named(T* control, const QString& name)
 {
-    return box == w.txtHourOn || box == w.txtHourOff;
+    control->setObjectName(name);
+    return control;
+}
+
+template <typename T> T* named(T* control, const char* name)
+{
+    return named(control, QString::fromLatin1(name));
+}
+
+// The name of element `index` of a control array ("PwrOnLbl3").
+QString arrayName(const char* name, std::size_t index)
+{
+    return QString::fromLatin1(name) + QString::number(index);
 }
 
 // Puts `name` into the group filter right behind entry `after`. The filter
@@ -151,23 +129,43 @@ GroupSetting::~GroupSetting()
         box->removeEventFilter(this);
 }
 
+bool GroupSetting::isHourBox(const QObject* box) const
+{
+    return box == txtHourOn || box == txtHourOff;
+}
+
 void GroupSetting::buildControls()
 {
-    LblGroupName = new QLabel(this);
-    TxtGroupName = new QLineEdit(this);
+    buildNameAndTabs();
+    buildTimeFrames();
+    QWidget* chartArea = buildChart();
+    buildButtons();
+    layOut(chartArea);
+    chainAndConnect();
+}
+
+void GroupSetting::buildNameAndTabs()
+{
+    LblGroupName = named(new QLabel(this), "LblGroupName");
+    TxtGroupName = named(new QLineEdit(this), "TxtGroupName");
     TxtGroupName->setFixedWidth(200);
     LblGroupName->setBuddy(TxtGroupName);
 
-    TabSchedule = new QTabBar(this);
+    TabSchedule = named(new QTabBar(this), "TabSchedule");
     TabSchedule->setExpanding(false);
     TabSchedule->setDrawBase(false);
     // A click on a tab takes the focus, so a time box is cleaned up first.
     TabSchedule->setFocusPolicy(Qt::StrongFocus);
     for (int d = 0; d < kWeekdays; ++d)
         TabSchedule->addTab(QString());
+}
 
-    auto makeBox = [this] {
-        auto* box = new QLineEdit(this);
+// The ON and OFF frames: hour and minute boxes, up/down buttons, an enable
+// box each.
+void GroupSetting::buildTimeFrames()
+{
+    auto makeBox = [this](const char* name) {
+        auto* box = named(new QLineEdit(this), name);
         box->setMaxLength(2);
         box->setFixedWidth(28);
         box->setAlignment(Qt::AlignCenter);
@@ -177,22 +175,25 @@ void GroupSetting::buildControls()
         box->installEventFilter(this);
         return box;
     };
-    auto makeButton = [this](const char* text) {
-        auto* button = new QPushButton(qs(text), this);
+    auto makeButton = [this](const char* text, const char* name) {
+        auto* button = named(new QPushButton(qs(text), this), name);
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::StrongFocus);
         return button;
     };
-    auto makeFrame = [&](QGroupBox*& frame, QLineEdit*& hour, QLineEdit*& minute, QPushButton*& up, QPushButton*& down,
-                         QCheckBox*& enable) {
-        frame = new QGroupBox(this);
-        hour = makeBox();
-        minute = makeBox();
-        up = makeButton(kUp);
-        down = makeButton(kDown);
+    // The controls of a frame are named after its side ("On": FrameScheduleOn,
+    // txtHourOn, btnUpOn, ChkEnableOn).
+    auto makeFrame = [&](const char* side, QGroupBox*& frame, QLineEdit*& hour, QLineEdit*& minute, QPushButton*& up,
+                         QPushButton*& down, QCheckBox*& enable) {
+        const auto sided = [side](const char* stem) { return std::string(stem) + side; };
+        frame = named(new QGroupBox(this), sided("FrameSchedule").c_str());
+        hour = makeBox(sided("txtHour").c_str());
+        minute = makeBox(sided("txtMin").c_str());
+        up = makeButton(kUp, sided("btnUp").c_str());
+        down = makeButton(kDown, sided("btnDown").c_str());
         up->setFixedWidth(52);
         down->setFixedWidth(52);
-        enable = new QCheckBox(this);
+        enable = named(new QCheckBox(this), sided("ChkEnable").c_str());
         enable->setFocusPolicy(Qt::StrongFocus);
         // Hour, ":" and minute sit in one white, framed field.
         auto* field = new QFrame(frame);
@@ -216,16 +217,20 @@ void GroupSetting::buildControls()
         layout->addWidget(enable);
         layout->addStretch();
     };
-    makeFrame(FrameScheduleOn, txtHourOn, txtMinOn, btnUpOn, btnDownOn, ChkEnableOn);
-    makeFrame(FrameScheduleOff, txtHourOff, txtMinOff, btnUpOff, btnDownOff, ChkEnableOff);
+    makeFrame("On", FrameScheduleOn, txtHourOn, txtMinOn, btnUpOn, btnDownOn, ChkEnableOn);
+    makeFrame("Off", FrameScheduleOff, txtHourOff, txtMinOff, btnUpOff, btnDownOff, ChkEnableOff);
+}
 
-    // The chart and its labels, placed on a fixed grid.
+// The week chart and its labels, placed on a fixed grid in the widget it
+// gives back.
+QWidget* GroupSetting::buildChart()
+{
     auto* chartArea = new QWidget(this);
     const int chartTop = kWeekRowHeight;
     const int chartHeight = kChartRows * kCellHeight + 2;
     const int chartWidth = kWeekdays * kCellWidth + 2;
     chartArea->setFixedSize(kChartLeft + chartWidth + 8, chartTop + chartHeight + 4 + 2 * kTimeRowHeight);
-    Schelist = new QTableWidget(kChartRows, kWeekdays, chartArea);
+    Schelist = named(new QTableWidget(kChartRows, kWeekdays, chartArea), "Schelist");
     Schelist->setGeometry(kChartLeft, chartTop, chartWidth, chartHeight);
     Schelist->horizontalHeader()->hide();
     Schelist->verticalHeader()->hide();
@@ -251,40 +256,48 @@ void GroupSetting::buildControls()
 
     for (int d = 0; d < kWeekdays; ++d) {
         const int x = kChartLeft + 1 + d * kCellWidth;
-        lblWeek[d] = new QLabel(chartArea);
+        lblWeek[d] = named(new QLabel(chartArea), arrayName("lblWeek", static_cast<std::size_t>(d)));
         lblWeek[d]->setGeometry(x, 0, kCellWidth, kWeekRowHeight);
         lblWeek[d]->setAlignment(Qt::AlignCenter);
         const int below = chartTop + chartHeight + 4;
-        PwrOnLbl[d] = new QLabel(chartArea);
+        PwrOnLbl[d] = named(new QLabel(chartArea), arrayName("PwrOnLbl", static_cast<std::size_t>(d)));
         PwrOnLbl[d]->setGeometry(x, below, kCellWidth, kTimeRowHeight);
         PwrOnLbl[d]->setAlignment(Qt::AlignCenter);
         PwrOnLbl[d]->setStyleSheet(QStringLiteral("color: %1;").arg(chartColour(kRed).name()));
-        PwrOffLbl[d] = new QLabel(chartArea);
+        PwrOffLbl[d] = named(new QLabel(chartArea), arrayName("PwrOffLbl", static_cast<std::size_t>(d)));
         PwrOffLbl[d]->setGeometry(x, below + kTimeRowHeight, kCellWidth, kTimeRowHeight);
         PwrOffLbl[d]->setAlignment(Qt::AlignCenter);
         PwrOffLbl[d]->setStyleSheet(QStringLiteral("color: %1;").arg(chartColour(kBlue).name()));
     }
     for (std::size_t m = 0; m < Label11.size(); ++m) {
         const int y = chartTop + 1 + static_cast<int>(m) * (kChartRows / 4) * kCellHeight;
-        Label11[m] = new QLabel(qs(kHourMarks[m]), chartArea);
+        Label11[m] = named(new QLabel(qs(kHourMarks[m]), chartArea), arrayName("Label11", m));
         Label11[m]->setGeometry(0, y - kTimeRowHeight / 2, kChartLeft - 6, kTimeRowHeight);
         Label11[m]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     const int below = chartTop + chartHeight + 4;
-    Label10[0] = new QLabel(qs(kPowerOnLabel), chartArea);
+    Label10[0] = named(new QLabel(qs(kPowerOnLabel), chartArea), arrayName("Label10", 0));
     Label10[0]->setGeometry(0, below, kChartLeft - 4, kTimeRowHeight);
     Label10[0]->setStyleSheet(QStringLiteral("color: %1;").arg(chartColour(kRed).name()));
-    Label10[1] = new QLabel(qs(kPowerOffLabel), chartArea);
+    Label10[1] = named(new QLabel(qs(kPowerOffLabel), chartArea), arrayName("Label10", 1));
     Label10[1]->setGeometry(0, below + kTimeRowHeight, kChartLeft - 4, kTimeRowHeight);
     Label10[1]->setStyleSheet(QStringLiteral("color: %1;").arg(chartColour(kBlue).name()));
     Schelist->setAccessibleName(qs(std::string(kPowerOnLabel) + " / " + kPowerOffLabel));
+    return chartArea;
+}
 
-    BtnSet = makeButton("");
-    BtnDel = makeButton("");
-    BtnCansel = makeButton("");
-    for (QPushButton* b : {BtnSet, BtnDel, BtnCansel})
-        b->setMinimumWidth(88);
+void GroupSetting::buildButtons()
+{
+    for (auto [button, name] : {std::pair{&BtnSet, "BtnSet"}, {&BtnDel, "BtnDel"}, {&BtnCansel, "BtnCansel"}}) {
+        *button = named(new QPushButton(this), name);
+        (*button)->setAutoDefault(false);
+        (*button)->setFocusPolicy(Qt::StrongFocus);
+        (*button)->setMinimumWidth(88);
+    }
+}
 
+void GroupSetting::layOut(QWidget* chartArea)
+{
     // Layout: name, weekday tabs over the two time frames, chart, buttons.
     auto* root = new QVBoxLayout(this);
     auto* nameRow = new QHBoxLayout;
@@ -312,7 +325,10 @@ void GroupSetting::buildControls()
     buttons->addWidget(BtnCansel);
     root->addLayout(buttons);
     root->setSizeConstraint(QLayout::SetFixedSize);
+}
 
+void GroupSetting::chainAndConnect()
+{
     setTabOrder(TxtGroupName, TabSchedule);
     setTabOrder(TabSchedule, txtHourOn);
     setTabOrder(txtHourOn, txtMinOn);
@@ -342,35 +358,37 @@ void GroupSetting::buildControls()
 
 void GroupSetting::SetCaption(int langKind)
 {
-    const GroupTexts& t = langKind == 0 ? kTextsJp : kTextsEn;
-    msgTitle_ = state().GroupSetMode == 0 ? t.captionAdd : t.captionEdit;
+    const GroupTexts& t = groupTexts(langKind);
+    msgTitle_ = std::string(state().GroupSetMode == 0 ? t.captionAdd : t.captionEdit);
     setWindowTitle(qs(msgTitle_));
-    LblGroupName->setText(qs(t.groupName));
+    LblGroupName->setText(qs(t.lblGroupName));
     for (int d = 0; d < kWeekdays; ++d) {
         TabSchedule->setTabText(d, qs(t.days[static_cast<std::size_t>(d)]));
         lblWeek[static_cast<std::size_t>(d)]->setText(qs(t.days[static_cast<std::size_t>(d)]));
     }
-    TabSchedule->setAccessibleName(qs(std::string(t.days[0]) + " - " + t.days[6]));
-    FrameScheduleOn->setTitle(qs(t.frameOn));
-    FrameScheduleOff->setTitle(qs(t.frameOff));
-    ChkEnableOn->setText(qs(t.enable));
-    ChkEnableOff->setText(qs(t.enable));
-    BtnSet->setText(qs(state().GroupSetMode == 0 ? t.add : t.save));
-    BtnDel->setText(qs(t.del));
-    BtnCansel->setText(qs(t.cancel));
+    TabSchedule->setAccessibleName(qs(std::string(t.days[0]) + " - " + std::string(t.days[6])));
+    FrameScheduleOn->setTitle(qs(t.frameScheduleOn));
+    FrameScheduleOff->setTitle(qs(t.frameScheduleOff));
+    ChkEnableOn->setText(qs(t.chkEnable));
+    ChkEnableOff->setText(qs(t.chkEnable));
+    BtnSet->setText(qs(state().GroupSetMode == 0 ? t.btnSetAdd : t.btnSetSave));
+    BtnDel->setText(qs(t.btnDel));
+    BtnCansel->setText(qs(t.btnCansel));
 
     // The frames' boxes and buttons are told apart by their frame's title.
-    const auto name = [](const char* frame, const char* what) { return qs(std::string(frame) + " " + what); };
-    txtHourOn->setAccessibleName(name(t.frameOn, t.hour));
-    txtMinOn->setAccessibleName(name(t.frameOn, t.minute));
-    txtHourOff->setAccessibleName(name(t.frameOff, t.hour));
-    txtMinOff->setAccessibleName(name(t.frameOff, t.minute));
-    btnUpOn->setAccessibleName(name(t.frameOn, kUp));
-    btnDownOn->setAccessibleName(name(t.frameOn, kDown));
-    btnUpOff->setAccessibleName(name(t.frameOff, kUp));
-    btnDownOff->setAccessibleName(name(t.frameOff, kDown));
-    ChkEnableOn->setAccessibleName(name(t.frameOn, t.enable));
-    ChkEnableOff->setAccessibleName(name(t.frameOff, t.enable));
+    const auto name = [](std::string_view frame, std::string_view what) {
+        return qs(std::string(frame) + " " + std::string(what));
+    };
+    txtHourOn->setAccessibleName(name(t.frameScheduleOn, t.hour));
+    txtMinOn->setAccessibleName(name(t.frameScheduleOn, t.minute));
+    txtHourOff->setAccessibleName(name(t.frameScheduleOff, t.hour));
+    txtMinOff->setAccessibleName(name(t.frameScheduleOff, t.minute));
+    btnUpOn->setAccessibleName(name(t.frameScheduleOn, kUp));
+    btnDownOn->setAccessibleName(name(t.frameScheduleOn, kDown));
+    btnUpOff->setAccessibleName(name(t.frameScheduleOff, kUp));
+    btnDownOff->setAccessibleName(name(t.frameScheduleOff, kDown));
+    ChkEnableOn->setAccessibleName(name(t.frameScheduleOn, t.chkEnable));
+    ChkEnableOff->setAccessibleName(name(t.frameScheduleOff, t.chkEnable));
 }
 
 void GroupSetting::LoadGroupSche()
@@ -480,7 +498,7 @@ void GroupSetting::boxFocusLost(QLineEdit* box)
 {
     if (!state().OperateEnable)
         return;
-    box->setText(qs(NormaliseTimeText(ss(box->text()), isHourBox(*this, box) ? kMaxScheHour : kMaxScheMinute)));
+    box->setText(qs(NormaliseTimeText(ss(box->text()), isHourBox(box) ? kMaxScheHour : kMaxScheMinute)));
     ChkEnable_Click();
 }
 
@@ -518,7 +536,7 @@ bool GroupSetting::eventFilter(QObject* watched, QEvent* event)
         const int selLength = static_cast<int>(box->selectedText().size());
         std::string kept;
         const int r = vanta::KeyPressNum(code, box->text().toLatin1().toStdString(), caret, selLength, kept,
-                                         isHourBox(*this, box) ? kMaxScheHour : kMaxScheMinute, 0);
+                                         isHourBox(box) ? kMaxScheHour : kMaxScheMinute, 0);
         if (r == -1)
             return true;
         if (!kept.empty()) {
@@ -557,9 +575,8 @@ void GroupSetting::BtnDel_Click()
 {
     if (!state().OperateEnable)
         return;
-    const std::string prompt =
-        std::string(pickLang(settings().LangKind, "グループ情報を削除しますか？", "Delete the group?")) + " : " +
-        groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
+    const std::string prompt = std::string(groupTexts(settings().LangKind).deleteQuestion) + " : " +
+                               groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
     if (showMessageBox(prompt, kMbYesNo, msgTitle_) != kIdYes)
         return;
     state().GroupSetMode = 2;
@@ -574,9 +591,9 @@ void GroupSetting::BtnCansel_Click()
     reject();
 }
 
-void GroupSetting::showBox(const char* japanese, const char* english, const std::string& title)
+void GroupSetting::showBox(std::string_view GroupTexts::*message, const std::string& title)
 {
-    showMessageBox(pickLang(settings().LangKind, japanese, english), kMbOk, title);
+    showMessageBox(std::string(groupTexts(settings().LangKind).*message), kMbOk, title);
 }
 
 // ---- Checks ------------------------------------------------------------------------
@@ -590,7 +607,7 @@ bool GroupSetting::ChkTimeInput()
     for (const auto& [box, maximum] : boxes) {
         const std::string text = ss(box->text());
         if (!IsNumString(text) || boxValue(box) > maximum) {
-            showBox("存在しない時刻が入力されています", "Invalid entry.", msgTitle_);
+            showBox(&GroupTexts::invalidTime, msgTitle_);
             return true;
         }
     }
@@ -606,7 +623,7 @@ bool GroupSetting::checkInput(bool editMode)
     }
     if (!editMode || name != oldGroupName_) {
         if (ChkCsvDuplicate(filefields::kScheGroupName, name, kMaxGroups, kScheSettingKind.path)) {
-            showBox("グループ名が重複しています", "Entered group name has already set.", kTitleSettings);
+            showBox(&GroupTexts::nameDuplicate, kTitleSettings);
             if (editMode)
                 TxtGroupName->setText(qs(oldGroupName_));
             return false;
@@ -617,7 +634,7 @@ bool GroupSetting::checkInput(bool editMode)
     std::string fields;
     if (const auto day = MakeScheFields(week_, fields)) {
         TabSchedule->setCurrentIndex(*day);
-        showBox("ON時間とOFF時間が同じ時刻です", "Power on time and power off time are the same.", msgTitle_);
+        showBox(&GroupTexts::sameOnOff, msgTitle_);
         return false;
     }
     return true;
@@ -635,8 +652,7 @@ bool GroupSetting::addGroup()
         return false;
     }
     if (room.status == DataFileStatus::Full) {
-        showBox("グループ登録数が上限を超えました", "The number of registered group goes beyond the upper limit.",
-                msgTitle_);
+        showBox(&GroupTexts::tooManyGroups, msgTitle_);
         return false;
     }
     if (!checkInput(false))
@@ -645,10 +661,7 @@ bool GroupSetting::addGroup()
     const std::string name = ss(TxtGroupName->text());
     switch (AddGroupSetting(state().GroupScheTbl, name, week_, clock().localNow())) {
     case GroupFilesResult::Done: UpdateGroupCombo(0); return true;
-    case GroupFilesResult::Full:
-        showBox("グループ登録数が上限を超えました", "The number of registered group goes beyond the upper limit.",
-                msgTitle_);
-        return false;
+    case GroupFilesResult::Full: showBox(&GroupTexts::tooManyGroups, msgTitle_); return false;
     default: showWindowError(msgTitle_); return false;
     }
 }
@@ -695,10 +708,7 @@ bool GroupSetting::deleteGroup()
             return true;
         changeLeftHalfDone(result, old, "");
         return false;
-    case GroupFilesResult::NotRegistered:
-        showBox("削除するグループ名が登録されていません", "No group name is registered and unable to delete.",
-                msgTitle_);
-        return false;
+    case GroupFilesResult::NotRegistered: showBox(&GroupTexts::deleteMissing, msgTitle_); return false;
     default: showWindowError(msgTitle_); return false;
     }
 }

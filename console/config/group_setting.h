@@ -17,6 +17,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 class QCheckBox;
 class QGroupBox;
@@ -27,6 +28,8 @@ class QTabBar;
 class QTableWidget;
 
 namespace vanta {
+
+struct GroupTexts;
 
 class GroupSetting final : public QDialog {
     Q_OBJECT
@@ -43,32 +46,6 @@ public:
     static int KeyPressNum(int key, const std::string& text, int caret, int selLength, std::string& kept, int maximum,
                            int minimum);
 
-    // ---- Controls
-    QLabel* LblGroupName = nullptr;
-    QLineEdit* TxtGroupName = nullptr;
-    QTabBar* TabSchedule = nullptr;
-    QGroupBox* FrameScheduleOn = nullptr;
-    QGroupBox* FrameScheduleOff = nullptr;
-    QLineEdit* txtHourOn = nullptr;
-    QLineEdit* txtMinOn = nullptr;
-    QLineEdit* txtHourOff = nullptr;
-    QLineEdit* txtMinOff = nullptr;
-    QPushButton* btnUpOn = nullptr;
-    QPushButton* btnDownOn = nullptr;
-    QPushButton* btnUpOff = nullptr;
-    QPushButton* btnDownOff = nullptr;
-    QCheckBox* ChkEnableOn = nullptr;
-    QCheckBox* ChkEnableOff = nullptr;
-    QTableWidget* Schelist = nullptr;
-    std::array<QLabel*, kWeekdays> lblWeek{};
-    std::array<QLabel*, 5> Label11{};
-    std::array<QLabel*, kWeekdays> PwrOnLbl{};
-    std::array<QLabel*, kWeekdays> PwrOffLbl{};
-    std::array<QLabel*, 2> Label10{};
-    QPushButton* BtnSet = nullptr;
-    QPushButton* BtnDel = nullptr;
-    QPushButton* BtnCansel = nullptr;
-
     // ---- Window values (read by tests)
     const std::string& MsgTitle() const { return msgTitle_; }
     const WeekScheEdit& WeekScheEdit_() const { return week_; }
@@ -81,7 +58,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The builder, by area.
     void buildControls();
+    void buildNameAndTabs();
+    void buildTimeFrames();
+    QWidget* buildChart();
+    void buildButtons();
+    void layOut(QWidget* chartArea);
+    void chainAndConnect();
+    bool isHourBox(const QObject* box) const;
     void SetCaption(int langKind);
     void LoadGroupSche();
 
@@ -109,7 +94,7 @@ private:
     void UpdateGroupCombo(int mode);
     // Tells what the files hold after a change whose undo failed, and closes.
     void changeLeftHalfDone(GroupFilesResult result, const std::string& oldName, const std::string& newName);
-    void showBox(const char* japanese, const char* english, const std::string& title);
+    void showBox(std::string_view GroupTexts::*message, const std::string& title);
 
     GroupFilterLink& groupFilter_;
     WeekScheEdit week_{};
@@ -120,6 +105,33 @@ private:
     int offMinFocus_ = 0;
     bool chkEventEnable_ = true;
     bool tabUserClick_ = true;
+
+    // The controls, each named after itself (an element of an array also
+    // by its index: "PwrOnLbl3").
+    QLabel* LblGroupName = nullptr;
+    QLineEdit* TxtGroupName = nullptr;
+    QTabBar* TabSchedule = nullptr;
+    QGroupBox* FrameScheduleOn = nullptr;
+    QGroupBox* FrameScheduleOff = nullptr;
+    QLineEdit* txtHourOn = nullptr;
+    QLineEdit* txtMinOn = nullptr;
+    QLineEdit* txtHourOff = nullptr;
+    QLineEdit* txtMinOff = nullptr;
+    QPushButton* btnUpOn = nullptr;
+    QPushButton* btnDownOn = nullptr;
+    QPushButton* btnUpOff = nullptr;
+    QPushButton* btnDownOff = nullptr;
+    QCheckBox* ChkEnableOn = nullptr;
+    QCheckBox* ChkEnableOff = nullptr;
+    QTableWidget* Schelist = nullptr;
+    std::array<QLabel*, kWeekdays> lblWeek{};
+    std::array<QLabel*, 5> Label11{};
+    std::array<QLabel*, kWeekdays> PwrOnLbl{};
+    std::array<QLabel*, kWeekdays> PwrOffLbl{};
+    std::array<QLabel*, 2> Label10{};
+    QPushButton* BtnSet = nullptr;
+    QPushButton* BtnDel = nullptr;
+    QPushButton* BtnCansel = nullptr;
 };
 
 // Shows a new group window modally over `parent` in the mode the opener set.

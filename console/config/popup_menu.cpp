@@ -2,6 +2,7 @@
 
 #include "console/config/file_messages.h"
 #include "console/config/group_setting.h"
+#include "console/config/popup_menu_texts.h"
 #include "console/config/projector_setting.h"
 #include "console/core/console_state.h"
 #include "console/core/files/proj_file.h"
@@ -21,9 +22,16 @@
 namespace vanta {
 namespace {
 
-QString lang(const char* japanese, const char* english)
+const PopupMenuTexts& texts()
 {
-    return qs(pickLang(settings().LangKind, japanese, english));
+    return popupMenuTexts(settings().LangKind);
+}
+
+// Names `object` after its control, so tests and tools find it.
+template <typename T> T* named(T* object, const char* name)
+{
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
 }
 
 } // namespace
@@ -32,14 +40,16 @@ frmJoinExistingGroup::frmJoinExistingGroup(GroupFilterLink& groupFilter, QWidget
 {
     setModal(true);
     setFixedSizeDialogFlags(*this);
-    setWindowTitle(lang("グループ一括割当", "Join Existing Group"));
-    LblGroupName = new QLabel(lang("グループ名", "Group Name"), this);
-    CmbGroup = new QComboBox(this);
+    const PopupMenuTexts& t = texts();
+    setObjectName(QStringLiteral("frmJoinExistingGroup"));
+    setWindowTitle(qs(t.joinTitle));
+    LblGroupName = named(new QLabel(qs(t.lblGroupName), this), "LblGroupName");
+    CmbGroup = named(new QComboBox(this), "CmbGroup");
     CmbGroup->setMinimumWidth(180);
     LblGroupName->setBuddy(CmbGroup);
     CmbGroup->setAccessibleName(LblGroupName->text());
-    BtnSet = new QPushButton(QStringLiteral("OK"), this);
-    BtnCansel = new QPushButton(lang("キャンセル", "Cancel"), this);
+    BtnSet = named(new QPushButton(qs(t.btnSet), this), "BtnSet");
+    BtnCansel = named(new QPushButton(qs(t.btnCansel), this), "BtnCansel");
     for (QWidget* w : std::initializer_list<QWidget*>{CmbGroup, BtnSet, BtnCansel})
         w->setFocusPolicy(Qt::StrongFocus);
     BtnSet->setAutoDefault(false);
@@ -86,15 +96,17 @@ frmPopupMenu::frmPopupMenu(GroupFilterLink& groupFilter, ProjListLink& list, QWi
     : QWidget(parent), groupFilter_(groupFilter), list_(list)
 {
     hide();
-    MenuPopup = new QMenu(this);
-    MenuAddNewGroup = MenuPopup->addAction(lang("グループ名 (新規)", "Add New Group"));
-    MenuJoinExistingGroup = MenuPopup->addAction(lang("グループ一括割当", "Join Existing Group"));
-    MenuEmailSetting = MenuPopup->addMenu(lang("メール設定", "E-mail Setting"));
-    MenuEmailOn = MenuEmailSetting->addAction(QStringLiteral("Enable"));
-    MenuEmailOff = MenuEmailSetting->addAction(QStringLiteral("Disable"));
-    MenuExistCheckSetting = MenuPopup->addMenu(lang("盗難検知設定", "Theft Check Setting"));
-    MenuExistCheckOn = MenuExistCheckSetting->addAction(lang("設定する", "Check On"));
-    MenuExistCheckOff = MenuExistCheckSetting->addAction(lang("設定しない", "Check Off"));
+    const PopupMenuTexts& t = texts();
+    setObjectName(QStringLiteral("frmPopupMenu"));
+    MenuPopup = named(new QMenu(this), "MenuPopup");
+    MenuAddNewGroup = named(MenuPopup->addAction(qs(t.menuAddNewGroup)), "MenuAddNewGroup");
+    MenuJoinExistingGroup = named(MenuPopup->addAction(qs(t.menuJoinExistingGroup)), "MenuJoinExistingGroup");
+    MenuEmailSetting = named(MenuPopup->addMenu(qs(t.menuEmailSetting)), "MenuEmailSetting");
+    MenuEmailOn = named(MenuEmailSetting->addAction(qs(t.menuEmailOn)), "MenuEmailOn");
+    MenuEmailOff = named(MenuEmailSetting->addAction(qs(t.menuEmailOff)), "MenuEmailOff");
+    MenuExistCheckSetting = named(MenuPopup->addMenu(qs(t.menuExistCheckSetting)), "MenuExistCheckSetting");
+    MenuExistCheckOn = named(MenuExistCheckSetting->addAction(qs(t.menuExistCheckOn)), "MenuExistCheckOn");
+    MenuExistCheckOff = named(MenuExistCheckSetting->addAction(qs(t.menuExistCheckOff)), "MenuExistCheckOff");
 
     connect(MenuAddNewGroup, &QAction::triggered, this, [this] { MenuAddNewGroup_Click(); });
     connect(MenuJoinExistingGroup, &QAction::triggered, this, [this] { MenuJoinExistingGroup_Click(); });

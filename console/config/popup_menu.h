@@ -30,6 +30,8 @@ public:
     explicit frmJoinExistingGroup(GroupFilterLink& groupFilter, QWidget* parent = nullptr);
     ~frmJoinExistingGroup() override;
 
+private:
+    // The controls, each named after itself.
     QLabel* LblGroupName = nullptr;
     QComboBox* CmbGroup = nullptr;
     QPushButton* BtnSet = nullptr;
@@ -49,16 +51,6 @@ public:
     // Closes a menu still open and marks the window unloaded.
     void unload();
 
-    QMenu* MenuPopup = nullptr;
-    QAction* MenuAddNewGroup = nullptr;
-    QAction* MenuJoinExistingGroup = nullptr;
-    QMenu* MenuEmailSetting = nullptr;
-    QAction* MenuEmailOn = nullptr;
-    QAction* MenuEmailOff = nullptr;
-    QMenu* MenuExistCheckSetting = nullptr;
-    QAction* MenuExistCheckOn = nullptr;
-    QAction* MenuExistCheckOff = nullptr;
-
     void MenuAddNewGroup_Click();
     void MenuJoinExistingGroup_Click();
     void MenuEmailOn_Click();
@@ -77,6 +69,17 @@ public:
 private:
     GroupFilterLink& groupFilter_;
     ProjListLink& list_;
+
+    // The menu and its items, each named after itself.
+    QMenu* MenuPopup = nullptr;
+    QAction* MenuAddNewGroup = nullptr;
+    QAction* MenuJoinExistingGroup = nullptr;
+    QMenu* MenuEmailSetting = nullptr;
+    QAction* MenuEmailOn = nullptr;
+    QAction* MenuEmailOff = nullptr;
+    QMenu* MenuExistCheckSetting = nullptr;
+    QAction* MenuExistCheckOn = nullptr;
+    QAction* MenuExistCheckOff = nullptr;
 };
 
 } // namespace vanta

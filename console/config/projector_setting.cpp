@@ -3,6 +3,7 @@
 #include "console/config/file_messages.h"
 #include "console/config/group_setting.h"
 #include "console/config/mail_settings.h"
+#include "console/config/projector_setting_texts.h"
 #include "console/core/console_state.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/password_store.h"
@@ -28,72 +29,26 @@
 namespace vanta {
 namespace {
 
-struct ProjTexts {
-    const char* captionAdd;
-    const char* captionEdit;
-    const char* projName;
-    const char* macAddr;
-    const char* ipAddr;
-    const char* password;
-    const char* groupName;
-    const char* mailEnable;
-    const char* mailOn;
-    const char* mailOff;
-    const char* existCheck;
-    const char* existOn;
-    const char* existOff;
-    const char* add;
-    const char* save;
-    const char* del;
-    const char* cancel;
-    const char* addNewGroup;
-};
-
-constexpr ProjTexts kTextsJp{"プロジェクター設定",
-                             "プロジェクター設定",
-                             "プロジェクター名",
-                             "MACアドレス",
-                             "IPアドレス",
-                             "パスワード",
-                             "グループ名",
-                             "メール送信",
-                             "あり",
-                             "なし",
-                             "盗難検知",
-                             "する",
-                             "しない",
-                             "登録",
-                             "保存",
-                             "削除",
-                             "キャンセル",
-                             "グループ設定"};
-constexpr ProjTexts kTextsEn{"Add New Projector",
-                             "Edit Projector Setting",
-                             "Projector Name",
-                             "MAC address",
-                             "IP address",
-                             "Password",
-                             "Group Name",
-                             "E-mail",
-                             "Enable",
-                             "Disable",
-                             "Theft Check",
-                             "On",
-                             "Off",
-                             "Add",
-                             "Save",
-                             "Delete",
-                             "Cancel",
-                             "Add New Group"};
-
 constexpr const char* kColumnX = "X";
 constexpr const char* kNoValue = "***";
 constexpr const char* kEnable = "Enable";
 constexpr const char* kDisable = "Disable";
 
-void showBox(const char* japanese, const char* english, const std::string& title)
+const ProjectorTexts& texts()
 {
-    showMessageBox(pickLang(settings().LangKind, japanese, english), kMbOk, title);
+    return projectorTexts(settings().LangKind);
+}
+
+void showBox(std::string_view message, const std::string& title)
+{
+    showMessageBox(std::string(message), kMbOk, title);
+}
+
+// Names `control` after itself, so tests and tools find it.
+template <typename T> T* named(T* control, const char* name)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
 }
 
 } // namespace
@@ -113,8 +68,7 @@ bool ChkEmailSetting(const std::string& title)
         !field(config::MAIL_TO1).empty() || !field(config::MAIL_TO2).empty() || !field(config::MAIL_TO3).empty();
     if (!field(config::MAIL_SERVER).empty() && recipient)
         return true;
-    showBox("E-mail設定のSMTP IPアドレス及び宛先アドレスを設定してください。",
-            "Please set SMTP IP address and the E-mail address.", title);
+    showBox(texts().mailUnset, title);
     return false;
 }
 
@@ -122,6 +76,7 @@ ProjectorSetting::ProjectorSetting(GroupFilterLink& groupFilter, ProjListLink& l
     : QDialog(parent), groupFilter_(groupFilter), list_(list)
 {
     setModal(true);
+    setObjectName(QStringLiteral("ProjectorSetting"));
     setFixedSizeDialogFlags(*this);
     buildControls();
     SetCaption(settings().LangKind);
@@ -150,37 +105,43 @@ ProjectorSetting::~ProjectorSetting() = default;
 void ProjectorSetting::buildControls()
 {
     auto* grid = new QGridLayout;
-    auto addBox = [&](QLabel*& label, QLineEdit*& box, int row) {
-        label = new QLabel(this);
-        box = new QLineEdit(this);
+    auto addBox = [&](QLabel*& label, const char* labelName, QLineEdit*& box, const char* boxName, int row) {
+        label = named(new QLabel(this), labelName);
+        box = named(new QLineEdit(this), boxName);
         box->setMinimumWidth(260);
         grid->addWidget(label, row, 0);
         grid->addWidget(box, row, 1, 1, 2);
     };
-    addBox(LblProjName, TxtProjectorName, 0);
-    addBox(LblMacAddr, TxtMacAddr, 1);
-    addBox(LblIpAddr, TxtIpAddr, 2);
+    addBox(LblProjName, "LblProjName", TxtProjectorName, "TxtProjectorName", 0);
+    addBox(LblMacAddr, "LblMacAddr", TxtMacAddr, "TxtMacAddr", 1);
+    addBox(LblIpAddr, "LblIpAddr", TxtIpAddr, "TxtIpAddr", 2);
 
     // The password box is never shown; it carries the stored field.
-    LblPassword = new QLabel(this);
-    txtPassword = new QLineEdit(this);
+    LblPassword = named(new QLabel(this), "LblPassword");
+    txtPassword = named(new QLineEdit(this), "txtPassword");
     LblPassword->hide();
     txtPassword->hide();
 
-    LblGroupName = new QLabel(this);
-    CmbGroup = new QComboBox(this);
+    LblGroupName = named(new QLabel(this), "LblGroupName");
+    CmbGroup = named(new QComboBox(this), "CmbGroup");
     CmbGroup->setMinimumWidth(160);
-    BtnAddNewGroup = new QPushButton(this);
+    BtnAddNewGroup = named(new QPushButton(this), "BtnAddNewGroup");
     grid->addWidget(LblGroupName, 3, 0);
     grid->addWidget(CmbGroup, 3, 1);
     grid->addWidget(BtnAddNewGroup, 3, 2);
 
-    auto addPair = [&](QLabel*& label, QGroupBox*& frame, QRadioButton*& on, QRadioButton*& off, int row) {
-        label = new QLabel(this);
+    // A label and a frame holding an On/Off pair; the controls are named
+    // after the pair's stem ("Mail": LblMailEnable, FrameMail, RadioMailOn).
+    auto addPair = [&](QLabel*& label, const char* labelName, QGroupBox*& frame, QRadioButton*& on, QRadioButton*& off,
+                       const QString& stem, int row) {
+        label = named(new QLabel(this), labelName);
         frame = new QGroupBox(this);
+        frame->setObjectName(QStringLiteral("Frame") + stem);
         frame->setFlat(true);
         on = new QRadioButton(frame);
+        on->setObjectName(QStringLiteral("Radio") + stem + QStringLiteral("On"));
         off = new QRadioButton(frame);
+        off->setObjectName(QStringLiteral("Radio") + stem + QStringLiteral("Off"));
         auto* pair = new QHBoxLayout(frame);
         pair->setContentsMargins(0, 0, 0, 0);
         pair->addWidget(on);
@@ -189,12 +150,13 @@ void ProjectorSetting::buildControls()
         grid->addWidget(label, row, 0);
         grid->addWidget(frame, row, 1, 1, 2);
     };
-    addPair(LblMailEnable, FrameMail, RadioMailOn, RadioMailOff, 4);
-    addPair(LblExistCheck, FrameExistCheck, RadioExistCheckOn, RadioExistCheckOff, 5);
+    addPair(LblMailEnable, "LblMailEnable", FrameMail, RadioMailOn, RadioMailOff, QStringLiteral("Mail"), 4);
+    addPair(LblExistCheck, "LblExistCheck", FrameExistCheck, RadioExistCheckOn, RadioExistCheckOff,
+            QStringLiteral("ExistCheck"), 5);
 
-    BtnSet = new QPushButton(this);
-    BtnDel = new QPushButton(this);
-    BtnCansel = new QPushButton(this);
+    BtnSet = named(new QPushButton(this), "BtnSet");
+    BtnDel = named(new QPushButton(this), "BtnDel");
+    BtnCansel = named(new QPushButton(this), "BtnCansel");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {BtnSet, BtnDel, BtnCansel}) {
@@ -230,37 +192,37 @@ void ProjectorSetting::buildControls()
 
 void ProjectorSetting::SetCaption(int langKind)
 {
-    const ProjTexts& t = langKind == 0 ? kTextsJp : kTextsEn;
+    const ProjectorTexts& t = projectorTexts(langKind);
     const bool add = state().ProjSetMode == 0;
-    msgTitle_ = add ? t.captionAdd : t.captionEdit;
+    msgTitle_ = std::string(add ? t.captionAdd : t.captionEdit);
     setWindowTitle(qs(msgTitle_));
-    const auto name = [](QLabel* label, QWidget* control, const char* text) {
+    const auto name = [](QLabel* label, QWidget* control, std::string_view text) {
         label->setText(qs(text));
         label->setBuddy(control);
         control->setAccessibleName(qs(text));
     };
-    name(LblProjName, TxtProjectorName, t.projName);
-    name(LblMacAddr, TxtMacAddr, t.macAddr);
-    name(LblIpAddr, TxtIpAddr, t.ipAddr);
-    name(LblPassword, txtPassword, t.password);
-    name(LblGroupName, CmbGroup, t.groupName);
-    LblMailEnable->setText(qs(t.mailEnable));
-    FrameMail->setAccessibleName(qs(t.mailEnable));
-    LblExistCheck->setText(qs(t.existCheck));
-    FrameExistCheck->setAccessibleName(qs(t.existCheck));
-    RadioMailOn->setText(qs(t.mailOn));
-    RadioMailOff->setText(qs(t.mailOff));
-    RadioExistCheckOn->setText(qs(t.existOn));
-    RadioExistCheckOff->setText(qs(t.existOff));
+    name(LblProjName, TxtProjectorName, t.lblProjName);
+    name(LblMacAddr, TxtMacAddr, t.lblMacAddr);
+    name(LblIpAddr, TxtIpAddr, t.lblIpAddr);
+    name(LblPassword, txtPassword, t.lblPassword);
+    name(LblGroupName, CmbGroup, t.lblGroupName);
+    LblMailEnable->setText(qs(t.lblMailEnable));
+    FrameMail->setAccessibleName(qs(t.lblMailEnable));
+    LblExistCheck->setText(qs(t.lblExistCheck));
+    FrameExistCheck->setAccessibleName(qs(t.lblExistCheck));
+    RadioMailOn->setText(qs(t.radioMailOn));
+    RadioMailOff->setText(qs(t.radioMailOff));
+    RadioExistCheckOn->setText(qs(t.radioExistCheckOn));
+    RadioExistCheckOff->setText(qs(t.radioExistCheckOff));
     // The radio buttons say only "On"/"Off": their names say which pair.
-    RadioMailOn->setAccessibleName(qs(std::string(t.mailEnable) + " " + t.mailOn));
-    RadioMailOff->setAccessibleName(qs(std::string(t.mailEnable) + " " + t.mailOff));
-    RadioExistCheckOn->setAccessibleName(qs(std::string(t.existCheck) + " " + t.existOn));
-    RadioExistCheckOff->setAccessibleName(qs(std::string(t.existCheck) + " " + t.existOff));
-    BtnSet->setText(qs(add ? t.add : t.save));
-    BtnDel->setText(qs(t.del));
-    BtnCansel->setText(qs(t.cancel));
-    BtnAddNewGroup->setText(qs(t.addNewGroup));
+    RadioMailOn->setAccessibleName(qs(std::string(t.lblMailEnable) + " " + std::string(t.radioMailOn)));
+    RadioMailOff->setAccessibleName(qs(std::string(t.lblMailEnable) + " " + std::string(t.radioMailOff)));
+    RadioExistCheckOn->setAccessibleName(qs(std::string(t.lblExistCheck) + " " + std::string(t.radioExistCheckOn)));
+    RadioExistCheckOff->setAccessibleName(qs(std::string(t.lblExistCheck) + " " + std::string(t.radioExistCheckOff)));
+    BtnSet->setText(qs(add ? t.btnSetAdd : t.btnSetSave));
+    BtnDel->setText(qs(t.btnDel));
+    BtnCansel->setText(qs(t.btnCansel));
+    BtnAddNewGroup->setText(qs(t.btnAddNewGroup));
 }
 
 void ProjectorSetting::LoadProjSetting()
@@ -316,7 +278,7 @@ bool ProjectorSetting::ChkGroupSelect()
 {
     if (CmbGroup->currentIndex() >= 0)
         return false;
-    showBox("グループ名が設定されていません", "Please enter the group name.", msgTitle_);
+    showBox(texts().groupUnset, msgTitle_);
     return true;
 }
 
@@ -347,8 +309,7 @@ bool ProjectorSetting::refuseMac(const std::string& ownMac)
     const std::string mac = ss(TxtMacAddr->text());
     bool refused = ChkMacAddress(mac);
     if (!refused && projMacTaken(mac, ownMac)) {
-        showBox("MACアドレスが重複しています", "Please check the entered MAC address (for example, 00-12-34-ab-cd-ef).",
-                kTitleSettings);
+        showBox(texts().macDuplicate, kTitleSettings);
         refused = true;
     }
     if (refused)
@@ -361,7 +322,7 @@ bool ProjectorSetting::refuseIp(const std::string& ownMac)
     const std::string ip = ss(TxtIpAddr->text());
     bool refused = ChkIpAddress(ip, IP_KIND_ADDRESS, true);
     if (!refused && projIpTaken(ip, ownMac)) {
-        showBox("IPアドレスが重複しています", "IP address already exists.", kTitleSettings);
+        showBox(texts().ipDuplicate, kTitleSettings);
         refused = true;
     }
     if (refused)
@@ -424,7 +385,7 @@ bool ProjectorSetting::deleteProjector()
         return false;
     }
     if (result.rows.empty()) {
-        showBox("削除するプロジェクターが登録されていません", "The projector to delete is not registered.", msgTitle_);
+        showBox(texts().deleteMissing, msgTitle_);
         return true;
     }
     UpdateProjList(enteredProjector());
@@ -446,9 +407,7 @@ void ProjectorSetting::BtnDel_Click()
 {
     if (!state().OperateEnable)
         return;
-    const std::string prompt =
-        std::string(pickLang(settings().LangKind, "プロジェクターを削除しますか？", "Delete the projector?")) + " : " +
-        oldProjName_;
+    const std::string prompt = std::string(texts().deleteQuestion) + " : " + oldProjName_;
     bool deleted = false;
     if (showMessageBox(prompt, kMbYesNo, msgTitle_) == kIdYes) {
         state().ProjSetMode = 2;

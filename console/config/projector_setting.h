@@ -36,30 +36,6 @@ public:
     ProjectorSetting(GroupFilterLink& groupFilter, ProjListLink& list, QWidget* parent = nullptr);
     ~ProjectorSetting() override;
 
-    // ---- Controls
-    QLabel* LblProjName = nullptr;
-    QLineEdit* TxtProjectorName = nullptr;
-    QLabel* LblMacAddr = nullptr;
-    QLineEdit* TxtMacAddr = nullptr;
-    QLabel* LblIpAddr = nullptr;
-    QLineEdit* TxtIpAddr = nullptr;
-    QLabel* LblPassword = nullptr;
-    QLineEdit* txtPassword = nullptr; // never shown
-    QLabel* LblGroupName = nullptr;
-    QComboBox* CmbGroup = nullptr;
-    QPushButton* BtnAddNewGroup = nullptr;
-    QLabel* LblMailEnable = nullptr;
-    QGroupBox* FrameMail = nullptr;
-    QRadioButton* RadioMailOn = nullptr;
-    QRadioButton* RadioMailOff = nullptr;
-    QLabel* LblExistCheck = nullptr;
-    QGroupBox* FrameExistCheck = nullptr;
-    QRadioButton* RadioExistCheckOn = nullptr;
-    QRadioButton* RadioExistCheckOff = nullptr;
-    QPushButton* BtnSet = nullptr;
-    QPushButton* BtnDel = nullptr;
-    QPushButton* BtnCansel = nullptr;
-
     const std::string& MsgTitle() const { return msgTitle_; }
     const std::string& OldProjName() const { return oldProjName_; }
     const std::string& OldMacAddr() const { return oldMacAddr_; }
@@ -103,6 +79,30 @@ private:
     std::string oldMacAddr_;
     std::string oldIpAddr_;
     int selectedPosition_ = 0; // the main-list row being edited (1-based)
+
+    // The controls, each named after itself.
+    QLabel* LblProjName = nullptr;
+    QLineEdit* TxtProjectorName = nullptr;
+    QLabel* LblMacAddr = nullptr;
+    QLineEdit* TxtMacAddr = nullptr;
+    QLabel* LblIpAddr = nullptr;
+    QLineEdit* TxtIpAddr = nullptr;
+    QLabel* LblPassword = nullptr;
+    QLineEdit* txtPassword = nullptr; // never shown
+    QLabel* LblGroupName = nullptr;
+    QComboBox* CmbGroup = nullptr;
+    QPushButton* BtnAddNewGroup = nullptr;
+    QLabel* LblMailEnable = nullptr;
+    QGroupBox* FrameMail = nullptr;
+    QRadioButton* RadioMailOn = nullptr;
+    QRadioButton* RadioMailOff = nullptr;
+    QLabel* LblExistCheck = nullptr;
+    QGroupBox* FrameExistCheck = nullptr;
+    QRadioButton* RadioExistCheckOn = nullptr;
+    QRadioButton* RadioExistCheckOff = nullptr;
+    QPushButton* BtnSet = nullptr;
+    QPushButton* BtnDel = nullptr;
+    QPushButton* BtnCansel = nullptr;
 };
 
 // Shows a new projector window modally over `parent` in the mode the opener

@@ -1,5 +1,6 @@
 #include "console/config/system_settings_window.h"
 
+#include "console/config/system_settings_texts.h"
 #include "console/config/window_look.h"
 
 #include "console/core/console_state.h"
@@ -19,22 +20,17 @@
 
 #include <exception>
 #include <span>
+#include <string_view>
 
 namespace config {
 namespace {
 
-using vanta::pickLang;
-
 // Room in a number box for its longest value, in average characters.
 constexpr int kNumberBoxChars = 5;
 
-void setText(QWidget* control, int lang, const char* japanese, const char* english)
+QString text(std::string_view caption)
 {
-    const QString text = QString::fromUtf8(pickLang(lang, japanese, english));
-    if (auto* label = qobject_cast<QLabel*>(control))
-        label->setText(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(control))
-        button->setText(text);
+    return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
 } // namespace
@@ -44,31 +40,37 @@ frmChangeIniFile::frmChangeIniFile(QWidget* parent) : QDialog(parent)
     setModal(true);
     vanta::setFixedSizeDialogFlags(*this);
 
-    const auto label = [this] { return new QLabel(this); };
-    SearchTime = label();
-    Procmp = label();
-    LangKind = label();
-    ReloadCycle = label();
-    MailSendTimeout = label();
-    ConfirmExist = label();
-    FirewallSetting = label();
-    SettingMode = label();
-    SearchRange = label();
-    ReloadCycleRange = label();
-    MailSendTimeoutRange = label();
-    ConfirmExistRange = label();
+    setObjectName(QStringLiteral("frmChangeIniFile"));
+    const auto label = [this](const char* name) {
+        auto* made = new QLabel(this);
+        made->setObjectName(QString::fromLatin1(name));
+        return made;
+    };
+    SearchTime = label("SearchTime");
+    Procmp = label("Procmp");
+    LangKind = label("LangKind");
+    ReloadCycle = label("ReloadCycle");
+    MailSendTimeout = label("MailSendTimeout");
+    ConfirmExist = label("ConfirmExist");
+    FirewallSetting = label("FirewallSetting");
+    SettingMode = label("SettingMode");
+    SearchRange = label("SearchRange");
+    ReloadCycleRange = label("ReloadCycleRange");
+    MailSendTimeoutRange = label("MailSendTimeoutRange");
+    ConfirmExistRange = label("ConfirmExistRange");
 
-    const auto numberBox = [this](int maxChars) {
+    const auto numberBox = [this](const char* name, int maxChars) {
         auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
         edit->setMaxLength(maxChars);
         setWidthInChars(*edit, kNumberBoxChars);
         edit->setMaximumWidth(edit->minimumWidth());
         return edit;
     };
-    SearchTxtBox = numberBox(kNumberKeys[0].maxChars);
-    RefCycTxtBox = numberBox(kNumberKeys[1].maxChars);
-    MailSendTxtBox = numberBox(kNumberKeys[2].maxChars);
-    ConfExTxtBox = numberBox(kNumberKeys[3].maxChars);
+    SearchTxtBox = numberBox("SearchTxtBox", kNumberKeys[0].maxChars);
+    RefCycTxtBox = numberBox("RefCycTxtBox", kNumberKeys[1].maxChars);
+    MailSendTxtBox = numberBox("MailSendTxtBox", kNumberKeys[2].maxChars);
+    ConfExTxtBox = numberBox("ConfExTxtBox", kNumberKeys[3].maxChars);
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -81,13 +83,14 @@ frmChangeIniFile::frmChangeIniFile(QWidget* parent) : QDialog(parent)
         grid->addLayout(line, row, 1);
         ++row;
     };
-    const auto addOptionRow = [&](QLabel* name, int index, std::span<QRadioButton*> buttons) {
+    const auto addOptionRow = [&](QLabel* name, int index, const char* buttonName, std::span<QRadioButton*> buttons) {
         auto* holder = new QWidget(this);
         auto* line = new QHBoxLayout(holder);
         line->setContentsMargins(0, 0, 0, 0);
         auto* group = new QButtonGroup(this);
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             buttons[i] = new QRadioButton(holder);
+            buttons[i]->setObjectName(QString::fromLatin1(buttonName) + QString::number(i));
             group->addButton(buttons[i], static_cast<int>(i));
             line->addWidget(buttons[i]);
         }
@@ -98,16 +101,18 @@ frmChangeIniFile::frmChangeIniFile(QWidget* parent) : QDialog(parent)
         ++row;
     };
     addNumberRow(SearchTime, SearchTxtBox, SearchRange);
-    addOptionRow(Procmp, INI_PROJ_CMP, ChkOveLapBtn);
-    addOptionRow(LangKind, INI_LANG_KIND, LangBtn);
+    addOptionRow(Procmp, INI_PROJ_CMP, "ChkOveLapBtn", ChkOveLapBtn);
+    addOptionRow(LangKind, INI_LANG_KIND, "LangBtn", LangBtn);
     addNumberRow(ReloadCycle, RefCycTxtBox, ReloadCycleRange);
     addNumberRow(MailSendTimeout, MailSendTxtBox, MailSendTimeoutRange);
     addNumberRow(ConfirmExist, ConfExTxtBox, ConfirmExistRange);
-    addOptionRow(FirewallSetting, INI_FIREWALL_SETTING, FireWallBtn);
-    addOptionRow(SettingMode, INI_SETTING_MODE, SetModeBtn);
+    addOptionRow(FirewallSetting, INI_FIREWALL_SETTING, "FireWallBtn", FireWallBtn);
+    addOptionRow(SettingMode, INI_SETTING_MODE, "SetModeBtn", SetModeBtn);
 
     BtnSet = new QPushButton(this);
     BtnCancel = new QPushButton(this);
+    BtnSet->setObjectName(QStringLiteral("BtnSet"));
+    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     BtnSet->setAutoDefault(false);
     BtnCancel->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
@@ -133,26 +138,25 @@ frmChangeIniFile::~frmChangeIniFile() = default;
 void frmChangeIniFile::setCaptions()
 {
     const int lang = vanta::settings().LangKind;
-    setWindowTitle(QString::fromUtf8(pickLang(lang, "初期設定ファイル変更", "Edit System Info")));
-    setText(SearchTime, lang, "検出タイムアウト時間", "Timeout duration for detection");
-    setText(Procmp, lang, "プロジェクター名重複時の許可", "Permission when projector name is duplicated");
-    setText(LangKind, lang, "表示言語", "Language");
-    setText(ReloadCycle, lang, "状態取得の更新周期", "Refresh Cycle");
-    setText(MailSendTimeout, lang, "メール送信タイムアウト時間", "Timeout duration for sending mail");
-    setText(ConfirmExist, lang, "盗難確認の周期設定", "Confirmation cycle for theft detection");
-    setText(FirewallSetting, lang, "Windowsファイアウォール設定", "Windows firewall setting");
-    setText(SettingMode, lang, "盗難検知モード", "Theft detection mode");
-    setText(ChkOveLapBtn[0], lang, "重複許可", "Yes");
-    setText(ChkOveLapBtn[1], lang, "重複許可（警告）", "Yes(with Warning)");
-    setText(ChkOveLapBtn[2], lang, "重複禁止", "No(Error)");
-    setText(LangBtn[0], lang, "日本語", "Japanese");
-    setText(LangBtn[1], lang, "英語", "English");
-    setText(FireWallBtn[0], lang, "無効", "Disable");
-    setText(FireWallBtn[1], lang, "有効", "Enable");
-    setText(SetModeBtn[0], lang, "オフ", "OFF");
-    setText(SetModeBtn[1], lang, "オン", "ON");
-    setText(BtnSet, lang, "保存", "Save");
-    setText(BtnCancel, lang, "キャンセル", "Cancel");
+    const SystemSettingsTexts& t = systemSettingsTexts(lang);
+    setWindowTitle(text(t.windowTitle));
+    SearchTime->setText(text(t.searchTime));
+    Procmp->setText(text(t.procmp));
+    LangKind->setText(text(t.langKind));
+    ReloadCycle->setText(text(t.reloadCycle));
+    MailSendTimeout->setText(text(t.mailSendTimeout));
+    ConfirmExist->setText(text(t.confirmExist));
+    FirewallSetting->setText(text(t.firewallSetting));
+    SettingMode->setText(text(t.settingMode));
+    for (std::size_t i = 0; i < ChkOveLapBtn.size(); ++i)
+        ChkOveLapBtn[i]->setText(text(t.chkOveLapBtn[i]));
+    for (std::size_t i = 0; i < 2; ++i) {
+        LangBtn[i]->setText(text(t.langBtn[i]));
+        FireWallBtn[i]->setText(text(t.fireWallBtn[i]));
+        SetModeBtn[i]->setText(text(t.setModeBtn[i]));
+    }
+    BtnSet->setText(text(t.btnSet));
+    BtnCancel->setText(text(t.btnCancel));
 
     QLabel* ranges[] = {SearchRange, ReloadCycleRange, MailSendTimeoutRange, ConfirmExistRange};
     for (std::size_t i = 0; i < kNumberKeys.size(); ++i)

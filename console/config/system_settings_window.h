@@ -30,6 +30,22 @@ public:
     // The values as the window holds them now.
     SettingsEdit currentEdit() const;
 
+public slots:
+    void BtnSet_Click();
+    void BtnCancel_Click();
+
+private:
+    void setCaptions();
+    void showValues();
+    // The text box and the option group of a key index (null where the key
+    // has none).
+    QLineEdit* textBox(int index) const;
+    QButtonGroup* optionGroup(int index) const;
+
+    std::array<QButtonGroup*, kIniKeys> groups_{};
+
+    // The controls, each named after itself (an option button also by its
+    // index: "LangBtn1").
     QLineEdit* SearchTxtBox = nullptr;
     QLineEdit* RefCycTxtBox = nullptr;
     QLineEdit* MailSendTxtBox = nullptr;
@@ -54,20 +70,6 @@ public:
     QLabel* ReloadCycleRange = nullptr;
     QLabel* MailSendTimeoutRange = nullptr;
     QLabel* ConfirmExistRange = nullptr;
-
-public slots:
-    void BtnSet_Click();
-    void BtnCancel_Click();
-
-private:
-    void setCaptions();
-    void showValues();
-    // The text box and the option group of a key index (null where the key
-    // has none).
-    QLineEdit* textBox(int index) const;
-    QButtonGroup* optionGroup(int index) const;
-
-    std::array<QButtonGroup*, kIniKeys> groups_{};
 };
 
 } // namespace config

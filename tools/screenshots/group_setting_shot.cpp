@@ -58,8 +58,8 @@ int main(int argc, char* argv[])
 
     shot::FixedGroupFilter filter(3);
     vanta::GroupSetting window(filter);
-    window.TabSchedule->setCurrentIndex(1);
+    window.findChild<QTabBar*>(QStringLiteral("TabSchedule"))->setCurrentIndex(1);
     window.show();
-    window.txtMinOn->setFocus();
+    window.findChild<QLineEdit*>(QStringLiteral("txtMinOn"))->setFocus();
     return shot::grabWhenSettled(window, out);
 }

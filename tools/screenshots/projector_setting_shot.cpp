@@ -64,14 +64,15 @@ int main(int argc, char* argv[])
     shot::FixedGroupFilter filter(0);
 #ifdef VANTA_SHOT_JOIN_GROUP
     vanta::frmJoinExistingGroup window(filter);
-    window.CmbGroup->setCurrentIndex(2);
+    auto* group = window.findChild<QComboBox*>(QStringLiteral("CmbGroup"));
+    group->setCurrentIndex(2);
     window.show();
-    window.CmbGroup->setFocus();
+    group->setFocus();
 #else
     ShotList list;
     vanta::ProjectorSetting window(filter, list);
     window.show();
-    window.TxtProjectorName->setFocus();
+    window.findChild<QLineEdit*>(QStringLiteral("TxtProjectorName"))->setFocus();
 #endif
     return shot::grabWhenSettled(window, out);
 }

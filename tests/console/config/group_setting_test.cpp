@@ -10,6 +10,7 @@
 #include "console/core/files/data_files.h"
 #include "platform/text_lines.h"
 
+#include "support/controls.h"
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 #include "support/replace_faults.h"
@@ -36,6 +37,12 @@
 #include <vector>
 
 namespace {
+
+// Element `index` of one of the window's label arrays ("PwrOnLbl3").
+QLabel* labelAt(const QWidget& w, const char* name, int index)
+{
+    return testsupport::control<QLabel>(w, (std::string(name) + std::to_string(index)).c_str());
+}
 
 using namespace vanta;
 
@@ -143,7 +150,7 @@ protected:
 
     static QColor cell(GroupSetting& w, int row, int day)
     {
-        return w.Schelist->item(row - 1, day)->background().color();
+        return testsupport::control<QTableWidget>(w, "Schelist")->item(row - 1, day)->background().color();
     }
 
     std::vector<std::string> prompts() const
@@ -190,34 +197,41 @@ TEST_F(GroupSettingTest, CaptionsInBothLanguagesAndModes)
         auto w = open(c.mode);
         EXPECT_EQ(w->windowTitle(), c.title);
         EXPECT_EQ(w->MsgTitle(), c.title);
-        EXPECT_EQ(w->LblGroupName->text(), c.group);
-        EXPECT_EQ(w->LblGroupName->buddy(), w->TxtGroupName);
+        EXPECT_EQ(testsupport::control<QLabel>(*w, "LblGroupName")->text(), c.group);
+        EXPECT_EQ(testsupport::control<QLabel>(*w, "LblGroupName")->buddy(),
+                  testsupport::control<QLineEdit>(*w, "TxtGroupName"));
         for (int d = 0; d < 7; ++d) {
-            EXPECT_EQ(w->TabSchedule->tabText(d), c.days[static_cast<std::size_t>(d)]);
-            EXPECT_EQ(w->lblWeek[static_cast<std::size_t>(d)]->text(), c.days[static_cast<std::size_t>(d)]);
+            EXPECT_EQ(testsupport::control<QTabBar>(*w, "TabSchedule")->tabText(d),
+                      c.days[static_cast<std::size_t>(d)]);
+            EXPECT_EQ(labelAt(*w, "lblWeek", d)->text(), c.days[static_cast<std::size_t>(d)]);
         }
-        EXPECT_EQ(w->FrameScheduleOn->title(), c.frameOn);
-        EXPECT_EQ(w->FrameScheduleOff->title(), c.frameOff);
-        EXPECT_EQ(w->ChkEnableOn->text(), c.enable);
-        EXPECT_EQ(w->ChkEnableOff->text(), c.enable);
-        EXPECT_EQ(w->BtnSet->text(), c.set);
-        EXPECT_EQ(w->BtnDel->text(), c.del);
-        EXPECT_EQ(w->BtnCansel->text(), c.cancel);
-        EXPECT_EQ(w->BtnDel->isEnabled(), c.mode != 0);
-        EXPECT_EQ(w->Label10[0]->text(), "PowerON");
-        EXPECT_EQ(w->Label10[1]->text(), "PowerOFF");
-        EXPECT_EQ(w->btnUpOn->text(), "up");
-        EXPECT_EQ(w->btnDownOff->text(), "down");
+        EXPECT_EQ(testsupport::control<QGroupBox>(*w, "FrameScheduleOn")->title(), c.frameOn);
+        EXPECT_EQ(testsupport::control<QGroupBox>(*w, "FrameScheduleOff")->title(), c.frameOff);
+        EXPECT_EQ(testsupport::control<QCheckBox>(*w, "ChkEnableOn")->text(), c.enable);
+        EXPECT_EQ(testsupport::control<QCheckBox>(*w, "ChkEnableOff")->text(), c.enable);
+        EXPECT_EQ(testsupport::control<QPushButton>(*w, "BtnSet")->text(), c.set);
+        EXPECT_EQ(testsupport::control<QPushButton>(*w, "BtnDel")->text(), c.del);
+        EXPECT_EQ(testsupport::control<QPushButton>(*w, "BtnCansel")->text(), c.cancel);
+        EXPECT_EQ(testsupport::control<QPushButton>(*w, "BtnDel")->isEnabled(), c.mode != 0);
+        EXPECT_EQ(testsupport::control<QLabel>(*w, "Label100")->text(), "PowerON");
+        EXPECT_EQ(testsupport::control<QLabel>(*w, "Label101")->text(), "PowerOFF");
+        EXPECT_EQ(testsupport::control<QPushButton>(*w, "btnUpOn")->text(), "up");
+        EXPECT_EQ(testsupport::control<QPushButton>(*w, "btnDownOff")->text(), "down");
         std::vector<std::string> marks;
-        for (QLabel* l : w->Label11)
-            marks.push_back(l->text().toStdString());
+        for (int m = 0; m < 5; ++m)
+            marks.push_back(labelAt(*w, "Label11", m)->text().toStdString());
         EXPECT_EQ(marks, (std::vector<std::string>{"0", "6", "12", "18", "24"}));
         // Every control the operator uses is named for a screen reader.
-        for (QWidget* control : std::initializer_list<QWidget*>{w->txtHourOn, w->txtMinOn, w->txtHourOff, w->txtMinOff,
-                                                                w->btnUpOn, w->btnDownOn, w->btnUpOff, w->btnDownOff,
-                                                                w->ChkEnableOn, w->ChkEnableOff, w->TabSchedule})
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 testsupport::control<QLineEdit>(*w, "txtHourOn"), testsupport::control<QLineEdit>(*w, "txtMinOn"),
+                 testsupport::control<QLineEdit>(*w, "txtHourOff"), testsupport::control<QLineEdit>(*w, "txtMinOff"),
+                 testsupport::control<QPushButton>(*w, "btnUpOn"), testsupport::control<QPushButton>(*w, "btnDownOn"),
+                 testsupport::control<QPushButton>(*w, "btnUpOff"), testsupport::control<QPushButton>(*w, "btnDownOff"),
+                 testsupport::control<QCheckBox>(*w, "ChkEnableOn"),
+                 testsupport::control<QCheckBox>(*w, "ChkEnableOff"), testsupport::control<QTabBar>(*w, "TabSchedule")})
             EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
-        EXPECT_NE(w->txtHourOn->accessibleName(), w->txtHourOff->accessibleName());
+        EXPECT_NE(testsupport::control<QLineEdit>(*w, "txtHourOn")->accessibleName(),
+                  testsupport::control<QLineEdit>(*w, "txtHourOff")->accessibleName());
         testsupport::expectKeyboardReachableAndNamed(*w, testsupport::windowControls(*w));
     }
 }
@@ -225,17 +239,19 @@ TEST_F(GroupSettingTest, CaptionsInBothLanguagesAndModes)
 TEST_F(GroupSettingTest, AddModeOpensEmpty)
 {
     auto w = open(0);
-    EXPECT_TRUE(w->TxtGroupName->text().isEmpty());
-    EXPECT_EQ(w->TabSchedule->currentIndex(), 0);
+    EXPECT_TRUE(testsupport::control<QLineEdit>(*w, "TxtGroupName")->text().isEmpty());
+    EXPECT_EQ(testsupport::control<QTabBar>(*w, "TabSchedule")->currentIndex(), 0);
     EXPECT_EQ(w->CurScheTab(), 1);
-    for (QLineEdit* box : {w->txtHourOn, w->txtMinOn, w->txtHourOff, w->txtMinOff})
+    for (QLineEdit* box :
+         {testsupport::control<QLineEdit>(*w, "txtHourOn"), testsupport::control<QLineEdit>(*w, "txtMinOn"),
+          testsupport::control<QLineEdit>(*w, "txtHourOff"), testsupport::control<QLineEdit>(*w, "txtMinOff")})
         EXPECT_EQ(box->text(), "00");
-    EXPECT_FALSE(w->ChkEnableOn->isChecked());
-    EXPECT_FALSE(w->ChkEnableOff->isChecked());
+    EXPECT_FALSE(testsupport::control<QCheckBox>(*w, "ChkEnableOn")->isChecked());
+    EXPECT_FALSE(testsupport::control<QCheckBox>(*w, "ChkEnableOff")->isChecked());
     for (int d = 0; d < 7; ++d) {
         for (int r = 1; r <= kChartRows; ++r)
             ASSERT_EQ(cell(*w, r, d), QColor(255, 255, 255)) << "row " << r << " day " << d;
-        EXPECT_TRUE(w->PwrOnLbl[static_cast<std::size_t>(d)]->text().isEmpty());
+        EXPECT_TRUE(labelAt(*w, "PwrOnLbl", d)->text().isEmpty());
     }
 }
 
@@ -246,15 +262,16 @@ TEST_F(GroupSettingTest, AddStoresTheGroupEverywhere)
     haveGroups({scheLine("Hall")});
     state().RetGroupNameFlag = 1;
     auto w = open(0);
-    typeInto(w->TxtGroupName, "Lab");
+    typeInto(testsupport::control<QLineEdit>(*w, "TxtGroupName"), "Lab");
     // Monday: ON 09:00 (passed: not pending today), OFF 18:30.
-    QTest::mouseClick(w->TabSchedule, Qt::LeftButton, {}, w->TabSchedule->tabRect(1).center());
-    typeInto(w->txtHourOn, "9");
-    typeInto(w->txtHourOff, "18");
-    typeInto(w->txtMinOff, "30");
-    w->ChkEnableOn->click();
-    w->ChkEnableOff->click();
-    w->BtnSet->click();
+    QTest::mouseClick(testsupport::control<QTabBar>(*w, "TabSchedule"), Qt::LeftButton, {},
+                      testsupport::control<QTabBar>(*w, "TabSchedule")->tabRect(1).center());
+    typeInto(testsupport::control<QLineEdit>(*w, "txtHourOn"), "9");
+    typeInto(testsupport::control<QLineEdit>(*w, "txtHourOff"), "18");
+    typeInto(testsupport::control<QLineEdit>(*w, "txtMinOff"), "30");
+    testsupport::control<QCheckBox>(*w, "ChkEnableOn")->click();
+    testsupport::control<QCheckBox>(*w, "ChkEnableOff")->click();
+    testsupport::control<QPushButton>(*w, "BtnSet")->click();
 
     EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
     EXPECT_EQ(w->result(), QDialog::Accepted);
@@ -291,8 +308,10 @@ TEST_F(GroupSettingTest, AddForProjectorGivesBackOnlyTheNameAdded)
             ASSERT_NE(w, nullptr);
             seen = true;
             EXPECT_EQ(state().GroupSetMode, 0);
-            typeInto(w->TxtGroupName, c.name);
-            (c.save ? w->BtnSet : w->BtnCansel)->click();
+            typeInto(testsupport::control<QLineEdit>(*w, "TxtGroupName"), c.name);
+            (c.save ? testsupport::control<QPushButton>(*w, "BtnSet")
+                    : testsupport::control<QPushButton>(*w, "BtnCansel"))
+                ->click();
             if (w->isVisible())
                 w->reject(); // a refusal would leave the test waiting
         });
@@ -310,15 +329,15 @@ TEST_F(GroupSettingTest, RenameCarriesTheNameToProjectorsAndFilter)
     const std::string others = projLine("b1", "lab") + projLine("c1", "Lab2x");
     writeFile("ProjSetting.csv", projLine("a1", "Lab") + others + projLine("d1", "Lab"));
     auto w = open(1);
-    EXPECT_EQ(w->TxtGroupName->text(), "Lab");
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "TxtGroupName")->text(), "Lab");
     // The stored Monday shows on the chart as soon as the window opens.
     EXPECT_EQ(cell(*w, 15, 1), QColor(255, 0, 0));
     EXPECT_EQ(cell(*w, 16, 1), QColor(0, 0, 255));
-    EXPECT_EQ(w->PwrOnLbl[1]->text(), "07:10");
-    EXPECT_EQ(w->PwrOffLbl[1]->text(), "07:20");
+    EXPECT_EQ(testsupport::control<QLabel>(*w, "PwrOnLbl1")->text(), "07:10");
+    EXPECT_EQ(testsupport::control<QLabel>(*w, "PwrOffLbl1")->text(), "07:20");
 
-    typeInto(w->TxtGroupName, "Lab2");
-    w->BtnSet->click();
+    typeInto(testsupport::control<QLineEdit>(*w, "TxtGroupName"), "Lab2");
+    testsupport::control<QPushButton>(*w, "BtnSet")->click();
     EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
     EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_EQ(readFile("ScheSetting.csv"),
@@ -336,8 +355,8 @@ TEST_F(GroupSettingTest, SaveUnderTheSameNameTouchesOnlyTheGroupLine)
     writeFile("ProjSetting.csv", proj);
     ::chmod("ProjSetting.csv", 0644);
     auto w = open(1);
-    w->ChkEnableOn->click(); // Sunday ON 00:00
-    w->BtnSet->click();
+    testsupport::control<QCheckBox>(*w, "ChkEnableOn")->click(); // Sunday ON 00:00
+    testsupport::control<QPushButton>(*w, "BtnSet")->click();
     EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("Hall") + AddCsvQuote("Lab") + R"(,"00","00","1","00","00","0",)" +
                                                scheLine("").substr(3 + kEmptyDay.size() + 1));
@@ -353,8 +372,8 @@ TEST_F(GroupSettingTest, LetterCaseOnlyRenamePassesTheDuplicateCheck)
 {
     haveGroups({scheLine("Lab")}, "Lab");
     auto w = open(1);
-    typeInto(w->TxtGroupName, "LAB");
-    w->BtnSet->click();
+    typeInto(testsupport::control<QLineEdit>(*w, "TxtGroupName"), "LAB");
+    testsupport::control<QPushButton>(*w, "BtnSet")->click();
     EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
     EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("LAB"));
 }
@@ -368,7 +387,7 @@ TEST_F(GroupSettingTest, DeleteAsksThenRemovesTheGroupEverywhere)
     // No: nothing happens.
     auto w = open(1);
     ui.answers.push_back(kIdNo);
-    w->BtnDel->click();
+    testsupport::control<QPushButton>(*w, "BtnDel")->click();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].prompt, "Delete the group? : A");
     EXPECT_EQ(ui.boxes[0].style, kMbYesNo);
@@ -379,7 +398,7 @@ TEST_F(GroupSettingTest, DeleteAsksThenRemovesTheGroupEverywhere)
 
     // Yes: gone from the file, the table, the projectors and the filter.
     ui.answers.push_back(kIdYes);
-    w->BtnDel->click();
+    testsupport::control<QPushButton>(*w, "BtnDel")->click();
     EXPECT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_EQ(state().GroupSetMode, 2);
@@ -404,7 +423,7 @@ TEST_F(GroupSettingTest, DeletingAGroupNoLongerInTheFileSaysSo)
         haveGroups({scheLine("A")}, "A");
         writeFile("ScheSetting.csv", scheLine("B"));
         auto w = open(1);
-        w->BtnDel->click();
+        testsupport::control<QPushButton>(*w, "BtnDel")->click();
         EXPECT_EQ(prompts(),
                   (std::vector<std::string>{lang == 0 ? "グループ情報を削除しますか？ : A" : "Delete the group? : A",
                                             lang == 0 ? "削除するグループ名が登録されていません"
@@ -424,8 +443,8 @@ TEST_F(GroupSettingTest, RenamingAGroupNoLongerInTheFileMovesNobody)
     writeFile("ScheSetting.csv", scheLine("B"));
     writeFile("ProjSetting.csv", projLine("p1", "A"));
     auto w = open(1);
-    typeInto(w->TxtGroupName, "A2");
-    w->BtnSet->click();
+    typeInto(testsupport::control<QLineEdit>(*w, "TxtGroupName"), "A2");
+    testsupport::control<QPushButton>(*w, "BtnSet")->click();
     EXPECT_EQ(prompts(), std::vector<std::string>{"Error"});
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("B"));
@@ -460,7 +479,7 @@ TEST_P(GroupChecks, RefusalShowsItsMessageAndKeepsEverything)
     const std::string before = readFile("ScheSetting.csv");
     auto w = open(c.mode);
     c.enter(*w);
-    w->BtnSet->click();
+    testsupport::control<QPushButton>(*w, "BtnSet")->click();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].prompt, c.prompt);
     EXPECT_EQ(ui.boxes[0].title, *c.title ? std::string(c.title) : w->MsgTitle());
@@ -473,7 +492,7 @@ TEST_P(GroupChecks, RefusalShowsItsMessageAndKeepsEverything)
 
 void name(GroupSetting& w, const char* text)
 {
-    w.TxtGroupName->setText(QString::fromUtf8(text));
+    testsupport::control<QLineEdit>(w, "TxtGroupName")->setText(QString::fromUtf8(text));
 }
 
 const std::vector<CheckCase> kChecks = [] {
@@ -498,14 +517,14 @@ const std::vector<CheckCase> kChecks = [] {
         cases.push_back({"TimeOutOfRange", lang, 0,
                          [](GroupSetting& w) {
                              name(w, "New");
-                             w.txtMinOff->setText("75"); // pasted, never left
+                             testsupport::control<QLineEdit>(w, "txtMinOff")->setText("75"); // pasted, never left
                          },
                          jp ? "存在しない時刻が入力されています" : "Invalid entry.", ""});
         cases.push_back({"EqualTimes", lang, 0,
                          [](GroupSetting& w) {
                              name(w, "New");
-                             w.ChkEnableOn->click();
-                             w.ChkEnableOff->click();
+                             testsupport::control<QCheckBox>(w, "ChkEnableOn")->click();
+                             testsupport::control<QCheckBox>(w, "ChkEnableOff")->click();
                          },
                          jp ? "ON時間とOFF時間が同じ時刻です" : "Power on time and power off time are the same.", ""});
     }
@@ -519,27 +538,29 @@ TEST_F(GroupSettingTest, CheckSideEffects)
     haveGroups({scheLine("Hall"), scheLine("Lab")}, "Lab");
     // A refused name takes the focus; a duplicate rename gets the old name back.
     auto w = open(1);
-    w->TxtGroupName->clear();
-    w->BtnSet->setFocus();
-    w->BtnSet->click();
-    EXPECT_TRUE(w->TxtGroupName->hasFocus());
-    typeInto(w->TxtGroupName, "Hall");
-    w->BtnSet->click();
-    EXPECT_EQ(w->TxtGroupName->text(), "Lab");
+    testsupport::control<QLineEdit>(*w, "TxtGroupName")->clear();
+    testsupport::control<QPushButton>(*w, "BtnSet")->setFocus();
+    testsupport::control<QPushButton>(*w, "BtnSet")->click();
+    EXPECT_TRUE(testsupport::control<QLineEdit>(*w, "TxtGroupName")->hasFocus());
+    typeInto(testsupport::control<QLineEdit>(*w, "TxtGroupName"), "Hall");
+    testsupport::control<QPushButton>(*w, "BtnSet")->click();
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "TxtGroupName")->text(), "Lab");
 
     // Equal times on Wednesday stop the save while Friday is shown, and
     // Wednesday comes up.
-    QTest::mouseClick(w->TabSchedule, Qt::LeftButton, {}, w->TabSchedule->tabRect(3).center());
-    w->ChkEnableOn->click();
-    w->ChkEnableOff->click();
-    QTest::mouseClick(w->TabSchedule, Qt::LeftButton, {}, w->TabSchedule->tabRect(5).center());
+    QTest::mouseClick(testsupport::control<QTabBar>(*w, "TabSchedule"), Qt::LeftButton, {},
+                      testsupport::control<QTabBar>(*w, "TabSchedule")->tabRect(3).center());
+    testsupport::control<QCheckBox>(*w, "ChkEnableOn")->click();
+    testsupport::control<QCheckBox>(*w, "ChkEnableOff")->click();
+    QTest::mouseClick(testsupport::control<QTabBar>(*w, "TabSchedule"), Qt::LeftButton, {},
+                      testsupport::control<QTabBar>(*w, "TabSchedule")->tabRect(5).center());
     EXPECT_EQ(w->CurScheTab(), 6);
     ui.boxes.clear();
-    w->BtnSet->click();
+    testsupport::control<QPushButton>(*w, "BtnSet")->click();
     EXPECT_EQ(ui.lastPrompt(), "Power on time and power off time are the same.");
-    EXPECT_EQ(w->TabSchedule->currentIndex(), 3);
+    EXPECT_EQ(testsupport::control<QTabBar>(*w, "TabSchedule")->currentIndex(), 3);
     EXPECT_EQ(w->CurScheTab(), 4);
-    EXPECT_TRUE(w->ChkEnableOn->isChecked());
+    EXPECT_TRUE(testsupport::control<QCheckBox>(*w, "ChkEnableOn")->isChecked());
 }
 
 TEST_F(GroupSettingTest, TwoHundredGroupsRefuseAnAddBeforeTheNameIsLookedAt)
@@ -551,8 +572,8 @@ TEST_F(GroupSettingTest, TwoHundredGroupsRefuseAnAddBeforeTheNameIsLookedAt)
 
     // 199: one more fits.
     auto w = open(0);
-    typeInto(w->TxtGroupName, "Last");
-    w->BtnSet->click();
+    typeInto(testsupport::control<QLineEdit>(*w, "TxtGroupName"), "Last");
+    testsupport::control<QPushButton>(*w, "BtnSet")->click();
     EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
     EXPECT_EQ(platform::splitLines(readFile("ScheSetting.csv")).size(), 200u);
 
@@ -560,7 +581,7 @@ TEST_F(GroupSettingTest, TwoHundredGroupsRefuseAnAddBeforeTheNameIsLookedAt)
         settings().LangKind = static_cast<std::int16_t>(lang);
         ui.boxes.clear();
         auto full = open(0); // the name stays empty: its check never runs
-        full->BtnSet->click();
+        testsupport::control<QPushButton>(*full, "BtnSet")->click();
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0].prompt, lang == 0 ? "グループ登録数が上限を超えました"
                                                 : "The number of registered group goes beyond the upper limit.");
@@ -579,8 +600,8 @@ TEST_F(GroupSettingTest, RenameWhoseProjectorsCannotFollowChangesNothing)
         proj += projLine("p" + std::to_string(i), "Lab");
     writeFile("ProjSetting.csv", proj);
     auto w = open(1);
-    typeInto(w->TxtGroupName, "Lab2");
-    w->BtnSet->click();
+    typeInto(testsupport::control<QLineEdit>(*w, "TxtGroupName"), "Lab2");
+    testsupport::control<QPushButton>(*w, "BtnSet")->click();
     EXPECT_EQ(prompts(), std::vector<std::string>{"Error"});
     EXPECT_EQ(ui.boxes[0].title, "Edit Group Name");
     EXPECT_TRUE(w->isVisible());
@@ -591,7 +612,7 @@ TEST_F(GroupSettingTest, RenameWhoseProjectorsCannotFollowChangesNothing)
 
     // The same for a delete.
     ui.boxes.clear();
-    w->BtnDel->click();
+    testsupport::control<QPushButton>(*w, "BtnDel")->click();
     EXPECT_EQ(prompts(), (std::vector<std::string>{"Delete the group? : Lab", "Error"}));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("Lab"));
@@ -625,12 +646,12 @@ TEST_F(GroupSettingTest, GroupFileThatCannotBeRewrittenIsReported)
         c.spoil();
         const std::string before = FileExists("ScheSetting.csv") ? readFile("ScheSetting.csv") : "";
         auto w = open(1);
-        w->ChkEnableOn->click();
+        testsupport::control<QCheckBox>(*w, "ChkEnableOn")->click();
         ui.boxes.clear();
-        w->BtnSet->click();
+        testsupport::control<QPushButton>(*w, "BtnSet")->click();
         EXPECT_EQ(prompts(), std::vector<std::string>{"Error"}) << c.name;
         ui.boxes.clear();
-        w->BtnDel->click();
+        testsupport::control<QPushButton>(*w, "BtnDel")->click();
         EXPECT_EQ(prompts(), (std::vector<std::string>{"Delete the group? : Lab", "Error"})) << c.name;
         EXPECT_TRUE(w->isVisible()) << c.name;
         // Projectors, table and filter keep the group.
@@ -687,10 +708,10 @@ TEST_P(HalfDone, WindowTellsWhatTheFilesHoldAndShowsThem)
     {
         testsupport::ReplaceFaults faults(c.fails);
         if (c.rename) {
-            typeInto(w->TxtGroupName, "Hall2");
-            w->BtnSet->click();
+            typeInto(testsupport::control<QLineEdit>(*w, "TxtGroupName"), "Hall2");
+            testsupport::control<QPushButton>(*w, "BtnSet")->click();
         } else {
-            w->BtnDel->click();
+            testsupport::control<QPushButton>(*w, "BtnDel")->click();
         }
     }
     std::vector<std::string> shown = prompts();
@@ -840,38 +861,38 @@ INSTANTIATE_TEST_SUITE_P(Writes, HalfDone,
 TEST_F(GroupSettingTest, TypingIsFilteredAndCleanedUpOnLeaving)
 {
     auto w = open(0);
-    w->txtHourOn->setFocus();
-    w->txtHourOn->clear();
-    QTest::keyClicks(w->txtHourOn, "30"); // 30 is above 23
-    EXPECT_EQ(w->txtHourOn->text(), "3");
-    QTest::keyClicks(w->txtHourOn, "a-");
-    EXPECT_EQ(w->txtHourOn->text(), "3");
-    w->txtMinOn->setFocus();
-    EXPECT_EQ(w->txtHourOn->text(), "03");
+    testsupport::control<QLineEdit>(*w, "txtHourOn")->setFocus();
+    testsupport::control<QLineEdit>(*w, "txtHourOn")->clear();
+    QTest::keyClicks(testsupport::control<QLineEdit>(*w, "txtHourOn"), "30"); // 30 is above 23
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtHourOn")->text(), "3");
+    QTest::keyClicks(testsupport::control<QLineEdit>(*w, "txtHourOn"), "a-");
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtHourOn")->text(), "3");
+    testsupport::control<QLineEdit>(*w, "txtMinOn")->setFocus();
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtHourOn")->text(), "03");
     EXPECT_EQ(w->WeekScheEdit_()[0].HourOn, 3);
 
     // With the "2" of "23" selected, 1 gives 13.
-    w->txtHourOff->setFocus();
-    w->txtHourOff->setText("23");
-    w->txtHourOff->setSelection(0, 1);
-    QTest::keyClick(w->txtHourOff, Qt::Key_1);
-    EXPECT_EQ(w->txtHourOff->text(), "13");
+    testsupport::control<QLineEdit>(*w, "txtHourOff")->setFocus();
+    testsupport::control<QLineEdit>(*w, "txtHourOff")->setText("23");
+    testsupport::control<QLineEdit>(*w, "txtHourOff")->setSelection(0, 1);
+    QTest::keyClick(testsupport::control<QLineEdit>(*w, "txtHourOff"), Qt::Key_1);
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtHourOff")->text(), "13");
     // A full box refuses; Backspace goes through.
-    QTest::keyClick(w->txtHourOff, Qt::Key_5);
-    EXPECT_EQ(w->txtHourOff->text(), "13");
-    w->txtHourOff->end(false);
-    QTest::keyClick(w->txtHourOff, Qt::Key_Backspace);
-    EXPECT_EQ(w->txtHourOff->text(), "1");
+    QTest::keyClick(testsupport::control<QLineEdit>(*w, "txtHourOff"), Qt::Key_5);
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtHourOff")->text(), "13");
+    testsupport::control<QLineEdit>(*w, "txtHourOff")->end(false);
+    QTest::keyClick(testsupport::control<QLineEdit>(*w, "txtHourOff"), Qt::Key_Backspace);
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtHourOff")->text(), "1");
     // Pasted text is caught on leaving.
-    w->txtMinOff->setFocus();
-    w->txtMinOff->setText("ab");
-    w->txtHourOn->setFocus();
-    EXPECT_EQ(w->txtMinOff->text(), "00");
-    EXPECT_EQ(w->txtHourOff->text(), "01");
-    w->txtMinOff->setFocus();
-    w->txtMinOff->setText("75");
-    w->txtHourOn->setFocus();
-    EXPECT_EQ(w->txtMinOff->text(), "59");
+    testsupport::control<QLineEdit>(*w, "txtMinOff")->setFocus();
+    testsupport::control<QLineEdit>(*w, "txtMinOff")->setText("ab");
+    testsupport::control<QLineEdit>(*w, "txtHourOn")->setFocus();
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtMinOff")->text(), "00");
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtHourOff")->text(), "01");
+    testsupport::control<QLineEdit>(*w, "txtMinOff")->setFocus();
+    testsupport::control<QLineEdit>(*w, "txtMinOff")->setText("75");
+    testsupport::control<QLineEdit>(*w, "txtHourOn")->setFocus();
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtMinOff")->text(), "59");
     EXPECT_EQ(w->WeekScheEdit_()[0].MinOff, 59);
 }
 
@@ -879,28 +900,29 @@ TEST_F(GroupSettingTest, UpAndDownStepTheBoxLastFocused)
 {
     auto w = open(0);
     // No box focused yet: the hour steps, wrapping from 00 to 23.
-    w->btnDownOn->click();
-    EXPECT_EQ(w->txtHourOn->text(), "23");
-    w->btnUpOn->click();
-    EXPECT_EQ(w->txtHourOn->text(), "00");
+    testsupport::control<QPushButton>(*w, "btnDownOn")->click();
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtHourOn")->text(), "23");
+    testsupport::control<QPushButton>(*w, "btnUpOn")->click();
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtHourOn")->text(), "00");
 
     // After the ON minute box had the focus, the ON buttons step minutes;
     // the OFF buttons still step their hour.
-    w->txtMinOn->setFocus();
-    w->btnUpOn->setFocus();
-    w->btnDownOn->click();
-    EXPECT_EQ(w->txtMinOn->text(), "59");
-    EXPECT_EQ(w->txtHourOn->text(), "00");
-    w->btnUpOff->click();
-    EXPECT_EQ(w->txtHourOff->text(), "01");
-    EXPECT_EQ(w->txtMinOff->text(), "00");
+    testsupport::control<QLineEdit>(*w, "txtMinOn")->setFocus();
+    testsupport::control<QPushButton>(*w, "btnUpOn")->setFocus();
+    testsupport::control<QPushButton>(*w, "btnDownOn")->click();
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtMinOn")->text(), "59");
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtHourOn")->text(), "00");
+    testsupport::control<QPushButton>(*w, "btnUpOff")->click();
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtHourOff")->text(), "01");
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtMinOff")->text(), "00");
 
     // A click on a weekday tab steps hours again.
-    QTest::mouseClick(w->TabSchedule, Qt::LeftButton, {}, w->TabSchedule->tabRect(2).center());
+    QTest::mouseClick(testsupport::control<QTabBar>(*w, "TabSchedule"), Qt::LeftButton, {},
+                      testsupport::control<QTabBar>(*w, "TabSchedule")->tabRect(2).center());
     EXPECT_EQ(w->OnMinFocus(), 0);
-    w->btnUpOn->click();
-    EXPECT_EQ(w->txtHourOn->text(), "01");
-    EXPECT_EQ(w->txtMinOn->text(), "00");
+    testsupport::control<QPushButton>(*w, "btnUpOn")->click();
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtHourOn")->text(), "01");
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtMinOn")->text(), "00");
     // Sunday kept what was entered there.
     EXPECT_EQ(w->WeekScheEdit_()[0], (DayScheEdit{0, 59, 1, 0, 0, 0}));
     EXPECT_EQ(w->WeekScheEdit_()[2].HourOn, 1);
@@ -909,33 +931,34 @@ TEST_F(GroupSettingTest, UpAndDownStepTheBoxLastFocused)
 TEST_F(GroupSettingTest, EveryChangeRepaintsTheChartAtOnce)
 {
     auto w = open(0);
-    QTest::mouseClick(w->TabSchedule, Qt::LeftButton, {}, w->TabSchedule->tabRect(1).center()); // Monday
-    typeInto(w->txtHourOn, "07");
-    typeInto(w->txtMinOn, "10");
-    typeInto(w->txtHourOff, "07");
-    typeInto(w->txtMinOff, "20");
-    w->ChkEnableOn->setFocus();
+    QTest::mouseClick(testsupport::control<QTabBar>(*w, "TabSchedule"), Qt::LeftButton, {},
+                      testsupport::control<QTabBar>(*w, "TabSchedule")->tabRect(1).center()); // Monday
+    typeInto(testsupport::control<QLineEdit>(*w, "txtHourOn"), "07");
+    typeInto(testsupport::control<QLineEdit>(*w, "txtMinOn"), "10");
+    typeInto(testsupport::control<QLineEdit>(*w, "txtHourOff"), "07");
+    typeInto(testsupport::control<QLineEdit>(*w, "txtMinOff"), "20");
+    testsupport::control<QCheckBox>(*w, "ChkEnableOn")->setFocus();
     EXPECT_EQ(cell(*w, 15, 1), QColor(255, 255, 255)); // nothing enabled yet
-    w->ChkEnableOn->click();
+    testsupport::control<QCheckBox>(*w, "ChkEnableOn")->click();
     EXPECT_EQ(cell(*w, 15, 1), QColor(255, 0, 0));
-    EXPECT_EQ(w->PwrOnLbl[1]->text(), "07:10");
-    w->ChkEnableOff->click();
+    EXPECT_EQ(testsupport::control<QLabel>(*w, "PwrOnLbl1")->text(), "07:10");
+    testsupport::control<QCheckBox>(*w, "ChkEnableOff")->click();
     EXPECT_EQ(cell(*w, 16, 1), QColor(0, 0, 255));
-    EXPECT_EQ(w->PwrOffLbl[1]->text(), "07:20");
+    EXPECT_EQ(testsupport::control<QLabel>(*w, "PwrOffLbl1")->text(), "07:20");
 
     // OFF 07:05: the ON cell moves down, OFF stays in row 15.
-    typeInto(w->txtMinOff, "05");
-    w->ChkEnableOn->setFocus();
+    typeInto(testsupport::control<QLineEdit>(*w, "txtMinOff"), "05");
+    testsupport::control<QCheckBox>(*w, "ChkEnableOn")->setFocus();
     EXPECT_EQ(cell(*w, 15, 1), QColor(0, 0, 255));
     EXPECT_EQ(cell(*w, 16, 1), QColor(255, 0, 0));
     // A button step repaints too: OFF hour 08.
-    w->txtHourOff->setFocus();
-    w->ChkEnableOn->setFocus();
-    w->btnUpOff->click();
+    testsupport::control<QLineEdit>(*w, "txtHourOff")->setFocus();
+    testsupport::control<QCheckBox>(*w, "ChkEnableOn")->setFocus();
+    testsupport::control<QPushButton>(*w, "btnUpOff")->click();
     EXPECT_EQ(cell(*w, 15, 1), QColor(255, 0, 0));
     EXPECT_EQ(cell(*w, 16, 1), QColor(255, 255, 255));
     EXPECT_EQ(cell(*w, 17, 1), QColor(0, 0, 255));
-    EXPECT_EQ(w->PwrOffLbl[1]->text(), "08:05");
+    EXPECT_EQ(testsupport::control<QLabel>(*w, "PwrOffLbl1")->text(), "08:05");
     // Other days stay white.
     EXPECT_EQ(cell(*w, 15, 0), QColor(255, 255, 255));
 }
@@ -947,20 +970,20 @@ TEST_F(GroupSettingTest, EscRunsCancelWithItsIdleTestAndTheCloseBoxAlwaysCloses)
     haveGroups({scheLine("Lab")}, "Lab");
     state().RetGroupNameFlag = 1;
     auto w = open(0);
-    typeInto(w->TxtGroupName, "New");
+    typeInto(testsupport::control<QLineEdit>(*w, "TxtGroupName"), "New");
     state().OperateEnable = false;
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_TRUE(w->isVisible());
-    w->BtnCansel->click();
+    testsupport::control<QPushButton>(*w, "BtnCansel")->click();
     EXPECT_TRUE(w->isVisible());
     state().OperateEnable = true;
-    QTest::keyClick(w->TxtGroupName, Qt::Key_Escape);
+    QTest::keyClick(testsupport::control<QLineEdit>(*w, "TxtGroupName"), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->result(), QDialog::Rejected);
 
     // The close box closes even while the console is busy, storing nothing.
     auto w2 = open(1);
-    typeInto(w2->TxtGroupName, "Other");
+    typeInto(testsupport::control<QLineEdit>(*w2, "TxtGroupName"), "Other");
     state().OperateEnable = false;
     w2->close();
     EXPECT_FALSE(w2->isVisible());
@@ -975,17 +998,18 @@ TEST_F(GroupSettingTest, WhileBusyButtonsKeysAndTabsDoNothing)
 {
     haveGroups({scheLine("Lab")}, "Lab");
     auto w = open(1);
-    w->txtHourOn->setFocus();
+    testsupport::control<QLineEdit>(*w, "txtHourOn")->setFocus();
     state().OperateEnable = false;
-    QTest::keyClicks(w->txtHourOn, "1");
-    EXPECT_EQ(w->txtHourOn->text(), "00");
-    w->btnUpOn->click();
-    EXPECT_EQ(w->txtHourOn->text(), "00");
-    QTest::mouseClick(w->TabSchedule, Qt::LeftButton, {}, w->TabSchedule->tabRect(4).center());
-    EXPECT_EQ(w->TabSchedule->currentIndex(), 0);
+    QTest::keyClicks(testsupport::control<QLineEdit>(*w, "txtHourOn"), "1");
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtHourOn")->text(), "00");
+    testsupport::control<QPushButton>(*w, "btnUpOn")->click();
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtHourOn")->text(), "00");
+    QTest::mouseClick(testsupport::control<QTabBar>(*w, "TabSchedule"), Qt::LeftButton, {},
+                      testsupport::control<QTabBar>(*w, "TabSchedule")->tabRect(4).center());
+    EXPECT_EQ(testsupport::control<QTabBar>(*w, "TabSchedule")->currentIndex(), 0);
     EXPECT_EQ(w->CurScheTab(), 1);
-    w->BtnSet->click();
-    w->BtnDel->click();
+    testsupport::control<QPushButton>(*w, "BtnSet")->click();
+    testsupport::control<QPushButton>(*w, "BtnDel")->click();
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_TRUE(w->isVisible());
     state().OperateEnable = true;

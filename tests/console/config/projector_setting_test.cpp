@@ -8,6 +8,7 @@
 #include "console/core/files/password_store.h"
 #include "console/core/files/settings.h"
 
+#include "support/controls.h"
 #include "support/cwd_fixture.h"
 #include "support/linked_beamwire.h"
 #include "support/window_checks.h"
@@ -213,32 +214,41 @@ TEST_F(ProjectorSettingTest, CaptionsAndStartValuesInBothLanguages)
         auto w = open(c.mode, 1);
         EXPECT_EQ(w->windowTitle(), c.title);
         EXPECT_EQ(w->MsgTitle(), c.title);
-        const QLabel* labels[] = {w->LblProjName,  w->LblMacAddr,    w->LblIpAddr,
-                                  w->LblGroupName, w->LblMailEnable, w->LblExistCheck};
+        const QLabel* labels[] = {
+            testsupport::control<QLabel>(*w, "LblProjName"),   testsupport::control<QLabel>(*w, "LblMacAddr"),
+            testsupport::control<QLabel>(*w, "LblIpAddr"),     testsupport::control<QLabel>(*w, "LblGroupName"),
+            testsupport::control<QLabel>(*w, "LblMailEnable"), testsupport::control<QLabel>(*w, "LblExistCheck")};
         for (std::size_t i = 0; i < 6; ++i)
             EXPECT_EQ(labels[i]->text(), c.labels[i]);
-        EXPECT_EQ(w->LblProjName->buddy(), w->TxtProjectorName);
-        EXPECT_EQ(w->TxtIpAddr->accessibleName(), c.labels[2]);
-        const QRadioButton* radios[] = {w->RadioMailOn, w->RadioMailOff, w->RadioExistCheckOn, w->RadioExistCheckOff};
+        EXPECT_EQ(testsupport::control<QLabel>(*w, "LblProjName")->buddy(),
+                  testsupport::control<QLineEdit>(*w, "TxtProjectorName"));
+        EXPECT_EQ(testsupport::control<QLineEdit>(*w, "TxtIpAddr")->accessibleName(), c.labels[2]);
+        const QRadioButton* radios[] = {testsupport::control<QRadioButton>(*w, "RadioMailOn"),
+                                        testsupport::control<QRadioButton>(*w, "RadioMailOff"),
+                                        testsupport::control<QRadioButton>(*w, "RadioExistCheckOn"),
+                                        testsupport::control<QRadioButton>(*w, "RadioExistCheckOff")};
         for (std::size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(radios[i]->text(), c.radios[i]);
             EXPECT_FALSE(radios[i]->accessibleName().isEmpty());
         }
-        const QPushButton* buttons[] = {w->BtnSet, w->BtnDel, w->BtnCansel, w->BtnAddNewGroup};
+        const QPushButton* buttons[] = {testsupport::control<QPushButton>(*w, "BtnSet"),
+                                        testsupport::control<QPushButton>(*w, "BtnDel"),
+                                        testsupport::control<QPushButton>(*w, "BtnCansel"),
+                                        testsupport::control<QPushButton>(*w, "BtnAddNewGroup")};
         for (std::size_t i = 0; i < 4; ++i)
             EXPECT_EQ(buttons[i]->text(), c.buttons[i]);
-        EXPECT_FALSE(w->txtPassword->isVisible());
+        EXPECT_FALSE(testsupport::control<QLineEdit>(*w, "txtPassword")->isVisible());
         testsupport::expectKeyboardReachableAndNamed(*w, testsupport::windowControls(*w));
-        EXPECT_EQ(w->BtnDel->isEnabled(), c.mode == 1);
+        EXPECT_EQ(testsupport::control<QPushButton>(*w, "BtnDel")->isEnabled(), c.mode == 1);
         if (c.mode == 0) {
-            EXPECT_TRUE(w->RadioExistCheckOn->isChecked());
-            EXPECT_TRUE(w->RadioMailOff->isChecked());
-            EXPECT_EQ(w->CmbGroup->currentIndex(), 0);
+            EXPECT_TRUE(testsupport::control<QRadioButton>(*w, "RadioExistCheckOn")->isChecked());
+            EXPECT_TRUE(testsupport::control<QRadioButton>(*w, "RadioMailOff")->isChecked());
+            EXPECT_EQ(testsupport::control<QComboBox>(*w, "CmbGroup")->currentIndex(), 0);
         } else {
-            EXPECT_EQ(w->TxtProjectorName->text(), "A");
-            EXPECT_EQ(w->CmbGroup->currentText(), "Hall");
+            EXPECT_EQ(testsupport::control<QLineEdit>(*w, "TxtProjectorName")->text(), "A");
+            EXPECT_EQ(testsupport::control<QComboBox>(*w, "CmbGroup")->currentText(), "Hall");
         }
-        EXPECT_EQ(w->CmbGroup->count(), 3); // no group, Hall, Lab
+        EXPECT_EQ(testsupport::control<QComboBox>(*w, "CmbGroup")->count(), 3); // no group, Hall, Lab
     }
 }
 
@@ -276,12 +286,14 @@ TEST_F(ProjectorSettingTest, AddChecksInOrderWithTheirMessages)
         settings().LangKind = static_cast<std::int16_t>(c.lang);
         ui.boxes.clear();
         auto w = open(0);
-        typeInto(w->TxtProjectorName, QString::fromUtf8(c.name));
-        typeInto(w->TxtMacAddr, c.mac);
-        typeInto(w->TxtIpAddr, c.ip);
-        QTest::mouseClick(w->BtnSet, Qt::LeftButton);
+        typeInto(testsupport::control<QLineEdit>(*w, "TxtProjectorName"), QString::fromUtf8(c.name));
+        typeInto(testsupport::control<QLineEdit>(*w, "TxtMacAddr"), c.mac);
+        typeInto(testsupport::control<QLineEdit>(*w, "TxtIpAddr"), c.ip);
+        QTest::mouseClick(testsupport::control<QPushButton>(*w, "BtnSet"), Qt::LeftButton);
         ASSERT_EQ(prompts(), std::vector<std::string>{c.message});
-        QWidget* focus[] = {w->TxtProjectorName, w->TxtMacAddr, w->TxtIpAddr};
+        QWidget* focus[] = {testsupport::control<QLineEdit>(*w, "TxtProjectorName"),
+                            testsupport::control<QLineEdit>(*w, "TxtMacAddr"),
+                            testsupport::control<QLineEdit>(*w, "TxtIpAddr")};
         EXPECT_EQ(QApplication::focusWidget(), focus[c.focus]);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(readFile("ProjSetting.csv"), before);
@@ -305,12 +317,12 @@ TEST_F(ProjectorSettingTest, AddAppendsLineAndBlueRowOnlyWhenFilterAdmitsIt)
         state().ProjInfoTbl[1].cur.lineColor = kRed;
         filter.selected = c.filterIndex;
         auto w = open(0);
-        typeInto(w->TxtProjectorName, "New");
-        typeInto(w->TxtMacAddr, "00-00-00-00-00-01");
-        typeInto(w->TxtIpAddr, "127.0.0.20");
-        w->CmbGroup->setCurrentIndex(c.groupEntry);
-        w->RadioExistCheckOff->setChecked(true);
-        QTest::mouseClick(w->BtnSet, Qt::LeftButton);
+        typeInto(testsupport::control<QLineEdit>(*w, "TxtProjectorName"), "New");
+        typeInto(testsupport::control<QLineEdit>(*w, "TxtMacAddr"), "00-00-00-00-00-01");
+        typeInto(testsupport::control<QLineEdit>(*w, "TxtIpAddr"), "127.0.0.20");
+        testsupport::control<QComboBox>(*w, "CmbGroup")->setCurrentIndex(c.groupEntry);
+        testsupport::control<QRadioButton>(*w, "RadioExistCheckOff")->setChecked(true);
+        QTest::mouseClick(testsupport::control<QPushButton>(*w, "BtnSet"), Qt::LeftButton);
         EXPECT_TRUE(ui.boxes.empty());
         EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(readFile("ProjSetting.csv"), kA + "\"New\",\"00-00-00-00-00-01\",\"127.0.0.20\",\"\",\"" +
@@ -355,14 +367,14 @@ TEST_F(ProjectorSettingTest, AddressesAreStoredInTheirPlainForm)
         state().ProjInfoTbl[0].cur.power = 1;
         auto w = open(c.mode, c.mode == 0 ? 0 : 1);
         if (c.mode == 0) {
-            typeInto(w->TxtProjectorName, "New");
-            typeInto(w->TxtMacAddr, "00-00-00-00-00-01");
+            typeInto(testsupport::control<QLineEdit>(*w, "TxtProjectorName"), "New");
+            typeInto(testsupport::control<QLineEdit>(*w, "TxtMacAddr"), "00-00-00-00-00-01");
         } else {
-            typeInto(w->TxtProjectorName, "Renamed");
+            typeInto(testsupport::control<QLineEdit>(*w, "TxtProjectorName"), "Renamed");
         }
         if (c.typed)
-            typeInto(w->TxtIpAddr, c.typed);
-        QTest::mouseClick(w->BtnSet, Qt::LeftButton);
+            typeInto(testsupport::control<QLineEdit>(*w, "TxtIpAddr"), c.typed);
+        QTest::mouseClick(testsupport::control<QPushButton>(*w, "BtnSet"), Qt::LeftButton);
         EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
         EXPECT_FALSE(w->isVisible());
         const std::string text = readFile("ProjSetting.csv");
@@ -386,8 +398,8 @@ TEST_F(ProjectorSettingTest, AddRefusedAtTwoHundredProjectorsTouchesNothing)
     writeFile("ProjSetting.csv", text);
     state().ProjInfoTbl[200].cur.power = 1;
     auto w = open(0);
-    typeInto(w->TxtProjectorName, "New");
-    QTest::mouseClick(w->BtnSet, Qt::LeftButton);
+    typeInto(testsupport::control<QLineEdit>(*w, "TxtProjectorName"), "New");
+    QTest::mouseClick(testsupport::control<QPushButton>(*w, "BtnSet"), Qt::LeftButton);
     EXPECT_EQ(prompts(), std::vector<std::string>{"The number of registered projectors goes beyond the upper limit."});
     EXPECT_EQ(readFile("ProjSetting.csv"), text);
     EXPECT_EQ(state().ProjInfoTbl[200].cur.power, 1);
@@ -404,14 +416,14 @@ TEST_F(ProjectorSettingTest, EditSavesOwnLineByMacAndRebuildsList)
     filter.selected = 0;
     list.scroll = 3;
     auto w = open(1, 2);
-    EXPECT_EQ(w->CmbGroup->currentText(), "Lab");
-    EXPECT_EQ(w->txtPassword->text(), "sealed");
+    EXPECT_EQ(testsupport::control<QComboBox>(*w, "CmbGroup")->currentText(), "Lab");
+    EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtPassword")->text(), "sealed");
     // Only the letter case of its own MAC and its own address's form change:
     // no duplicate of itself.
-    typeInto(w->TxtMacAddr, "00-00-00-00-00-0D");
-    typeInto(w->TxtIpAddr, "127.0.0.99");
-    w->RadioMailOn->setChecked(true);
-    QTest::mouseClick(w->BtnSet, Qt::LeftButton);
+    typeInto(testsupport::control<QLineEdit>(*w, "TxtMacAddr"), "00-00-00-00-00-0D");
+    typeInto(testsupport::control<QLineEdit>(*w, "TxtIpAddr"), "127.0.0.99");
+    testsupport::control<QRadioButton>(*w, "RadioMailOn")->setChecked(true);
+    QTest::mouseClick(testsupport::control<QPushButton>(*w, "BtnSet"), Qt::LeftButton);
     // E-mail on without mail settings: the warning, and the save stands.
     EXPECT_EQ(prompts(), std::vector<std::string>{"Please set SMTP IP address and the E-mail address."});
     EXPECT_FALSE(w->isVisible());
@@ -430,13 +442,13 @@ TEST_F(ProjectorSettingTest, EditChecksOnlyWhatChangedAndNeedsAGroup)
     // the search).
     haveProjectors({kA, line("C", "00-00-00-00-00-0c", "127.0.0.10", "Gone", "1")});
     auto w = open(1, 2);
-    EXPECT_FALSE(w->TxtMacAddr->isEnabled());
-    EXPECT_EQ(w->CmbGroup->currentIndex(), -1);
-    QTest::mouseClick(w->BtnSet, Qt::LeftButton);
+    EXPECT_FALSE(testsupport::control<QLineEdit>(*w, "TxtMacAddr")->isEnabled());
+    EXPECT_EQ(testsupport::control<QComboBox>(*w, "CmbGroup")->currentIndex(), -1);
+    QTest::mouseClick(testsupport::control<QPushButton>(*w, "BtnSet"), Qt::LeftButton);
     EXPECT_EQ(prompts(), std::vector<std::string>{"Please enter the group name."});
-    EXPECT_EQ(QApplication::focusWidget(), w->CmbGroup);
-    w->CmbGroup->setCurrentIndex(0);
-    QTest::mouseClick(w->BtnSet, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), testsupport::control<QComboBox>(*w, "CmbGroup"));
+    testsupport::control<QComboBox>(*w, "CmbGroup")->setCurrentIndex(0);
+    QTest::mouseClick(testsupport::control<QPushButton>(*w, "BtnSet"), Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
     EXPECT_NE(readFile("ProjSetting.csv").find("\"C\",\"00-00-00-00-00-0c\",\"127.0.0.10\",\"\",\"\",\"0\",\"1\""),
               std::string::npos);
@@ -458,7 +470,7 @@ TEST_F(ProjectorSettingTest, DeleteMovesTablesAndTidiesPasswd)
     power.prev.code[1] = -14;
     filter.selected = 0;
     auto w = open(1, 2);
-    QTest::mouseClick(w->BtnDel, Qt::LeftButton);
+    QTest::mouseClick(testsupport::control<QPushButton>(*w, "BtnDel"), Qt::LeftButton);
     EXPECT_EQ(prompts(), std::vector<std::string>{"Delete the projector? : B"});
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(readFile("ProjSetting.csv"), kA + kC + kD);
@@ -493,7 +505,7 @@ TEST_F(ProjectorSettingTest, DeleteAnsweredNoOrFailedLeavesFileAndTables)
     // No: nothing deleted, passwd.dat tidied all the same.
     ui.answers.push_back(kIdNo);
     auto w = open(1, 2);
-    QTest::mouseClick(w->BtnDel, Qt::LeftButton);
+    QTest::mouseClick(testsupport::control<QPushButton>(*w, "BtnDel"), Qt::LeftButton);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(readFile("ProjSetting.csv"), kA + kB + kC);
     EXPECT_EQ(readFile("passwd.dat").find("99"), std::string::npos);
@@ -503,7 +515,7 @@ TEST_F(ProjectorSettingTest, DeleteAnsweredNoOrFailedLeavesFileAndTables)
     ASSERT_EQ(::mkdir("tmp.csv", 0700), 0);
     ASSERT_EQ(::mkdir("tmp.csv/x", 0700), 0);
     ui.boxes.clear();
-    QTest::mouseClick(w->BtnDel, Qt::LeftButton);
+    QTest::mouseClick(testsupport::control<QPushButton>(*w, "BtnDel"), Qt::LeftButton);
     EXPECT_EQ(prompts(), (std::vector<std::string>{"Delete the projector? : B", "Error"}));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(readFile("ProjSetting.csv"), kA + kB + kC);
@@ -522,10 +534,22 @@ TEST_F(ProjectorSettingTest, ButtonsDoNothingWhileTheConsoleIsBusy)
         std::function<void(ProjectorSetting&)> press;
     };
     const Case cases[] = {
-        {"Save", [](ProjectorSetting& w) { QTest::mouseClick(w.BtnSet, Qt::LeftButton); }},
-        {"Delete", [](ProjectorSetting& w) { QTest::mouseClick(w.BtnDel, Qt::LeftButton); }},
-        {"Cancel", [](ProjectorSetting& w) { QTest::mouseClick(w.BtnCansel, Qt::LeftButton); }},
-        {"AddNewGroup", [](ProjectorSetting& w) { QTest::mouseClick(w.BtnAddNewGroup, Qt::LeftButton); }},
+        {"Save",
+         [](ProjectorSetting& w) {
+             QTest::mouseClick(testsupport::control<QPushButton>(w, "BtnSet"), Qt::LeftButton);
+         }},
+        {"Delete",
+         [](ProjectorSetting& w) {
+             QTest::mouseClick(testsupport::control<QPushButton>(w, "BtnDel"), Qt::LeftButton);
+         }},
+        {"Cancel",
+         [](ProjectorSetting& w) {
+             QTest::mouseClick(testsupport::control<QPushButton>(w, "BtnCansel"), Qt::LeftButton);
+         }},
+        {"AddNewGroup",
+         [](ProjectorSetting& w) {
+             QTest::mouseClick(testsupport::control<QPushButton>(w, "BtnAddNewGroup"), Qt::LeftButton);
+         }},
         {"Esc", [](ProjectorSetting& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
     };
     haveProjectors({kA, kB});
@@ -535,7 +559,7 @@ TEST_F(ProjectorSettingTest, ButtonsDoNothingWhileTheConsoleIsBusy)
         ui.boxes.clear();
         state().OperateEnable = true;
         auto w = open(1, 2);
-        typeInto(w->TxtProjectorName, "Renamed");
+        typeInto(testsupport::control<QLineEdit>(*w, "TxtProjectorName"), "Renamed");
         state().OperateEnable = false;
         c.press(*w);
         EXPECT_TRUE(w->isVisible());
@@ -543,7 +567,7 @@ TEST_F(ProjectorSettingTest, ButtonsDoNothingWhileTheConsoleIsBusy)
         EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
         EXPECT_EQ(readFile("ProjSetting.csv"), before);
         EXPECT_EQ(state().ProjSetMode, 1);
-        EXPECT_EQ(w->CmbGroup->count(), 3);
+        EXPECT_EQ(testsupport::control<QComboBox>(*w, "CmbGroup")->count(), 3);
         EXPECT_TRUE(filter.rebuilds.empty());
     }
     state().OperateEnable = true;
@@ -646,14 +670,14 @@ TEST_F(PopupMenuTest, JoinExistingGroupChoosesGroupNoneOrNothing)
         frmPopupMenu menu(filter, list);
         menu.showJoinExistingGroup = [&] {
             frmJoinExistingGroup window(filter);
-            EXPECT_EQ(window.CmbGroup->count(), 3);
-            EXPECT_EQ(window.CmbGroup->currentIndex(), 0);
+            EXPECT_EQ(testsupport::control<QComboBox>(window, "CmbGroup")->count(), 3);
+            EXPECT_EQ(testsupport::control<QComboBox>(window, "CmbGroup")->currentIndex(), 0);
             EXPECT_FALSE(state().JoinGroupOK);
             if (c.entry >= 0) {
-                window.CmbGroup->setCurrentIndex(c.entry);
-                window.BtnSet->click();
+                testsupport::control<QComboBox>(window, "CmbGroup")->setCurrentIndex(c.entry);
+                testsupport::control<QPushButton>(window, "BtnSet")->click();
             } else {
-                window.BtnCansel->click();
+                testsupport::control<QPushButton>(window, "BtnCansel")->click();
             }
         };
         filter.rebuilds.clear();
@@ -700,17 +724,22 @@ TEST_F(PopupMenuTest, CaptionsInBothLanguages)
     for (const Case& c : cases) {
         settings().LangKind = static_cast<std::int16_t>(c.lang);
         frmPopupMenu menu(filter, list);
-        const QString texts[] = {menu.MenuAddNewGroup->text(),   menu.MenuJoinExistingGroup->text(),
-                                 menu.MenuEmailSetting->title(), menu.MenuEmailOn->text(),
-                                 menu.MenuEmailOff->text(),      menu.MenuExistCheckSetting->title(),
-                                 menu.MenuExistCheckOn->text(),  menu.MenuExistCheckOff->text()};
+        const QString texts[] = {testsupport::control<QAction>(menu, "MenuAddNewGroup")->text(),
+                                 testsupport::control<QAction>(menu, "MenuJoinExistingGroup")->text(),
+                                 testsupport::control<QMenu>(menu, "MenuEmailSetting")->title(),
+                                 testsupport::control<QAction>(menu, "MenuEmailOn")->text(),
+                                 testsupport::control<QAction>(menu, "MenuEmailOff")->text(),
+                                 testsupport::control<QMenu>(menu, "MenuExistCheckSetting")->title(),
+                                 testsupport::control<QAction>(menu, "MenuExistCheckOn")->text(),
+                                 testsupport::control<QAction>(menu, "MenuExistCheckOff")->text()};
         for (std::size_t i = 0; i < 8; ++i)
             EXPECT_EQ(texts[i], c.items[i]);
         frmJoinExistingGroup window(filter);
         EXPECT_EQ(window.windowTitle(), c.joinTitle);
-        EXPECT_EQ(window.BtnSet->text(), "OK");
-        EXPECT_EQ(window.BtnCansel->text(), c.cancel);
-        EXPECT_EQ(window.LblGroupName->buddy(), window.CmbGroup);
+        EXPECT_EQ(testsupport::control<QPushButton>(window, "BtnSet")->text(), "OK");
+        EXPECT_EQ(testsupport::control<QPushButton>(window, "BtnCansel")->text(), c.cancel);
+        EXPECT_EQ(testsupport::control<QLabel>(window, "LblGroupName")->buddy(),
+                  testsupport::control<QComboBox>(window, "CmbGroup"));
         testsupport::expectKeyboardReachableAndNamed(window, testsupport::windowControls(window));
     }
 }

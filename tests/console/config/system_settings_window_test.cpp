@@ -4,6 +4,7 @@
 #include "console/core/console_state.h"
 
 #include "prefs_window_fixture.h"
+#include "support/controls.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,43 @@ const std::string kFile = "# Lumerix Vanta+\r\n"
                           "FirewallSetting=1\r\n"
                           "SettingMode=0 # watch on\r\n";
 
+// A radio button group of the window, found by name and index ("LangBtn1").
+template <std::size_t N> std::array<QRadioButton*, N> optionButtons(const QWidget& w, const char* name)
+{
+    std::array<QRadioButton*, N> buttons{};
+    for (std::size_t i = 0; i < N; ++i)
+        buttons[i] = testsupport::control<QRadioButton>(w, (std::string(name) + std::to_string(i)).c_str());
+    return buttons;
+}
+
+// The window's controls, found by their names.
+struct IniControls {
+    explicit IniControls(const QWidget& window) : w(window) {}
+    const QWidget& w;
+    QLineEdit* SearchTxtBox = testsupport::control<QLineEdit>(w, "SearchTxtBox");
+    QLineEdit* RefCycTxtBox = testsupport::control<QLineEdit>(w, "RefCycTxtBox");
+    QLineEdit* MailSendTxtBox = testsupport::control<QLineEdit>(w, "MailSendTxtBox");
+    QLineEdit* ConfExTxtBox = testsupport::control<QLineEdit>(w, "ConfExTxtBox");
+    std::array<QRadioButton*, 3> ChkOveLapBtn = optionButtons<3>(w, "ChkOveLapBtn");
+    std::array<QRadioButton*, 2> LangBtn = optionButtons<2>(w, "LangBtn");
+    std::array<QRadioButton*, 2> FireWallBtn = optionButtons<2>(w, "FireWallBtn");
+    std::array<QRadioButton*, 2> SetModeBtn = optionButtons<2>(w, "SetModeBtn");
+    QPushButton* BtnSet = testsupport::control<QPushButton>(w, "BtnSet");
+    QPushButton* BtnCancel = testsupport::control<QPushButton>(w, "BtnCancel");
+    QLabel* SearchTime = testsupport::control<QLabel>(w, "SearchTime");
+    QLabel* Procmp = testsupport::control<QLabel>(w, "Procmp");
+    QLabel* LangKind = testsupport::control<QLabel>(w, "LangKind");
+    QLabel* ReloadCycle = testsupport::control<QLabel>(w, "ReloadCycle");
+    QLabel* MailSendTimeout = testsupport::control<QLabel>(w, "MailSendTimeout");
+    QLabel* ConfirmExist = testsupport::control<QLabel>(w, "ConfirmExist");
+    QLabel* FirewallSetting = testsupport::control<QLabel>(w, "FirewallSetting");
+    QLabel* SettingMode = testsupport::control<QLabel>(w, "SettingMode");
+    QLabel* SearchRange = testsupport::control<QLabel>(w, "SearchRange");
+    QLabel* ReloadCycleRange = testsupport::control<QLabel>(w, "ReloadCycleRange");
+    QLabel* MailSendTimeoutRange = testsupport::control<QLabel>(w, "MailSendTimeoutRange");
+    QLabel* ConfirmExistRange = testsupport::control<QLabel>(w, "ConfirmExistRange");
+};
+
 class IniWindowTest : public WindowTest {
 protected:
     std::string restart() const
@@ -48,58 +86,60 @@ protected:
 TEST_P(IniWindowTest, CaptionsFollowTheLanguageAndEveryControlIsReachable)
 {
     frmChangeIniFile w;
+    const IniControls c(w);
     const std::pair<QString, const char*> texts[] = {
         {w.windowTitle(), pick("初期設定ファイル変更", "Edit System Info")},
-        {w.SearchTime->text(), pick("検出タイムアウト時間", "Timeout duration for detection")},
-        {w.Procmp->text(), pick("プロジェクター名重複時の許可", "Permission when projector name is duplicated")},
-        {w.LangKind->text(), pick("表示言語", "Language")},
-        {w.ReloadCycle->text(), pick("状態取得の更新周期", "Refresh Cycle")},
-        {w.MailSendTimeout->text(), pick("メール送信タイムアウト時間", "Timeout duration for sending mail")},
-        {w.ConfirmExist->text(), pick("盗難確認の周期設定", "Confirmation cycle for theft detection")},
-        {w.FirewallSetting->text(), pick("Windowsファイアウォール設定", "Windows firewall setting")},
-        {w.SettingMode->text(), pick("盗難検知モード", "Theft detection mode")},
-        {w.ChkOveLapBtn[0]->text(), pick("重複許可", "Yes")},
-        {w.ChkOveLapBtn[1]->text(), pick("重複許可（警告）", "Yes(with Warning)")},
-        {w.ChkOveLapBtn[2]->text(), pick("重複禁止", "No(Error)")},
-        {w.LangBtn[0]->text(), pick("日本語", "Japanese")},
-        {w.LangBtn[1]->text(), pick("英語", "English")},
-        {w.FireWallBtn[0]->text(), pick("無効", "Disable")},
-        {w.FireWallBtn[1]->text(), pick("有効", "Enable")},
-        {w.SetModeBtn[0]->text(), pick("オフ", "OFF")},
-        {w.SetModeBtn[1]->text(), pick("オン", "ON")},
-        {w.BtnSet->text(), pick("保存", "Save")},
-        {w.BtnCancel->text(), pick("キャンセル", "Cancel")},
-        {w.SearchRange->text(), pick("(1秒 - 10秒)", "(1sec - 10sec)")},
-        {w.ReloadCycleRange->text(), pick("(1分 - 60分)", "(1min - 60min)")},
-        {w.MailSendTimeoutRange->text(), pick("(1秒 - 60秒)", "(1sec - 60sec)")},
-        {w.ConfirmExistRange->text(), pick("(10秒 - 600秒)", "(10sec - 600sec)")},
+        {c.SearchTime->text(), pick("検出タイムアウト時間", "Timeout duration for detection")},
+        {c.Procmp->text(), pick("プロジェクター名重複時の許可", "Permission when projector name is duplicated")},
+        {c.LangKind->text(), pick("表示言語", "Language")},
+        {c.ReloadCycle->text(), pick("状態取得の更新周期", "Refresh Cycle")},
+        {c.MailSendTimeout->text(), pick("メール送信タイムアウト時間", "Timeout duration for sending mail")},
+        {c.ConfirmExist->text(), pick("盗難確認の周期設定", "Confirmation cycle for theft detection")},
+        {c.FirewallSetting->text(), pick("Windowsファイアウォール設定", "Windows firewall setting")},
+        {c.SettingMode->text(), pick("盗難検知モード", "Theft detection mode")},
+        {c.ChkOveLapBtn[0]->text(), pick("重複許可", "Yes")},
+        {c.ChkOveLapBtn[1]->text(), pick("重複許可（警告）", "Yes(with Warning)")},
+        {c.ChkOveLapBtn[2]->text(), pick("重複禁止", "No(Error)")},
+        {c.LangBtn[0]->text(), pick("日本語", "Japanese")},
+        {c.LangBtn[1]->text(), pick("英語", "English")},
+        {c.FireWallBtn[0]->text(), pick("無効", "Disable")},
+        {c.FireWallBtn[1]->text(), pick("有効", "Enable")},
+        {c.SetModeBtn[0]->text(), pick("オフ", "OFF")},
+        {c.SetModeBtn[1]->text(), pick("オン", "ON")},
+        {c.BtnSet->text(), pick("保存", "Save")},
+        {c.BtnCancel->text(), pick("キャンセル", "Cancel")},
+        {c.SearchRange->text(), pick("(1秒 - 10秒)", "(1sec - 10sec)")},
+        {c.ReloadCycleRange->text(), pick("(1分 - 60分)", "(1min - 60min)")},
+        {c.MailSendTimeoutRange->text(), pick("(1秒 - 60秒)", "(1sec - 60sec)")},
+        {c.ConfirmExistRange->text(), pick("(10秒 - 600秒)", "(10sec - 600sec)")},
     };
     for (const auto& [shown, expected] : texts)
         EXPECT_EQ(shown.toStdString(), expected);
-    std::vector<QWidget*> controls{w.SearchTxtBox, w.RefCycTxtBox, w.MailSendTxtBox,
-                                   w.ConfExTxtBox, w.BtnSet,       w.BtnCancel};
-    for (const auto* group : {&w.LangBtn, &w.FireWallBtn, &w.SetModeBtn})
+    std::vector<QWidget*> controls{c.SearchTxtBox, c.RefCycTxtBox, c.MailSendTxtBox,
+                                   c.ConfExTxtBox, c.BtnSet,       c.BtnCancel};
+    for (const auto* group : {&c.LangBtn, &c.FireWallBtn, &c.SetModeBtn})
         controls.insert(controls.end(), group->begin(), group->end());
-    controls.insert(controls.end(), w.ChkOveLapBtn.begin(), w.ChkOveLapBtn.end());
+    controls.insert(controls.end(), c.ChkOveLapBtn.begin(), c.ChkOveLapBtn.end());
     prefstest::expectKeyboardReachableAndNamed(w, controls);
-    EXPECT_EQ(w.SearchTxtBox->maxLength(), 2);
-    EXPECT_EQ(w.RefCycTxtBox->maxLength(), 2);
-    EXPECT_EQ(w.MailSendTxtBox->maxLength(), 2);
-    EXPECT_EQ(w.ConfExTxtBox->maxLength(), 3);
+    EXPECT_EQ(c.SearchTxtBox->maxLength(), 2);
+    EXPECT_EQ(c.RefCycTxtBox->maxLength(), 2);
+    EXPECT_EQ(c.MailSendTxtBox->maxLength(), 2);
+    EXPECT_EQ(c.ConfExTxtBox->maxLength(), 3);
 }
 
 TEST_P(IniWindowTest, LoadShowsTheFilesValuesWithDefaultsForBadOnes)
 {
     writeFile(kIni, kFile);
     frmChangeIniFile w;
-    EXPECT_EQ(w.SearchTxtBox->text(), "5");
-    EXPECT_EQ(w.RefCycTxtBox->text(), "10");
-    EXPECT_EQ(w.MailSendTxtBox->text(), "30");
-    EXPECT_EQ(w.ConfExTxtBox->text(), "120");
-    EXPECT_TRUE(w.ChkOveLapBtn[1]->isChecked());
-    EXPECT_TRUE(w.LangBtn[0]->isChecked());
-    EXPECT_TRUE(w.FireWallBtn[1]->isChecked());
-    EXPECT_TRUE(w.SetModeBtn[0]->isChecked());
+    const IniControls c(w);
+    EXPECT_EQ(c.SearchTxtBox->text(), "5");
+    EXPECT_EQ(c.RefCycTxtBox->text(), "10");
+    EXPECT_EQ(c.MailSendTxtBox->text(), "30");
+    EXPECT_EQ(c.ConfExTxtBox->text(), "120");
+    EXPECT_TRUE(c.ChkOveLapBtn[1]->isChecked());
+    EXPECT_TRUE(c.LangBtn[0]->isChecked());
+    EXPECT_TRUE(c.FireWallBtn[1]->isChecked());
+    EXPECT_TRUE(c.SetModeBtn[0]->isChecked());
     EXPECT_TRUE(ui.boxes.empty());
 }
 
@@ -107,15 +147,16 @@ TEST_P(IniWindowTest, SaveRewritesTheEditedLinesAndAsksForARestart)
 {
     writeFile(kIni, kFile);
     frmChangeIniFile w;
+    const IniControls c(w);
     w.show();
-    w.SearchTxtBox->clear();
-    QTest::keyClicks(w.SearchTxtBox, "07");
-    w.ConfExTxtBox->clear();
-    QTest::keyClicks(w.ConfExTxtBox, "6000"); // stops at three characters
-    w.ChkOveLapBtn[2]->click();
-    w.LangBtn[1]->click();
-    w.SetModeBtn[1]->click();
-    w.BtnSet->click();
+    c.SearchTxtBox->clear();
+    QTest::keyClicks(c.SearchTxtBox, "07");
+    c.ConfExTxtBox->clear();
+    QTest::keyClicks(c.ConfExTxtBox, "6000"); // stops at three characters
+    c.ChkOveLapBtn[2]->click();
+    c.LangBtn[1]->click();
+    c.SetModeBtn[1]->click();
+    c.BtnSet->click();
     EXPECT_EQ(readFile(kIni), "# Lumerix Vanta+\r\n"
                               "CmdKind=0\r\n"
                               "SearchTime=07\r\n"
@@ -139,17 +180,18 @@ TEST_P(IniWindowTest, ChecksStopAtTheFirstBadBoxAndWriteNothing)
 {
     writeFile(kIni, kFile);
     frmChangeIniFile w;
+    const IniControls c(w);
     w.show();
-    w.SearchTxtBox->setText("0");
-    w.RefCycTxtBox->setText("99");
-    w.BtnSet->click();
+    c.SearchTxtBox->setText("0");
+    c.RefCycTxtBox->setText("99");
+    c.BtnSet->click();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].prompt, pick("検出タイムアウト時間の設定が無効です。",
                                        "Timeout duration for detection you have entered is invalid."));
-    w.SearchTxtBox->setText("2");
-    w.MailSendTxtBox->setText("６");
-    w.RefCycTxtBox->setText("60");
-    w.BtnSet->click();
+    c.SearchTxtBox->setText("2");
+    c.MailSendTxtBox->setText("６");
+    c.RefCycTxtBox->setText("60");
+    c.BtnSet->click();
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[1].prompt, pick("メール送信タイムアウト時間の設定が無効です。",
                                        "Timeout duration for sending mail you have entered is invalid."));
@@ -163,18 +205,19 @@ TEST_P(IniWindowTest, ChecksStopAtTheFirstBadBoxAndWriteNothing)
 TEST_P(IniWindowTest, FirstStartWithoutAFileSavesTheShownOptions)
 {
     frmChangeIniFile w;
+    const IniControls c(w);
     w.show();
     // An emptied box is still refused, and nothing is created.
-    w.SearchTxtBox->clear();
-    w.BtnSet->click();
+    c.SearchTxtBox->clear();
+    c.BtnSet->click();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(kIni));
 
-    w.SearchTxtBox->setText("3");
-    w.RefCycTxtBox->setText("5");
-    w.MailSendTxtBox->setText("20");
-    w.ConfExTxtBox->setText("30");
-    w.BtnSet->click();
+    c.SearchTxtBox->setText("3");
+    c.RefCycTxtBox->setText("5");
+    c.MailSendTxtBox->setText("20");
+    c.ConfExTxtBox->setText("30");
+    c.BtnSet->click();
     EXPECT_EQ(readFile(kIni), "SearchTime=3\r\nProjCmp=2\r\nLangKind=1\r\nReloadCycle=5\r\nMailSendTimeout=20\r\n"
                               "ConfirmExist=30\r\nFirewallSetting=0\r\nSettingMode=0\r\n");
     EXPECT_EQ(ui.boxes.back().prompt, restart());
@@ -216,6 +259,7 @@ std::string fileWithout(int missing)
 // (-1 when none is selected).
 int shownValue(const frmChangeIniFile& w, int index)
 {
+    const IniControls c(w);
     const auto selected = [](const auto& buttons) {
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             if (buttons[i]->isChecked())
@@ -224,14 +268,14 @@ int shownValue(const frmChangeIniFile& w, int index)
         return -1;
     };
     switch (index) {
-    case config::INI_SEARCH_TIME: return w.SearchTxtBox->text().toInt();
-    case config::INI_PROJ_CMP: return selected(w.ChkOveLapBtn);
-    case config::INI_LANG_KIND: return selected(w.LangBtn);
-    case config::INI_RELOAD_CYCLE: return w.RefCycTxtBox->text().toInt();
-    case config::INI_MAIL_SEND_TIMEOUT: return w.MailSendTxtBox->text().toInt();
-    case config::INI_CONFIRM_EXIST: return w.ConfExTxtBox->text().toInt();
-    case config::INI_FIREWALL_SETTING: return selected(w.FireWallBtn);
-    case config::INI_SETTING_MODE: return selected(w.SetModeBtn);
+    case config::INI_SEARCH_TIME: return c.SearchTxtBox->text().toInt();
+    case config::INI_PROJ_CMP: return selected(c.ChkOveLapBtn);
+    case config::INI_LANG_KIND: return selected(c.LangBtn);
+    case config::INI_RELOAD_CYCLE: return c.RefCycTxtBox->text().toInt();
+    case config::INI_MAIL_SEND_TIMEOUT: return c.MailSendTxtBox->text().toInt();
+    case config::INI_CONFIRM_EXIST: return c.ConfExTxtBox->text().toInt();
+    case config::INI_FIREWALL_SETTING: return selected(c.FireWallBtn);
+    case config::INI_SETTING_MODE: return selected(c.SetModeBtn);
     default: return -1;
     }
 }
@@ -286,13 +330,15 @@ TEST_P(MissingKeyTest, ShowsTheDefaultAndSavesIt)
     }
 
     frmChangeIniFile w;
+
+    const IniControls c(w);
     w.show();
     for (int index = config::INI_SEARCH_TIME; index < config::kIniKeys; ++index) {
         const KeyLine& key = kKeyLines[index];
         const bool lacking = missing == kNoFile || missing == index;
         EXPECT_EQ(shownValue(w, index), lacking ? key.defaultValue : key.inFile) << key.key;
     }
-    w.BtnSet->click();
+    c.BtnSet->click();
     EXPECT_EQ(readFile(kIni), expected);
     ASSERT_EQ(ui.boxes.size(), 1u) << ui.lastPrompt();
     EXPECT_EQ(ui.boxes[0].prompt, pick("設定を有効にするためには再起動が必要です。",
@@ -312,16 +358,17 @@ TEST_P(IniWindowTest, ButtonsDoNothingWhileTheConsoleIsBusy)
 {
     writeFile(kIni, kFile);
     frmChangeIniFile w;
+    const IniControls c(w);
     w.show();
-    w.SearchTxtBox->setText("9");
+    c.SearchTxtBox->setText("9");
     vanta::state().OperateEnable = false;
-    w.BtnSet->click();
-    w.BtnCancel->click();
+    c.BtnSet->click();
+    c.BtnCancel->click();
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_EQ(readFile(kIni), kFile);
     vanta::state().OperateEnable = true;
-    w.BtnCancel->click();
+    c.BtnCancel->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(readFile(kIni), kFile);
 }

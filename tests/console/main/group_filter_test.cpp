@@ -5,8 +5,10 @@
 #include "console/main/main_group_filter.h"
 
 #include "main_fixture.h"
+#include "support/controls.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -51,8 +53,8 @@ TEST_F(GroupFilterTest, RenameShowsTheGroupsProjectorsUnderTheNewName)
     ASSERT_EQ(column(mainwin::ColProj), std::vector<std::string>{"P1"});
     vanta::state().GroupSetMode = 1;
     vanta::GroupSetting w(*filter);
-    w.TxtGroupName->setText("Lab2");
-    w.BtnSet->click();
+    testsupport::control<QLineEdit>(w, "TxtGroupName")->setText("Lab2");
+    testsupport::control<QPushButton>(w, "BtnSet")->click();
     EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
     EXPECT_EQ(items(), (std::vector<std::string>{"All", "Group unsetting", "Hall", "Lab2"}));
     EXPECT_EQ(main->groupFilterIndex(), 3);
@@ -65,7 +67,7 @@ TEST_F(GroupFilterTest, DeleteShowsAllProjectorsAgain)
     main->selectGroupFilter(3); // Lab
     vanta::state().GroupSetMode = 1;
     vanta::GroupSetting w(*filter);
-    w.BtnDel->click(); // the stand-in box answers Yes
+    testsupport::control<QPushButton>(w, "BtnDel")->click(); // the stand-in box answers Yes
     EXPECT_EQ(items(), (std::vector<std::string>{"All", "Group unsetting", "Hall"}));
     EXPECT_EQ(main->groupFilterIndex(), 0);
     EXPECT_EQ(column(mainwin::ColProj), (std::vector<std::string>{"P1", "P2", "P3"}));
@@ -77,8 +79,8 @@ TEST_F(GroupFilterTest, AddAppendsAnEntryAndLeavesTheListAlone)
     main->selectGroupFilter(2); // Hall
     vanta::state().GroupSetMode = 0;
     vanta::GroupSetting w(*filter);
-    w.TxtGroupName->setText("Gym");
-    w.BtnSet->click();
+    testsupport::control<QLineEdit>(w, "TxtGroupName")->setText("Gym");
+    testsupport::control<QPushButton>(w, "BtnSet")->click();
     EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
     EXPECT_EQ(items(), (std::vector<std::string>{"All", "Group unsetting", "Hall", "Lab", "Gym"}));
     EXPECT_EQ(main->groupFilterIndex(), 2);
