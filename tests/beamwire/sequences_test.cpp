@@ -308,15 +308,17 @@ protected:
     std::unique_ptr<testsupport::NetnsEntry> entry_;
 };
 
+// A run whose projector closes its side of the connection after answering
+// `answeredLast`; what a case leaves out is an old-system projector.
 struct HalfCloseCase {
-    const char* name;
-    bool newSystem;
-    int32_t mode;
-    int32_t kind;
-    std::string answeredLast;          // the request after whose answer the projector closes its side
-    std::vector<std::string> commands; // all the projector reads, hash removed
-    int32_t status;
-    long long sleptMs;
+    const char* name = "";
+    bool newSystem = false;
+    int32_t mode = ISSUE_MODE_STATUS;
+    int32_t kind = CMD_POWER_STATUS;
+    std::string answeredLast{};          // the request after whose answer the projector closes its side
+    std::vector<std::string> commands{}; // all the projector reads, hash removed
+    int32_t status = 0;
+    long long sleptMs = 0;
 };
 
 class HalfCloseTest : public OwnNetWireTest, public ::testing::WithParamInterface<HalfCloseCase> {};
@@ -345,39 +347,39 @@ TEST_P(HalfCloseTest, RunEndsWithoutAskingAClosedConnectionForAMinute)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, HalfCloseTest,
-    ::testing::Values(
-        // Poll, diagnosis (two power queries), the command once more, its diagnosis.
-        HalfCloseCase{"AfterPowerOn",
-                      false,
-                      ISSUE_MODE_COMMAND,
-                      CMD_POWER_ON,
-                      "00!\r",
-                      {"00!\r", "00vP\r", "00vP\r", "00vP\r", "00!\r", "00vP\r", "00vP\r"},
-                      ST_SENDRECV_ERROR,
-                      50 + 2500 + 1000 + 1000},
-        // Poll, diagnosis, then the unreadable mute reply's second try fails.
-        HalfCloseCase{"AfterMuteOn",
-                      true,
-                      ISSUE_MODE_COMMAND,
-                      CMD_MUTE_ON,
-                      "00MUTE1\r",
-                      {"$AK\r", "$AF\r", "00xSTATE\r", "00MUTE1\r", "00MUTE\r", "00vP\r", "00vP\r", "00MUTE1\r"},
-                      ST_FAILED,
-                      50 + 2500 + 1000},
-        // The query's second -1 reads as not ready.
-        HalfCloseCase{"AfterTheErrorStatus",
-                      false,
-                      ISSUE_MODE_STATUS,
-                      CMD_POWER_STATUS,
-                      "00Ep0\r",
-                      {"00Ep0\r", "00vP\r", "00vP\r"},
-                      ST_NOT_READY,
-                      50 + 1000},
-        HalfCloseCase{
-            "AfterTheKey", true, ISSUE_MODE_STATUS, CMD_POWER_STATUS, "$AK\r", {"$AK\r", "$AF\r"}, ST_FAILED, 0}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+const HalfCloseCase kHalfCloseCases[] = {
+    // Poll, diagnosis (two power queries), the command once more, its diagnosis.
+    {.name = "AfterPowerOn",
+     .mode = ISSUE_MODE_COMMAND,
+     .kind = CMD_POWER_ON,
+     .answeredLast = "00!\r",
+     .commands = {"00!\r", "00vP\r", "00vP\r", "00vP\r", "00!\r", "00vP\r", "00vP\r"},
+     .status = ST_SENDRECV_ERROR,
+     .sleptMs = 50 + 2500 + 1000 + 1000},
+    // Poll, diagnosis, then the unreadable mute reply's second try fails.
+    {.name = "AfterMuteOn",
+     .newSystem = true,
+     .mode = ISSUE_MODE_COMMAND,
+     .kind = CMD_MUTE_ON,
+     .answeredLast = "00MUTE1\r",
+     .commands = {"$AK\r", "$AF\r", "00xSTATE\r", "00MUTE1\r", "00MUTE\r", "00vP\r", "00vP\r", "00MUTE1\r"},
+     .status = ST_FAILED,
+     .sleptMs = 50 + 2500 + 1000},
+    // The query's second -1 reads as not ready.
+    {.name = "AfterTheErrorStatus",
+     .answeredLast = "00Ep0\r",
+     .commands = {"00Ep0\r", "00vP\r", "00vP\r"},
+     .status = ST_NOT_READY,
+     .sleptMs = 50 + 1000},
+    {.name = "AfterTheKey",
+     .newSystem = true,
+     .answeredLast = "$AK\r",
+     .commands = {"$AK\r", "$AF\r"},
+     .status = ST_FAILED},
+};
+
+INSTANTIATE_TEST_SUITE_P(Points, HalfCloseTest, ::testing::ValuesIn(kHalfCloseCases),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct ClosedAtAcceptCase {
     const char* name;

@@ -8,19 +8,13 @@
 #include "platform/process.h"
 #include "projsim/tcp_projector.h"
 
-#include "program_folder.h"
+#include "program_fixture.h"
 #include "support/isolation.h"
-
-#include "support/text_files.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -30,35 +24,30 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 using e2e::eventually;
-using testsupport::readFile;
-using testsupport::writeFile;
+using e2e::runningCount;
 
 constexpr const char* kOnMac = "00-11-22-33-44-01";
 constexpr const char* kDeadMac = "00-11-22-33-44-02";
 
-class ConsoleProgram : public ::testing::Test {
+class ConsoleProgram : public e2e::ProgramTest<> {
 protected:
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         if (!testsupport::insideIsolation())
             return;
-        dir_ = e2e::makeProgramFolder();
-        ASSERT_FALSE(dir_.empty());
 
         // Settings with CR LF and a last line without its line end.
-        writeFile(dir_ / "Lumerix Vanta+.ini",
-                  "CmdKind=0\r\nSearchTime=1\r\nLangKind=1\r\nReloadCycle=1\r\nConfirmExist=600");
-        writeFile(dir_ / "ProjSetting.csv",
-                  std::string("\"On\",\"") + kOnMac + "\",\"127.0.0.21\",\"\",\"Hall\",\"0\",\"0\",\"0\"\r\n" +
-                      "\"Dead\",\"" + kDeadMac + "\",\"127.0.0.22\",\"\",\"Gone\",\"0\",\"0\"\r\n");
+        writeProgramFile("Lumerix Vanta+.ini",
+                         "CmdKind=0\r\nSearchTime=1\r\nLangKind=1\r\nReloadCycle=1\r\nConfirmExist=600");
+        writeProgramFile("ProjSetting.csv",
+                         std::string("\"On\",\"") + kOnMac + "\",\"127.0.0.21\",\"\",\"Hall\",\"0\",\"0\",\"0\"\r\n" +
+                             "\"Dead\",\"" + kDeadMac + "\",\"127.0.0.22\",\"\",\"Gone\",\"0\",\"0\"\r\n");
         std::string sche = "\"Hall\"";
         for (int d = 0; d < 7; ++d)
             sche += R"(,"0","0","0","0","0","0")";
-        writeFile(dir_ / "ScheSetting.csv", sche + "\r\n");
-        std::string ranges;
-        for (int i = 0; i < 16; ++i)
-            ranges += "0,127,0,0,1,1\r\n";
-        writeFile(dir_ / "DevRangeSetting.csv", ranges);
+        writeProgramFile("ScheSetting.csv", sche + "\r\n");
+        writeNoDetectionRanges();
 
         projector_ = std::make_unique<projsim::TcpProjector>(projsim::TcpProjector::Options{"127.0.0.21"});
         std::string why;
@@ -68,27 +57,15 @@ protected:
 
     void TearDown() override
     {
-        if (!testsupport::insideIsolation())
-            return;
-        for (auto* p : {&second_, &console_}) {
-            if (*p) {
-                (*p)->terminate();
-                (*p)->wait();
-            }
+        if (second_) {
+            second_->terminate();
+            second_->wait();
         }
+        ProgramTest::TearDown();
         projector_.reset();
-        fs::remove_all(dir_);
     }
 
-    std::optional<platform::Process> startConsole()
-    {
-        // Started from another folder: the console works in its own.
-        return platform::Process::start(dir_ / "Lumerix Vanta+", {}, {fs::path("/"), true});
-    }
-
-    fs::path dir_;
     std::unique_ptr<projsim::TcpProjector> projector_;
-    std::optional<platform::Process> console_;
     std::optional<platform::Process> second_;
 };
 
@@ -96,11 +73,8 @@ TEST_F(ConsoleProgram, RunsRefreshesRefusesASecondCopyAndLeavesItsFiles)
 {
     if (testsupport::runIsolated())
         return;
-    console_ = startConsole();
-    ASSERT_TRUE(console_);
-
     // The watch runs beside it, started from the program folder.
-    ASSERT_TRUE(eventually([] { return platform::findProcessesByName("Watchpost").size() == 1; }, 30s));
+    ASSERT_NO_FATAL_FAILURE(startConsole());
     const pid_t watch = platform::findProcessesByName("Watchpost").front();
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(watch) + "/cwd"), dir_);
 
@@ -110,15 +84,15 @@ TEST_F(ConsoleProgram, RunsRefreshesRefusesASecondCopyAndLeavesItsFiles)
     const std::string tidied = std::string("\"On\",\"") + kOnMac +
                                "\",\"127.0.0.21\",\"\",\"Hall\",\"0\",\"0\",\"0\"\r\n" + "\"Dead\",\"" + kDeadMac +
                                "\",\"127.0.0.22\",\"\",\"\",\"0\",\"0\",\"1\"\r\n";
-    EXPECT_TRUE(eventually([&] { return readFile(dir_ / "ProjSetting.csv") == tidied; }, 20s))
-        << readFile(dir_ / "ProjSetting.csv");
+    EXPECT_TRUE(eventually([&] { return readProgramFile("ProjSetting.csv") == tidied; }, 20s))
+        << readProgramFile("ProjSetting.csv");
 
     // The first tick refreshes at once: the simulated projector is asked for
     // its power, the dead one is written to the log.
     EXPECT_TRUE(projector_->waitForRequests(1, 30s));
     EXPECT_TRUE(
-        eventually([&] { return readFile(dir_ / "Lumerix Vanta+.log").find("Dead") != std::string::npos; }, 60s))
-        << readFile(dir_ / "Lumerix Vanta+.log");
+        eventually([&] { return readProgramFile("Lumerix Vanta+.log").find("Dead") != std::string::npos; }, 60s))
+        << readProgramFile("Lumerix Vanta+.log");
     // The log it made is the operator's alone.
     EXPECT_EQ(fs::status(dir_ / "Lumerix Vanta+.log").permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(eventually([&] { return projector_->received().find("LE") != std::string::npos; }, 30s))
@@ -126,24 +100,20 @@ TEST_F(ConsoleProgram, RunsRefreshesRefusesASecondCopyAndLeavesItsFiles)
 
     // A second copy starts no watch and writes nothing; it waits on its
     // message box until it is ended.
-    second_ = startConsole();
+    second_ = launchConsole();
     ASSERT_TRUE(second_);
     std::this_thread::sleep_for(2s);
     EXPECT_TRUE(second_->running());
-    EXPECT_EQ(platform::findProcessesByName("Watchpost").size(), 1u);
+    EXPECT_EQ(runningCount("Watchpost"), 1u);
     EXPECT_FALSE(fs::exists(dir_ / "ProjPreData.csv"));
     second_->terminate();
     second_->wait();
     second_.reset();
 
     // A polite end takes the unload steps.
-    ASSERT_TRUE(console_->terminate(SIGTERM));
-    ASSERT_TRUE(eventually([&] { return !console_->running(); }, 20s));
-    EXPECT_EQ(console_->wait(), 0);
-    console_.reset();
-    EXPECT_TRUE(eventually([] { return platform::findProcessesByName("Watchpost").empty(); }, 5s));
+    ASSERT_NO_FATAL_FAILURE(endWithSigterm(20s));
 
-    const std::string saved = readFile(dir_ / "ProjPreData.csv");
+    const std::string saved = readProgramFile("ProjPreData.csv");
     std::istringstream lines(saved);
     std::string on, dead;
     std::getline(lines, on);
@@ -165,20 +135,17 @@ TEST_F(ConsoleProgram, StartsOnItsDefaultsWhenTheSettingsFileCannotBeRead)
         return;
     fs::remove(dir_ / "Lumerix Vanta+.ini");
     fs::create_directory(dir_ / "Lumerix Vanta+.ini");
-    console_ = startConsole();
+    console_ = launchConsole();
     ASSERT_TRUE(console_);
 
     // The start-up reached the tidying of the projector file, after the
     // settings were read.
     EXPECT_TRUE(eventually(
-        [&] { return readFile(dir_ / "ProjSetting.csv").find("\"\",\"0\",\"0\",\"1\"") != std::string::npos; }, 20s))
-        << readFile(dir_ / "ProjSetting.csv");
+        [&] { return readProgramFile("ProjSetting.csv").find("\"\",\"0\",\"0\",\"1\"") != std::string::npos; }, 20s))
+        << readProgramFile("ProjSetting.csv");
     EXPECT_TRUE(console_->running());
 
-    ASSERT_TRUE(console_->terminate(SIGTERM));
-    ASSERT_TRUE(eventually([&] { return !console_->running(); }, 20s));
-    EXPECT_EQ(console_->wait(), 0);
-    console_.reset();
+    ASSERT_NO_FATAL_FAILURE(endWithSigterm(20s));
     EXPECT_TRUE(fs::is_directory(dir_ / "Lumerix Vanta+.ini"));
 }
 

@@ -8,20 +8,16 @@
 #include "platform/process.h"
 #include "projsim/tcp_projector.h"
 
-#include "program_folder.h"
+#include "program_fixture.h"
 #include "support/deaf_listener.h"
 #include "support/isolation.h"
-#include "support/text_files.h"
 #include "x_display.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -30,13 +26,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 using e2e::eventually;
-using testsupport::readFile;
-using testsupport::writeFile;
 
 // The bound within which an end request must have ended the console.
 constexpr auto kEndBound = 10s;
@@ -79,67 +72,27 @@ std::vector<std::string> quotedFields(const std::string& line)
     return fields;
 }
 
-class ConsoleEnd : public ::testing::TestWithParam<Display> {
+void PrintTo(const Display& d, std::ostream* os)
+{
+    *os << d.name;
+}
+
+class ConsoleEnd : public e2e::ProgramTest<::testing::TestWithParam<Display>> {
 protected:
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         if (!testsupport::insideIsolation())
             return;
-        dir_ = e2e::makeProgramFolder();
-        ASSERT_FALSE(dir_.empty());
-        writeFile(dir_ / "Lumerix Vanta+.ini",
-                  "CmdKind=0\r\nSearchTime=1\r\nLangKind=1\r\nReloadCycle=10\r\nConfirmExist=600\r\n");
-        if (GetParam().xvfb) {
-            display_ = std::make_unique<e2e::VirtualDisplay>();
-            ASSERT_TRUE(display_->start()) << "Xvfb did not start";
-            ::setenv("DISPLAY", display_->name().c_str(), 1);
-            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        } else {
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        }
+        writeProgramFile("Lumerix Vanta+.ini",
+                         "CmdKind=0\r\nSearchTime=1\r\nLangKind=1\r\nReloadCycle=10\r\nConfirmExist=600\r\n");
+        ASSERT_NO_FATAL_FAILURE(useDisplay(GetParam().xvfb));
     }
 
     void TearDown() override
     {
-        if (!testsupport::insideIsolation())
-            return;
-        if (console_) {
-            console_->terminate();
-            console_->wait();
-        }
-        for (const pid_t pid : platform::findProcessesByName("Watchpost"))
-            ::kill(pid, SIGKILL);
+        ProgramTest::TearDown();
         fleet_.clear();
-        display_.reset();
-        fs::remove_all(dir_);
-    }
-
-    void startConsole()
-    {
-        console_ = platform::Process::start(dir_ / "Lumerix Vanta+", {}, {fs::path("/"), true});
-        ASSERT_TRUE(console_);
-        // The watch starts during the start-up, after the end request is
-        // taken care of.
-        ASSERT_TRUE(eventually([] { return platform::findProcessesByName("Watchpost").size() == 1; }, 30s));
-    }
-
-    // Sends SIGTERM and waits for the end within the bound; the time it took.
-    Clock::duration endWithSigterm()
-    {
-        const auto start = Clock::now();
-        EXPECT_TRUE(console_->terminate(SIGTERM));
-        const bool ended = eventually([&] { return !console_->running(); }, kEndBound);
-        const auto took = Clock::now() - start;
-        EXPECT_TRUE(ended) << "still running " << std::chrono::duration_cast<std::chrono::seconds>(kEndBound).count()
-                           << " s after SIGTERM";
-        if (ended) {
-            EXPECT_EQ(console_->wait(), 0);
-        }
-        std::printf("ended %.3f s after SIGTERM\n", std::chrono::duration<double>(took).count());
-        console_.reset();
-        EXPECT_TRUE(eventually([] { return platform::findProcessesByName("Watchpost").empty(); }, 5s))
-            << "the theft watch outlived the console";
-        return took;
     }
 
     projsim::TcpProjector& addProjector(const std::string& address)
@@ -158,10 +111,7 @@ protected:
         return total;
     }
 
-    fs::path dir_;
-    std::unique_ptr<e2e::VirtualDisplay> display_;
     std::vector<std::unique_ptr<projsim::TcpProjector>> fleet_;
-    std::optional<platform::Process> console_;
 };
 
 // Twelve projectors that answer the power query and then never answer the
@@ -180,8 +130,8 @@ TEST_P(ConsoleEnd, SigtermDuringARefreshEndsAtOnceSavingTheStatesKnown)
         p.addFault(projsim::Fault::silence("00vI\r", 0));
         lines += projectorLine("P" + std::to_string(i), macOf(i), address);
     }
-    writeFile(dir_ / "ProjSetting.csv", lines);
-    startConsole();
+    writeProgramFile("ProjSetting.csv", lines);
+    ASSERT_NO_FATAL_FAILURE(startConsole());
 
     const auto askedForInput = [this] {
         int asked = 0;
@@ -193,14 +143,14 @@ TEST_P(ConsoleEnd, SigtermDuringARefreshEndsAtOnceSavingTheStatesKnown)
     ASSERT_TRUE(eventually([&] { return askedForInput() >= 10; }, 60s)) << askedForInput();
     const int contacted = connectionsSoFar();
 
-    endWithSigterm();
+    ASSERT_NO_FATAL_FAILURE(endWithSigterm(kEndBound));
 
     // Nothing was started after the signal: no further projector, no query.
     EXPECT_EQ(connectionsSoFar(), contacted);
 
     // The power query had ended: every projector is on; its input was not
     // known yet.
-    const std::string saved = readFile(dir_ / "ProjPreData.csv");
+    const std::string saved = readProgramFile("ProjPreData.csv");
     std::istringstream in(saved);
     std::string line;
     int rows = 0;
@@ -223,21 +173,21 @@ TEST_P(ConsoleEnd, SigtermOnAStartUpBoxEndsWithoutGoingOn)
         return;
     projsim::TcpProjector& projector = addProjector("127.0.0.21");
     const std::string projectors = projectorLine("On", macOf(1), "127.0.0.21", "Gone");
-    writeFile(dir_ / "ProjSetting.csv", projectors);
-    writeFile(dir_ / "ScheSetting.csv", "\"Hall\",\"1\"\r\n");
+    writeProgramFile("ProjSetting.csv", projectors);
+    writeProgramFile("ScheSetting.csv", "\"Hall\",\"1\"\r\n");
     const std::string earlier = "\"" + macOf(1) + "\",\"0\",\"1\",\"r1\",\"0\",\"001000\",\"0\"\r\n";
-    writeFile(dir_ / "ProjPreData.csv", earlier);
+    writeProgramFile("ProjPreData.csv", earlier);
 
-    startConsole();
+    ASSERT_NO_FATAL_FAILURE(startConsole());
     // The box is open and the start-up waits on it.
     std::this_thread::sleep_for(1s);
-    endWithSigterm();
+    ASSERT_NO_FATAL_FAILURE(endWithSigterm(kEndBound));
 
     // The start-up never went on: the projector file was neither read nor
     // tidied, so the states saved by the last run stay; no projector was
     // asked anything.
-    EXPECT_EQ(readFile(dir_ / "ProjSetting.csv"), projectors);
-    EXPECT_EQ(readFile(dir_ / "ProjPreData.csv"), earlier);
+    EXPECT_EQ(readProgramFile("ProjSetting.csv"), projectors);
+    EXPECT_EQ(readProgramFile("ProjPreData.csv"), earlier);
     EXPECT_EQ(projector.connections(), 0);
 }
 
@@ -262,11 +212,11 @@ TEST_P(ConsoleEnd, WindowRepaintsWhileARefreshWaitsOnSilentProjectors)
     }
     projsim::TcpProjector& reachable = addProjector("127.0.0.21");
     lines += projectorLine("On", macOf(1), "127.0.0.21");
-    writeFile(dir_ / "ProjSetting.csv", lines);
+    writeProgramFile("ProjSetting.csv", lines);
 
     e2e::WindowProbe probe(display_->name());
     ASSERT_TRUE(probe.ok());
-    startConsole();
+    ASSERT_NO_FATAL_FAILURE(startConsole());
     xcb_window_t window = 0;
     ASSERT_TRUE(eventually([&] { return (window = probe.windowOf(console_->pid())) != 0; }, 30s));
 
@@ -294,7 +244,7 @@ TEST_P(ConsoleEnd, WindowRepaintsWhileARefreshWaitsOnSilentProjectors)
     ASSERT_TRUE(askedForPower()) << "the run never reached the reachable projector";
     // The silent projectors held the run for their 15 s connect time-out.
     EXPECT_GE(repaints, 20);
-    endWithSigterm();
+    ASSERT_NO_FATAL_FAILURE(endWithSigterm(kEndBound));
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, ConsoleEnd, ::testing::Values(Display{"Offscreen", false}, Display{"Xvfb", true}),

@@ -7,7 +7,7 @@
 // names looked for are only this test's.
 #include "platform/process.h"
 
-#include "program_folder.h"
+#include "program_fixture.h"
 #include "support/isolation.h"
 #include "support/private_net.h"
 #include "support/smtp_sink.h"
@@ -15,9 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
-#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -28,8 +25,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 using e2e::eventually;
+using e2e::runningCount;
 using testsupport::readFile;
-using testsupport::writeFile;
 
 // The arguments a process was started with (without its program name).
 std::vector<std::string> argumentsOf(pid_t pid)
@@ -58,33 +55,7 @@ bool anyListFile(const fs::path& dir)
     return false;
 }
 
-class TheftWatchProgram : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!testsupport::insideIsolation())
-            return;
-        dir_ = e2e::makeProgramFolder();
-        ASSERT_FALSE(dir_.empty());
-    }
-
-    void TearDown() override
-    {
-        if (!testsupport::insideIsolation())
-            return;
-        if (console_) {
-            console_->terminate();
-            console_->wait();
-        }
-        // An open alert stays for ten minutes; it is no part of the next test.
-        for (const pid_t pid : platform::findProcessesByName("Alarmpane"))
-            ::kill(pid, SIGKILL);
-        fs::remove_all(dir_);
-    }
-
-    fs::path dir_;
-    std::optional<platform::Process> console_;
-};
+using TheftWatchProgram = e2e::ProgramTest<>;
 
 TEST_F(TheftWatchProgram, MissingProjectorIsMailedAndListedAndTheWatchEndsWithTheConsole)
 {
@@ -96,21 +67,15 @@ TEST_F(TheftWatchProgram, MissingProjectorIsMailedAndListedAndTheWatchEndsWithTh
 
     // English texts, the shortest pause between watch cycles; one projector
     // watched for theft and mailed about, at an address that never answers.
-    writeFile(dir_ / "Lumerix Vanta+.ini",
-              "CmdKind=0\r\nSearchTime=1\r\nLangKind=1\r\nReloadCycle=1\r\nConfirmExist=10\r\n");
-    writeFile(dir_ / "ProjSetting.csv",
-              "\"Vanished\",\"00-11-22-33-44-09\",\"10.77.0.9\",\"\",\"\",\"1\",\"0\",\"1\"\r\n");
-    writeFile(dir_ / "MailSetting.csv",
-              "\"127.0.0.1\",\"watch@example.com\",\"Theft alert\",\"ops@example.com\",\"\",\"\"\r\n");
-    std::string ranges;
-    for (int i = 0; i < 16; ++i)
-        ranges += "0,127,0,0,1,1\r\n";
-    writeFile(dir_ / "DevRangeSetting.csv", ranges);
+    writeProgramFile("Lumerix Vanta+.ini",
+                     "CmdKind=0\r\nSearchTime=1\r\nLangKind=1\r\nReloadCycle=1\r\nConfirmExist=10\r\n");
+    writeProgramFile("ProjSetting.csv",
+                     "\"Vanished\",\"00-11-22-33-44-09\",\"10.77.0.9\",\"\",\"\",\"1\",\"0\",\"1\"\r\n");
+    writeProgramFile("MailSetting.csv",
+                     "\"127.0.0.1\",\"watch@example.com\",\"Theft alert\",\"ops@example.com\",\"\",\"\"\r\n");
+    writeNoDetectionRanges();
 
-    // Started from another folder, as a desktop entry would.
-    console_ = platform::Process::start(dir_ / "Lumerix Vanta+", {}, {fs::path("/"), true});
-    ASSERT_TRUE(console_);
-    ASSERT_TRUE(eventually([] { return platform::findProcessesByName("Watchpost").size() == 1; }, 15s));
+    ASSERT_NO_FATAL_FAILURE(startConsole(15s));
     const pid_t watch = platform::findProcessesByName("Watchpost").front();
 
     // Three echoes go unanswered: one mail to the one recipient, naming the
@@ -123,8 +88,7 @@ TEST_F(TheftWatchProgram, MissingProjectorIsMailedAndListedAndTheWatchEndsWithTh
 
     // ... and one Alarmpane, in the program folder, handed the list file by
     // its bare name and the language, which it reads and removes.
-    ASSERT_TRUE(eventually([] { return !platform::findProcessesByName("Alarmpane").empty(); }, 20s))
-        << "no Alarmpane was started";
+    ASSERT_TRUE(eventually([] { return runningCount("Alarmpane") > 0; }, 20s)) << "no Alarmpane was started";
     const auto alarmpanes = platform::findProcessesByName("Alarmpane");
     ASSERT_EQ(alarmpanes.size(), 1u);
     const pid_t alarmpane = alarmpanes.front();
@@ -134,15 +98,10 @@ TEST_F(TheftWatchProgram, MissingProjectorIsMailedAndListedAndTheWatchEndsWithTh
     EXPECT_EQ(args[1], "1");
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(alarmpane) + "/cwd"), dir_);
     EXPECT_TRUE(eventually([&] { return !anyListFile(dir_); }, 10s)) << "the list file was left behind";
-    EXPECT_TRUE(eventually([&] { return platform::findProcessesByName("Alarmpane").size() == 1; }, 0ms))
-        << "the alert must stay open";
+    EXPECT_TRUE(eventually([&] { return runningCount("Alarmpane") == 1; }, 0ms)) << "the alert must stay open";
 
     // The operator ends the console; the watch goes with it.
-    ASSERT_TRUE(console_->terminate(SIGTERM));
-    ASSERT_TRUE(eventually([&] { return !console_->running(); }, 30s)) << "the console did not end";
-    EXPECT_EQ(console_->wait(), 0);
-    console_.reset();
-    EXPECT_TRUE(eventually([] { return platform::findProcessesByName("Watchpost").empty(); }, 10s));
+    ASSERT_NO_FATAL_FAILURE(endWithSigterm(30s, 10s));
     EXPECT_FALSE(fs::exists("/proc/" + std::to_string(watch)));
     EXPECT_EQ(sink.sessions().size(), 1u) << "the missing projector is mailed once";
 }

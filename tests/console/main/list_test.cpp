@@ -111,17 +111,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, StateTextTest,
                                            StateTextCase{4, 1, 1, "***"}),
                          [](const auto& testInfo) { return "Case" + std::to_string(testInfo.index); });
 
+// The text and background colours of a row.
+struct RowColours {
+    Colour text = kBlack;
+    Colour back = kWhite;
+};
+
 // Colours of a rebuilt row, read back from the list, for the rebuild of the
-// start-up list (DispProjList) and of the filter (CmbGroup_Click).
+// start-up list (DispProjList) and of the filter (CmbGroup_Click). The states
+// a case leaves out are those of the plain row: power 1, input 0, mute 1,
+// watched for theft, no lamp warning in its slot, stored in black.
 struct RebuildCase {
-    const char* name;
-    int power, input, mute;
-    bool theft;
-    bool muteNotReady;
-    int lampSlotCode; // code of the row's slot in the input group's block
-    Colour stored;
-    Colour dispText, dispBack;     // DispProjList
-    Colour filterText, filterBack; // CmbGroup_Click
+    const char* name = "";
+    int power = 1;
+    int input = 0;
+    int mute = 1;
+    bool theft = true;
+    bool muteNotReady = false;
+    int lampSlotCode = 0; // code of the row's slot in the input group's block
+    Colour stored = kBlack;
+    RowColours disp{};   // DispProjList
+    RowColours filter{}; // CmbGroup_Click
 };
 
 class RebuildColourTest : public MainFixture, public ::testing::WithParamInterface<RebuildCase> {};
@@ -145,38 +155,70 @@ TEST_P(RebuildColourTest, ReadBackFromTheList)
     main->SetCaptionEn();
     main->DispProjList();
     ASSERT_EQ(main->rowCount(), 1);
-    EXPECT_EQ(main->rowTextColour(1), c.dispText);
-    EXPECT_EQ(main->rowBackground(1), c.dispBack);
-    EXPECT_EQ(cur(0).lineColor, c.dispText);
+    EXPECT_EQ(main->rowTextColour(1), c.disp.text);
+    EXPECT_EQ(main->rowBackground(1), c.disp.back);
+    EXPECT_EQ(cur(0).lineColor, c.disp.text);
 
     setState();
     main->selectGroupFilter(0);
-    EXPECT_EQ(main->rowTextColour(1), c.filterText);
-    EXPECT_EQ(main->rowBackground(1), c.filterBack);
-    EXPECT_EQ(cur(0).lineColor, c.filterText);
+    EXPECT_EQ(main->rowTextColour(1), c.filter.text);
+    EXPECT_EQ(main->rowBackground(1), c.filter.back);
+    EXPECT_EQ(cur(0).lineColor, c.filter.text);
     // Every cell but the first carries the colour, in bold.
     QTreeWidgetItem* item = ctl().ProjList->topLevelItem(0);
     for (int col = 1; col < kColumnCount; ++col) {
-        EXPECT_EQ(fromQColor(item->foreground(col).color()), c.filterText) << col;
+        EXPECT_EQ(fromQColor(item->foreground(col).color()), c.filter.text) << col;
         EXPECT_TRUE(item->font(col).bold()) << col;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RebuildColourTest,
-    ::testing::Values(
-        RebuildCase{"Normal", 1, 0, 1, true, false, 0, kBlack, kBlack, kWhite, kBlack, kWhite},
-        RebuildCase{"NoAnswerTheftOn", -13, 0, 1, true, false, 0, kBlack, kWhite, kRed, kWhite, kRed},
-        RebuildCase{"NoAnswerTheftOff", 1, -13, 1, false, false, 0, kBlack, kGrey, kWhite, kGrey, kWhite},
-        RebuildCase{"FailedKeepsStoredInDisp", 1, -11, 1, true, false, 0, kBlack, kBlack, kWhite, kRed, kWhite},
-        RebuildCase{"FailedOnLampWarning", 1, -11, 1, true, false, -14, kRed, kRed, kYellow, kRed, kWhite},
-        RebuildCase{"LampWarningState", -14, 0, 1, true, false, 0, kBlue, kBlue, kYellow, kBlue, kYellow},
-        RebuildCase{"LampWarningSlot", 1, 0, 1, true, false, -14, kBlack, kBlack, kYellow, kBlack, kYellow},
-        RebuildCase{"MuteNoAnswerCounts", 1, 0, -13, true, false, 0, kBlack, kWhite, kRed, kWhite, kRed},
-        RebuildCase{"MuteNotReadyIgnoresMute", 1, 0, -13, true, true, 0, kBlack, kBlack, kWhite, kBlack, kWhite},
-        RebuildCase{"MuteNotReadyIgnoresMuteWarning", 1, 0, -14, true, true, 0, kBlack, kBlack, kWhite, kBlack,
-                    kWhite}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RebuildColourTest,
+                         ::testing::Values(RebuildCase{.name = "Normal",
+                                                       .disp = {.text = kBlack, .back = kWhite},
+                                                       .filter = {.text = kBlack, .back = kWhite}},
+                                           RebuildCase{.name = "NoAnswerTheftOn",
+                                                       .power = -13,
+                                                       .disp = {.text = kWhite, .back = kRed},
+                                                       .filter = {.text = kWhite, .back = kRed}},
+                                           RebuildCase{.name = "NoAnswerTheftOff",
+                                                       .input = -13,
+                                                       .theft = false,
+                                                       .disp = {.text = kGrey, .back = kWhite},
+                                                       .filter = {.text = kGrey, .back = kWhite}},
+                                           RebuildCase{.name = "FailedKeepsStoredInDisp",
+                                                       .input = -11,
+                                                       .disp = {.text = kBlack, .back = kWhite},
+                                                       .filter = {.text = kRed, .back = kWhite}},
+                                           RebuildCase{.name = "FailedOnLampWarning",
+                                                       .input = -11,
+                                                       .lampSlotCode = -14,
+                                                       .stored = kRed,
+                                                       .disp = {.text = kRed, .back = kYellow},
+                                                       .filter = {.text = kRed, .back = kWhite}},
+                                           RebuildCase{.name = "LampWarningState",
+                                                       .power = -14,
+                                                       .stored = kBlue,
+                                                       .disp = {.text = kBlue, .back = kYellow},
+                                                       .filter = {.text = kBlue, .back = kYellow}},
+                                           RebuildCase{.name = "LampWarningSlot",
+                                                       .lampSlotCode = -14,
+                                                       .disp = {.text = kBlack, .back = kYellow},
+                                                       .filter = {.text = kBlack, .back = kYellow}},
+                                           RebuildCase{.name = "MuteNoAnswerCounts",
+                                                       .mute = -13,
+                                                       .disp = {.text = kWhite, .back = kRed},
+                                                       .filter = {.text = kWhite, .back = kRed}},
+                                           RebuildCase{.name = "MuteNotReadyIgnoresMute",
+                                                       .mute = -13,
+                                                       .muteNotReady = true,
+                                                       .disp = {.text = kBlack, .back = kWhite},
+                                                       .filter = {.text = kBlack, .back = kWhite}},
+                                           RebuildCase{.name = "MuteNotReadyIgnoresMuteWarning",
+                                                       .mute = -14,
+                                                       .muteNotReady = true,
+                                                       .disp = {.text = kBlack, .back = kWhite},
+                                                       .filter = {.text = kBlack, .back = kWhite}}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MainFixture, FilesThatEndEarlyOrAreMissing)
 {

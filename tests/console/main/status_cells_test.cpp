@@ -40,13 +40,17 @@ protected:
     }
 };
 
+// A run of one kind on the first row: the value stored into the kind's own
+// field, the cell text before and after, and the row's colours read back
+// (theft check on); colours a case leaves out are black on white.
 struct CellCase {
-    const char* name;
-    int kind;
-    int value;          // stored into the kind's own field
-    const char* before; // cell text before the run
-    const char* after;  // cell text after it
-    Colour text, back;  // colours read back (theft check on)
+    const char* name = "";
+    int kind = 0;
+    int value = 0;
+    const char* before = "";
+    const char* after = "";
+    Colour text = kBlack;
+    Colour back = kWhite;
 };
 
 class StatusCellTest : public StatusCellFixture, public ::testing::WithParamInterface<CellCase> {};
@@ -77,37 +81,98 @@ TEST_P(StatusCellTest, CellAndColours)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, StatusCellTest,
-    ::testing::Values(CellCase{"PowerStatusOn", 2, 1, "OFF", "ON", kBlack, kWhite},
-                      CellCase{"PowerStatusOff", 2, 0, "ON", "OFF", kBlack, kWhite},
-                      CellCase{"PowerStatusNotReadyKeeps", 2, -10, "ON", "ON", kBlack, kWhite},
-                      CellCase{"PowerStatusWarningKeeps", 2, -14, "ON", "ON", kBlack, kYellow},
-                      CellCase{"PowerStatusNoAnswer", 2, -13, "ON", "***", kWhite, kRed},
-                      CellCase{"PowerStatusFailed", 2, -11, "ON", "***", kRed, kWhite},
-                      CellCase{"PowerStatusConnectFailed", 2, -17, "ON", "***", kBlack, kWhite},
-                      CellCase{"PowerOnDone", 1, 1, "OFF", "ON", kBlack, kWhite},
-                      CellCase{"PowerOnNotReadyKeeps", 1, -10, "OFF", "OFF", kBlack, kWhite},
-                      CellCase{"PowerOnStillOffKeeps", 1, 0, "OFF", "OFF", kBlack, kWhite},
-                      CellCase{"PowerOffDone", 0, 0, "ON", "OFF", kBlack, kWhite},
-                      CellCase{"PowerOffStillOnKeeps", 0, 1, "ON", "ON", kBlack, kWhite},
-                      CellCase{"PowerOffUnknown", 0, 5, "ON", "***", kBlack, kWhite},
-                      CellCase{"MuteOnDone", 3, 0, "OFF", "ON", kBlack, kWhite},
-                      CellCase{"MuteOnKeeps", 3, 1, "OFF", "OFF", kBlack, kWhite},
-                      CellCase{"MuteOffDone", 4, 1, "ON", "OFF", kBlack, kWhite},
-                      CellCase{"MuteOffFailed", 4, -11, "ON", "***", kRed, kWhite},
-                      CellCase{"MuteStatusOn", 5, 0, "OFF", "ON", kBlack, kWhite},
-                      CellCase{"MuteStatusNotReady", 5, -10, "OFF", "***", kBlack, kWhite},
-                      CellCase{"MuteStatusNoAnswer", 5, -13, "OFF", "***", kWhite, kRed},
-                      CellCase{"InputStatusVideo", 13, 2, "***", "VIDEO", kBlack, kWhite},
-                      CellCase{"InputStatusWarningKeeps", 13, -14, "DIGITAL 1", "DIGITAL 1", kBlack, kYellow},
-                      CellCase{"InputStatusNotReady", 13, -10, "VIDEO", "***", kBlack, kWhite},
-                      CellCase{"SelectComputer2Done", 7, 1, "VIDEO", "COMPUTER 2", kBlack, kWhite},
-                      CellCase{"SelectComputer2FromZero", 7, 0, "COMPUTER 1", "***", kBlack, kWhite},
-                      CellCase{"SelectComputer2KeepsSVideo", 7, 3, "S-VIDEO", "S-VIDEO", kBlack, kWhite},
-                      CellCase{"SelectComputer1Done", 6, 0, "VIDEO", "COMPUTER 1", kBlack, kWhite},
-                      CellCase{"SelectNetworkNotReady", 12, -10, "VIDEO", "VIDEO", kBlack, kWhite},
-                      CellCase{"SelectNetworkFailed", 12, -11, "VIDEO", "***", kRed, kWhite},
-                      CellCase{"LampTime", 15, 0, "***", "0123hour45min", kBlack, kWhite},
-                      CellCase{"LampKeepsOnNoAnswer", 15, -13, "0001hour00min", "0001hour00min", kBlack, kWhite}),
+    ::testing::Values(
+        CellCase{.name = "PowerStatusOn", .kind = CMD_POWER_STATUS, .value = 1, .before = "OFF", .after = "ON"},
+        CellCase{.name = "PowerStatusOff", .kind = CMD_POWER_STATUS, .value = 0, .before = "ON", .after = "OFF"},
+        CellCase{
+            .name = "PowerStatusNotReadyKeeps", .kind = CMD_POWER_STATUS, .value = -10, .before = "ON", .after = "ON"},
+        CellCase{.name = "PowerStatusWarningKeeps",
+                 .kind = CMD_POWER_STATUS,
+                 .value = -14,
+                 .before = "ON",
+                 .after = "ON",
+                 .back = kYellow},
+        CellCase{.name = "PowerStatusNoAnswer",
+                 .kind = CMD_POWER_STATUS,
+                 .value = -13,
+                 .before = "ON",
+                 .after = "***",
+                 .text = kWhite,
+                 .back = kRed},
+        CellCase{.name = "PowerStatusFailed",
+                 .kind = CMD_POWER_STATUS,
+                 .value = -11,
+                 .before = "ON",
+                 .after = "***",
+                 .text = kRed},
+        CellCase{
+            .name = "PowerStatusConnectFailed", .kind = CMD_POWER_STATUS, .value = -17, .before = "ON", .after = "***"},
+        CellCase{.name = "PowerOnDone", .kind = CMD_POWER_ON, .value = 1, .before = "OFF", .after = "ON"},
+        CellCase{.name = "PowerOnNotReadyKeeps", .kind = CMD_POWER_ON, .value = -10, .before = "OFF", .after = "OFF"},
+        CellCase{.name = "PowerOnStillOffKeeps", .kind = CMD_POWER_ON, .value = 0, .before = "OFF", .after = "OFF"},
+        CellCase{.name = "PowerOffDone", .kind = CMD_POWER_OFF, .value = 0, .before = "ON", .after = "OFF"},
+        CellCase{.name = "PowerOffStillOnKeeps", .kind = CMD_POWER_OFF, .value = 1, .before = "ON", .after = "ON"},
+        CellCase{.name = "PowerOffUnknown", .kind = CMD_POWER_OFF, .value = 5, .before = "ON", .after = "***"},
+        CellCase{.name = "MuteOnDone", .kind = CMD_MUTE_ON, .value = 0, .before = "OFF", .after = "ON"},
+        CellCase{.name = "MuteOnKeeps", .kind = CMD_MUTE_ON, .value = 1, .before = "OFF", .after = "OFF"},
+        CellCase{.name = "MuteOffDone", .kind = CMD_MUTE_OFF, .value = 1, .before = "ON", .after = "OFF"},
+        CellCase{
+            .name = "MuteOffFailed", .kind = CMD_MUTE_OFF, .value = -11, .before = "ON", .after = "***", .text = kRed},
+        CellCase{.name = "MuteStatusOn", .kind = CMD_MUTE_STATUS, .value = 0, .before = "OFF", .after = "ON"},
+        CellCase{.name = "MuteStatusNotReady", .kind = CMD_MUTE_STATUS, .value = -10, .before = "OFF", .after = "***"},
+        CellCase{.name = "MuteStatusNoAnswer",
+                 .kind = CMD_MUTE_STATUS,
+                 .value = -13,
+                 .before = "OFF",
+                 .after = "***",
+                 .text = kWhite,
+                 .back = kRed},
+        CellCase{.name = "InputStatusVideo", .kind = CMD_INPUT_STATUS, .value = 2, .before = "***", .after = "VIDEO"},
+        CellCase{.name = "InputStatusWarningKeeps",
+                 .kind = CMD_INPUT_STATUS,
+                 .value = -14,
+                 .before = "DIGITAL 1",
+                 .after = "DIGITAL 1",
+                 .back = kYellow},
+        CellCase{
+            .name = "InputStatusNotReady", .kind = CMD_INPUT_STATUS, .value = -10, .before = "VIDEO", .after = "***"},
+        CellCase{.name = "SelectComputer2Done",
+                 .kind = CMD_INPUT_COMPUTER2,
+                 .value = 1,
+                 .before = "VIDEO",
+                 .after = "COMPUTER 2"},
+        CellCase{.name = "SelectComputer2FromZero",
+                 .kind = CMD_INPUT_COMPUTER2,
+                 .value = 0,
+                 .before = "COMPUTER 1",
+                 .after = "***"},
+        CellCase{.name = "SelectComputer2KeepsSVideo",
+                 .kind = CMD_INPUT_COMPUTER2,
+                 .value = 3,
+                 .before = "S-VIDEO",
+                 .after = "S-VIDEO"},
+        CellCase{.name = "SelectComputer1Done",
+                 .kind = CMD_INPUT_COMPUTER1,
+                 .value = 0,
+                 .before = "VIDEO",
+                 .after = "COMPUTER 1"},
+        CellCase{.name = "SelectNetworkNotReady",
+                 .kind = CMD_INPUT_NETWORK,
+                 .value = -10,
+                 .before = "VIDEO",
+                 .after = "VIDEO"},
+        CellCase{.name = "SelectNetworkFailed",
+                 .kind = CMD_INPUT_NETWORK,
+                 .value = -11,
+                 .before = "VIDEO",
+                 .after = "***",
+                 .text = kRed},
+        CellCase{.name = "LampTime", .kind = CMD_LAMP_TIME, .value = 0, .before = "***", .after = "0123hour45min"},
+        CellCase{.name = "LampKeepsOnNoAnswer",
+                 .kind = CMD_LAMP_TIME,
+                 .value = -13,
+                 .before = "0001hour00min",
+                 .after = "0001hour00min"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StatusCellFixture, NoAnswerWithoutTheftCheckIsGreyAndSurvivesARebuild)

@@ -26,17 +26,24 @@ std::string text(const QString& s)
     return s.toStdString();
 }
 
+// The captions of one language that the main window shows.
 struct LangCase {
-    int langKind;
-    const char* menuSetting;
-    const char* projectorNew;
-    const char* chkMsgDisp;
-    const char* colMute;
-    const char* colLamp;
-    const char* groupAll;
-    const char* groupUnset;
-    const char* header;
+    const char* name = "";
+    int langKind = 0;
+    const char* menuSetting = "";
+    const char* projectorNew = "";
+    const char* chkMsgDisp = "";
+    const char* colMute = "";
+    const char* colLamp = "";
+    const char* groupAll = "";
+    const char* groupUnset = "";
+    const char* header = "";
 };
+
+void PrintTo(const LangCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CaptionTest : public MainFixture, public ::testing::WithParamInterface<LangCase> {};
 
@@ -82,14 +89,27 @@ TEST_P(CaptionTest, SetsEveryTextOfItsLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionTest,
-                         ::testing::Values(LangCase{0, "設定", "プロジェクター (新規)", "メッセージ表示", "ミュート",
-                                                    "ランプ時間", "すべて", "未設定", "異常メッセージを表示"},
-                                           LangCase{1, "Set Configuration", "Add New Projector",
-                                                    "   ErrorMsg   Enable / Disable", "AV Mute", "LAMP TIME(LOW)",
-                                                    "All", "Group unsetting", "Error Message Window"}),
-                         [](const auto& testInfo) {
-                             return testInfo.param.langKind == 0 ? std::string("Japanese") : std::string("English");
-                         });
+                         ::testing::Values(LangCase{.name = "Japanese",
+                                                    .langKind = 0,
+                                                    .menuSetting = "設定",
+                                                    .projectorNew = "プロジェクター (新規)",
+                                                    .chkMsgDisp = "メッセージ表示",
+                                                    .colMute = "ミュート",
+                                                    .colLamp = "ランプ時間",
+                                                    .groupAll = "すべて",
+                                                    .groupUnset = "未設定",
+                                                    .header = "異常メッセージを表示"},
+                                           LangCase{.name = "English",
+                                                    .langKind = 1,
+                                                    .menuSetting = "Set Configuration",
+                                                    .projectorNew = "Add New Projector",
+                                                    .chkMsgDisp = "   ErrorMsg   Enable / Disable",
+                                                    .colMute = "AV Mute",
+                                                    .colLamp = "LAMP TIME(LOW)",
+                                                    .groupAll = "All",
+                                                    .groupUnset = "Group unsetting",
+                                                    .header = "Error Message Window"}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MainFixture, DesignTextsShowBeforeTheLanguageIsSet)
 {

@@ -171,19 +171,21 @@ TEST_F(IpAssignLanTest, ModuleNotFoundBeforeTheChangeGetsNothing)
 
 // A projector (or module) that takes the set-up and from then on answers
 // from where it went, as a real one does; what the file ends up holding and
-// what the operator is told.
+// what the operator is told. What a case leaves out is that of a module at
+// 10.77.0.2 set up by hand, whose acknowledgement arrives and for which no
+// other device answers; no message, the file unchanged.
 struct MoveCase {
-    const char* name;
-    bool newSystem;
-    bool autoMode;
-    std::string typed; // Manual: the address typed
-    std::string from;  // where it answers before: the address of its line
-    std::string to;    // where it answers once it has taken the set-up
-    bool isakLost;     // its acknowledgement never arrives
-    std::string twin;  // another device answering for the same MAC, faster
-    std::string message;
-    std::string field2; // "" the file stays as it was
-    long long sleptMs;
+    const char* name = "";
+    bool newSystem = false;
+    bool autoMode = false;
+    std::string typed{};            // Manual: the address typed
+    std::string from = "10.77.0.2"; // where it answers before: the address of its line
+    std::string to{};               // where it answers once it has taken the set-up
+    bool isakLost = false;          // its acknowledgement never arrives
+    std::string twin{};             // another device answering for the same MAC, faster
+    std::string message{};
+    std::string field2{}; // "" the file stays as it was
+    long long sleptMs = 0;
 };
 
 void PrintTo(const MoveCase& c, std::ostream* os)
@@ -285,23 +287,47 @@ TEST_P(MovingProjectorTest, OnlyTheAddressItIsFoundAtCountsAndNoAddressIsStoredT
 INSTANTIATE_TEST_SUITE_P(
     Moves, MovingProjectorTest,
     ::testing::Values(
-        MoveCase{"NewSystemWhoseAcknowledgementIsLost", true, false, "10.77.0.50", "10.77.0.2", "10.77.0.50", true, "",
-                 "", "10.77.0.50", 7000},
-        MoveCase{"ModuleWhoseOldAddressHasNoRoute", false, false, "10.77.0.50", "10.99.0.2", "10.77.0.50", false, "",
-                 "", "10.77.0.50", 7000},
-        MoveCase{"ModuleThatAnswersFromAnotherAddress", false, false, "10.77.0.50", "10.77.0.2", "10.77.0.60", false,
-                 "", elsewhere("10.77.0.50", "10.77.0.60"), "", 13000},
-        MoveCase{"ModuleThatAnswersFromAnotherProjectorsAddress", false, false, "10.77.0.50", "10.77.0.2", "10.77.0.77",
-                 false, "", elsewhere("10.77.0.50", "10.77.0.77"), "", 13000},
-        MoveCase{"SecondDeviceAnsweringForTheSameMac", true, false, "10.77.0.85", "10.77.0.2", "10.77.0.85", false,
-                 "10.77.0.98", elsewhere("10.77.0.85", "10.77.0.98"), "", 13000},
-        MoveCase{"AutoModuleThatComesBackAtAnotherProjectorsAddress", false, true, "", "10.77.0.2", "10.77.0.77", false,
-                 "",
-                 "The detected IP address is registered for another projector, so ProjSetting.csv was not updated."
-                 "\nDetected IP address: 10.77.0.77",
-                 "", 10000},
-        MoveCase{"AutoModuleThatComesBackAtAFreeAddress", false, true, "", "10.77.0.2", "10.77.0.60", false, "", "",
-                 "10.77.0.60", 10000}),
+        MoveCase{.name = "NewSystemWhoseAcknowledgementIsLost",
+                 .newSystem = true,
+                 .typed = "10.77.0.50",
+                 .to = "10.77.0.50",
+                 .isakLost = true,
+                 .field2 = "10.77.0.50",
+                 .sleptMs = 7000},
+        MoveCase{.name = "ModuleWhoseOldAddressHasNoRoute",
+                 .typed = "10.77.0.50",
+                 .from = "10.99.0.2",
+                 .to = "10.77.0.50",
+                 .field2 = "10.77.0.50",
+                 .sleptMs = 7000},
+        MoveCase{.name = "ModuleThatAnswersFromAnotherAddress",
+                 .typed = "10.77.0.50",
+                 .to = "10.77.0.60",
+                 .message = elsewhere("10.77.0.50", "10.77.0.60"),
+                 .sleptMs = 13000},
+        MoveCase{.name = "ModuleThatAnswersFromAnotherProjectorsAddress",
+                 .typed = "10.77.0.50",
+                 .to = "10.77.0.77",
+                 .message = elsewhere("10.77.0.50", "10.77.0.77"),
+                 .sleptMs = 13000},
+        MoveCase{.name = "SecondDeviceAnsweringForTheSameMac",
+                 .newSystem = true,
+                 .typed = "10.77.0.85",
+                 .to = "10.77.0.85",
+                 .twin = "10.77.0.98",
+                 .message = elsewhere("10.77.0.85", "10.77.0.98"),
+                 .sleptMs = 13000},
+        MoveCase{.name = "AutoModuleThatComesBackAtAnotherProjectorsAddress",
+                 .autoMode = true,
+                 .to = "10.77.0.77",
+                 .message = "The detected IP address is registered for another projector, so ProjSetting.csv was not "
+                            "updated.\nDetected IP address: 10.77.0.77",
+                 .sleptMs = 10000},
+        MoveCase{.name = "AutoModuleThatComesBackAtAFreeAddress",
+                 .autoMode = true,
+                 .to = "10.77.0.60",
+                 .field2 = "10.77.0.60",
+                 .sleptMs = 10000}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- The console ends during the wait

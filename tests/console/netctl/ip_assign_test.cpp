@@ -197,310 +197,202 @@ IpAssignInput automatic(int newSystem, std::array<int, 3> boxes)
     return in;
 }
 
+// One run of the OK button: what the operator typed, what the library and the
+// network answer, and what follows. A field a case leaves out is the plain
+// run's: every send acknowledged, no device answering the ping, no call, no
+// wait, no message, no focus moved, the window closing and the file unchanged.
+struct FlowCase {
+    const char* what = "";
+    IpAssignInput input{};
+    std::deque<std::string> lookups{}; // answers of getIpAddrByMac in turn
+    int newResult = 0;                 // assignNewIpInfo
+    int allResult = 0;                 // assignIPAll
+    int ipResult = 0;                  // assignIP
+    bool pingAnswered = false;
+    std::vector<std::string> calls{};
+    long long sleptMs = 0;
+    std::string message{}; // English; "" none
+    IpFocus focus = IpFocus::None;
+    bool staysOpen = false;
+    std::string field2{}; // "" file unchanged
+};
+
+IpAssignInput withSubnet(IpAssignInput in, const std::string& subnet)
+{
+    in.subnet = subnet;
+    return in;
+}
+
 TEST_F(IpAssignTest, FlowsSendExactCallsWaitAndStoreTheFoundAddress)
 {
     const std::string lookup = std::string("getIpAddrByMac 2,") + kMac;
     const std::string notFoundEn = "Unable to confirm IP address because the projector can not be detected.";
-    struct Case {
-        const char* what;
-        IpAssignInput input;
-        std::deque<std::string> lookups;
-        std::array<int, 3> results; // assignNewIpInfo, assignIPAll, assignIP
-        bool pingAnswered;
-        std::vector<std::string> calls;
-        long long sleptMs;
-        std::string message; // English; "" none
-        IpFocus focus;
-        bool closes;
-        std::string field2; // "" file unchanged
+    const std::string notSetEn = "Unable to set the IP address.";
+    const std::string existsEn = "IP address already exists.";
+    const std::string maskEn = "Please check the entered Subnet Mask (for example, 255.255.255.0).";
+    const std::vector<FlowCase> cases = {
+        {.what = "auto, module: DHCP ticked, AUTO IP greyed, BOOTP clear sends 0.0.4.0 with the mask read at load",
+         .input = automatic(0, {1, 2, 0}),
+         .lookups = {"10.0.0.5", "", "10.0.0.9"},
+         .calls = {lookup, "assignIPAll 2,10.0.0.5,0,0,4,0,255,255,255,0,10,0,0,254", lookup, lookup},
+         .sleptMs = 20000,
+         .field2 = "10.0.0.9"},
+        {.what = "auto, module: DHCP and BOOTP clear sends 6; the fallback after no answer",
+         .input = automatic(0, {0, 2, 0}),
+         .lookups = {"10.0.0.5", "10.0.0.5"},
+         .allResult = -1,
+         .calls = {lookup, "assignIPAll 2,10.0.0.5,0,0,6,0,255,255,255,0,10,0,0,254", "assignIP 10.0.0.5,00,05,0,0,6,0",
+                   lookup},
+         .sleptMs = 10000,
+         .field2 = "10.0.0.5"},
+        {.what = "auto, new system: zeros, the DHCP box, automatic flag 1, the MAC",
+         .input = automatic(1, {0, 0, 1}),
+         .lookups = {"10.0.0.5", "192.168.3.4"},
+         .calls = {lookup, "assignNewIpInfo 2,10.0.0.5,0,0,0,0,0,0,0,0,0,0,0,0,0,1,00,20,4a,BC,00,05", lookup},
+         .sleptMs = 10000,
+         .field2 = "192.168.3.4"},
+        {.what = "auto: a set-up that failed is told and nothing else happens",
+         .input = automatic(1, {1, 2, 0}),
+         .lookups = {"10.0.0.5", "10.0.0.5"},
+         .newResult = -1,
+         .calls = {lookup, "assignNewIpInfo 2,10.0.0.5,0,0,0,0,0,0,0,0,0,0,0,0,1,1,00,20,4a,BC,00,05"},
+         .message = notSetEn,
+         .staysOpen = true},
+        {.what = "auto: not found before the change, nothing sent",
+         .input = automatic(0, {1, 2, 0}),
+         .lookups = {""},
+         .calls = {lookup},
+         .message = notFoundEn,
+         .staysOpen = true},
+        {.what = "auto: never found again, three waits, the window closes, file unchanged",
+         .input = automatic(0, {1, 2, 0}),
+         .lookups = {"10.0.0.5"},
+         .calls = {lookup, "assignIPAll 2,10.0.0.5,0,0,4,0,255,255,255,0,10,0,0,254", lookup, lookup, lookup},
+         .sleptMs = 30000,
+         .message = notFoundEn},
+        {.what = "manual, module: a new address, verified once it differs",
+         .input = manual("10.0.0.50"),
+         .lookups = {"10.0.0.5", "10.0.0.5", "10.0.0.50"},
+         .calls = {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup},
+         .sleptMs = 10000,
+         .field2 = "10.0.0.50"},
+        {.what = "manual, module: the fallback carries the new address",
+         .input = manual("10.0.0.50"),
+         .lookups = {"10.0.0.5", "10.0.0.50"},
+         .allResult = -1,
+         .calls = {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1",
+                   "assignIP 10.0.0.5,00,05,10,0,0,50", lookup},
+         .sleptMs = 7000,
+         .field2 = "10.0.0.50"},
+        {.what = "manual: the old address in another form is no change: no ping, no verification",
+         .input = manual("10.0.0.005"),
+         .lookups = {"10.0.0.5"},
+         .calls = {lookup, "assignIPAll 2,10.0.0.5,10,0,0,005,255,255,254,0,10,0,0,1"},
+         .sleptMs = 7000,
+         .field2 = "10.0.0.5"},
+        {.what = "manual: the old address in another form found again is no success",
+         .input = manual("10.0.0.50"),
+         .lookups = {"10.0.0.5", "10.0.0.05", "10.0.000.5", "10.0.0.5"},
+         .calls = {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup, lookup},
+         .sleptMs = 13000,
+         .message = elsewhereEn("10.0.0.50", "10.0.0.5")},
+        {.what = "manual, new system: no acknowledgement, yet found at the typed address",
+         .input = manual("10.0.0.50", 1),
+         .lookups = {"10.0.0.5", "10.0.0.50"},
+         .newResult = -1,
+         .calls = {lookup, "assignNewIpInfo 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1,0,0,00,20,4a,BC,00,05", lookup},
+         .sleptMs = 7000,
+         .field2 = "10.0.0.50"},
+        {.what = "manual, module: the fallback's last send failed, found at the typed address on the second look-up",
+         .input = manual("10.0.0.50"),
+         .lookups = {"10.0.0.5", "", "10.0.0.50"},
+         .allResult = -1,
+         .ipResult = -1,
+         .calls = {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1",
+                   "assignIP 10.0.0.5,00,05,10,0,0,50", lookup, lookup},
+         .sleptMs = 10000,
+         .field2 = "10.0.0.50"},
+        {.what = "manual, new system: no acknowledgement and never found: the set-up failed",
+         .input = manual("10.0.0.50", 1),
+         .lookups = {"10.0.0.5"},
+         .newResult = -1,
+         .calls = {lookup, "assignNewIpInfo 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1,0,0,00,20,4a,BC,00,05", lookup,
+                   lookup, lookup},
+         .sleptMs = 13000,
+         .message = notSetEn},
+        {.what = "manual: another device answers for the MAC first, then the projector at the typed address",
+         .input = manual("10.0.0.50"),
+         .lookups = {"10.0.0.5", "10.0.0.98", "10.0.0.50"},
+         .calls = {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup},
+         .sleptMs = 10000,
+         .field2 = "10.0.0.50"},
+        {.what = "manual: found at an address never typed, then not at all: both named, file unchanged",
+         .input = manual("10.0.0.50"),
+         .lookups = {"10.0.0.5", "10.0.0.60", "", ""},
+         .calls = {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup, lookup},
+         .sleptMs = 13000,
+         .message = elsewhereEn("10.0.0.50", "10.0.0.60")},
+        {.what = "manual: found at another projector's address: never stored",
+         .input = manual("10.0.0.50", 1),
+         .lookups = {"10.0.0.5", "10.0.0.77", "10.0.0.77", "10.0.0.77"},
+         .newResult = -1,
+         .calls = {lookup, "assignNewIpInfo 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1,0,0,00,20,4a,BC,00,05", lookup,
+                   lookup, lookup},
+         .sleptMs = 13000,
+         .message = elsewhereEn("10.0.0.50", "10.0.0.77")},
+        {.what = "manual, address unchanged but the projector found elsewhere: sent back and verified there",
+         .input = manual("10.0.0.5"),
+         .lookups = {"10.0.0.60", "10.0.0.5"},
+         .calls = {lookup, "assignIPAll 2,10.0.0.5,10,0,0,5,255,255,254,0,10,0,0,1", lookup},
+         .sleptMs = 7000,
+         .field2 = "10.0.0.5"},
+        {.what = "manual, address unchanged, the projector stays at another projector's address",
+         .input = manual("10.0.0.5"),
+         .lookups = {"10.0.0.77", "10.0.0.77", "10.0.0.77", "10.0.0.77"},
+         .calls = {lookup, "assignIPAll 2,10.0.0.5,10,0,0,5,255,255,254,0,10,0,0,1", lookup, lookup, lookup},
+         .sleptMs = 13000,
+         .message = elsewhereEn("10.0.0.5", "10.0.0.77")},
+        {.what = "auto: found at another projector's address: never stored",
+         .input = automatic(0, {1, 2, 0}),
+         .lookups = {"10.0.0.5", "10.0.0.77"},
+         .calls = {lookup, "assignIPAll 2,10.0.0.5,0,0,4,0,255,255,255,0,10,0,0,254", lookup},
+         .sleptMs = 10000,
+         .message = "The detected IP address is registered for another projector, so ProjSetting.csv was not "
+                    "updated.\nDetected IP address: 10.0.0.77"},
+        {.what = "manual: the typed address answers a ping",
+         .input = manual("10.0.0.50"),
+         .pingAnswered = true,
+         .message = existsEn,
+         .staysOpen = true},
+        {.what = "manual: another projector holds the address in another form",
+         .input = manual("10.0.0.077"),
+         .message = existsEn,
+         .focus = IpFocus::IpAddr,
+         .staysOpen = true},
+        {.what = "manual: mask with a hole",
+         .input = withSubnet(manual("10.0.0.50"), "255.0.255.0"),
+         .message = maskEn,
+         .focus = IpFocus::Subnet,
+         .staysOpen = true},
+        {.what = "manual: mask falling then rising",
+         .input = withSubnet(manual("10.0.0.50"), "254.255.0.0"),
+         .message = maskEn,
+         .focus = IpFocus::Subnet,
+         .staysOpen = true},
+        {.what = "manual: first octet 255 refused by the octet check",
+         .input = manual("10.0.0.255"),
+         .message = "Please check the entered IP address.Unable to use the digit except 001-254.",
+         .focus = IpFocus::IpAddr,
+         .staysOpen = true},
     };
-    const std::vector<Case> cases = {
-        {"auto, module: DHCP ticked, AUTO IP greyed, BOOTP clear sends 0.0.4.0 with the mask read at load",
-         automatic(0, {1, 2, 0}),
-         {"10.0.0.5", "", "10.0.0.9"},
-         {0, 0, 0},
-         false,
-         {lookup, "assignIPAll 2,10.0.0.5,0,0,4,0,255,255,255,0,10,0,0,254", lookup, lookup},
-         20000,
-         "",
-         IpFocus::None,
-         true,
-         "10.0.0.9"},
-        {"auto, module: DHCP and BOOTP clear sends 6; the fallback after no answer",
-         automatic(0, {0, 2, 0}),
-         {"10.0.0.5", "10.0.0.5"},
-         {0, -1, 0},
-         false,
-         {lookup, "assignIPAll 2,10.0.0.5,0,0,6,0,255,255,255,0,10,0,0,254", "assignIP 10.0.0.5,00,05,0,0,6,0", lookup},
-         10000,
-         "",
-         IpFocus::None,
-         true,
-         "10.0.0.5"},
-        {"auto, new system: zeros, the DHCP box, automatic flag 1, the MAC",
-         automatic(1, {0, 0, 1}),
-         {"10.0.0.5", "192.168.3.4"},
-         {0, 0, 0},
-         false,
-         {lookup, "assignNewIpInfo 2,10.0.0.5,0,0,0,0,0,0,0,0,0,0,0,0,0,1,00,20,4a,BC,00,05", lookup},
-         10000,
-         "",
-         IpFocus::None,
-         true,
-         "192.168.3.4"},
-        {"auto: a set-up that failed is told and nothing else happens",
-         automatic(1, {1, 2, 0}),
-         {"10.0.0.5", "10.0.0.5"},
-         {-1, 0, 0},
-         false,
-         {lookup, "assignNewIpInfo 2,10.0.0.5,0,0,0,0,0,0,0,0,0,0,0,0,1,1,00,20,4a,BC,00,05"},
-         0,
-         "Unable to set the IP address.",
-         IpFocus::None,
-         false,
-         ""},
-        {"auto: not found before the change, nothing sent",
-         automatic(0, {1, 2, 0}),
-         {""},
-         {0, 0, 0},
-         false,
-         {lookup},
-         0,
-         notFoundEn,
-         IpFocus::None,
-         false,
-         ""},
-        {"auto: never found again, three waits, the window closes, file unchanged",
-         automatic(0, {1, 2, 0}),
-         {"10.0.0.5"},
-         {0, 0, 0},
-         false,
-         {lookup, "assignIPAll 2,10.0.0.5,0,0,4,0,255,255,255,0,10,0,0,254", lookup, lookup, lookup},
-         30000,
-         notFoundEn,
-         IpFocus::None,
-         true,
-         ""},
-        {"manual, module: a new address, verified once it differs",
-         manual("10.0.0.50"),
-         {"10.0.0.5", "10.0.0.5", "10.0.0.50"},
-         {0, 0, 0},
-         false,
-         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup},
-         10000,
-         "",
-         IpFocus::None,
-         true,
-         "10.0.0.50"},
-        {"manual, module: the fallback carries the new address",
-         manual("10.0.0.50"),
-         {"10.0.0.5", "10.0.0.50"},
-         {0, -1, 0},
-         false,
-         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", "assignIP 10.0.0.5,00,05,10,0,0,50",
-          lookup},
-         7000,
-         "",
-         IpFocus::None,
-         true,
-         "10.0.0.50"},
-        {"manual: the old address in another form is no change: no ping, no verification",
-         manual("10.0.0.005"),
-         {"10.0.0.5"},
-         {0, 0, 0},
-         false,
-         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,005,255,255,254,0,10,0,0,1"},
-         7000,
-         "",
-         IpFocus::None,
-         true,
-         "10.0.0.5"},
-        {"manual: the old address in another form found again is no success",
-         manual("10.0.0.50"),
-         {"10.0.0.5", "10.0.0.05", "10.0.000.5", "10.0.0.5"},
-         {0, 0, 0},
-         false,
-         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup, lookup},
-         13000,
-         elsewhereEn("10.0.0.50", "10.0.0.5"),
-         IpFocus::None,
-         true,
-         ""},
-        {"manual, new system: no acknowledgement, yet found at the typed address",
-         manual("10.0.0.50", 1),
-         {"10.0.0.5", "10.0.0.50"},
-         {-1, 0, 0},
-         false,
-         {lookup, "assignNewIpInfo 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1,0,0,00,20,4a,BC,00,05", lookup},
-         7000,
-         "",
-         IpFocus::None,
-         true,
-         "10.0.0.50"},
-        {"manual, module: the fallback's last send failed, found at the typed address on the second look-up",
-         manual("10.0.0.50"),
-         {"10.0.0.5", "", "10.0.0.50"},
-         {0, -1, -1},
-         false,
-         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", "assignIP 10.0.0.5,00,05,10,0,0,50",
-          lookup, lookup},
-         10000,
-         "",
-         IpFocus::None,
-         true,
-         "10.0.0.50"},
-        {"manual, new system: no acknowledgement and never found: the set-up failed",
-         manual("10.0.0.50", 1),
-         {"10.0.0.5"},
-         {-1, 0, 0},
-         false,
-         {lookup, "assignNewIpInfo 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1,0,0,00,20,4a,BC,00,05", lookup, lookup,
-          lookup},
-         13000,
-         "Unable to set the IP address.",
-         IpFocus::None,
-         true,
-         ""},
-        {"manual: another device answers for the MAC first, then the projector at the typed address",
-         manual("10.0.0.50"),
-         {"10.0.0.5", "10.0.0.98", "10.0.0.50"},
-         {0, 0, 0},
-         false,
-         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup},
-         10000,
-         "",
-         IpFocus::None,
-         true,
-         "10.0.0.50"},
-        {"manual: found at an address never typed, then not at all: both named, file unchanged",
-         manual("10.0.0.50"),
-         {"10.0.0.5", "10.0.0.60", "", ""},
-         {0, 0, 0},
-         false,
-         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup, lookup},
-         13000,
-         elsewhereEn("10.0.0.50", "10.0.0.60"),
-         IpFocus::None,
-         true,
-         ""},
-        {"manual: found at another projector's address: never stored",
-         manual("10.0.0.50", 1),
-         {"10.0.0.5", "10.0.0.77", "10.0.0.77", "10.0.0.77"},
-         {-1, 0, 0},
-         false,
-         {lookup, "assignNewIpInfo 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1,0,0,00,20,4a,BC,00,05", lookup, lookup,
-          lookup},
-         13000,
-         elsewhereEn("10.0.0.50", "10.0.0.77"),
-         IpFocus::None,
-         true,
-         ""},
-        {"manual, address unchanged but the projector found elsewhere: sent back and verified there",
-         manual("10.0.0.5"),
-         {"10.0.0.60", "10.0.0.5"},
-         {0, 0, 0},
-         false,
-         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,5,255,255,254,0,10,0,0,1", lookup},
-         7000,
-         "",
-         IpFocus::None,
-         true,
-         "10.0.0.5"},
-        {"manual, address unchanged, the projector stays at another projector's address",
-         manual("10.0.0.5"),
-         {"10.0.0.77", "10.0.0.77", "10.0.0.77", "10.0.0.77"},
-         {0, 0, 0},
-         false,
-         {lookup, "assignIPAll 2,10.0.0.5,10,0,0,5,255,255,254,0,10,0,0,1", lookup, lookup, lookup},
-         13000,
-         elsewhereEn("10.0.0.5", "10.0.0.77"),
-         IpFocus::None,
-         true,
-         ""},
-        {"auto: found at another projector's address: never stored",
-         automatic(0, {1, 2, 0}),
-         {"10.0.0.5", "10.0.0.77"},
-         {0, 0, 0},
-         false,
-         {lookup, "assignIPAll 2,10.0.0.5,0,0,4,0,255,255,255,0,10,0,0,254", lookup},
-         10000,
-         "The detected IP address is registered for another projector, so ProjSetting.csv was not updated.\n"
-         "Detected IP address: 10.0.0.77",
-         IpFocus::None,
-         true,
-         ""},
-        {"manual: the typed address answers a ping",
-         manual("10.0.0.50"),
-         {},
-         {0, 0, 0},
-         true,
-         {},
-         0,
-         "IP address already exists.",
-         IpFocus::None,
-         false,
-         ""},
-        {"manual: another projector holds the address in another form",
-         manual("10.0.0.077"),
-         {},
-         {0, 0, 0},
-         false,
-         {},
-         0,
-         "IP address already exists.",
-         IpFocus::IpAddr,
-         false,
-         ""},
-        {"manual: mask with a hole",
-         [] {
-             auto in = manual("10.0.0.50");
-             in.subnet = "255.0.255.0";
-             return in;
-         }(),
-         {},
-         {0, 0, 0},
-         false,
-         {},
-         0,
-         "Please check the entered Subnet Mask (for example, 255.255.255.0).",
-         IpFocus::Subnet,
-         false,
-         ""},
-        {"manual: mask falling then rising",
-         [] {
-             auto in = manual("10.0.0.50");
-             in.subnet = "254.255.0.0";
-             return in;
-         }(),
-         {},
-         {0, 0, 0},
-         false,
-         {},
-         0,
-         "Please check the entered Subnet Mask (for example, 255.255.255.0).",
-         IpFocus::Subnet,
-         false,
-         ""},
-        {"manual: first octet 255 refused by the octet check",
-         manual("10.0.0.255"),
-         {},
-         {0, 0, 0},
-         false,
-         {},
-         0,
-         "Please check the entered IP address.Unable to use the digit except 001-254.",
-         IpFocus::IpAddr,
-         false,
-         ""},
-    };
-    for (const Case& c : cases) {
+    for (const FlowCase& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile("ProjSetting.csv", projLine("10.0.0.5") + "\r\n" + kOtherCaseLine + "\r\n" + kOtherLine + "\r\n");
         g = Wire{};
         g.lookups = c.lookups;
-        g.newResult = c.results[0];
-        g.allResult = c.results[1];
-        g.ipResult = c.results[2];
+        g.newResult = c.newResult;
+        g.allResult = c.allResult;
+        g.ipResult = c.ipResult;
         pingAnswered = c.pingAnswered;
         ui.boxes.clear();
         const long long before = clock_.sleptMs();
@@ -522,7 +414,7 @@ TEST_F(IpAssignTest, FlowsSendExactCallsWaitAndStoreTheFoundAddress)
             }
         }
         EXPECT_EQ(out.focus, c.focus);
-        EXPECT_EQ(out.closeWindow, c.closes);
+        EXPECT_EQ(out.closeWindow, !c.staysOpen);
         const std::string expected =
             projLine(c.field2.empty() ? "10.0.0.5" : c.field2) + "\r\n" + kOtherCaseLine + "\r\n" + kOtherLine + "\r\n";
         EXPECT_EQ(readFile("ProjSetting.csv"), expected);
@@ -543,42 +435,38 @@ TEST_F(IpAssignTest, AnEndDuringTheWaitsLogsTheSetUpNotYetConfirmed)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
-        const char* what;
-        IpAssignInput input;
-        int lang;
-        std::deque<std::string> lookups;
-        long long endAfterMs; // the end comes in the wait that reaches this total
-        std::string line;     // "" no log written
+        const char* what = "";
+        IpAssignInput input{};
+        int lang = 1;
+        std::deque<std::string> lookups{};
+        long long endAfterMs = 0; // the end comes in the wait that reaches this total
+        std::string line{};       // "" no log written
     };
     const std::string stamp = "2026/12/15 02:10:30 P :: ";
     const std::vector<Case> cases = {
-        {"manual: in the wait after the set-up",
-         manual("10.0.0.50"),
-         1,
-         {"10.0.0.5"},
-         7000,
-         stamp + "The IP address 10.0.0.50 was sent, but the program ended before it was confirmed. ProjSetting.csv "
-                 "still holds the IP address 10.0.0.5."},
-        {"manual, Japanese, new system without acknowledgement: in the last wait of the verification",
-         manual("10.0.0.50", 1),
-         0,
-         {"10.0.0.5", "", "10.0.0.60"},
-         13000,
-         stamp + "IPアドレス 10.0.0.50 を送信しましたが、確認する前にプログラムが終了しました。ProjSetting.csvのIPア"
-                 "ドレスは 10.0.0.5 のままです。"},
-        {"auto: in the second wait of the verification",
-         automatic(1, {1, 2, 0}),
-         1,
-         {"10.0.0.5", ""},
-         20000,
-         stamp + "Automatic IP address setting was sent, but the program ended before the new IP address was "
-                 "confirmed. ProjSetting.csv still holds the IP address 10.0.0.5."},
-        {"manual, address unchanged and the projector found there: nothing moves",
-         manual("10.0.0.5"),
-         1,
-         {"10.0.0.5"},
-         7000,
-         ""},
+        {.what = "manual: in the wait after the set-up",
+         .input = manual("10.0.0.50"),
+         .lookups = {"10.0.0.5"},
+         .endAfterMs = 7000,
+         .line = stamp + "The IP address 10.0.0.50 was sent, but the program ended before it was confirmed. "
+                         "ProjSetting.csv still holds the IP address 10.0.0.5."},
+        {.what = "manual, Japanese, new system without acknowledgement: in the last wait of the verification",
+         .input = manual("10.0.0.50", 1),
+         .lang = 0,
+         .lookups = {"10.0.0.5", "", "10.0.0.60"},
+         .endAfterMs = 13000,
+         .line = stamp + "IPアドレス 10.0.0.50 を送信しましたが、確認する前にプログラムが終了しました。ProjSetting."
+                         "csvのIPアドレスは 10.0.0.5 のままです。"},
+        {.what = "auto: in the second wait of the verification",
+         .input = automatic(1, {1, 2, 0}),
+         .lookups = {"10.0.0.5", ""},
+         .endAfterMs = 20000,
+         .line = stamp + "Automatic IP address setting was sent, but the program ended before the new IP address was "
+                         "confirmed. ProjSetting.csv still holds the IP address 10.0.0.5."},
+        {.what = "manual, address unchanged and the projector found there: nothing moves",
+         .input = manual("10.0.0.5"),
+         .lookups = {"10.0.0.5"},
+         .endAfterMs = 7000},
     };
     clock_.setWall({2026, 12, 15, 2, 2, 10, 30});
     for (const Case& c : cases) {
@@ -646,26 +534,58 @@ TEST_F(IpAssignTest, NothingHappensWhileTheConsoleIsBusy)
 
 TEST_F(IpAssignTest, LoadChoosesModeAndMasks)
 {
+    // The library's answers default to those of a module at 10.0.0.5 with a
+    // class C mask and the gateway 10.0.0.254, DHCP and automatic both off.
     struct Case {
-        const char* what;
-        int newSystem;
-        std::string mask; // "" the module does not answer
-        int dhcp, automatic;
-        std::string ip;
-        int mode;
-        std::optional<bool> dhcpTicked;
-        std::string orgSubnet, txtSubnet, txtGateway;
+        const char* what = "";
+        int newSystem = 0;
+        std::string mask = "255.255.255.0"; // "" the module does not answer
+        int dhcp = 0;
+        int automatic = 0;
+        std::string ip = "10.0.0.5";
+        int mode = 0;
+        std::optional<bool> dhcpTicked{};
+        std::string orgSubnet{};
+        std::string txtSubnet{};
+        std::string txtGateway{};
     };
     const std::vector<Case> cases = {
-        {"new system with DHCP", 1, "255.255.255.0", 1, 0, "10.0.0.5", 0, true, "255.255.255.0", "255.255.255.0",
-         "10.0.0.254"},
-        {"new system, both flags 0", 1, "255.255.255.0", 0, 0, "10.0.0.5", 1, std::nullopt, "255.255.255.0",
-         "255.255.255.0", "10.0.0.254"},
-        {"new system, auto only", 1, "255.255.255.0", 0, 1, "10.0.0.5", 0, false, "255.255.255.0", "255.255.255.0",
-         "10.0.0.254"},
-        {"module with host-bit count 0: class mask shown, 0.0.0.0 kept", 0, "0.0.0.0", 0, 0, "172.16.0.5", 1,
-         std::nullopt, "0.0.0.0", "255.255.0.0", "10.0.0.254"},
-        {"silent projector", 0, "", 0, 0, "192.168.1.5", 1, std::nullopt, "0.0.0.0", "255.255.255.0", "0.0.0.0"},
+        {.what = "new system with DHCP",
+         .newSystem = 1,
+         .dhcp = 1,
+         .mode = 0,
+         .dhcpTicked = true,
+         .orgSubnet = "255.255.255.0",
+         .txtSubnet = "255.255.255.0",
+         .txtGateway = "10.0.0.254"},
+        {.what = "new system, both flags 0",
+         .newSystem = 1,
+         .mode = 1,
+         .orgSubnet = "255.255.255.0",
+         .txtSubnet = "255.255.255.0",
+         .txtGateway = "10.0.0.254"},
+        {.what = "new system, auto only",
+         .newSystem = 1,
+         .automatic = 1,
+         .mode = 0,
+         .dhcpTicked = false,
+         .orgSubnet = "255.255.255.0",
+         .txtSubnet = "255.255.255.0",
+         .txtGateway = "10.0.0.254"},
+        {.what = "module with host-bit count 0: class mask shown, 0.0.0.0 kept",
+         .mask = "0.0.0.0",
+         .ip = "172.16.0.5",
+         .mode = 1,
+         .orgSubnet = "0.0.0.0",
+         .txtSubnet = "255.255.0.0",
+         .txtGateway = "10.0.0.254"},
+        {.what = "silent projector",
+         .mask = "",
+         .ip = "192.168.1.5",
+         .mode = 1,
+         .orgSubnet = "0.0.0.0",
+         .txtSubnet = "255.255.255.0",
+         .txtGateway = "0.0.0.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -54,29 +54,58 @@ protected:
     void TearDown() override { clearMsgBoxCaptions(); }
 };
 
+// A box of one language and style: the captions of its buttons left to
+// right, the button pressed and what the box hands back for it.
 struct CaptionCase {
-    int lang;
-    int style;
-    std::vector<std::string> captions;
-    int press;
-    int result;
+    const char* what = "";
+    int lang = 0;
+    int style = kMbOk;
+    std::vector<std::string> captions{};
+    int press = 0;
+    int result = kIdOk;
 };
 
 TEST_F(MsgBoxTest, CaptionsAndResultsFollowTheLanguage)
 {
     const std::vector<CaptionCase> cases{
-        {0, kMbYesNo, {"はい", "いいえ"}, 0, kIdYes},
-        {0, kMbYesNo, {"はい", "いいえ"}, 1, kIdNo},
-        {1, kMbYesNo, {"Yes", "No"}, 0, kIdYes},
-        {1, kMbYesNo, {"Yes", "No"}, 1, kIdNo},
-        {0, kMbOk, {"OK"}, 0, kIdOk},
-        {0, kMbOkCancel, {"OK", "Cancel"}, 1, kIdCancel},
-        {0, kMbAbortRetryIgnore, {"中止", "再試行", "無視"}, 2, kIdIgnore},
-        {1, kMbAbortRetryIgnore, {"Abort", "Retry", "Ignore"}, 0, kIdAbort},
-        {0, kMbYesNoCancel, {"はい", "いいえ", "Cancel"}, 2, kIdCancel},
-        {1, kMbRetryCancel, {"Retry", "Cancel"}, 0, kIdRetry},
+        {.what = "Japanese Yes/No, Yes", .style = kMbYesNo, .captions = {"はい", "いいえ"}, .result = kIdYes},
+        {.what = "Japanese Yes/No, No", .style = kMbYesNo, .captions = {"はい", "いいえ"}, .press = 1, .result = kIdNo},
+        {.what = "English Yes/No, Yes", .lang = 1, .style = kMbYesNo, .captions = {"Yes", "No"}, .result = kIdYes},
+        {.what = "English Yes/No, No",
+         .lang = 1,
+         .style = kMbYesNo,
+         .captions = {"Yes", "No"},
+         .press = 1,
+         .result = kIdNo},
+        {.what = "Japanese OK", .style = kMbOk, .captions = {"OK"}, .result = kIdOk},
+        {.what = "Japanese OK/Cancel, Cancel",
+         .style = kMbOkCancel,
+         .captions = {"OK", "Cancel"},
+         .press = 1,
+         .result = kIdCancel},
+        {.what = "Japanese Abort/Retry/Ignore, Ignore",
+         .style = kMbAbortRetryIgnore,
+         .captions = {"中止", "再試行", "無視"},
+         .press = 2,
+         .result = kIdIgnore},
+        {.what = "English Abort/Retry/Ignore, Abort",
+         .lang = 1,
+         .style = kMbAbortRetryIgnore,
+         .captions = {"Abort", "Retry", "Ignore"},
+         .result = kIdAbort},
+        {.what = "Japanese Yes/No/Cancel keeps Cancel, Cancel",
+         .style = kMbYesNoCancel,
+         .captions = {"はい", "いいえ", "Cancel"},
+         .press = 2,
+         .result = kIdCancel},
+        {.what = "English Retry/Cancel, Retry",
+         .lang = 1,
+         .style = kMbRetryCancel,
+         .captions = {"Retry", "Cancel"},
+         .result = kIdRetry},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         SetMsgBoxCaptions(c.lang);
         Seen seen;
         const int result = showAndPress(c.press, seen, [&] { return ShowMsgBox("Delete?", c.style, "Settings"); });

@@ -35,31 +35,43 @@ protected:
     ListFolder folder_;
 };
 
+// The texts of the dialog in one language.
+struct DialogTexts {
+    const char* message = "";
+    const char* macColumn = "";
+    const char* nameColumn = "";
+};
+constexpr DialogTexts kJapanese{.message = "以下のプロジェクターは、盗難されているかもしれません。",
+                                .macColumn = "MACアドレス",
+                                .nameColumn = "プロジェクター名"};
+constexpr DialogTexts kEnglish{.message = "There is a possibility of the following projectors theft.",
+                               .macColumn = "MAC Address",
+                               .nameColumn = "Projector Name"};
+
+// The language argument as Alarmpane is handed it, and the texts it shows.
 struct LanguageCase {
-    const char* langText;
-    const char* message;
-    const char* macColumn;
-    const char* nameColumn;
+    const char* langText = "";
+    DialogTexts texts{};
 };
 
 TEST_F(AlarmDialogTest, TextsAndColumnsInBothLanguages)
 {
     const LanguageCase cases[] = {
-        {"0", "以下のプロジェクターは、盗難されているかもしれません。", "MACアドレス", "プロジェクター名"},
-        {"00", "以下のプロジェクターは、盗難されているかもしれません。", "MACアドレス", "プロジェクター名"},
-        {"1", "There is a possibility of the following projectors theft.", "MAC Address", "Projector Name"},
-        {"", "There is a possibility of the following projectors theft.", "MAC Address", "Projector Name"},
+        {.langText = "0", .texts = kJapanese},
+        {.langText = "00", .texts = kJapanese},
+        {.langText = "1", .texts = kEnglish},
+        {.langText = "", .texts = kEnglish},
     };
     for (const auto& c : cases) {
         ListFolder::write(kListName, "");
         AlarmDialog dialog({kListName, c.langText});
         EXPECT_EQ(dialog.windowTitle(), "Alarmpane");
-        EXPECT_EQ(labelText(dialog, "message"), QString::fromUtf8(c.message)) << c.langText;
+        EXPECT_EQ(labelText(dialog, "message"), QString::fromUtf8(c.texts.message)) << c.langText;
         QTreeWidget* view = list(dialog);
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->columnCount(), 2);
-        EXPECT_EQ(view->headerItem()->text(0), QString::fromUtf8(c.macColumn)) << c.langText;
-        EXPECT_EQ(view->headerItem()->text(1), QString::fromUtf8(c.nameColumn)) << c.langText;
+        EXPECT_EQ(view->headerItem()->text(0), QString::fromUtf8(c.texts.macColumn)) << c.langText;
+        EXPECT_EQ(view->headerItem()->text(1), QString::fromUtf8(c.texts.nameColumn)) << c.langText;
         EXPECT_EQ(view->columnWidth(0), 120);
         EXPECT_EQ(view->columnWidth(1), 420);
     }

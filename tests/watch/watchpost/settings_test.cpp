@@ -31,13 +31,28 @@ protected:
     fs::path dir_;
 };
 
+// The texts of the seven settings rows after the watch's tests, in the
+// order of the file's keys; a row a case leaves out keeps the default that a
+// missing file gives.
+struct IniTexts {
+    const char* CmdKind = "0";
+    const char* SearchTime = "1";
+    const char* ProjCmp = "2";
+    const char* LangKind = "1";
+    const char* ReloadCycle = "10";
+    const char* MailSendTimeout = "10";
+    const char* ConfirmExist = "10";
+};
+
+// A settings file and what the watch takes from it; what a case leaves out is
+// what a missing file gives.
 struct SettingsCase {
-    const char* name;
-    const char* file; // nullptr: no settings file
-    std::array<const char*, 7> values;
-    int langKind;
-    int mailSendTimeout;
-    int confirmExist;
+    const char* name = "";
+    const char* file = nullptr; // nullptr: no settings file
+    IniTexts values{};
+    int langKind = 1;
+    int mailSendTimeout = 10;
+    int confirmExist = 10;
 };
 
 void PrintTo(const SettingsCase& c, std::ostream* os)
@@ -46,62 +61,50 @@ void PrintTo(const SettingsCase& c, std::ostream* os)
 }
 
 const SettingsCase kSettingsCases[] = {
-    {"Missing", nullptr, {"0", "1", "2", "1", "10", "10", "10"}, 1, 10, 10},
-    {"AllGood",
-     "CmdKind=0\r\nSearchTime=1\r\nProjCmp=1\r\nLangKind=0\r\nReloadCycle=60\r\nMailSendTimeout=60\r\n"
-     "ConfirmExist=600\r\n",
-     {"0", "1", "1", "0", "60", "60", "600"},
-     0,
-     60,
-     600},
+    {.name = "Missing"},
+    {.name = "AllGood",
+     .file = "CmdKind=0\r\nSearchTime=1\r\nProjCmp=1\r\nLangKind=0\r\nReloadCycle=60\r\nMailSendTimeout=60\r\n"
+             "ConfirmExist=600\r\n",
+     .values = {.ProjCmp = "1", .LangKind = "0", .ReloadCycle = "60", .MailSendTimeout = "60", .ConfirmExist = "600"},
+     .langKind = 0,
+     .mailSendTimeout = 60,
+     .confirmExist = 600},
     // Only the line end goes: a last line without one keeps its last digit.
-    {"LastLineWithoutLineEnd", "LangKind=0\nConfirmExist=30", {"0", "1", "2", "0", "10", "10", "30"}, 0, 10, 30},
-    {"CarriageReturnsOnly", "LangKind=0\rConfirmExist=45\r", {"0", "1", "2", "0", "10", "10", "45"}, 0, 10, 45},
-    {"OutOfRange",
-     "ConfirmExist=5\nLangKind=2\nMailSendTimeout=0\nProjCmp=3\nReloadCycle=61\n",
-     {"0", "1", "2", "1", "10", "10", "10"},
-     1,
-     10,
-     10},
-    {"JustOutside", "ConfirmExist=601\nMailSendTimeout=61\n", {"0", "1", "2", "1", "10", "10", "10"}, 1, 10, 10},
-    {"BlanksSignsLetters",
-     "ConfirmExist= 30\nMailSendTimeout=1a\nLangKind=\nReloadCycle=+5\n",
-     {"0", "1", "2", "1", "10", "10", "10"},
-     1,
-     10,
-     10},
-    {"LeadingZerosKeepTheirText",
-     "ConfirmExist=010\nLangKind=00\nMailSendTimeout=0000000000000000000005\n",
-     {"0", "1", "2", "00", "10", "0000000000000000000005", "010"},
-     0,
-     5,
-     10},
-    {"HugeNumber", "ConfirmExist=99999999999999999999999\n", {"0", "1", "2", "1", "10", "10", "10"}, 1, 10, 10},
-    {"CommentsAndEquals",
-     "# LangKind=0\nConfirmExist==45=9\nMailSendTimeout=20#comment\nLangKind=0 # note\n",
-     {"0", "1", "2", "1", "10", "20", "45"},
-     1,
-     20,
-     45},
-    {"KeysAreExact",
-     "confirmexist=30\nConfirmExist =30\n LangKind=0\n",
-     {"0", "1", "2", "1", "10", "10", "10"},
-     1,
-     10,
-     10},
-    {"LaterLineWins", "ConfirmExist=30\nConfirmExist=40\n", {"0", "1", "2", "1", "10", "10", "40"}, 1, 10, 40},
-    {"KeyWithoutEqualsNamesNoRow",
-     "ConfirmExist=30\r\nConfirmExist\r\nLangKind=0\nLangKind\n",
-     {"0", "1", "2", "0", "10", "10", "30"},
-     0,
-     10,
-     30},
-    {"KeyCutByCommentOrFileEndIsEmptied",
-     "ConfirmExist=30\nConfirmExist#x\nLangKind=0\nLangKind",
-     {"0", "1", "2", "1", "10", "10", "10"},
-     1,
-     10,
-     10},
+    {.name = "LastLineWithoutLineEnd",
+     .file = "LangKind=0\nConfirmExist=30",
+     .values = {.LangKind = "0", .ConfirmExist = "30"},
+     .langKind = 0,
+     .confirmExist = 30},
+    {.name = "CarriageReturnsOnly",
+     .file = "LangKind=0\rConfirmExist=45\r",
+     .values = {.LangKind = "0", .ConfirmExist = "45"},
+     .langKind = 0,
+     .confirmExist = 45},
+    {.name = "OutOfRange", .file = "ConfirmExist=5\nLangKind=2\nMailSendTimeout=0\nProjCmp=3\nReloadCycle=61\n"},
+    {.name = "JustOutside", .file = "ConfirmExist=601\nMailSendTimeout=61\n"},
+    {.name = "BlanksSignsLetters", .file = "ConfirmExist= 30\nMailSendTimeout=1a\nLangKind=\nReloadCycle=+5\n"},
+    {.name = "LeadingZerosKeepTheirText",
+     .file = "ConfirmExist=010\nLangKind=00\nMailSendTimeout=0000000000000000000005\n",
+     .values = {.LangKind = "00", .MailSendTimeout = "0000000000000000000005", .ConfirmExist = "010"},
+     .langKind = 0,
+     .mailSendTimeout = 5},
+    {.name = "HugeNumber", .file = "ConfirmExist=99999999999999999999999\n"},
+    {.name = "CommentsAndEquals",
+     .file = "# LangKind=0\nConfirmExist==45=9\nMailSendTimeout=20#comment\nLangKind=0 # note\n",
+     .values = {.MailSendTimeout = "20", .ConfirmExist = "45"},
+     .mailSendTimeout = 20,
+     .confirmExist = 45},
+    {.name = "KeysAreExact", .file = "confirmexist=30\nConfirmExist =30\n LangKind=0\n"},
+    {.name = "LaterLineWins",
+     .file = "ConfirmExist=30\nConfirmExist=40\n",
+     .values = {.ConfirmExist = "40"},
+     .confirmExist = 40},
+    {.name = "KeyWithoutEqualsNamesNoRow",
+     .file = "ConfirmExist=30\r\nConfirmExist\r\nLangKind=0\nLangKind\n",
+     .values = {.LangKind = "0", .ConfirmExist = "30"},
+     .langKind = 0,
+     .confirmExist = 30},
+    {.name = "KeyCutByCommentOrFileEndIsEmptied", .file = "ConfirmExist=30\nConfirmExist#x\nLangKind=0\nLangKind"},
 };
 
 class WatchSettingsCases : public WatchFiles, public ::testing::WithParamInterface<SettingsCase> {};
@@ -112,11 +115,17 @@ TEST_P(WatchSettingsCases, ValuesAfterTheirTests)
     if (c.file != nullptr)
         write("Lumerix Vanta+.ini", c.file);
     const auto settings = watchpost::readWatchSettings(dir_ / "Lumerix Vanta+.ini");
-    const std::array<const char*, 7> keys{"CmdKind",     "SearchTime",      "ProjCmp",     "LangKind",
-                                          "ReloadCycle", "MailSendTimeout", "ConfirmExist"};
-    for (std::size_t i = 0; i < 7; ++i) {
-        EXPECT_EQ(settings.iniRows[i].key, keys[i]);
-        EXPECT_EQ(settings.iniRows[i].value, c.values[i]) << keys[i];
+    const IniTexts& v = c.values;
+    const std::array<std::pair<const char*, const char*>, 7> rows{{{"CmdKind", v.CmdKind},
+                                                                   {"SearchTime", v.SearchTime},
+                                                                   {"ProjCmp", v.ProjCmp},
+                                                                   {"LangKind", v.LangKind},
+                                                                   {"ReloadCycle", v.ReloadCycle},
+                                                                   {"MailSendTimeout", v.MailSendTimeout},
+                                                                   {"ConfirmExist", v.ConfirmExist}}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(settings.iniRows[i].key, rows[i].first);
+        EXPECT_EQ(settings.iniRows[i].value, rows[i].second) << rows[i].first;
     }
     EXPECT_EQ(settings.langKind, c.langKind);
     EXPECT_EQ(settings.mailSendTimeout, c.mailSendTimeout);

@@ -389,11 +389,18 @@ TEST_F(SmtpClientTest, EmptyBodyFailsAfterTheHeader)
     EXPECT_TRUE(sink.transcript().ends_with(header("From: \"Vanta\" <admin@example.com>\r\n", "Test mail")));
 }
 
-// Calls that end before any connection is made.
+// Calls that end before any connection is made. What a case leaves out is a
+// call that would send: the test server, sender "Vanta" <kSender>, subject
+// "s", one recipient and its To line; it ends with -1.
 struct NoConnectionCase {
-    const char* name;
-    std::string server, senderName, sender, subject, rcpt, to;
-    int result;
+    const char* name = "";
+    std::string server = kServer;
+    std::string senderName = "Vanta";
+    std::string sender = kSender;
+    std::string subject = "s";
+    std::string rcpt = kRcpt;
+    std::string to = kTo;
+    int result = -1;
 };
 
 class SmtpNoConnectionTest : public SmtpClientTest, public ::testing::WithParamInterface<NoConnectionCase> {};
@@ -420,17 +427,16 @@ TEST_P(SmtpNoConnectionTest, EndsWithoutConnecting)
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, SmtpNoConnectionTest,
-    ::testing::Values(
-        NoConnectionCase{"EmptyServer", "", "Vanta", kSender, "s", kRcpt, kTo, -1},
-        NoConnectionCase{"NoRecipients", kServer, "Vanta", kSender, "s", "", kTo, 0},
-        NoConnectionCase{"NoToLine", kServer, "Vanta", kSender, "s", kRcpt, "", 0},
-        NoConnectionCase{"LineBreakInSubject", kServer, "Vanta", kSender, "s\r\nBcc: x@y", kRcpt, kTo, -1},
-        NoConnectionCase{"LineBreakInSender", kServer, "Vanta", "a@b\r\nrcpt to: x@y", "s", kRcpt, kTo, -1},
-        NoConnectionCase{"TabInName", kServer, "Va\tnta", kSender, "s", kRcpt, kTo, -1},
-        NoConnectionCase{"DelInServer", "127.0.0.1\x7f", "Vanta", kSender, "s", kRcpt, kTo, -1},
-        NoConnectionCase{"RecipientWithoutLineEnd", kServer, "Vanta", kSender, "s", "rcpt to: a@b", kTo, -1},
-        NoConnectionCase{"RecipientWithBareLf", kServer, "Vanta", kSender, "s", "rcpt to: a@b\ndata\r\n", kTo, -1},
-        NoConnectionCase{"TwoToLines", kServer, "Vanta", kSender, "s", kRcpt, "To:<a@b>\r\nBcc: c@d\r\n", -1}),
+    ::testing::Values(NoConnectionCase{.name = "EmptyServer", .server = ""},
+                      NoConnectionCase{.name = "NoRecipients", .rcpt = "", .result = 0},
+                      NoConnectionCase{.name = "NoToLine", .to = "", .result = 0},
+                      NoConnectionCase{.name = "LineBreakInSubject", .subject = "s\r\nBcc: x@y"},
+                      NoConnectionCase{.name = "LineBreakInSender", .sender = "a@b\r\nrcpt to: x@y"},
+                      NoConnectionCase{.name = "TabInName", .senderName = "Va\tnta"},
+                      NoConnectionCase{.name = "DelInServer", .server = "127.0.0.1\x7f"},
+                      NoConnectionCase{.name = "RecipientWithoutLineEnd", .rcpt = "rcpt to: a@b"},
+                      NoConnectionCase{.name = "RecipientWithBareLf", .rcpt = "rcpt to: a@b\ndata\r\n"},
+                      NoConnectionCase{.name = "TwoToLines", .to = "To:<a@b>\r\nBcc: c@d\r\n"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SmtpClientTest, SecondExchangeWhileOneIsOpenIsRefused)
