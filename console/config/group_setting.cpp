@@ -343,8 +343,8 @@ void GroupSetting::buildControls()
 void GroupSetting::SetCaption(int langKind)
 {
     const GroupTexts& t = langKind == 0 ? kTextsJp : kTextsEn;
-    msgTitle_ = state().GroupSetMode == 0 ? t.captionAdd : t.captionEdit;
-    setWindowTitle(qs(msgTitle_));
+    MsgTitle = state().GroupSetMode == 0 ? t.captionAdd : t.captionEdit;
+    setWindowTitle(qs(MsgTitle));
     LblGroupName->setText(qs(t.groupName));
     for (int d = 0; d < kWeekdays; ++d) {
         TabSchedule->setTabText(d, qs(t.days[static_cast<std::size_t>(d)]));
@@ -560,7 +560,7 @@ void GroupSetting::BtnDel_Click()
     const std::string prompt =
         std::string(pickLang(settings().LangKind, "グループ情報を削除しますか？", "Delete the group?")) + " : " +
         groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
-    if (showMessageBox(prompt, kMbYesNo, msgTitle_) != kIdYes)
+    if (showMessageBox(prompt, kMbYesNo, MsgTitle) != kIdYes)
         return;
     state().GroupSetMode = 2;
     if (deleteGroup())
@@ -590,7 +590,7 @@ bool GroupSetting::ChkTimeInput()
     for (const auto& [box, maximum] : boxes) {
         const std::string text = ss(box->text());
         if (!IsNumString(text) || boxValue(box) > maximum) {
-            showBox("存在しない時刻が入力されています", "Invalid entry.", msgTitle_);
+            showBox("存在しない時刻が入力されています", "Invalid entry.", MsgTitle);
             return true;
         }
     }
@@ -617,7 +617,7 @@ bool GroupSetting::checkInput(bool editMode)
     std::string fields;
     if (const auto day = MakeScheFields(week_, fields)) {
         TabSchedule->setCurrentIndex(*day);
-        showBox("ON時間とOFF時間が同じ時刻です", "Power on time and power off time are the same.", msgTitle_);
+        showBox("ON時間とOFF時間が同じ時刻です", "Power on time and power off time are the same.", MsgTitle);
         return false;
     }
     return true;
@@ -631,12 +631,12 @@ bool GroupSetting::addGroup()
     // A count that cannot be taken refuses the add rather than pass as zero.
     const DataFileResult room = checkDataRoom(kScheSettingKind);
     if (room.status == DataFileStatus::Failed) {
-        showWindowError(msgTitle_);
+        showWindowError(MsgTitle);
         return false;
     }
     if (room.status == DataFileStatus::Full) {
         showBox("グループ登録数が上限を超えました", "The number of registered group goes beyond the upper limit.",
-                msgTitle_);
+                MsgTitle);
         return false;
     }
     if (!checkInput(false))
@@ -647,9 +647,9 @@ bool GroupSetting::addGroup()
     case GroupFilesResult::Done: UpdateGroupCombo(0); return true;
     case GroupFilesResult::Full:
         showBox("グループ登録数が上限を超えました", "The number of registered group goes beyond the upper limit.",
-                msgTitle_);
+                MsgTitle);
         return false;
-    default: showWindowError(msgTitle_); return false;
+    default: showWindowError(MsgTitle); return false;
     }
 }
 
@@ -677,7 +677,7 @@ bool GroupSetting::saveGroup()
         groupFilter_.CmbGroup_Click();
         changeLeftHalfDone(result, old, name);
         return false;
-    default: showWindowError(msgTitle_); return false;
+    default: showWindowError(MsgTitle); return false;
     }
 }
 
@@ -697,15 +697,15 @@ bool GroupSetting::deleteGroup()
         return false;
     case GroupFilesResult::NotRegistered:
         showBox("削除するグループ名が登録されていません", "No group name is registered and unable to delete.",
-                msgTitle_);
+                MsgTitle);
         return false;
-    default: showWindowError(msgTitle_); return false;
+    default: showWindowError(MsgTitle); return false;
     }
 }
 
 void GroupSetting::changeLeftHalfDone(GroupFilesResult result, const std::string& oldName, const std::string& newName)
 {
-    showMessageBox(GroupFilesLeftText(result, oldName, newName, settings().LangKind), kMbOk, msgTitle_);
+    showMessageBox(GroupFilesLeftText(result, oldName, newName, settings().LangKind), kMbOk, MsgTitle);
     // The group this window was opened for is not what the files hold any
     // more: a further save or delete from here would act on the wrong entry.
     reject();

@@ -232,8 +232,8 @@ void ProjectorSetting::SetCaption(int langKind)
 {
     const ProjTexts& t = langKind == 0 ? kTextsJp : kTextsEn;
     const bool add = state().ProjSetMode == 0;
-    msgTitle_ = add ? t.captionAdd : t.captionEdit;
-    setWindowTitle(qs(msgTitle_));
+    MsgTitle = add ? t.captionAdd : t.captionEdit;
+    setWindowTitle(qs(MsgTitle));
     const auto name = [](QLabel* label, QWidget* control, const char* text) {
         label->setText(qs(text));
         label->setBuddy(control);
@@ -278,7 +278,7 @@ void ProjectorSetting::LoadProjSetting()
     std::vector<std::string> line;
     const DataFileResult read = findProjLine(mac, line);
     if (read.status == DataFileStatus::Failed) {
-        showWindowError(msgTitle_);
+        showWindowError(MsgTitle);
         return;
     }
     if (line.empty())
@@ -316,7 +316,7 @@ bool ProjectorSetting::ChkGroupSelect()
 {
     if (CmbGroup->currentIndex() >= 0)
         return false;
-    showBox("グループ名が設定されていません", "Please enter the group name.", msgTitle_);
+    showBox("グループ名が設定されていません", "Please enter the group name.", MsgTitle);
     return true;
 }
 
@@ -380,7 +380,7 @@ bool ProjectorSetting::refuseGroup()
 bool ProjectorSetting::addProjector()
 {
     if (const DataFileResult room = checkProjRoom(); !room.ok()) {
-        ShowProjFileFailure(room, msgTitle_);
+        ShowProjFileFailure(room, MsgTitle);
         return false;
     }
     if (refuseName() || refuseMac({}) || refuseIp({}) || refuseGroup())
@@ -388,7 +388,7 @@ bool ProjectorSetting::addProjector()
     const ProjEntry entry = enteredProjector();
     const DataFileResult result = AddProjSetting(entry);
     if (!result.ok()) {
-        ShowProjFileFailure(result, msgTitle_);
+        ShowProjFileFailure(result, MsgTitle);
         return false;
     }
     UpdateProjList(entry);
@@ -409,7 +409,7 @@ bool ProjectorSetting::saveProjector()
     const ProjEntry entry = enteredProjector();
     const DataFileResult result = SaveProjSetting(oldMacAddr_, oldIpAddr_, entry);
     if (!result.ok()) {
-        ShowProjFileFailure(result, msgTitle_);
+        ShowProjFileFailure(result, MsgTitle);
         return false;
     }
     UpdateProjList(entry);
@@ -420,11 +420,11 @@ bool ProjectorSetting::deleteProjector()
 {
     const DataFileResult result = DeleteProjSetting(oldProjName_, oldMacAddr_);
     if (!result.ok()) {
-        ShowProjFileFailure(result, msgTitle_);
+        ShowProjFileFailure(result, MsgTitle);
         return false;
     }
     if (result.rows.empty()) {
-        showBox("削除するプロジェクターが登録されていません", "The projector to delete is not registered.", msgTitle_);
+        showBox("削除するプロジェクターが登録されていません", "The projector to delete is not registered.", MsgTitle);
         return true;
     }
     UpdateProjList(enteredProjector());
@@ -437,7 +437,7 @@ void ProjectorSetting::BtnSet_Click()
         return;
     const bool stored = state().ProjSetMode == 0 ? addProjector() : saveProjector();
     if (RadioMailOn->isChecked())
-        ChkEmailSetting(msgTitle_);
+        ChkEmailSetting(MsgTitle);
     if (stored)
         accept();
 }
@@ -450,7 +450,7 @@ void ProjectorSetting::BtnDel_Click()
         std::string(pickLang(settings().LangKind, "プロジェクターを削除しますか？", "Delete the projector?")) + " : " +
         oldProjName_;
     bool deleted = false;
-    if (showMessageBox(prompt, kMbYesNo, msgTitle_) == kIdYes) {
+    if (showMessageBox(prompt, kMbYesNo, MsgTitle) == kIdYes) {
         state().ProjSetMode = 2;
         deleted = deleteProjector();
     }

@@ -60,7 +60,7 @@ public:
     QPushButton* BtnDel = nullptr;
     QPushButton* BtnCansel = nullptr;
 
-    const std::string& MsgTitle() const { return msgTitle_; }
+    const std::string& msgTitle() const { return MsgTitle; }
     const std::string& OldProjName() const { return oldProjName_; }
     const std::string& OldMacAddr() const { return oldMacAddr_; }
     const std::string& OldIpAddr() const { return oldIpAddr_; }
@@ -98,7 +98,7 @@ private:
 
     GroupFilterLink& groupFilter_;
     ProjListLink& list_;
-    std::string msgTitle_;
+    std::string MsgTitle;
     std::string oldProjName_;
     std::string oldMacAddr_;
     std::string oldIpAddr_;

@@ -189,7 +189,7 @@ TEST_F(GroupSettingTest, CaptionsInBothLanguagesAndModes)
         settings().LangKind = static_cast<std::int16_t>(c.lang);
         auto w = open(c.mode);
         EXPECT_EQ(w->windowTitle(), c.title);
-        EXPECT_EQ(w->MsgTitle(), c.title);
+        EXPECT_EQ(w->msgTitle(), c.title);
         EXPECT_EQ(w->LblGroupName->text(), c.group);
         EXPECT_EQ(w->LblGroupName->buddy(), w->TxtGroupName);
         for (int d = 0; d < 7; ++d) {
@@ -463,7 +463,7 @@ TEST_P(GroupChecks, RefusalShowsItsMessageAndKeepsEverything)
     w->BtnSet->click();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].prompt, c.prompt);
-    EXPECT_EQ(ui.boxes[0].title, *c.title ? std::string(c.title) : w->MsgTitle());
+    EXPECT_EQ(ui.boxes[0].title, *c.title ? std::string(c.title) : w->msgTitle());
     EXPECT_EQ(ui.boxes[0].style, kMbOk);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(readFile("ScheSetting.csv"), before);
@@ -564,7 +564,7 @@ TEST_F(GroupSettingTest, TwoHundredGroupsRefuseAnAddBeforeTheNameIsLookedAt)
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0].prompt, lang == 0 ? "グループ登録数が上限を超えました"
                                                 : "The number of registered group goes beyond the upper limit.");
-        EXPECT_EQ(ui.boxes[0].title, full->MsgTitle());
+        EXPECT_EQ(ui.boxes[0].title, full->msgTitle());
         EXPECT_TRUE(full->isVisible());
     }
 }

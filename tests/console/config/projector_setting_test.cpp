@@ -212,7 +212,7 @@ TEST_F(ProjectorSettingTest, CaptionsAndStartValuesInBothLanguages)
         settings().LangKind = static_cast<std::int16_t>(c.lang);
         auto w = open(c.mode, 1);
         EXPECT_EQ(w->windowTitle(), c.title);
-        EXPECT_EQ(w->MsgTitle(), c.title);
+        EXPECT_EQ(w->msgTitle(), c.title);
         const QLabel* labels[] = {w->LblProjName,  w->LblMacAddr,    w->LblIpAddr,
                                   w->LblGroupName, w->LblMailEnable, w->LblExistCheck};
         for (std::size_t i = 0; i < 6; ++i)
