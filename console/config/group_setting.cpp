@@ -359,8 +359,8 @@ void GroupSetting::chainAndConnect()
 void GroupSetting::SetCaption(int langKind)
 {
     const GroupTexts& t = groupTexts(langKind);
-    msgTitle_ = std::string(state().GroupSetMode == 0 ? t.captionAdd : t.captionEdit);
-    setWindowTitle(qs(msgTitle_));
+    MsgTitle = std::string(state().GroupSetMode == 0 ? t.captionAdd : t.captionEdit);
+    setWindowTitle(qs(MsgTitle));
     LblGroupName->setText(qs(t.lblGroupName));
     for (int d = 0; d < kWeekdays; ++d) {
         TabSchedule->setTabText(d, qs(t.days[static_cast<std::size_t>(d)]));
@@ -577,7 +577,7 @@ void GroupSetting::BtnDel_Click()
         return;
     const std::string prompt = std::string(groupTexts(settings().LangKind).deleteQuestion) + " : " +
                                groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
-    if (showMessageBox(prompt, kMbYesNo, msgTitle_) != kIdYes)
+    if (showMessageBox(prompt, kMbYesNo, MsgTitle) != kIdYes)
         return;
     state().GroupSetMode = 2;
     if (deleteGroup())
@@ -607,7 +607,7 @@ bool GroupSetting::ChkTimeInput()
     for (const auto& [box, maximum] : boxes) {
         const std::string text = ss(box->text());
         if (!IsNumString(text) || boxValue(box) > maximum) {
-            showBox(&GroupTexts::invalidTime, msgTitle_);
+            showBox(&GroupTexts::invalidTime, MsgTitle);
             return true;
         }
     }
@@ -634,7 +634,7 @@ bool GroupSetting::checkInput(bool editMode)
     std::string fields;
     if (const auto day = MakeScheFields(week_, fields)) {
         TabSchedule->setCurrentIndex(*day);
-        showBox(&GroupTexts::sameOnOff, msgTitle_);
+        showBox(&GroupTexts::sameOnOff, MsgTitle);
         return false;
     }
     return true;
@@ -648,11 +648,11 @@ bool GroupSetting::addGroup()
     // A count that cannot be taken refuses the add rather than pass as zero.
     const DataFileResult room = checkDataRoom(kScheSettingKind);
     if (room.status == DataFileStatus::Failed) {
-        showWindowError(msgTitle_);
+        showWindowError(MsgTitle);
         return false;
     }
     if (room.status == DataFileStatus::Full) {
-        showBox(&GroupTexts::tooManyGroups, msgTitle_);
+        showBox(&GroupTexts::tooManyGroups, MsgTitle);
         return false;
     }
     if (!checkInput(false))
@@ -661,8 +661,8 @@ bool GroupSetting::addGroup()
     const std::string name = ss(TxtGroupName->text());
     switch (AddGroupSetting(state().GroupScheTbl, name, week_, clock().localNow())) {
     case GroupFilesResult::Done: UpdateGroupCombo(0); return true;
-    case GroupFilesResult::Full: showBox(&GroupTexts::tooManyGroups, msgTitle_); return false;
-    default: showWindowError(msgTitle_); return false;
+    case GroupFilesResult::Full: showBox(&GroupTexts::tooManyGroups, MsgTitle); return false;
+    default: showWindowError(MsgTitle); return false;
     }
 }
 
@@ -690,7 +690,7 @@ bool GroupSetting::saveGroup()
         groupFilter_.CmbGroup_Click();
         changeLeftHalfDone(result, old, name);
         return false;
-    default: showWindowError(msgTitle_); return false;
+    default: showWindowError(MsgTitle); return false;
     }
 }
 
@@ -708,14 +708,14 @@ bool GroupSetting::deleteGroup()
             return true;
         changeLeftHalfDone(result, old, "");
         return false;
-    case GroupFilesResult::NotRegistered: showBox(&GroupTexts::deleteMissing, msgTitle_); return false;
-    default: showWindowError(msgTitle_); return false;
+    case GroupFilesResult::NotRegistered: showBox(&GroupTexts::deleteMissing, MsgTitle); return false;
+    default: showWindowError(MsgTitle); return false;
     }
 }
 
 void GroupSetting::changeLeftHalfDone(GroupFilesResult result, const std::string& oldName, const std::string& newName)
 {
-    showMessageBox(GroupFilesLeftText(result, oldName, newName, settings().LangKind), kMbOk, msgTitle_);
+    showMessageBox(GroupFilesLeftText(result, oldName, newName, settings().LangKind), kMbOk, MsgTitle);
     // The group this window was opened for is not what the files hold any
     // more: a further save or delete from here would act on the wrong entry.
     reject();

@@ -47,7 +47,7 @@ public:
                            int minimum);
 
     // ---- Window values (read by tests)
-    const std::string& MsgTitle() const { return msgTitle_; }
+    const std::string& msgTitle() const { return MsgTitle; }
     const WeekScheEdit& WeekScheEdit_() const { return week_; }
     int CurScheTab() const { return curScheTab_; }
     int OnMinFocus() const { return onMinFocus_; }
@@ -98,7 +98,7 @@ private:
 
     GroupFilterLink& groupFilter_;
     WeekScheEdit week_{};
-    std::string msgTitle_;
+    std::string MsgTitle;
     std::string oldGroupName_;
     int curScheTab_ = 1;
     int onMinFocus_ = 0;

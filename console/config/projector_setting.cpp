@@ -194,8 +194,8 @@ void ProjectorSetting::SetCaption(int langKind)
 {
     const ProjectorTexts& t = projectorTexts(langKind);
     const bool add = state().ProjSetMode == 0;
-    msgTitle_ = std::string(add ? t.captionAdd : t.captionEdit);
-    setWindowTitle(qs(msgTitle_));
+    MsgTitle = std::string(add ? t.captionAdd : t.captionEdit);
+    setWindowTitle(qs(MsgTitle));
     const auto name = [](QLabel* label, QWidget* control, std::string_view text) {
         label->setText(qs(text));
         label->setBuddy(control);
@@ -240,7 +240,7 @@ void ProjectorSetting::LoadProjSetting()
     std::vector<std::string> line;
     const DataFileResult read = findProjLine(mac, line);
     if (read.status == DataFileStatus::Failed) {
-        showWindowError(msgTitle_);
+        showWindowError(MsgTitle);
         return;
     }
     if (line.empty())
@@ -278,7 +278,7 @@ bool ProjectorSetting::ChkGroupSelect()
 {
     if (CmbGroup->currentIndex() >= 0)
         return false;
-    showBox(texts().groupUnset, msgTitle_);
+    showBox(texts().groupUnset, MsgTitle);
     return true;
 }
 
@@ -341,7 +341,7 @@ bool ProjectorSetting::refuseGroup()
 bool ProjectorSetting::addProjector()
 {
     if (const DataFileResult room = checkProjRoom(); !room.ok()) {
-        ShowProjFileFailure(room, msgTitle_);
+        ShowProjFileFailure(room, MsgTitle);
         return false;
     }
     if (refuseName() || refuseMac({}) || refuseIp({}) || refuseGroup())
@@ -349,7 +349,7 @@ bool ProjectorSetting::addProjector()
     const ProjEntry entry = enteredProjector();
     const DataFileResult result = AddProjSetting(entry);
     if (!result.ok()) {
-        ShowProjFileFailure(result, msgTitle_);
+        ShowProjFileFailure(result, MsgTitle);
         return false;
     }
     UpdateProjList(entry);
@@ -370,7 +370,7 @@ bool ProjectorSetting::saveProjector()
     const ProjEntry entry = enteredProjector();
     const DataFileResult result = SaveProjSetting(oldMacAddr_, oldIpAddr_, entry);
     if (!result.ok()) {
-        ShowProjFileFailure(result, msgTitle_);
+        ShowProjFileFailure(result, MsgTitle);
         return false;
     }
     UpdateProjList(entry);
@@ -381,11 +381,11 @@ bool ProjectorSetting::deleteProjector()
 {
     const DataFileResult result = DeleteProjSetting(oldProjName_, oldMacAddr_);
     if (!result.ok()) {
-        ShowProjFileFailure(result, msgTitle_);
+        ShowProjFileFailure(result, MsgTitle);
         return false;
     }
     if (result.rows.empty()) {
-        showBox(texts().deleteMissing, msgTitle_);
+        showBox(texts().deleteMissing, MsgTitle);
         return true;
     }
     UpdateProjList(enteredProjector());
@@ -398,7 +398,7 @@ void ProjectorSetting::BtnSet_Click()
         return;
     const bool stored = state().ProjSetMode == 0 ? addProjector() : saveProjector();
     if (RadioMailOn->isChecked())
-        ChkEmailSetting(msgTitle_);
+        ChkEmailSetting(MsgTitle);
     if (stored)
         accept();
 }
@@ -409,7 +409,7 @@ void ProjectorSetting::BtnDel_Click()
         return;
     const std::string prompt = std::string(texts().deleteQuestion) + " : " + oldProjName_;
     bool deleted = false;
-    if (showMessageBox(prompt, kMbYesNo, msgTitle_) == kIdYes) {
+    if (showMessageBox(prompt, kMbYesNo, MsgTitle) == kIdYes) {
         state().ProjSetMode = 2;
         deleted = deleteProjector();
     }

@@ -36,7 +36,7 @@ public:
     ProjectorSetting(GroupFilterLink& groupFilter, ProjListLink& list, QWidget* parent = nullptr);
     ~ProjectorSetting() override;
 
-    const std::string& MsgTitle() const { return msgTitle_; }
+    const std::string& msgTitle() const { return MsgTitle; }
     const std::string& OldProjName() const { return oldProjName_; }
     const std::string& OldMacAddr() const { return oldMacAddr_; }
     const std::string& OldIpAddr() const { return oldIpAddr_; }
@@ -74,7 +74,7 @@ private:
 
     GroupFilterLink& groupFilter_;
     ProjListLink& list_;
-    std::string msgTitle_;
+    std::string MsgTitle;
     std::string oldProjName_;
     std::string oldMacAddr_;
     std::string oldIpAddr_;

@@ -3,7 +3,10 @@
 // the lines that hold them.
 #pragma once
 
+#include "console/core/files/settings.h"
+
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,8 +27,11 @@ enum IniKeyIndex : int {
     INI_SETTING_MODE = 8,
 };
 inline constexpr int kIniKeys = 9;
+static_assert(vanta::kSettingKeys.size() == kIniKeys);
 
-// The four keys typed as numbers, in the order Save checks them.
+// The four keys typed as numbers, in the order Save checks them. Their range
+// is the one the start-up reading accepts (vanta::kSettingKeys), so the
+// editor can never save a value the console would then replace by default.
 struct NumberKey {
     int index;
     std::int16_t minValue;
@@ -33,11 +39,16 @@ struct NumberKey {
     int maxChars; // the box's length limit
     bool minutes; // unit: minutes, else seconds
 };
+constexpr NumberKey numberKey(IniKeyIndex index, int maxChars, bool minutes)
+{
+    const vanta::SettingKey& key = vanta::kSettingKeys[static_cast<std::size_t>(index)];
+    return {index, key.minValue, key.maxValue, maxChars, minutes};
+}
 inline constexpr std::array<NumberKey, 4> kNumberKeys{{
-    {INI_SEARCH_TIME, 1, 10, 2, false},
-    {INI_RELOAD_CYCLE, 1, 60, 2, true},
-    {INI_MAIL_SEND_TIMEOUT, 1, 60, 2, false},
-    {INI_CONFIRM_EXIST, 10, 600, 3, false},
+    numberKey(INI_SEARCH_TIME, 2, false),
+    numberKey(INI_RELOAD_CYCLE, 2, true),
+    numberKey(INI_MAIL_SEND_TIMEOUT, 2, false),
+    numberKey(INI_CONFIRM_EXIST, 3, false),
 }};
 
 // "(1sec - 10sec)": the range label of a number key.

@@ -98,7 +98,8 @@ void RotateLampChkSlot(int group, int slot)
 
 int GetLampChkListIndex(int group, int row)
 {
-    if (!validGroup(group))
+    // An empty slot holds number -1, so row -1 would otherwise find it.
+    if (row == -1 || !validGroup(group))
         return -1;
     const LampChkInfo& info = state().LampChkList[static_cast<std::size_t>(group)];
     for (int s = 0; s < kLampChkSlots; ++s) {

@@ -145,7 +145,8 @@ void RotateLampChkList(int group);
 // The same for one slot, only when that slot holds a warning (cur.code not 0
 // and cur.number not -1).
 void RotateLampChkSlot(int group, int slot);
-// Slot of the cur block whose number equals `row`, or -1.
+// Slot of the cur block whose number equals `row`; -1 for row -1, a group
+// outside the four, or no slot.
 int GetLampChkListIndex(int group, int row);
 // A projector deleted from row `row`: the ProjInfoTbl, PrevStateBak and
 // CurStateBak records of the following projector rows move up by one and the

@@ -43,7 +43,7 @@ bool lampWarningAny(int row)
 {
     const auto& list = vanta::state().LampChkList;
     for (int k = 0; k < vanta::kLampChkGroups; ++k) {
-        const int slot = GetLampChkListIndex(k, row);
+        const int slot = vanta::GetLampChkListIndex(k, row);
         if (slot >= 0 && list[static_cast<std::size_t>(k)].cur.code[slot] == ST_LAMP_WARNING)
             return true;
     }
@@ -113,13 +113,6 @@ QColor toQColor(Colour c)
 Colour fromQColor(const QColor& c)
 {
     return static_cast<Colour>(c.red() | c.green() << 8 | c.blue() << 16);
-}
-
-int GetLampChkListIndex(int kind, int number)
-{
-    if (number == -1 || kind < 0 || kind >= vanta::kLampChkGroups)
-        return -1;
-    return vanta::GetLampChkListIndex(kind, number);
 }
 
 std::string GetStateText(int kind, int row)
@@ -432,7 +425,7 @@ void ProjectorList::DispStateProjList(int row, int xportIndex, int kind, const G
 
         std::array<bool, 4> warnings{};
         for (int k = 0; k < vanta::kLampChkGroups; ++k) {
-            const int slot = GetLampChkListIndex(k, row);
+            const int slot = vanta::GetLampChkListIndex(k, row);
             warnings[static_cast<std::size_t>(k)] =
                 slot >= 0 && st.LampChkList[static_cast<std::size_t>(k)].cur.code[slot] == ST_LAMP_WARNING;
         }

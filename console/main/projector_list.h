@@ -35,10 +35,6 @@ struct GroupFilter {
     std::string text;
 };
 
-// LampChkList slot of projector `number` in group `kind`; -1 for number -1, a
-// kind outside the four groups, or no slot.
-int GetLampChkListIndex(int kind, int number);
-
 // Cell text of kind 2 (power), 13 (input) or 5 (mute) for the projector of
 // ProjInfoTbl row `row`; "***" for a row outside the table.
 std::string GetStateText(int kind, int row);

@@ -26,13 +26,6 @@ StopResults& OvertextStopResult()
 
 namespace {
 
-template <typename Fn> Fn& require(Fn* const& fn)
-{
-    if (fn == nullptr)
-        throw std::runtime_error("Beamwire export missing");
-    return *fn;
-}
-
 // Every registered projector again, each to be probed afresh.
 void prepareRunList()
 {
@@ -44,7 +37,7 @@ void prepareRunList()
         e.status = 0;
         e.newSystem = -1;
     }
-    require(beamwireApi().setDataIssueList)(&list);
+    requireExport(beamwireApi().setDataIssueList)(&list);
 }
 
 // Runs the stored lines, then reports each projector that failed or cannot
@@ -59,7 +52,7 @@ template <typename Keep> void runAndReport(Keep keep)
     const int count = std::min<int>(state().xportInfo.count, BW_RESULT_SLOTS);
     for (int k = 0; k < count; ++k) {
         OvertextResultPair pair;
-        require(beamwireApi().getDataOvertextResult)(&pair.number, &pair.result, k);
+        requireExport(beamwireApi().getDataOvertextResult)(&pair.number, &pair.result, k);
         keep(k, pair);
         if (pair.result == -1)
             AddErrorMessage(RMSG_OVERTEXT_FAILED, CMD_OVERTEXT, pair.number - 1);
@@ -96,7 +89,7 @@ void OvertextSend(const CodeTables& tables, const OvertextChoice& choice, bool t
             throw std::length_error("message lines");
         makecommand(tables, choice, lines);
         for (std::size_t i = 0; i <= n + 1; ++i)
-            require(beamwireApi().setDataOvertextCmd)(lineField(lines[i]).data(), static_cast<std::int32_t>(i));
+            requireExport(beamwireApi().setDataOvertextCmd)(lineField(lines[i]).data(), static_cast<std::int32_t>(i));
         prepareRunList();
         runAndReport([](int, const OvertextResultPair&) {});
     } catch (const std::exception&) {
@@ -111,7 +104,7 @@ void OvertextStopRun()
     StopResults& results = OvertextStopResult();
     results.fill({});
     try {
-        require(beamwireApi().setDataOvertextCmd)(lineField(kStopLine).data(), 0);
+        requireExport(beamwireApi().setDataOvertextCmd)(lineField(kStopLine).data(), 0);
         prepareRunList();
         runAndReport(
             [&results](int k, const OvertextResultPair& pair) { results[static_cast<std::size_t>(k)] = pair; });

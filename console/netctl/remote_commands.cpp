@@ -28,13 +28,6 @@ struct InputBit {
 };
 constexpr std::array<InputBit, kInputButtons> kInputBits{{{1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1}, {5, 0}}};
 
-template <typename Fn> Fn& require(Fn* const& fn)
-{
-    if (fn == nullptr)
-        throw std::runtime_error("Beamwire export missing");
-    return *fn;
-}
-
 // The command number a button runs (Get Status starts with the power
 // status).
 std::int16_t cmdOf(RemoteCommand c)
@@ -109,9 +102,9 @@ TerminalMasks RemoteSession::GetInputTerminal()
         }
     }
     list.mode = ISSUE_MODE_COMMAND;
-    require(beamwireApi().setDataIssueList)(&list);
+    requireExport(beamwireApi().setDataIssueList)(&list);
     RunCmdSendRecv(settings().CmdKind, CMD_TERMINAL_LIST);
-    require(beamwireApi().getDataIssueList)(&list);
+    requireExport(beamwireApi().getDataIssueList)(&list);
 
     TerminalMasks combined{};
     masks_.assign(static_cast<std::size_t>(count), TerminalMasks{});

@@ -5,6 +5,7 @@
 
 #include "beamwire.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace vanta {
@@ -63,6 +64,16 @@ struct BeamwireApi {
 
 // The console's one table. Entries stay null until the library is loaded.
 BeamwireApi& beamwireApi();
+
+// The entry `fn` of the table, for a call that cannot go on without it: a
+// null entry (library not loaded, or a build lacking the export) throws, so
+// the caller's operation ends in its own failure path instead of a crash.
+template <typename Fn> Fn& requireExport(Fn* const& fn)
+{
+    if (fn == nullptr)
+        throw std::runtime_error("Beamwire export missing");
+    return *fn;
+}
 
 // A projector's address text as the library is to get it: the plain form of
 // an address the console's check admits ("10.77.0.002" is "10.77.0.2"), any

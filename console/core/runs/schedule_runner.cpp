@@ -32,9 +32,7 @@ void powerRun(std::int16_t kind)
     window.setBusyPointer(true);
     IssueList& list = state().issueList;
     list.mode = ISSUE_MODE_COMMAND;
-    if (beamwireApi().setDataIssueList == nullptr)
-        throw std::runtime_error("Beamwire export missing");
-    beamwireApi().setDataIssueList(&list);
+    requireExport(beamwireApi().setDataIssueList)(&list);
     ReloadPower(kind);
     window.processPendingEvents();
     window.setBusyPointer(false);

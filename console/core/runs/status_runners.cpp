@@ -66,13 +66,6 @@ std::int16_t toInt16(std::int32_t value)
     return static_cast<std::int16_t>(value);
 }
 
-template <typename Fn> Fn& require(Fn* const& fn)
-{
-    if (fn == nullptr)
-        throw std::runtime_error("Beamwire export missing");
-    return *fn;
-}
-
 bool isFailureMark(std::int16_t value)
 {
     switch (value) {
@@ -204,11 +197,11 @@ void runStatus(Runner r, std::int16_t kind)
         if (r == Runner::Mute)
             s.MuteNotReady = false;
 
-        require(api.setDataIssueList)(&list);
+        requireExport(api.setDataIssueList)(&list);
         const int g = traitsOf(r).group;
         RotateLampChkList(g);
         LampLifeStatus& lamp = s.LampChkList[static_cast<std::size_t>(g)].cur;
-        require(api.setLampLifeStatus)(&lamp);
+        requireExport(api.setLampLifeStatus)(&lamp);
 
         RunCmdSendRecv(settings().CmdKind, kind);
 
@@ -216,10 +209,10 @@ void runStatus(Runner r, std::int16_t kind)
         // only guards against reading a list the library still works on. A
         // failed read ends the wait: the entries are then taken as they are.
         do {
-            if (require(api.getDataIssueList)(&list) != 0)
+            if (requireExport(api.getDataIssueList)(&list) != 0)
                 break;
         } while (list.busy != 0);
-        require(api.getLampLifeStatus)(&lamp);
+        requireExport(api.getLampLifeStatus)(&lamp);
 
         for (int i = 0; i < list.count; ++i) {
             if (i >= BW_MAX_DEVICES)
@@ -240,7 +233,7 @@ void runStatus(Runner r, std::int16_t kind)
 
 std::int32_t RunCmdSendRecv(std::int16_t cmdSet, std::int16_t kind)
 {
-    auto& cmdSendRecv = require(beamwireApi().cmdSendRecv);
+    auto& cmdSendRecv = requireExport(beamwireApi().cmdSendRecv);
     // The run takes as long as its slowest projectors; the window stays
     // painted and answering meanwhile, and the library's callbacks come back
     // to the window's thread.

@@ -196,7 +196,7 @@ TEST_F(GroupSettingTest, CaptionsInBothLanguagesAndModes)
         settings().LangKind = static_cast<std::int16_t>(c.lang);
         auto w = open(c.mode);
         EXPECT_EQ(w->windowTitle(), c.title);
-        EXPECT_EQ(w->MsgTitle(), c.title);
+        EXPECT_EQ(w->msgTitle(), c.title);
         EXPECT_EQ(testsupport::control<QLabel>(*w, "LblGroupName")->text(), c.group);
         EXPECT_EQ(testsupport::control<QLabel>(*w, "LblGroupName")->buddy(),
                   testsupport::control<QLineEdit>(*w, "TxtGroupName"));
@@ -482,7 +482,7 @@ TEST_P(GroupChecks, RefusalShowsItsMessageAndKeepsEverything)
     testsupport::control<QPushButton>(*w, "BtnSet")->click();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].prompt, c.prompt);
-    EXPECT_EQ(ui.boxes[0].title, *c.title ? std::string(c.title) : w->MsgTitle());
+    EXPECT_EQ(ui.boxes[0].title, *c.title ? std::string(c.title) : w->msgTitle());
     EXPECT_EQ(ui.boxes[0].style, kMbOk);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(readFile("ScheSetting.csv"), before);
@@ -585,7 +585,7 @@ TEST_F(GroupSettingTest, TwoHundredGroupsRefuseAnAddBeforeTheNameIsLookedAt)
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0].prompt, lang == 0 ? "グループ登録数が上限を超えました"
                                                 : "The number of registered group goes beyond the upper limit.");
-        EXPECT_EQ(ui.boxes[0].title, full->MsgTitle());
+        EXPECT_EQ(ui.boxes[0].title, full->msgTitle());
         EXPECT_TRUE(full->isVisible());
     }
 }

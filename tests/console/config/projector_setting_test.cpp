@@ -213,7 +213,7 @@ TEST_F(ProjectorSettingTest, CaptionsAndStartValuesInBothLanguages)
         settings().LangKind = static_cast<std::int16_t>(c.lang);
         auto w = open(c.mode, 1);
         EXPECT_EQ(w->windowTitle(), c.title);
-        EXPECT_EQ(w->MsgTitle(), c.title);
+        EXPECT_EQ(w->msgTitle(), c.title);
         const QLabel* labels[] = {
             testsupport::control<QLabel>(*w, "LblProjName"),   testsupport::control<QLabel>(*w, "LblMacAddr"),
             testsupport::control<QLabel>(*w, "LblIpAddr"),     testsupport::control<QLabel>(*w, "LblGroupName"),

@@ -183,6 +183,9 @@ TEST_F(ConsoleStateTest, DelLampChkInfoClearsRowAndRenumbersHigherRows)
     EXPECT_EQ(mute.cur.number[2], 1);
     EXPECT_EQ(vanta::GetLampChkListIndex(vanta::LAMP_CHK_MUTE, 4), 1);
     EXPECT_EQ(vanta::GetLampChkListIndex(vanta::LAMP_CHK_MUTE, 2), -1);
+    // Empty slots hold -1; row -1 must not find them.
+    EXPECT_EQ(vanta::GetLampChkListIndex(vanta::LAMP_CHK_MUTE, -1), -1);
+    EXPECT_EQ(vanta::GetLampChkListIndex(vanta::kLampChkGroups, 4), -1);
 }
 
 TEST_F(ConsoleStateTest, DelProjInfoRowMovesFollowingRowsUp)

@@ -312,10 +312,10 @@ TEST_F(MainFixture, LampCheckIndexFindsTheFirstSlot)
     auto& block = vanta::state().LampChkList[2].cur;
     block.number[3] = 7;
     block.number[7] = 7;
-    EXPECT_EQ(mainwin::GetLampChkListIndex(2, 7), 3);
-    EXPECT_EQ(mainwin::GetLampChkListIndex(2, -1), -1);
-    EXPECT_EQ(mainwin::GetLampChkListIndex(4, 7), -1);
-    EXPECT_EQ(mainwin::GetLampChkListIndex(1, 7), -1);
+    EXPECT_EQ(vanta::GetLampChkListIndex(2, 7), 3);
+    EXPECT_EQ(vanta::GetLampChkListIndex(2, -1), -1);
+    EXPECT_EQ(vanta::GetLampChkListIndex(4, 7), -1);
+    EXPECT_EQ(vanta::GetLampChkListIndex(1, 7), -1);
 }
 
 } // namespace
