@@ -315,8 +315,8 @@ TEST_F(DirectControl, ZeroPaddedAddressIsDrivenAsNewSystemEverywhere)
              ASSERT_FALSE(main->SetAllProjInfo());
              netctl::frmOvertext overtext(main.get());
              overtext.Form_Load();
-             overtext.textBox()->setPlainText("HELLO");
-             overtext.sendButton()->click();
+             control<QTextEdit>(overtext, "Textbox")->setPlainText("HELLO");
+             control<QPushButton>(overtext, "BtnSend")->click();
          },
          "00&1101HELLO\r"},
     };
