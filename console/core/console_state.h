@@ -6,7 +6,7 @@
 // is no lock.
 #pragma once
 
-#include "beamwire.h"
+#include "beamwire/beamwire.h"
 #include "console/core/colours.h"
 
 #include <array>

@@ -11,7 +11,7 @@
 // device list there always matches the run list's entries.
 #pragma once
 
-#include "beamwire.h"
+#include "beamwire/beamwire.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "console/main/list_rules.h"
 
-#include "beamwire.h"
+#include "beamwire/beamwire.h"
 #include "console/main/main_texts.h"
 
 #include <arpa/inet.h>

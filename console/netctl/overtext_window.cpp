@@ -99,7 +99,7 @@ QPushButton* pictureButton(QWidget* parent, const char* name, const QString& wor
     b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; font-size: 16px;"
                                     " border: 2px solid #333; border-radius: 6px; }"
                                     " QPushButton:focus { border: 2px dashed black; }")
-                         .arg(colour));
+                         .arg(QLatin1String(colour)));
     b->hide();
     return b;
 }

@@ -14,7 +14,7 @@ if [ ! -f "$tree/build.ninja" ]; then
   cmake -S "$top" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTA_SANITIZE=ON
 fi
 cmake --build "$tree" -j3 --target ip_assign_box_shot
-shot="$tree/tests/ip_assign_box_shot"
+shot="$tree/tools/screenshots/ip_assign_box_shot"
 if [ "$(id -u)" -eq 0 ]; then ns=(unshare --net); else ns=(unshare --user --map-root-user --net); fi
 for lang in 0 1; do
   name=$([ "$lang" = 0 ] && echo ja || echo en)

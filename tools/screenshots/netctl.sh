@@ -13,7 +13,7 @@ if [ ! -f "$tree/build.ninja" ]; then
   cmake -S "$top" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTA_SANITIZE=ON
 fi
 cmake --build "$tree" -j3 --target netctl_shot
-shot="$tree/tests/netctl_shot"
+shot="$tree/tools/screenshots/netctl_shot"
 if [ "$(id -u)" -eq 0 ]; then ns=(unshare --net); else ns=(unshare --user --map-root-user --net); fi
 for lang in 0 1; do
   name=$([ "$lang" = 0 ] && echo ja || echo en)

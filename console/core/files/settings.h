@@ -5,7 +5,7 @@
 
 #include "platform/product.h"
 
-#include "beamwire.h"
+#include "beamwire/beamwire.h"
 
 #include <array>
 #include <cstdint>

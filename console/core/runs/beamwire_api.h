@@ -3,7 +3,7 @@
 // the library they link, or put stand-ins into single entries.
 #pragma once
 
-#include "beamwire.h"
+#include "beamwire/beamwire.h"
 
 #include <stdexcept>
 #include <string>
