@@ -8,9 +8,9 @@
 #               scripts/run.sh builds and runs the console from
 # The trees' tests run one tree after another: tests that take machine-wide
 # names (port 25, process names, the one-instance lock) are kept apart within a
-# tree by CTest and never meet a copy of themselves from another tree. The
-# plain tree builds while the sanitizer trees' tests run: those mostly wait on
-# time-outs and leave the processors idle.
+# tree by CTest and never meet a copy of themselves from another tree. Every
+# tree is built before any test runs: tests that wait on real time must not
+# share the processors with a compiler.
 # Exits non-zero when any build step or test fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,21 +24,7 @@ if [ "${1:-}" = "--inside-namespace" ]; then
   mount -t tmpfs -o mode=0755 tmpfs /run/netns
   jobs=$(nproc)
   status=0
-  plain_log=build/plain-build.log
-  mkdir -p build
-  (cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTA_WERROR=ON &&
-    cmake --build build/plain -j "$jobs") >"$plain_log" 2>&1 &
-  plain_build=$!
   for tree in build/asan build/tsan build/fuzz build/plain; do
-    if [ "$tree" = build/plain ]; then
-      echo "=== build $tree (its output: $plain_log)"
-      if ! wait "$plain_build"; then
-        cat "$plain_log"
-        echo "=== build $tree failed"
-        status=1
-        continue
-      fi
-    fi
     echo "=== ctest $tree"
     if ! ctest --test-dir "$tree" --output-on-failure -j "$jobs" --timeout 600; then
       status=1
@@ -61,6 +47,9 @@ cmake --build build/tsan -j "$jobs"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTA_FUZZ=ON -DVANTA_WERROR=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build build/fuzz -j "$jobs"
+
+cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTA_WERROR=ON
+cmake --build build/plain -j "$jobs"
 
 if [ "$(id -u)" -eq 0 ]; then
   exec unshare --net --mount --propagation private "$0" --inside-namespace
