@@ -72,7 +72,8 @@ protected:
         oldDir_ = fs::current_path();
         for (const char* lib : {"libbeamwire.so", "libhashgate.so"})
             fs::copy_file(fs::path(VANTA_PROGRAM_DIR) / lib, folder_ / lib);
-        writeWatchStandIn("echo $$ > watch.pid; exec sleep 60");
+        // Written aside and renamed, so the test never reads a half-written file.
+        writeWatchStandIn("echo $$ > watch.pid.new && mv watch.pid.new watch.pid; exec sleep 60");
         vanta::resetConsoleState();
         vanta::resetLineColorTbl();
         vanta::settings() = vanta::Settings{};
