@@ -11,6 +11,7 @@
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/texts.h"
 #include "console/core/ui/input_checks.h"
+#include "console/core/ui/proj_list_row.h"
 #include "console/core/ui/ui_services.h"
 #include "console/widgets/fixed_window.h"
 #include "console/widgets/qt_text.h"
@@ -28,11 +29,6 @@
 
 namespace vanta {
 namespace {
-
-constexpr const char* kColumnX = "X";
-constexpr const char* kNoValue = "***";
-constexpr const char* kEnable = "Enable";
-constexpr const char* kDisable = "Disable";
 
 const ProjectorTexts& texts()
 {
@@ -474,17 +470,8 @@ void ProjectorSetting::AddProjListRow(const ProjEntry& entry)
         return;
     const std::vector<int> selected = list_.selectedListRows();
     const int scroll = list_.listScrollPosition();
-    std::vector<std::string> cells(12);
-    cells[1] = entry.theft == "1" ? kColumnX : "";
-    cells[2] = std::to_string(list_.listRowCount() + 1);
-    cells[3] = entry.name;
-    cells[4] = entry.mac;
-    cells[5] = entry.ip;
-    for (int c = 6; c <= 9; ++c)
-        cells[static_cast<std::size_t>(c)] = kNoValue;
-    cells[10] = entry.mail == "1" ? kEnable : kDisable;
-    cells[11] = entry.group;
-    list_.appendListRow(cells, kBlue, kWhite);
+    const ProjListCells cells = projListRowCells(entry, list_.listRowCount() + 1);
+    list_.appendListRow({cells.begin(), cells.end()}, kBlue, kWhite);
     state().ReDispTopIndex = static_cast<std::int16_t>(scroll);
     state().ReDispSelIndex = static_cast<std::int16_t>(selected.empty() ? 0 : selected.front());
 }

@@ -93,11 +93,6 @@ std::string lampText(std::string_view lampTime, int langKind)
     return text;
 }
 
-std::string_view mailText(std::string_view field5)
-{
-    return field5 == "1" ? "Enable" : "Disable";
-}
-
 std::optional<long> numericValue(std::string_view text)
 {
     std::size_t begin = 0;

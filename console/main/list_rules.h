@@ -44,9 +44,6 @@ std::string GetStateText(int kind, const vanta::ProjState& cur, const vanta::Pro
 // "分"/"min".
 std::string lampText(std::string_view lampTime, int langKind);
 
-// E-mail cell of a rebuilt row.
-std::string_view mailText(std::string_view field5);
-
 // Numeric value of the theft-check field; nullopt when it is not a number.
 std::optional<long> numericValue(std::string_view text);
 

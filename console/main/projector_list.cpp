@@ -3,6 +3,7 @@
 #include "console/core/console_state.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/settings.h"
+#include "console/core/ui/proj_list_row.h"
 #include "console/core/ui/ui_services.h"
 #include "console/main/device_lists.h"
 #include "console/main/main_layout.h"
@@ -37,6 +38,16 @@ bool validRow(int row)
 void showMessage(std::string_view text)
 {
     vanta::showMessageBox(std::string(text), vanta::kMbOk, std::string(platform::kProductName.view()));
+}
+
+// A row of the list with these cells, not yet in it.
+QTreeWidgetItem* newRowItem(const ListRow& cells)
+{
+    auto* item = new QTreeWidgetItem;
+    for (int c = 1; c < kColumnCount; ++c)
+        item->setText(c, qs(cells[static_cast<std::size_t>(c)]));
+    item->setTextAlignment(ColTheftChk, Qt::AlignCenter);
+    return item;
 }
 
 bool lampWarningAny(int row)
@@ -166,19 +177,20 @@ void ProjectorList::addRow(const std::vector<std::string>& f, int row, bool fail
     vanta::ProjInfo& info = vanta::state().ProjInfoTbl[static_cast<std::size_t>(row)];
     const int lang = vanta::settings().LangKind;
 
-    auto* item = new QTreeWidgetItem;
-    item->setText(ColTheftChk, *theft == 1 ? QStringLiteral("X") : QString());
-    item->setTextAlignment(ColTheftChk, Qt::AlignCenter);
-    item->setText(ColNo, QString::number(projList_->topLevelItemCount() + 1));
-    item->setText(ColProj, qs(f.at(filefields::kProjName)));
-    item->setText(ColMac, qs(f.at(filefields::kProjMac)));
-    item->setText(ColIp, qs(f.at(filefields::kProjIp)));
-    item->setText(ColPower, qs(mainwin::GetStateText(CMD_POWER_STATUS, info.cur, info.prev)));
-    item->setText(ColInput, qs(mainwin::GetStateText(CMD_INPUT_STATUS, info.cur, info.prev)));
-    item->setText(ColMute, qs(mainwin::GetStateText(CMD_MUTE_STATUS, info.cur, info.prev)));
-    item->setText(ColLamp, qs(lampText(info.cur.lampTime, lang)));
-    item->setText(ColMail, qs(mailText(f.at(filefields::kProjMailFlag))));
-    item->setText(ColGroup, qs(f.at(filefields::kProjGroup)));
+    // The theft field counts by its number: "01" and " 1" show the mark too.
+    const vanta::ProjEntry entry{.name = f.at(filefields::kProjName),
+                                 .mac = f.at(filefields::kProjMac),
+                                 .ip = f.at(filefields::kProjIp),
+                                 .password = {},
+                                 .group = f.at(filefields::kProjGroup),
+                                 .mail = f.at(filefields::kProjMailFlag),
+                                 .theft = *theft == 1 ? "1" : "0"};
+    ListRow cells = vanta::projListRowCells(entry, projList_->topLevelItemCount() + 1);
+    cells[ColPower] = mainwin::GetStateText(CMD_POWER_STATUS, info.cur, info.prev);
+    cells[ColInput] = mainwin::GetStateText(CMD_INPUT_STATUS, info.cur, info.prev);
+    cells[ColMute] = mainwin::GetStateText(CMD_MUTE_STATUS, info.cur, info.prev);
+    cells[ColLamp] = lampText(info.cur.lampTime, lang);
+    QTreeWidgetItem* item = newRowItem(cells);
     projList_->addTopLevelItem(item);
     item->setSelected(false);
 
@@ -247,11 +259,7 @@ ListRow ProjectorList::row(int position) const
 
 int ProjectorList::appendRow(const ListRow& cells)
 {
-    auto* item = new QTreeWidgetItem;
-    for (int c = 1; c < kColumnCount; ++c)
-        item->setText(c, qs(cells[static_cast<std::size_t>(c)]));
-    item->setTextAlignment(ColTheftChk, Qt::AlignCenter);
-    projList_->addTopLevelItem(item);
+    projList_->addTopLevelItem(newRowItem(cells));
     return projList_->topLevelItemCount();
 }
 

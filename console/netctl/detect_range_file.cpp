@@ -6,6 +6,7 @@
 #include "console/core/texts.h"
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
+#include "console/netctl/detect_range_texts.h"
 
 #include <algorithm>
 #include <fstream>
@@ -14,17 +15,10 @@
 namespace vanta {
 namespace {
 
-constexpr const char* kEmptyJp = "IPアドレスを入力してください";
-constexpr const char* kBadJp = "入力値が異常です";
-constexpr const char* kExampleEn = "Please check the entered IP address (for example, 192.168.0.1).";
-constexpr const char* kRangeJp = "IPアドレスとして、1～254以外は設定できません。";
-constexpr const char* kRangeEn = "Please check the entered IP address.Unable to use the digit except 001-254.";
-constexpr const char* kOrderJp = "終了IPは､開始IPより後のアドレスを設定してください。";
-constexpr const char* kOrderEn = "Please enter End IP address bigger than Start IP address.";
-
-void show(const char* japanese, const char* english, const std::string& title)
+// One of the checks' messages, in the language of the settings.
+void show(std::string_view DevRangeTexts::*message, const std::string& title)
 {
-    showMessageBox(pickLang(settings().LangKind, japanese, english), kMbOk, title);
+    showMessageBox(std::string(devRangeTexts(settings().LangKind).*message), kMbOk, title);
 }
 
 // The value of a text of digits; texts too long to be an octet read as a
@@ -169,11 +163,11 @@ bool WriteDevRangeSetting(const DevRangeRows& rows, const DevRangeLoad* loaded)
 bool CheckIPStrByParts(const std::string& text, bool checkRange)
 {
     if (text.empty()) {
-        show(kEmptyJp, kExampleEn, kTitleSettings);
+        show(&DevRangeTexts::emptyMessage, kTitleSettings);
         return true;
     }
     if (!IsHalfWidth(text) || text.size() > kDevRangeBoxChars || !IsNumString(text)) {
-        show(kBadJp, kExampleEn, kTitleSettings);
+        show(&DevRangeTexts::badValueMessage, kTitleSettings);
         return true;
     }
     if (!checkRange)
@@ -181,7 +175,7 @@ bool CheckIPStrByParts(const std::string& text, bool checkRange)
     const long value = digitsValue(text);
     if (value >= 1 && value <= 254)
         return false;
-    show(kRangeJp, kRangeEn, kTitleSettings);
+    show(&DevRangeTexts::rangeMessage, kTitleSettings);
     return true;
 }
 
@@ -194,7 +188,7 @@ std::optional<DevRangeFault> CheckDevRangeRows(const DevRangeRows& rows)
                 if (CheckIPStrByParts(row.ip[static_cast<std::size_t>(b)], kBoxRangeCheck[static_cast<std::size_t>(b)]))
                     return DevRangeFault{r, b};
             if (digitsValue(row.ip[3]) > digitsValue(row.ip[4])) {
-                show(kOrderJp, kOrderEn, kTitleSettings);
+                show(&DevRangeTexts::orderMessage, kTitleSettings);
                 return DevRangeFault{r, 4};
             }
         } else {
@@ -202,7 +196,7 @@ std::optional<DevRangeFault> CheckDevRangeRows(const DevRangeRows& rows)
                 const std::string& box = row.ip[static_cast<std::size_t>(b)];
                 if (!box.empty() && !IsNumString(box)) {
                     // Without a title of its own: the box carries the program's.
-                    show(kRangeJp, kRangeEn, "");
+                    show(&DevRangeTexts::rangeMessage, "");
                     return DevRangeFault{r, b};
                 }
             }
@@ -214,7 +208,7 @@ std::optional<DevRangeFault> CheckDevRangeRows(const DevRangeRows& rows)
             const long value = digitsValue(box);
             const auto [low, high] = kBoxRange[static_cast<std::size_t>(b)];
             if (value < low || value > high) {
-                show(kRangeJp, kRangeEn, kTitleSettings);
+                show(&DevRangeTexts::rangeMessage, kTitleSettings);
                 return DevRangeFault{r, b};
             }
         }

@@ -12,6 +12,10 @@ const DevRangeTexts kJapanese{
     .btnSet = "OK",
     .btnCansel = "キャンセル",
     .btnSearch = "自動検出",
+    .emptyMessage = "IPアドレスを入力してください",
+    .badValueMessage = "入力値が異常です",
+    .rangeMessage = "IPアドレスとして、1～254以外は設定できません。",
+    .orderMessage = "終了IPは､開始IPより後のアドレスを設定してください。",
 };
 
 const DevRangeTexts kEnglish{
@@ -22,6 +26,10 @@ const DevRangeTexts kEnglish{
     .btnSet = "OK",
     .btnCansel = "Cancel",
     .btnSearch = "Search Projector",
+    .emptyMessage = "Please check the entered IP address (for example, 192.168.0.1).",
+    .badValueMessage = "Please check the entered IP address (for example, 192.168.0.1).",
+    .rangeMessage = "Please check the entered IP address.Unable to use the digit except 001-254.",
+    .orderMessage = "Please enter End IP address bigger than Start IP address.",
 };
 
 } // namespace

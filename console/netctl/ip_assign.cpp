@@ -166,26 +166,20 @@ std::string projectorLabel(const std::string& mac)
 // log, which the next start also shows in its error message window.
 std::unique_ptr<EndNote> noteUnconfirmed(const IpAssignInput& input)
 {
-    const int lang = settings().LangKind;
+    // What was sent, then the address the file still holds.
+    const bool japanese = settings().LangKind == 0;
     std::string message;
-    if (input.autoMode) {
-        message = lang == 0
+    if (input.autoMode)
+        message = japanese
                       ? "IPアドレスの自動設定を送信しましたが、新しいIPアドレスを確認する前にプログラムが終了しました。"
-                        "ProjSetting.csvのIPアドレスは " +
-                            input.OrgIpAddr + " のままです。"
                       : "Automatic IP address setting was sent, but the program ended before the new IP address "
-                        "was confirmed. ProjSetting.csv still holds the IP address " +
-                            input.OrgIpAddr + ".";
-    } else {
-        message = lang == 0
-                      ? "IPアドレス " + input.ipAddr +
-                            " を送信しましたが、確認する前にプログラムが終了しました。ProjSetting.csvのIPアドレスは " +
-                            input.OrgIpAddr + " のままです。"
-                      : "The IP address " + input.ipAddr +
-                            " was sent, but the program ended before it was confirmed. ProjSetting.csv still "
-                            "holds the IP address " +
-                            input.OrgIpAddr + ".";
-    }
+                        "was confirmed.";
+    else
+        message = japanese
+                      ? "IPアドレス " + input.ipAddr + " を送信しましたが、確認する前にプログラムが終了しました。"
+                      : "The IP address " + input.ipAddr + " was sent, but the program ended before it was confirmed.";
+    message += japanese ? "ProjSetting.csvのIPアドレスは " + input.OrgIpAddr + " のままです。"
+                        : " ProjSetting.csv still holds the IP address " + input.OrgIpAddr + ".";
     const std::string prefix = projectorLabel(input.mac) + " :: ";
     return std::make_unique<EndNote>(
         [prefix, message] { WriteEndNote(formatDateTime(clock().localNow()) + " " + prefix + message); });

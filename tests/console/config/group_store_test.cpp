@@ -350,9 +350,13 @@ std::string projectors(const std::string& group)
 
 using Write = testsupport::ReplaceFaults::Done;
 
+// Hall renamed to Hall2, Hall deleted, or each of the two on files of its own
+// with the same outcome.
+enum class GroupChange { Rename, Delete, Either };
+
 struct GroupFilesCase {
-    const char* name;
-    bool rename; // Hall to Hall2; else delete Hall
+    const char* name; // after "Rename" or "Delete"
+    GroupChange change;
     std::function<bool(int, const std::string&)> fails;
     GroupFilesResult result;
     std::vector<std::string> sche; // the groups ScheSetting.csv holds afterwards
@@ -363,9 +367,28 @@ struct GroupFilesCase {
     const char* groupAfterRestart;
 };
 
-void PrintTo(const GroupFilesCase& c, std::ostream* os)
+// One case as it runs: the rename or the delete.
+struct GroupFilesRun {
+    GroupFilesCase c;
+    bool rename;
+    std::string name() const { return (rename ? "Rename" : "Delete") + std::string(c.name); }
+};
+
+void PrintTo(const GroupFilesRun& run, std::ostream* os)
 {
-    *os << c.name;
+    *os << run.name();
+}
+
+std::vector<GroupFilesRun> runsOf(const std::vector<GroupFilesCase>& cases)
+{
+    std::vector<GroupFilesRun> runs;
+    for (const GroupFilesCase& c : cases) {
+        if (c.change != GroupChange::Delete)
+            runs.push_back({c, true});
+        if (c.change != GroupChange::Rename)
+            runs.push_back({c, false});
+    }
+    return runs;
 }
 
 // The retries of a failing write pass on a fake clock.
@@ -386,22 +409,23 @@ protected:
     testsupport::FakeClock clock;
 };
 
-class GroupFilesTest : public GroupFilesStore, public ::testing::WithParamInterface<GroupFilesCase> {};
+class GroupFilesTest : public GroupFilesStore, public ::testing::WithParamInterface<GroupFilesRun> {};
 
 // Whatever write fails, and whether its undo fails too, the result says what
 // the files hold, and no projector is left in a group the schedule file lacks
 // unless that group was being deleted: the next start keeps every membership.
 TEST_P(GroupFilesTest, EveryFailureLeavesStatesTheResultTellsAndARestartKeeps)
 {
-    const GroupFilesCase& c = GetParam();
+    const GroupFilesCase& c = GetParam().c;
     writeFile("ScheSetting.csv", groups({"Gym", "Hall", "Lab"}));
     writeFile("ProjSetting.csv", projectors("Hall"));
     {
         testsupport::ReplaceFaults faults(c.fails);
         std::string fields;
         MakeScheFields(weekWith(0, 7, 30, 18, 0), fields);
-        const GroupFilesResult result =
-            c.rename ? RenameGroupFiles("Hall", "Hall2", MakeScheLine("Hall2", fields)) : DeleteGroupFiles("Hall");
+        const GroupFilesResult result = GetParam().rename
+                                            ? RenameGroupFiles("Hall", "Hall2", MakeScheLine("Hall2", fields))
+                                            : DeleteGroupFiles("Hall");
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(faults.log(), c.writes);
     }
@@ -429,98 +453,83 @@ const std::vector<std::string> kBefore{"Gym", "Hall", "Lab"};
 const std::vector<std::string> kBoth{"Gym", "Hall", "Hall2", "Lab"};
 
 INSTANTIATE_TEST_SUITE_P(Writes, GroupFilesTest,
-                         ::testing::Values(GroupFilesCase{"RenameGoesThrough",
-                                                          true,
-                                                          [](int, const std::string&) { return false; },
-                                                          GroupFilesResult::Done,
-                                                          {"Gym", "Hall2", "Lab"},
-                                                          "Hall2",
-                                                          {{kS, true}, {kP, true}, {kS, true}},
-                                                          "Hall2"},
-                                           GroupFilesCase{"RenameFirstWriteFails",
-                                                          true,
-                                                          testsupport::ReplaceFaults::only(1),
-                                                          GroupFilesResult::Unchanged,
-                                                          kBefore,
-                                                          "Hall",
-                                                          {{kS, false}},
-                                                          "Hall"},
-                                           GroupFilesCase{"RenameProjectorsFailAndAreUndone",
-                                                          true,
-                                                          testsupport::ReplaceFaults::only(2),
-                                                          GroupFilesResult::Unchanged,
-                                                          kBefore,
-                                                          "Hall",
-                                                          {{kS, true}, {kP, false}, {kS, true}},
-                                                          "Hall"},
-                                           GroupFilesCase{"RenameReadOnlyFromTheSecondWrite",
-                                                          true,
-                                                          testsupport::ReplaceFaults::fromOn(2),
-                                                          GroupFilesResult::BothGroupsProjectorsInOld,
-                                                          kBoth,
-                                                          "Hall",
-                                                          {{kS, true}, {kP, false}, {kS, false}},
-                                                          "Hall"},
-                                           GroupFilesCase{"RenameLastWriteFailsAndIsUndone",
-                                                          true,
-                                                          testsupport::ReplaceFaults::only(3),
-                                                          GroupFilesResult::Unchanged,
-                                                          kBefore,
-                                                          "Hall",
-                                                          {{kS, true}, {kP, true}, {kS, false}, {kP, true}, {kS, true}},
-                                                          "Hall"},
-                                           GroupFilesCase{"RenameReadOnlyFromTheThirdWrite",
-                                                          true,
-                                                          testsupport::ReplaceFaults::fromOn(3),
-                                                          GroupFilesResult::BothGroupsProjectorsInNew,
-                                                          kBoth,
-                                                          "Hall2",
-                                                          {{kS, true}, {kP, true}, {kS, false}, {kP, false}},
-                                                          "Hall2"},
-                                           GroupFilesCase{
-                                               "RenameScheduleFileReadOnlyFromTheThirdWrite",
-                                               true,
-                                               [](int op, const std::string& path) { return op >= 3 && path == kS; },
-                                               GroupFilesResult::BothGroupsProjectorsInOld,
-                                               kBoth,
-                                               "Hall",
-                                               {{kS, true}, {kP, true}, {kS, false}, {kP, true}, {kS, false}},
-                                               "Hall"},
-                                           GroupFilesCase{"DeleteGoesThrough",
-                                                          false,
-                                                          [](int, const std::string&) { return false; },
-                                                          GroupFilesResult::Done,
-                                                          {"Gym", "Lab"},
-                                                          "",
-                                                          {{kS, true}, {kP, true}},
-                                                          ""},
-                                           GroupFilesCase{"DeleteFirstWriteFails",
-                                                          false,
-                                                          testsupport::ReplaceFaults::only(1),
-                                                          GroupFilesResult::Unchanged,
-                                                          kBefore,
-                                                          "Hall",
-                                                          {{kS, false}},
-                                                          "Hall"},
-                                           GroupFilesCase{"DeleteProjectorsFailAndAreUndone",
-                                                          false,
-                                                          testsupport::ReplaceFaults::only(2),
-                                                          GroupFilesResult::Unchanged,
-                                                          kBefore,
-                                                          "Hall",
-                                                          {{kS, true}, {kP, false}, {kS, true}},
-                                                          "Hall"},
-                                           // The projectors still name the deleted group; the next start takes
-                                           // them out of it, keeping the file as it was.
-                                           GroupFilesCase{"DeleteReadOnlyFromTheSecondWrite",
-                                                          false,
-                                                          testsupport::ReplaceFaults::fromOn(2),
-                                                          GroupFilesResult::GroupGoneProjectorsStay,
-                                                          {"Gym", "Lab"},
-                                                          "Hall",
-                                                          {{kS, true}, {kP, false}, {kS, false}},
-                                                          ""}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         ::testing::ValuesIn(runsOf({
+                             GroupFilesCase{"GoesThrough",
+                                            GroupChange::Rename,
+                                            [](int, const std::string&) { return false; },
+                                            GroupFilesResult::Done,
+                                            {"Gym", "Hall2", "Lab"},
+                                            "Hall2",
+                                            {{kS, true}, {kP, true}, {kS, true}},
+                                            "Hall2"},
+                             GroupFilesCase{"FirstWriteFails",
+                                            GroupChange::Either,
+                                            testsupport::ReplaceFaults::only(1),
+                                            GroupFilesResult::Unchanged,
+                                            kBefore,
+                                            "Hall",
+                                            {{kS, false}},
+                                            "Hall"},
+                             GroupFilesCase{"ProjectorsFailAndAreUndone",
+                                            GroupChange::Either,
+                                            testsupport::ReplaceFaults::only(2),
+                                            GroupFilesResult::Unchanged,
+                                            kBefore,
+                                            "Hall",
+                                            {{kS, true}, {kP, false}, {kS, true}},
+                                            "Hall"},
+                             GroupFilesCase{"ReadOnlyFromTheSecondWrite",
+                                            GroupChange::Rename,
+                                            testsupport::ReplaceFaults::fromOn(2),
+                                            GroupFilesResult::BothGroupsProjectorsInOld,
+                                            kBoth,
+                                            "Hall",
+                                            {{kS, true}, {kP, false}, {kS, false}},
+                                            "Hall"},
+                             GroupFilesCase{"LastWriteFailsAndIsUndone",
+                                            GroupChange::Rename,
+                                            testsupport::ReplaceFaults::only(3),
+                                            GroupFilesResult::Unchanged,
+                                            kBefore,
+                                            "Hall",
+                                            {{kS, true}, {kP, true}, {kS, false}, {kP, true}, {kS, true}},
+                                            "Hall"},
+                             GroupFilesCase{"ReadOnlyFromTheThirdWrite",
+                                            GroupChange::Rename,
+                                            testsupport::ReplaceFaults::fromOn(3),
+                                            GroupFilesResult::BothGroupsProjectorsInNew,
+                                            kBoth,
+                                            "Hall2",
+                                            {{kS, true}, {kP, true}, {kS, false}, {kP, false}},
+                                            "Hall2"},
+                             GroupFilesCase{"ScheduleFileReadOnlyFromTheThirdWrite",
+                                            GroupChange::Rename,
+                                            [](int op, const std::string& path) { return op >= 3 && path == kS; },
+                                            GroupFilesResult::BothGroupsProjectorsInOld,
+                                            kBoth,
+                                            "Hall",
+                                            {{kS, true}, {kP, true}, {kS, false}, {kP, true}, {kS, false}},
+                                            "Hall"},
+                             GroupFilesCase{"GoesThrough",
+                                            GroupChange::Delete,
+                                            [](int, const std::string&) { return false; },
+                                            GroupFilesResult::Done,
+                                            {"Gym", "Lab"},
+                                            "",
+                                            {{kS, true}, {kP, true}},
+                                            ""},
+                             // The projectors still name the deleted group; the next start takes
+                             // them out of it, keeping the file as it was.
+                             GroupFilesCase{"ReadOnlyFromTheSecondWrite",
+                                            GroupChange::Delete,
+                                            testsupport::ReplaceFaults::fromOn(2),
+                                            GroupFilesResult::GroupGoneProjectorsStay,
+                                            {"Gym", "Lab"},
+                                            "Hall",
+                                            {{kS, true}, {kP, false}, {kS, false}},
+                                            ""},
+                         })),
+                         [](const auto& testInfo) { return testInfo.param.name(); });
 
 TEST_F(GroupStoreTest, RenameAtTheGroupLimitAndOfAGroupTheFileLacks)
 {

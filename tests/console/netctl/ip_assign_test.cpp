@@ -463,6 +463,14 @@ TEST_F(IpAssignTest, AnEndDuringTheWaitsLogsTheSetUpNotYetConfirmed)
          .endAfterMs = 20000,
          .line = stamp + "Automatic IP address setting was sent, but the program ended before the new IP address was "
                          "confirmed. ProjSetting.csv still holds the IP address 10.0.0.5."},
+        {.what = "auto, Japanese: in the second wait of the verification",
+         .input = automatic(1, {1, 2, 0}),
+         .lang = 0,
+         .lookups = {"10.0.0.5", ""},
+         .endAfterMs = 20000,
+         .line = stamp +
+                 "IPアドレスの自動設定を送信しましたが、新しいIPアドレスを確認する前にプログラムが終了しました。"
+                 "ProjSetting.csvのIPアドレスは 10.0.0.5 のままです。"},
         {.what = "manual, address unchanged and the projector found there: nothing moves",
          .input = manual("10.0.0.5"),
          .lookups = {"10.0.0.5"},
