@@ -31,7 +31,7 @@ Carried readCarried(std::vector<std::string>& notes)
         return errno == ENOENT ? Carried::Missing : Carried::Damaged;
     if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kEndNotesMaxBytes)
         return Carried::Damaged;
-    const auto bytes = ReadFileBytes(kEndNotesFile);
+    const auto bytes = readFileBytes(kEndNotesFile);
     if (!bytes || bytes->size() > kEndNotesMaxBytes)
         return Carried::Damaged;
     for (std::string& line : platform::splitLines(*bytes)) {
@@ -51,12 +51,12 @@ void carryOver(const std::string& line)
     notes.push_back(line);
     if (notes.size() > kMaxEndNotes)
         notes.erase(notes.begin());
-    ReplaceFileLines(kEndNotesFile, notes, kEndNotesScratch, kEndNotesMode);
+    replaceFileLines(kEndNotesFile, notes, kEndNotesScratch, kEndNotesMode);
 }
 
 } // namespace
 
-void WriteEndNote(const std::string& line)
+void writeEndNote(const std::string& line)
 {
     // Each on its own: a log that cannot be written keeps the note from
     // nowhere else.
@@ -72,7 +72,7 @@ void WriteEndNote(const std::string& line)
     }
 }
 
-void ShowCarriedEndNotes()
+void showCarriedEndNotes()
 {
     std::vector<std::string> notes;
     try {

@@ -129,7 +129,7 @@ int rowOfNumber(std::int32_t number)
     return static_cast<int>(row);
 }
 
-void ApplyPowerRule(std::int16_t kind, int index)
+void applyPowerRule(std::int16_t kind, int index)
 {
     const IssueEntry& entry = entryAt(index);
     const int row = rowOfNumber(entry.number);
@@ -149,7 +149,7 @@ void ApplyPowerRule(std::int16_t kind, int index)
     failureBranch(info, &ProjState::power, kind, row, entry, true, true, true);
 }
 
-void ApplyInputRule(std::int16_t kind, int index)
+void applyInputRule(std::int16_t kind, int index)
 {
     const IssueEntry& entry = entryAt(index);
     const int row = rowOfNumber(entry.number);
@@ -172,7 +172,7 @@ void ApplyInputRule(std::int16_t kind, int index)
     failureBranch(info, &ProjState::input, kind, row, entry, isSet, cur.power != cur.input, isSet);
 }
 
-void ApplyMuteRule(std::int16_t kind, int index)
+void applyMuteRule(std::int16_t kind, int index)
 {
     const IssueEntry& entry = entryAt(index);
     const int row = rowOfNumber(entry.number);
@@ -194,7 +194,7 @@ void ApplyMuteRule(std::int16_t kind, int index)
     failureBranch(info, &ProjState::mute, kind, row, entry, isSet, cur.input != cur.mute, false);
 }
 
-void ApplyLampRule(int index)
+void applyLampRule(int index)
 {
     const IssueEntry& entry = entryAt(index);
     const int row = rowOfNumber(entry.number);

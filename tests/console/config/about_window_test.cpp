@@ -14,7 +14,7 @@
 
 namespace {
 
-using config::About;
+using vanta::About;
 using prefstest::WindowTest;
 using testsupport::control;
 
@@ -27,7 +27,7 @@ TEST_P(AboutWindowTest, ShowsTheProgramsTextInEveryLanguage)
     QPushButton* ok = control<QPushButton>(w, "BtnOk");
     EXPECT_EQ(w.windowTitle(), "About");
     EXPECT_EQ(ok->text(), "OK");
-    const std::string text = config::aboutText();
+    const std::string text = vanta::aboutText();
     EXPECT_TRUE(text.starts_with("Lumerix Vanta+\r\n   Version"));
     EXPECT_TRUE(text.ends_with("\r\nAll Rights Reserved."));
     // On screen the lines break where the text has CR LF.

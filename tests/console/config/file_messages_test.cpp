@@ -32,7 +32,7 @@ TEST_F(FileMessagesTest, FailuresShowTheirMessageUnderTheWindowsTitle)
         settings().LangKind = static_cast<std::int16_t>(c.lang);
         DataFileResult r;
         r.status = c.status;
-        ShowProjFileFailure(r, "Projector");
+        showProjFileFailure(r, "Projector");
         if (!c.prompt) {
             EXPECT_TRUE(ui.boxes.empty());
             continue;

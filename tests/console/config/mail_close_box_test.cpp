@@ -35,7 +35,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using config::MailSetting;
+using vanta::MailSetting;
 using testsupport::control;
 
 // A second client of the X server, as the desktop is: it asks a window to

@@ -29,7 +29,7 @@
 
 namespace {
 
-using config::MailSetting;
+using vanta::MailSetting;
 using prefstest::WindowTest;
 using testsupport::control;
 
@@ -47,7 +47,7 @@ protected:
     std::string caption() const { return pick("メール設定", "E-mail Setting"); }
     std::string error() const { return pick("エラーが発生しました", "Error"); }
 
-    static void type(MailSetting& w, const config::MailFields& f)
+    static void type(MailSetting& w, const vanta::MailFields& f)
     {
         const std::vector<QLineEdit*> shown = boxes(w);
         for (std::size_t i = 0; i < f.size(); ++i)
@@ -230,8 +230,8 @@ protected:
         MailWindowTest::TearDown();
     }
 
-    std::string sent(int n) const { return config::testMailResultText(lang(), n, true); }
-    std::string failed(int n) const { return config::testMailResultText(lang(), n, false); }
+    std::string sent(int n) const { return vanta::testMailResultText(lang(), n, true); }
+    std::string failed(int n) const { return vanta::testMailResultText(lang(), n, false); }
 
     std::vector<std::string> prompts() const
     {

@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace config;
+using namespace vanta;
 using testsupport::TempCwdTest;
 
 class MailFileTest : public TempCwdTest {};

@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace config;
+using namespace vanta;
 using testsupport::TempCwdTest;
 
 constexpr const char* kIni = "Lumerix Vanta+.ini";

@@ -13,7 +13,7 @@
 namespace maintest {
 namespace {
 
-using namespace mainwin;
+using namespace vanta;
 
 const std::vector<Proj> kSix{
     {"P0", "00-00-00-00-00-00", "10.0.0.9", "A"}, {"P1", "00-00-00-00-00-01", "10.0.0.3", ""},

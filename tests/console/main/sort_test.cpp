@@ -10,7 +10,7 @@
 namespace maintest {
 namespace {
 
-using namespace mainwin;
+using namespace vanta;
 
 // Ties on purpose: two "VIDEO" rows, two groups "A", equal names, power texts.
 const std::vector<Proj> kMixed{

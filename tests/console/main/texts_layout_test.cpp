@@ -19,7 +19,7 @@
 namespace maintest {
 namespace {
 
-using namespace mainwin;
+using namespace vanta;
 
 std::string text(const QString& s)
 {

@@ -99,7 +99,7 @@ TEST_F(IpAssignLanTest, NewSystemAutoIsFoundAgainAndItsAddressStored)
     // projector answers from.
     std::ofstream("ProjSetting.csv", std::ios::binary) << projLine(macTextOf(0, 2), "10.77.0.002");
     int rebuilds = 0;
-    const auto out = vanta::RunIpAssign(input(m, true, ""), [&] { ++rebuilds; });
+    const auto out = vanta::runIpAssign(input(m, true, ""), [&] { ++rebuilds; });
     EXPECT_TRUE(out.saved);
     EXPECT_TRUE(out.closeWindow);
     EXPECT_EQ(rebuilds, 1);
@@ -130,7 +130,7 @@ TEST_F(IpAssignLanTest, ModuleManualWritesItsRecordAndFailsVerificationWhileItKe
     std::ofstream("ProjSetting.csv", std::ios::binary) << file;
 
     // 10.77.0.3 is taken by a host on the LAN: it answers the ping.
-    auto out = vanta::RunIpAssign(input(m, false, "10.77.0.3"), {});
+    auto out = vanta::runIpAssign(input(m, false, "10.77.0.3"), {});
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].prompt, "IP address already exists.");
     EXPECT_TRUE(responder(0).requests().empty());
@@ -139,7 +139,7 @@ TEST_F(IpAssignLanTest, ModuleManualWritesItsRecordAndFailsVerificationWhileItKe
     // A free address: the record is written with it, but the simulated module
     // keeps answering from its old address, so the verification fails.
     ui.boxes.clear();
-    out = vanta::RunIpAssign(input(m, false, "10.77.0.50"), [] { ADD_FAILURE() << "list rebuilt"; });
+    out = vanta::runIpAssign(input(m, false, "10.77.0.50"), [] { ADD_FAILURE() << "list rebuilt"; });
     EXPECT_EQ(modules(0).record(0), projsim::patternRecord({10, 77, 0, 50}, 9, {10, 77, 0, 1}));
     // Found, but where it was: both addresses are named.
     ASSERT_EQ(ui.boxes.size(), 1u);
@@ -159,7 +159,7 @@ TEST_F(IpAssignLanTest, ModuleNotFoundBeforeTheChangeGetsNothing)
     m.xport.answerSerh = false;
     startModules(0, {m});
     std::ofstream("ProjSetting.csv", std::ios::binary) << projLine(macTextOf(0, 2), "10.77.0.2");
-    const auto out = vanta::RunIpAssign(input(m, true, ""), {});
+    const auto out = vanta::runIpAssign(input(m, true, ""), {});
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].prompt, "Unable to confirm IP address because the projector can not be detected.");
     EXPECT_FALSE(out.closeWindow);
@@ -267,7 +267,7 @@ TEST_P(MovingProjectorTest, OnlyTheAddressItIsFoundAtCountsAndNoAddressIsStoredT
     };
 
     int rebuilds = 0;
-    const auto out = vanta::RunIpAssign(in, [&] { ++rebuilds; });
+    const auto out = vanta::runIpAssign(in, [&] { ++rebuilds; });
 
     if (c.message.empty()) {
         EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].prompt;
@@ -373,7 +373,7 @@ TEST_F(IpAssignLanTest, AnEndDuringTheWaitLogsWhatWasSentAndNotConfirmed)
     };
     EXPECT_EXIT(
         {
-            vanta::RunIpAssign(input(m, false, "10.77.0.50"), {});
+            vanta::runIpAssign(input(m, false, "10.77.0.50"), {});
             std::_Exit(2); // the flow never reached its wait
         },
         ::testing::ExitedWithCode(0), "");

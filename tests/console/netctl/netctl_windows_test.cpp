@@ -10,7 +10,7 @@
 #include "console/netctl/detect_range_window.h"
 #include "console/netctl/ip_setting_window.h"
 #include "console/netctl/overtext_window.h"
-#include "console/netctl/remote_ctrl.h"
+#include "console/netctl/remote_ctrl_window.h"
 
 #include "support/controls.h"
 #include "support/cwd_fixture.h"
@@ -277,13 +277,13 @@ TEST_P(DirectControlWindowTest, EveryControlReachableByKeyboardAndNamed)
 {
     {
         SCOPED_TRACE("remote controller");
-        netctl::RemoteCtrl remote(nullptr, [] { return false; });
+        vanta::RemoteCtrl remote(nullptr, [] { return false; });
         remote.Form_Load();
         expectReachableAndNamed(remote);
     }
     {
         SCOPED_TRACE("Overtext");
-        netctl::frmOvertext overtext;
+        vanta::frmOvertext overtext;
         overtext.Form_Load();
         expectReachableAndNamed(overtext);
     }
@@ -374,7 +374,7 @@ TEST_F(OvertextBoxTest, SendsEachLineAtTheRowAndColumnTheBoxShowsIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         handed().clear();
-        netctl::frmOvertext overtext;
+        vanta::frmOvertext overtext;
         overtext.Form_Load();
         overtext.show();
         QTextEdit& box = *testsupport::control<QTextEdit>(overtext, "Textbox");

@@ -447,7 +447,7 @@ TEST_F(StartupFilesTest, CopyOfTheScheduleFileReplacesAnOlderOne)
     const std::string text = "\"G1\",\"x\"\r\n\r\n\"G2\",\"y\"\n\"G3\"\r";
     writeFile("ScheSetting.csv", text);
     writeFile("ScheSetting.csv.bak", "older copy\r\n");
-    EXPECT_TRUE(SetAsideDroppedLines("./ScheSetting.csv", 1));
+    EXPECT_TRUE(setAsideDroppedLines("./ScheSetting.csv", 1));
     EXPECT_EQ(readFile("ScheSetting.csv.bak"), text);
     EXPECT_EQ(readFile("ScheSetting.csv"), text); // the caller's rewrite does the rest
     EXPECT_EQ(ui.errorWindow, formatDateTime(clock_.localNow()) +

@@ -196,9 +196,9 @@ TEST_F(ErrorLog, NewLogAndProjectorFileArePrivate)
     };
     vanta::WriteLog("2024/01/01 00:00:00 first");
     EXPECT_EQ(mode(vanta::kLogFile), 0600u);
-    EXPECT_TRUE(vanta::ReplaceFileLines(vanta::kProjSettingFile, {"\"P\""}));
+    EXPECT_TRUE(vanta::replaceFileLines(vanta::kProjSettingFile, {"\"P\""}));
     EXPECT_EQ(mode(vanta::kProjSettingFile), 0600u);
-    EXPECT_TRUE(vanta::ReplaceFileLines("./ScheSetting.csv", {"\"G\""}));
+    EXPECT_TRUE(vanta::replaceFileLines("./ScheSetting.csv", {"\"G\""}));
     EXPECT_EQ(mode("./ScheSetting.csv"), 0644u);
 
     ::chmod(vanta::kLogFile, 0640);

@@ -80,7 +80,7 @@ protected:
     }
     void search()
     {
-        RunProjectorSearch([this] { ++refreshes; });
+        runProjectorSearch([this] { ++refreshes; });
     }
     testsupport::FakeClock clock_;
     int refreshes = 0;
@@ -254,7 +254,7 @@ TEST_P(FailedSearch, EndsWithoutDoneAndRestoresTheIdleState)
         ui.statusTexts.clear();
         ui.timerEnabled = false;
         int refreshed = 0;
-        RunProjectorSearch([&] {
+        runProjectorSearch([&] {
             ++refreshed;
             if (c.throwOnRefresh)
                 throw std::runtime_error("list gone");

@@ -106,7 +106,7 @@ TEST_F(RefreshOverTheWire, MixedFleetEachFailureReportedOnce)
         }
     };
 
-    vanta::RefreshAllStatus();
+    vanta::refreshAllStatus();
 
     // On, COMPUTER 2, AV mute on, lamp hours.
     EXPECT_EQ(cur(0).power, 1);
@@ -194,7 +194,7 @@ TEST_F(RefreshOverTheWire, ProjectorListedTwiceLeavesTheOtherPasswordsAlone)
     // Each refresh is four runs; a row that doubled in every run would have
     // filled the table after eight.
     for (int refresh = 0; refresh < 3; ++refresh) {
-        vanta::RefreshAllStatus();
+        vanta::refreshAllStatus();
         EXPECT_EQ(cur(2).power, 1) << "refresh " << refresh;
         EXPECT_EQ(cur(2).lineColor, vanta::kBlack) << "refresh " << refresh;
     }

@@ -111,8 +111,8 @@ protected:
     // then the cycle.
     void startUp()
     {
-        vanta::InitScheduleClock(clock.localNow());
-        vanta::StartRefreshCycle();
+        vanta::initScheduleClock(clock.localNow());
+        vanta::startRefreshCycle();
     }
 
     testsupport::FakeClock clock;

@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace mainwin;
+using namespace vanta;
 using testsupport::SimulatedFleet;
 
 class RefreshList : public maintest::MainFixture {
@@ -57,7 +57,7 @@ TEST_F(RefreshList, FirstTickShowsAMixedFleet)
 
     openWindow();
     ASSERT_EQ(&vanta::mainWindow(), main.get());
-    vanta::StartRefreshCycle();
+    vanta::startRefreshCycle();
     EXPECT_EQ(ctl().TimerCycle->interval(), vanta::kCycleFirstTickMs);
     EXPECT_TRUE(ctl().TimerCycle->isActive());
     main->setCycleTimerEnabled(false); // the test delivers the tick itself

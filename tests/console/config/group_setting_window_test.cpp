@@ -2,7 +2,7 @@
 // and deleting a group with what each leaves in the files, the table and the
 // main window's group filter, every check's message, the time boxes and the
 // chart, and how it closes.
-#include "console/config/group_setting.h"
+#include "console/config/group_setting_window.h"
 #include "console/config/group_store.h"
 #include "console/config/time_entry.h"
 #include "console/core/core_clock.h"
@@ -644,7 +644,7 @@ TEST_F(GroupSettingTest, GroupFileThatCannotBeRewrittenIsReported)
         haveGroups({scheLine("Lab")}, "Lab");
         writeFile("ProjSetting.csv", projLine("p1", "Lab"));
         c.spoil();
-        const std::string before = FileExists("ScheSetting.csv") ? readFile("ScheSetting.csv") : "";
+        const std::string before = fileExists("ScheSetting.csv") ? readFile("ScheSetting.csv") : "";
         auto w = open(1);
         testsupport::control<QCheckBox>(*w, "ChkEnableOn")->click();
         ui.boxes.clear();
@@ -658,7 +658,7 @@ TEST_F(GroupSettingTest, GroupFileThatCannotBeRewrittenIsReported)
         EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p1", "Lab")) << c.name;
         EXPECT_EQ(state().GroupScheTbl[0].Name, "Lab") << c.name;
         EXPECT_EQ(filter.items[2], "Lab") << c.name;
-        if (FileExists("ScheSetting.csv")) {
+        if (fileExists("ScheSetting.csv")) {
             EXPECT_EQ(readFile("ScheSetting.csv"), before) << c.name;
         }
     }

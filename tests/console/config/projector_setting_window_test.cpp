@@ -2,8 +2,8 @@
 // messages of its checks, and adding, saving and deleting a projector with
 // the file, the per-row tables, the lamp-check list, passwd.dat and the main
 // list checked together.
-#include "console/config/popup_menu.h"
-#include "console/config/projector_setting.h"
+#include "console/config/popup_menu_window.h"
+#include "console/config/projector_setting_window.h"
 #include "console/core/console_state.h"
 #include "console/core/files/password_store.h"
 #include "console/core/files/settings.h"
