@@ -1,7 +1,6 @@
 #include "console/config/about_text.h"
 
 #include "about_version.h"
-
 #include "console/core/ui/ui_services.h"
 
 namespace vanta {

@@ -1,7 +1,6 @@
 #include "console/config/about_window.h"
 
 #include "console/config/about_text.h"
-
 #include "console/core/console_state.h"
 #include "console/widgets/fixed_window.h"
 #include "console/widgets/qt_text.h"

@@ -2,7 +2,6 @@
 
 #include "console/config/mail_texts.h"
 #include "console/config/window_look.h"
-
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/operation_frame.h"
@@ -209,9 +208,7 @@ std::int16_t MailSetting::sendTestEmail(const std::string& address)
         // reaches nothing but its close box; taken at once, a close is seen
         // while the mail is still under way.
         if (!runOffWindowThread(
-                [mail] {
-                    mail->result = vanta::sendTestEmail(mail->fields, mail->address, mail->lang, mail->options);
-                },
+                [mail] { mail->result = vanta::sendTestEmail(mail->fields, mail->address, mail->lang, mail->options); },
                 InputWhileWaiting::Taken))
             return -1; // the console ends under it
         return mail->result;

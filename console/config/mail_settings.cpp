@@ -6,7 +6,6 @@
 #include "console/core/files/settings.h"
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
-
 #include "platform/codepage.h"
 #include "watch/common/csv_field.h"
 

@@ -1,7 +1,6 @@
 #include "console/config/mail_texts.h"
 
 #include "console/core/texts.h"
-
 #include "platform/product.h"
 
 namespace vanta {

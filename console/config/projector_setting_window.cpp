@@ -60,8 +60,7 @@ bool ChkEmailSetting(const std::string& title)
         return static_cast<std::size_t>(i) < read.fields.size() ? read.fields[static_cast<std::size_t>(i)]
                                                                 : std::string();
     };
-    const bool recipient =
-        !field(MAIL_TO1).empty() || !field(MAIL_TO2).empty() || !field(MAIL_TO3).empty();
+    const bool recipient = !field(MAIL_TO1).empty() || !field(MAIL_TO2).empty() || !field(MAIL_TO3).empty();
     if (!field(MAIL_SERVER).empty() && recipient)
         return true;
     showBox(texts().mailUnset, title);

@@ -33,8 +33,7 @@ std::int16_t refuse(int index)
 {
     for (const KeyMessage& m : kKeyMessages) {
         if (m.index == index)
-            showMessageBox(pickLang(settings().LangKind, m.japanese, m.english), kMbOk,
-                                  kAppTitle);
+            showMessageBox(pickLang(settings().LangKind, m.japanese, m.english), kMbOk, kAppTitle);
     }
     return -1;
 }
@@ -90,8 +89,7 @@ std::array<std::int16_t, kIniKeys> readShownSettings()
         // A fraction ("2.5") counts as not a number, like any other letter.
         std::optional<std::int16_t> value;
         if (read)
-            value = parseSettingInt(
-                std::string_view(table[i].value, strnlen(table[i].value, sizeof table[i].value)));
+            value = parseSettingInt(std::string_view(table[i].value, strnlen(table[i].value, sizeof table[i].value)));
         if (!value || *value < key.minValue || *value > key.maxValue)
             value = key.defaultValue;
         shown[i] = *value;
@@ -160,8 +158,7 @@ bool writeSystemSettings(const SettingsEdit& edit)
     if (ok)
         ok = replaceFileLinesRetrying(path, rewriteIniLines(std::move(lines), edit), path + ".tmp");
     if (!ok)
-        showMessageBox(pickLang(settings().LangKind, kErrorJp, kErrorEn), kMbOk,
-                              kAppTitle);
+        showMessageBox(pickLang(settings().LangKind, kErrorJp, kErrorEn), kMbOk, kAppTitle);
     return ok;
 }
 

@@ -2,7 +2,6 @@
 
 #include "console/config/system_settings_texts.h"
 #include "console/config/window_look.h"
-
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"

@@ -43,12 +43,12 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>

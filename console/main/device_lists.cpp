@@ -36,8 +36,7 @@ void handOver(const XportInfo& xport)
 
 void showError()
 {
-    showMessageBox(std::string(errorText(settings().LangKind)), kMbOk,
-                          std::string(platform::kProductName.view()));
+    showMessageBox(std::string(errorText(settings().LangKind)), kMbOk, std::string(platform::kProductName.view()));
 }
 
 } // namespace

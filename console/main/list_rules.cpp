@@ -117,8 +117,7 @@ bool passesFilter(int filterIndex, std::string_view filterText, std::string_view
     return filterIndex == 0 || group == filterText;
 }
 
-ColourPair rebuildColours(const ProjState& cur, bool theftOn, bool muteNotReady, bool lampWarning,
-                          bool failedCounts)
+ColourPair rebuildColours(const ProjState& cur, bool theftOn, bool muteNotReady, bool lampWarning, bool failedCounts)
 {
     const auto any = [&](int code) {
         return cur.power == code || cur.input == code || (!muteNotReady && cur.mute == code);
@@ -217,15 +216,13 @@ std::optional<std::string> stateCellText(int kind, const ProjState& cur, int lan
     }
 }
 
-ColourPair statusColours(int kind, const ProjState& cur, const std::array<bool, 4>& lampWarnings,
-                         bool muteNotReady, bool theftOn)
+ColourPair statusColours(int kind, const ProjState& cur, const std::array<bool, 4>& lampWarnings, bool muteNotReady,
+                         bool theftOn)
 {
     ColourPair pair{cur.lineColor, kWhite};
     const int group = lampGroupOfKind(kind);
     if (kind >= CMD_POWER_OFF && kind <= CMD_INPUT_STATUS) {
-        const int own = group == LAMP_CHK_POWER   ? cur.power
-                        : group == LAMP_CHK_INPUT ? cur.input
-                                                         : cur.mute;
+        const int own = group == LAMP_CHK_POWER ? cur.power : group == LAMP_CHK_INPUT ? cur.input : cur.mute;
         if (own == ST_NO_ANSWER)
             pair = {kWhite, kRed};
         else if (own == ST_FAILED)

@@ -44,8 +44,7 @@ bool passesFilter(int filterIndex, std::string_view filterText, std::string_view
 // Colour pair of a rebuilt row. failedCounts adds the command-failed step of
 // the group filter's rebuild. lampWarning: any lamp-check group holds a
 // warning for the row.
-ColourPair rebuildColours(const ProjState& cur, bool theftOn, bool muteNotReady, bool lampWarning,
-                          bool failedCounts);
+ColourPair rebuildColours(const ProjState& cur, bool theftOn, bool muteNotReady, bool lampWarning, bool failedCounts);
 
 // Cell text that a status run writes (DispStateProjList): nullopt keeps the
 // cell as it is; also nullopt for a kind that has no cell.
@@ -60,8 +59,8 @@ int lampGroupOfKind(int kind);
 // Colour pair after a status run of this kind. lampWarnings holds, for each
 // lamp-check group 0..3, whether the row has a warning there. theftOn: the
 // row's theft mark is shown; white on red becomes grey on white without it.
-ColourPair statusColours(int kind, const ProjState& cur, const std::array<bool, 4>& lampWarnings,
-                         bool muteNotReady, bool theftOn);
+ColourPair statusColours(int kind, const ProjState& cur, const std::array<bool, 4>& lampWarnings, bool muteNotReady,
+                         bool theftOn);
 
 // ---- Orders of the console's own ------------------------------------------
 

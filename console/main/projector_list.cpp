@@ -7,8 +7,8 @@
 #include "console/core/ui/ui_services.h"
 #include "console/main/device_lists.h"
 #include "console/main/main_layout.h"
-#include "console/widgets/qt_text.h"
 #include "console/main/row_background.h"
+#include "console/widgets/qt_text.h"
 #include "platform/file_fields.h"
 #include "platform/product.h"
 
@@ -179,12 +179,12 @@ void ProjectorList::addRow(const std::vector<std::string>& f, int row, bool fail
 
     // The theft field counts by its number: "01" and " 1" show the mark too.
     const ProjEntry entry{.name = f.at(filefields::kProjName),
-                                 .mac = f.at(filefields::kProjMac),
-                                 .ip = f.at(filefields::kProjIp),
-                                 .password = {},
-                                 .group = f.at(filefields::kProjGroup),
-                                 .mail = f.at(filefields::kProjMailFlag),
-                                 .theft = *theft == 1 ? "1" : "0"};
+                          .mac = f.at(filefields::kProjMac),
+                          .ip = f.at(filefields::kProjIp),
+                          .password = {},
+                          .group = f.at(filefields::kProjGroup),
+                          .mail = f.at(filefields::kProjMailFlag),
+                          .theft = *theft == 1 ? "1" : "0"};
     ListRow cells = projListRowCells(entry, projList_->topLevelItemCount() + 1);
     cells[ColPower] = GetStateText(CMD_POWER_STATUS, info.cur, info.prev);
     cells[ColInput] = GetStateText(CMD_INPUT_STATUS, info.cur, info.prev);

@@ -1,18 +1,18 @@
 #include "console/core/files/csv.h"
 
 #include "console/core/texts.h"
-
 #include "platform/fd_io.h"
 #include "platform/file_fields.h"
 #include "platform/file_read.h"
 #include "platform/text_lines.h"
 #include "platform/unique_fd.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
 
 namespace vanta {
 

@@ -9,12 +9,13 @@
 
 #include "platform/product.h"
 
+#include <sys/types.h>
+
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace vanta {

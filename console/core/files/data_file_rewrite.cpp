@@ -4,10 +4,11 @@
 #include "console/core/files/data_files.h"
 #include "console/core/files/dropped_lines.h"
 
+#include <sys/stat.h>
+
 #include <exception>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace vanta {

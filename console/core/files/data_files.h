@@ -4,10 +4,11 @@
 // every projector in ProjPreData.csv.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace vanta {

@@ -5,7 +5,6 @@
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
-
 #include "platform/text_lines.h"
 
 #include <sys/stat.h>

@@ -9,18 +9,18 @@
 #include "console/core/runs/window_wait.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
-
 #include "platform/codepage.h"
 #include "platform/file_fields.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace vanta {

@@ -4,21 +4,21 @@
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/ui/ui_services.h"
-
 #include "platform/codepage.h"
 #include "platform/fd_io.h"
 
-#include <algorithm>
-#include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace vanta {
 namespace {

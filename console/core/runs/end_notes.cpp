@@ -3,7 +3,6 @@
 #include "console/core/files/csv.h"
 #include "console/core/runs/error_log.h"
 #include "console/core/ui/ui_services.h"
-
 #include "platform/text_lines.h"
 
 #include <sys/stat.h>

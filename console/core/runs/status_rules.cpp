@@ -3,7 +3,6 @@
 #include "console/core/console_state.h"
 #include "console/core/runs/error_log.h"
 #include "console/core/runs/status_runners.h"
-
 #include "platform/codepage.h"
 
 #include <cstring>

@@ -4,7 +4,6 @@
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
-
 #include "platform/codepage.h"
 #include "platform/file_fields.h"
 #include "platform/ipv4_text.h"

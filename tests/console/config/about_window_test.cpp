@@ -3,20 +3,18 @@
 #include "console/config/about_text.h"
 #include "console/config/about_window.h"
 #include "console/core/console_state.h"
-
 #include "prefs_window_fixture.h"
 #include "support/controls.h"
 
 #include <QLabel>
 #include <QPushButton>
-
 #include <gtest/gtest.h>
 
 namespace {
 
-using vanta::About;
 using prefstest::WindowTest;
 using testsupport::control;
+using vanta::About;
 
 class AboutWindowTest : public WindowTest {};
 

@@ -1,7 +1,6 @@
 // The messages the configuration windows show for a write of a data file
 // that did not go through.
 #include "console/config/file_messages.h"
-
 #include "support/cwd_fixture.h"
 
 #include <gtest/gtest.h>

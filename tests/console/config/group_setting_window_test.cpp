@@ -9,7 +9,6 @@
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
 #include "platform/text_lines.h"
-
 #include "support/controls.h"
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
@@ -26,14 +25,14 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {

@@ -8,7 +8,6 @@
 #include "console/core/files/sche_file.h"
 #include "console/core/runs/refresh_cycle.h"
 #include "console/core/runs/schedule_runner.h"
-
 #include "console/core/runs/scripted_library.h"
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
@@ -16,11 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {

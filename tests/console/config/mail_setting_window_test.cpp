@@ -5,7 +5,6 @@
 #include "console/core/console_state.h"
 #include "console/core/mail/smtp_client.h"
 #include "console/widgets/window_loop.h"
-
 #include "prefs_window_fixture.h"
 #include "support/controls.h"
 #include "support/isolation.h"
@@ -18,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -29,9 +27,9 @@
 
 namespace {
 
-using vanta::MailSetting;
 using prefstest::WindowTest;
 using testsupport::control;
+using vanta::MailSetting;
 
 // The six boxes, in the order of MailSetting.csv's fields.
 std::vector<QLineEdit*> boxes(const MailSetting& w)

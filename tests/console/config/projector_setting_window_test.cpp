@@ -7,7 +7,6 @@
 #include "console/core/console_state.h"
 #include "console/core/files/password_store.h"
 #include "console/core/files/settings.h"
-
 #include "support/controls.h"
 #include "support/cwd_fixture.h"
 #include "support/linked_beamwire.h"
@@ -20,13 +19,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {

@@ -2,7 +2,6 @@
 // values shown at load, the checks at Save and the rewrite of the file.
 #include "console/config/system_settings_window.h"
 #include "console/core/console_state.h"
-
 #include "prefs_window_fixture.h"
 #include "support/controls.h"
 
@@ -11,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,8 +19,8 @@
 
 namespace {
 
-using vanta::frmChangeIniFile;
 using prefstest::WindowTest;
+using vanta::frmChangeIniFile;
 
 constexpr const char* kIni = "Lumerix Vanta+.ini";
 

@@ -1,7 +1,6 @@
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/operation_frame.h"
-
 #include "support/fake_ui.h"
 
 #include <gtest/gtest.h>

@@ -15,17 +15,14 @@
 #include "console/main/console_app.h"
 #include "console/main/main_window.h"
 #include "console/netctl/ip_assign.h"
-#include "support/fake_clock.h"
-#include "support/fake_ui.h"
-
 #include "console/widgets/modal_driver.h"
 #include "main_controls.h"
 #include "main_fixture.h"
-
+#include "support/fake_clock.h"
+#include "support/fake_ui.h"
 #include "support/text_files.h"
 
 #include <QDialog>
-
 #include <gtest/gtest.h>
 
 #include <signal.h>

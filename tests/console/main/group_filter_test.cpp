@@ -3,7 +3,6 @@
 #include "console/config/group_setting_window.h"
 #include "console/core/files/data_files.h"
 #include "console/main/main_group_filter.h"
-
 #include "main_fixture.h"
 #include "support/controls.h"
 

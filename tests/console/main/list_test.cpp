@@ -1,8 +1,7 @@
 // The projector list: rows of each filter entry, the cells of a rebuilt row,
 // the colours of the rebuild, damaged files and the restore requests.
-#include "main_fixture.h"
-
 #include "console/main/list_rules.h"
+#include "main_fixture.h"
 
 #include <QScrollBar>
 

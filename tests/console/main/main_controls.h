@@ -4,7 +4,6 @@
 #pragma once
 
 #include "console/main/main_window.h"
-
 #include "support/controls.h"
 
 #include <QAction>

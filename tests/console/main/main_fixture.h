@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTreeWidget>
-
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>

@@ -1,8 +1,7 @@
 // Sorting by every column in both directions, with ties, and what travels with
 // a row: its cells, its text colour and its background.
-#include "main_fixture.h"
-
 #include "console/main/list_rules.h"
+#include "main_fixture.h"
 
 #include <QHeaderView>
 #include <QTest>

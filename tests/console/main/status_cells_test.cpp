@@ -1,8 +1,7 @@
 // What a status run writes into a projector's row: the cell of its kind and the
 // row's colours, read back from ProjList.
-#include "main_fixture.h"
-
 #include "console/main/list_rules.h"
+#include "main_fixture.h"
 
 #include <cstring>
 

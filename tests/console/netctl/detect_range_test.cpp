@@ -1,7 +1,6 @@
 // The detection ranges: what the load makes of the file, what the save refuses
 // (the box it stops at and the message it shows), and the 16 lines it writes.
 #include "console/netctl/detect_range_file.h"
-
 #include "support/cwd_fixture.h"
 
 #include <gtest/gtest.h>

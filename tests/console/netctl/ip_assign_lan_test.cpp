@@ -4,14 +4,13 @@
 // in use answering the ping, projectors that move when they take the set-up,
 // field 2 of ProjSetting.csv, and the log line an end during the wait leaves.
 // The console's fixed waits run on the fake clock.
+#include "beamwire/xport_lan.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/window_wait.h"
 #include "console/netctl/ip_assign.h"
-
-#include "beamwire/xport_lan.h"
 #include "support/fake_clock.h"
 #include "support/fake_ui.h"
 #include "support/linked_beamwire.h"

@@ -1,14 +1,12 @@
 // The IP set-up's procedures against a recording stand-in of the library: the
 // exact calls and arguments of each flow, the waits (on the fake clock), the
 // messages, and what field 2 of ProjSetting.csv ends up holding.
-#include "console/netctl/ip_assign.h"
-
 #include "console/core/core_clock.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/ping.h"
 #include "console/core/runs/window_wait.h"
+#include "console/netctl/ip_assign.h"
 #include "platform/ipv4_text.h"
-
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 

@@ -11,7 +11,6 @@
 #include "console/netctl/ip_setting_window.h"
 #include "console/netctl/overtext_window.h"
 #include "console/netctl/remote_ctrl_window.h"
-
 #include "support/controls.h"
 #include "support/cwd_fixture.h"
 #include "support/window_checks.h"
@@ -28,7 +27,6 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
-
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -6,7 +6,6 @@
 #include "console/netctl/overtext_run.h"
 #include "console/netctl/overtext_window.h"
 #include "console/netctl/remote_ctrl_window.h"
-
 #include "main_fixture.h"
 #include "projsim/tcp_projector.h"
 #include "projsim/udp_responder.h"

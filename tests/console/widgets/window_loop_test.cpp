@@ -25,11 +25,11 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
-
-#include <arpa/inet.h>
-#include <atomic>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>

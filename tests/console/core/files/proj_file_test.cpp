@@ -9,17 +9,17 @@
 #include "console/core/files/sche_file.h"
 #include "console/core/files/secret_box.h"
 #include "platform/text_lines.h"
-
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {

@@ -1,6 +1,7 @@
 // The files of start-up and exit: the settings file's one-shot keys, the
 // schedule file, the upgrade and group clean-up of the projector file and
 // ProjPreData.csv - checked on the bytes the console leaves behind.
+#include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
 #include "console/core/files/dropped_lines.h"
@@ -8,20 +9,18 @@
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/projector_search.h"
 #include "platform/text_lines.h"
-
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 #include "support/linked_beamwire.h"
 
-#include "console/core/core_clock.h"
-
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <ostream>
-#include <sys/stat.h>
 
 namespace {
 

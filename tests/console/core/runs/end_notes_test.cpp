@@ -4,7 +4,6 @@
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/runs/end_notes.h"
-
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 

@@ -2,14 +2,14 @@
 #include "console/core/files/csv.h"
 #include "console/core/runs/error_log.h"
 #include "platform/text_lines.h"
-
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sys/stat.h>
+
+#include <filesystem>
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,6 @@
 #include "console/core/core_clock.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/projector_search.h"
-
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 

@@ -7,7 +7,6 @@
 #include "console/core/runs/ping.h"
 #include "console/core/runs/refresh_cycle.h"
 #include "console/core/runs/status_runners.h"
-
 #include "scripted_library.h"
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"

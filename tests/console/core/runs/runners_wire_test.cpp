@@ -8,12 +8,12 @@
 #include "console/core/runs/ping.h"
 #include "console/core/runs/refresh_cycle.h"
 #include "console/core/runs/status_runners.h"
-
 #include "support/cwd_fixture.h"
 #include "support/simulated_fleet.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
 
 #include <algorithm>
 #include <cstring>

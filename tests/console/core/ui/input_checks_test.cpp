@@ -1,5 +1,4 @@
 #include "console/core/ui/input_checks.h"
-
 #include "support/cwd_fixture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,6 @@
 // network namespace of the test's own.
 #include "console/core/runs/error_log.h"
 #include "console/core/runs/refresh_cycle.h"
-
 #include "main_fixture.h"
 #include "support/simulated_fleet.h"
 
