@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <string.h> // explicit_bzero
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <string.h> // explicit_bzero
 #include <utility>
 
 namespace beamwire {

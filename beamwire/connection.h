@@ -6,9 +6,8 @@
 
 #include "beamwire.h"
 #include "bw_seam.h"
-#include "worker.h"
-
 #include "platform/unique_fd.h"
+#include "worker.h"
 
 #include <cstdint>
 

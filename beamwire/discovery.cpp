@@ -5,7 +5,6 @@
 
 #include "blocks.h"
 #include "bw_clock.h"
-
 #include "platform/file_read.h"
 #include "platform/text_lines.h"
 

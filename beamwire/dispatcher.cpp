@@ -11,6 +11,8 @@
 #include "command_table.h"
 #include "settings.h"
 
+#include <string.h> // explicit_bzero
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -18,7 +20,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
-#include <string.h> // explicit_bzero
 #include <system_error>
 #include <thread>
 

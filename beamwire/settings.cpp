@@ -2,8 +2,8 @@
 // from the console's settings file, the two start-up values of the console,
 // the mail time-zone text and two text-to-number conversions.
 #include "settings.h"
-#include "beamwire.h"
 
+#include "beamwire.h"
 #include "platform/file_read.h"
 #include "platform/ipv4_text.h"
 #include "platform/settings_file.h"

@@ -8,7 +8,6 @@
 #pragma once
 
 #include "bw_seam.h"
-
 #include "platform/unique_fd.h"
 
 #include <netinet/in.h>

@@ -112,9 +112,9 @@ int main(int argc, char** argv)
     BenchWindow window;
     vanta::setMainWindowLink(&window);
 
-    netctl::OvertextChoice choice;
+    vanta::OvertextChoice choice;
     choice.lines = {"Fire drill at 14:00", "Please leave by", "exit B"};
-    const netctl::CodeTables tables = netctl::makeCodeTables();
+    const vanta::CodeTables tables = vanta::makeCodeTables();
 
     std::printf("Overtext Send of a three-line message to %d new-system projectors\n", kProjectors);
     std::printf("floor %.3f s (probe: 2 x %d s; %d rounds x 50 ms)\n", kFloorSeconds, kProbeSeconds, kRounds);
@@ -124,7 +124,7 @@ int main(int argc, char** argv)
             p->editState([](projsim::ProjectorState& s) { s.overtextLines.clear(); });
         vanta::resetConsoleState();
         const auto start = Clock::now();
-        netctl::OvertextSend(tables, choice, false);
+        vanta::overtextSend(tables, choice, false);
         const double total = std::chrono::duration<double>(Clock::now() - start).count();
         int shown = 0;
         for (auto& p : fleet)

@@ -120,7 +120,7 @@ int main(int argc, char** argv)
         vanta::resetConsoleState();
         vanta::state().FirstReload = false;
         const auto start = Clock::now();
-        vanta::RefreshAllStatus();
+        vanta::refreshAllStatus();
         const double total = secondsBetween(start, Clock::now());
 
         const vanta::ConsoleState& s = vanta::state();

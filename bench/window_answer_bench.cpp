@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     vanta::initLampChkList(vanta::state().LampChkList);
     vanta::state().FirstReload = true;
 
-    mainwin::Main window;
+    vanta::Main window;
     window.SetCaptionEn();
     window.show();
     window.DispProjList();
@@ -148,7 +148,7 @@ int main(int argc, char** argv)
         answered.store(0);
         const auto start = Clock::now();
         refreshStart = start;
-        vanta::RefreshAllStatus();
+        vanta::refreshAllStatus();
         refreshSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         QCoreApplication::quit();
     });

@@ -1,7 +1,8 @@
 #include "codepage.h"
 
-#include <cerrno>
 #include <iconv.h>
+
+#include <cerrno>
 
 namespace platform {
 namespace {

@@ -1,11 +1,11 @@
 #include "platform/fd_io.h"
 
-#include <cerrno>
-#include <climits>
-
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <climits>
 
 namespace platform {
 

@@ -2,11 +2,12 @@
 
 #include "platform/unique_fd.h"
 
-#include <array>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <array>
+#include <cerrno>
 
 namespace platform {
 

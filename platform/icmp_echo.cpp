@@ -4,14 +4,6 @@
 #include "platform/ipv4_text.h"
 #include "platform/unique_fd.h"
 
-#include <array>
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <arpa/inet.h>
 #include <linux/errqueue.h>
 #include <netinet/ip.h>
@@ -19,6 +11,14 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace platform {
 namespace {

@@ -10,12 +10,12 @@
 // could not send at all: a missing socket is LocalError, never Timeout.
 #pragma once
 
+#include <netinet/in.h>
+
 #include <chrono>
 #include <cstdint>
 #include <span>
 #include <string_view>
-
-#include <netinet/in.h>
 
 namespace platform {
 

@@ -1,11 +1,11 @@
 #include "platform/instance_lock.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <cerrno>
 #include <string>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/file.h>
 
 namespace platform {
 

@@ -1,9 +1,9 @@
 #include "platform/ipv4_text.h"
 
+#include <arpa/inet.h>
+
 #include <array>
 #include <cstdint>
-
-#include <arpa/inet.h>
 
 namespace platform {
 

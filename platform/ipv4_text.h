@@ -1,11 +1,11 @@
 // IPv4 address texts as the console's address check admits them.
 #pragma once
 
+#include <netinet/in.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <netinet/in.h>
 
 namespace platform {
 

@@ -1,10 +1,9 @@
 #include "console/config/about_text.h"
 
 #include "about_version.h"
-
 #include "console/core/ui/ui_services.h"
 
-namespace config {
+namespace vanta {
 
 std::string versionText(int major, int minor, int revision)
 {
@@ -13,7 +12,7 @@ std::string versionText(int major, int minor, int revision)
 
 std::string aboutText(int major, int minor, int revision, std::string_view legalNotice)
 {
-    std::string text = vanta::kAppTitle;
+    std::string text = kAppTitle;
     text += "\r\n   Version";
     text += versionText(major, minor, revision);
     text += "\r\n\r\n";
@@ -27,4 +26,4 @@ std::string aboutText()
     return aboutText(kVersionMajor, kVersionMinor, kVersionRevision, kLegalNotice);
 }
 
-} // namespace config
+} // namespace vanta

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace config {
+namespace vanta {
 
 // The window caption and BtnOk's caption.
 inline constexpr std::string_view kAboutCaption = "About";
@@ -23,4 +23,4 @@ std::string aboutText(int major, int minor, int revision, std::string_view legal
 // The text for this program's own version and legal notice.
 std::string aboutText();
 
-} // namespace config
+} // namespace vanta

@@ -1,7 +1,6 @@
 #include "console/config/about_window.h"
 
 #include "console/config/about_text.h"
-
 #include "console/core/console_state.h"
 #include "console/widgets/fixed_window.h"
 #include "console/widgets/qt_text.h"
@@ -11,20 +10,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace config {
+namespace vanta {
 
 About::About(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
-    vanta::setFixedSizeDialogFlags(*this);
+    setFixedSizeDialogFlags(*this);
     setObjectName(QStringLiteral("About"));
-    setWindowTitle(vanta::qs(kAboutCaption));
+    setWindowTitle(qs(kAboutCaption));
 
     LblAppAbout = new QLabel(this);
     LblAppAbout->setObjectName(QStringLiteral("LblAppAbout"));
     LblAppAbout->setTextFormat(Qt::PlainText);
     LblAppAbout->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    BtnOk = new QPushButton(vanta::qs(kBtnOkCaption), this);
+    BtnOk = new QPushButton(qs(kBtnOkCaption), this);
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
     BtnOk->setDefault(true);
 
@@ -39,7 +38,7 @@ About::About(QWidget* parent) : QDialog(parent)
     connect(BtnOk, &QPushButton::clicked, this, &About::BtnOk_Click);
 
     // Load. The label breaks lines at LF, where the text has CR LF.
-    LblAppAbout->setText(vanta::qs(aboutText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    LblAppAbout->setText(qs(aboutText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     LblAppAbout->setAccessibleName(LblAppAbout->text());
     BtnOk->setFocus();
 }
@@ -48,8 +47,8 @@ About::~About() = default;
 
 void About::BtnOk_Click()
 {
-    if (vanta::state().OperateEnable)
+    if (state().OperateEnable)
         accept();
 }
 
-} // namespace config
+} // namespace vanta

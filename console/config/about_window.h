@@ -6,7 +6,7 @@
 class QLabel;
 class QPushButton;
 
-namespace config {
+namespace vanta {
 
 class About final : public QDialog {
     Q_OBJECT
@@ -24,4 +24,4 @@ private:
     QPushButton* BtnOk = nullptr;
 };
 
-} // namespace config
+} // namespace vanta

@@ -11,7 +11,7 @@ void showWindowError(const std::string& title)
     showMessageBox(pickLang(settings().LangKind, kErrorJp, kErrorEn), kMbOk, title);
 }
 
-void ShowProjFileFailure(const DataFileResult& result, const std::string& title)
+void showProjFileFailure(const DataFileResult& result, const std::string& title)
 {
     switch (result.status) {
     case DataFileStatus::Done: return;

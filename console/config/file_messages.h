@@ -16,6 +16,6 @@ void showWindowError(const std::string& title);
 // Shows the message of a failed operation on ProjSetting.csv, titled
 // `title`: the limit message of the projector window for Full, the common
 // error message otherwise. Nothing for Done.
-void ShowProjFileFailure(const DataFileResult& result, const std::string& title);
+void showProjFileFailure(const DataFileResult& result, const std::string& title);
 
 } // namespace vanta

@@ -78,7 +78,7 @@ int StoreGroupSche(GroupScheTable& table, const std::string& oldName, const std:
     return slot;
 }
 
-int InsertGroupSche(GroupScheTable& table, const std::string& after, const std::string& name, const WeekScheEdit& week,
+int insertGroupSche(GroupScheTable& table, const std::string& after, const std::string& name, const WeekScheEdit& week,
                     const platform::WallTime& now)
 {
     int used = 0;
@@ -160,7 +160,7 @@ std::string groupOf(const std::string& scheLine)
 bool dropGroupLines(const std::string& name, int maxLines)
 {
     const DataFileResult result =
-        RewriteDataLines(kScheSettingKind.withMaxLines(maxLines), [&](std::vector<std::string>& lines) {
+        rewriteDataLines(kScheSettingKind.withMaxLines(maxLines), [&](std::vector<std::string>& lines) {
             std::erase_if(lines, [&](const std::string& line) { return groupOf(line) == name; });
         });
     return result.ok();
@@ -171,7 +171,7 @@ bool restoreProjGroup(const std::vector<int>& rows, const std::string& group)
 {
     int row = 0;
     const DataFileResult result =
-        RewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
+        rewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
             const bool changed = std::find(rows.begin(), rows.end(), row++) != rows.end();
             if (!changed)
                 return LineChange::keep();
@@ -192,7 +192,7 @@ bool movedOrNone(const DataFileResult& moved)
 
 } // namespace
 
-GroupFilesResult RenameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine)
+GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine)
 {
     // 1. Both names are groups while the projectors move. The new line goes
     // right behind the old one, so that it stands in the old one's place
@@ -200,7 +200,7 @@ GroupFilesResult RenameGroupFiles(const std::string& oldName, const std::string&
     bool found = false;
     bool lacking = false;
     std::size_t written = 0;
-    const DataFileResult added = RewriteDataLines(kScheSettingKind, [&](std::vector<std::string>& lines) {
+    const DataFileResult added = rewriteDataLines(kScheSettingKind, [&](std::vector<std::string>& lines) {
         std::vector<std::string> out;
         for (const std::string& line : lines) {
             out.push_back(line);
@@ -244,11 +244,11 @@ GroupFilesResult RenameGroupFiles(const std::string& oldName, const std::string&
     return undoAdd();
 }
 
-GroupFilesResult DeleteGroupFiles(const std::string& name)
+GroupFilesResult deleteGroupFiles(const std::string& name)
 {
     // 1. The group goes; its lines are kept with their places for the undo.
     std::vector<std::pair<std::size_t, std::string>> dropped;
-    const DataFileResult gone = RewriteDataLines(kScheSettingKind, [&](std::vector<std::string>& lines) {
+    const DataFileResult gone = rewriteDataLines(kScheSettingKind, [&](std::vector<std::string>& lines) {
         std::vector<std::string> out;
         for (std::size_t n = 0; n < lines.size(); ++n) {
             if (groupOf(lines[n]) == name)
@@ -267,7 +267,7 @@ GroupFilesResult DeleteGroupFiles(const std::string& name)
     // a group that is gone, which the next start clears, keeping a copy.
     if (movedOrNone(RewriteProjGroup(name, "")))
         return GroupFilesResult::Done;
-    const DataFileResult back = RewriteDataLines(kScheSettingKind, [&](std::vector<std::string>& lines) {
+    const DataFileResult back = rewriteDataLines(kScheSettingKind, [&](std::vector<std::string>& lines) {
         for (const auto& [n, line] : dropped)
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(std::min(n, lines.size())), line);
     });
@@ -285,7 +285,7 @@ std::optional<std::string> groupLine(const std::string& name, const WeekScheEdit
     std::string fields;
     if (MakeScheFields(week, fields))
         return std::nullopt;
-    return MakeScheLine(name, fields);
+    return makeScheLine(name, fields);
 }
 
 } // namespace
@@ -296,7 +296,7 @@ GroupFilesResult AddGroupSetting(GroupScheTable& table, const std::string& name,
     const auto line = groupLine(name, week);
     if (!line)
         return GroupFilesResult::Unchanged;
-    const DataFileResult written = AddScheSetting(*line);
+    const DataFileResult written = addScheSetting(*line);
     if (written.status == DataFileStatus::Full)
         return GroupFilesResult::Full;
     if (!written.ok())
@@ -313,18 +313,18 @@ GroupFilesResult SaveGroupSetting(GroupScheTable& table, const std::string& oldN
         return GroupFilesResult::Unchanged;
     if (oldName == name) {
         // Only the group's line changes; the projectors keep their group.
-        if (!ReplaceScheSetting(oldName, *line).ok())
+        if (!replaceScheSetting(oldName, *line).ok())
             return GroupFilesResult::Unchanged;
         StoreGroupSche(table, oldName, name, week, now);
         return GroupFilesResult::Done;
     }
-    const GroupFilesResult result = RenameGroupFiles(oldName, name, *line);
+    const GroupFilesResult result = renameGroupFiles(oldName, name, *line);
     switch (result) {
     case GroupFilesResult::Done: StoreGroupSche(table, oldName, name, week, now); break;
     case GroupFilesResult::BothGroupsProjectorsInOld:
     case GroupFilesResult::BothGroupsProjectorsInNew:
         // ScheSetting.csv now holds both groups: so does the table.
-        InsertGroupSche(table, oldName, name, week, now);
+        insertGroupSche(table, oldName, name, week, now);
         break;
     default: break;
     }
@@ -333,14 +333,14 @@ GroupFilesResult SaveGroupSetting(GroupScheTable& table, const std::string& oldN
 
 GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& name)
 {
-    const GroupFilesResult result = DeleteGroupFiles(name);
+    const GroupFilesResult result = deleteGroupFiles(name);
     // The group is gone from ScheSetting.csv either way.
     if (result == GroupFilesResult::Done || result == GroupFilesResult::GroupGoneProjectorsStay)
         RemoveGroupSche(table, name);
     return result;
 }
 
-std::string GroupFilesLeftText(GroupFilesResult result, const std::string& oldName, const std::string& newName,
+std::string groupFilesLeftText(GroupFilesResult result, const std::string& oldName, const std::string& newName,
                                int langKind)
 {
     const bool jp = langKind == 0;

@@ -38,7 +38,7 @@ int StoreGroupSche(GroupScheTable& table, const std::string& oldName, const std:
 // behind it move down one slot and keep their times and flags. With no slot
 // holding `after`, the group takes the first free slot. The slot, or -1 when
 // the table has no room.
-int InsertGroupSche(GroupScheTable& table, const std::string& after, const std::string& name, const WeekScheEdit& week,
+int insertGroupSche(GroupScheTable& table, const std::string& after, const std::string& name, const WeekScheEdit& week,
                     const platform::WallTime& now);
 
 // Takes group `name` out of the table; the groups after it move up one slot
@@ -90,14 +90,14 @@ enum class GroupFilesResult {
                                // group; its projectors still name it
 };
 
-// Renames group `oldName` to `newName`, whose line (MakeScheLine) is
+// Renames group `oldName` to `newName`, whose line (makeScheLine) is
 // `newLine`, in both files. A missing ProjSetting.csv has no projectors to
 // move; one of more than 200 lines is a failed write.
-GroupFilesResult RenameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine);
+GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine);
 
 // Deletes group `name` from ScheSetting.csv and takes its projectors out of
 // it. A missing ProjSetting.csv has no projectors to take out.
-GroupFilesResult DeleteGroupFiles(const std::string& name);
+GroupFilesResult deleteGroupFiles(const std::string& name);
 
 // ---- The group window's add, save and delete ------------------------------------
 //
@@ -116,19 +116,19 @@ GroupFilesResult AddGroupSetting(GroupScheTable& table, const std::string& name,
 // Saves group `oldName` as `name`. Under the same name only its line of
 // ScheSetting.csv changes (Done, or Unchanged when the file is missing, too
 // long or cannot be written). Under a new name the projectors follow
-// (RenameGroupFiles, whose results it gives); when a failed undo leaves
+// (renameGroupFiles, whose results it gives); when a failed undo leaves
 // ScheSetting.csv with both names, the table holds both too, the new group
 // right behind the old one.
 GroupFilesResult SaveGroupSetting(GroupScheTable& table, const std::string& oldName, const std::string& name,
                                   const WeekScheEdit& week, const platform::WallTime& now);
 
-// Deletes group `name` (DeleteGroupFiles, whose results it gives); the table
+// Deletes group `name` (deleteGroupFiles, whose results it gives); the table
 // loses it once ScheSetting.csv has (Done, GroupGoneProjectorsStay).
 GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& name);
 
 // The message telling the operator what the files hold after a failed undo
 // (the last three results), in the language `langKind`; empty for the others.
-std::string GroupFilesLeftText(GroupFilesResult result, const std::string& oldName, const std::string& newName,
+std::string groupFilesLeftText(GroupFilesResult result, const std::string& oldName, const std::string& newName,
                                int langKind);
 
 } // namespace vanta

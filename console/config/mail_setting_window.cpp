@@ -2,7 +2,6 @@
 
 #include "console/config/mail_texts.h"
 #include "console/config/window_look.h"
-
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/operation_frame.h"
@@ -23,7 +22,7 @@
 #include <exception>
 #include <memory>
 
-namespace config {
+namespace vanta {
 namespace {
 
 // Width of the text boxes, in average characters: a recipient address may
@@ -41,7 +40,7 @@ template <typename Widget> Widget* named(Widget* widget, const char* name)
 MailSetting::MailSetting(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
-    vanta::setFixedSizeDialogFlags(*this);
+    setFixedSizeDialogFlags(*this);
 
     setObjectName(QStringLiteral("MailSetting"));
     LblSrvIpAddr = named(new QLabel(this), "LblSrvIpAddr");
@@ -116,19 +115,19 @@ MailSetting::~MailSetting() = default;
 
 void MailSetting::setCaptions()
 {
-    const MailTexts& texts = mailTexts(vanta::settings().LangKind);
+    const MailTexts& texts = mailTexts(settings().LangKind);
     MsgTitle = texts.windowTitle;
-    setWindowTitle(vanta::qs(texts.windowTitle));
-    LblSrvIpAddr->setText(vanta::qs(texts.lblSrvIpAddr));
-    FrameToAddr->setTitle(vanta::qs(texts.frameToAddr));
-    LblFrom->setText(vanta::qs(texts.lblFrom));
-    LblSubject->setText(vanta::qs(texts.lblSubject));
-    LblToAddr1->setText(vanta::qs(texts.lblToAddr[0]));
-    LblToAddr2->setText(vanta::qs(texts.lblToAddr[1]));
-    LblToAddr3->setText(vanta::qs(texts.lblToAddr[2]));
-    BtnTest->setText(vanta::qs(texts.btnTest));
-    BtnSet->setText(vanta::qs(texts.btnSet));
-    BtnCansel->setText(vanta::qs(texts.btnCansel));
+    setWindowTitle(qs(texts.windowTitle));
+    LblSrvIpAddr->setText(qs(texts.lblSrvIpAddr));
+    FrameToAddr->setTitle(qs(texts.frameToAddr));
+    LblFrom->setText(qs(texts.lblFrom));
+    LblSubject->setText(qs(texts.lblSubject));
+    LblToAddr1->setText(qs(texts.lblToAddr[0]));
+    LblToAddr2->setText(qs(texts.lblToAddr[1]));
+    LblToAddr3->setText(qs(texts.lblToAddr[2]));
+    BtnTest->setText(qs(texts.btnTest));
+    BtnSet->setText(qs(texts.btnSet));
+    BtnCansel->setText(qs(texts.btnCansel));
 
     nameAfterLabel(*TxtSrvIpAddr, *LblSrvIpAddr);
     nameAfterLabel(*TxtFrom, *LblFrom);
@@ -164,7 +163,7 @@ MailFields MailSetting::typedFields() const
 
 void MailSetting::showError()
 {
-    vanta::showMessageBox(std::string(mailTexts(vanta::settings().LangKind).error), vanta::kMbOk, MsgTitle);
+    showMessageBox(std::string(mailTexts(settings().LangKind).error), kMbOk, MsgTitle);
 }
 
 void MailSetting::ReadCsvMail()
@@ -194,25 +193,23 @@ std::int16_t MailSetting::sendTestEmail(const std::string& address)
         MailFields fields;
         std::string address;
         int lang;
-        vanta::clsComSMTP::Options options;
+        clsComSMTP::Options options;
         std::int16_t result = -1;
     };
-    vanta::clsComSMTP::Options options = vanta::clsComSMTP::consoleOptions(false);
+    clsComSMTP::Options options = clsComSMTP::consoleOptions(false);
     // The exchange ends after the step under way once the operator has
     // closed the window (reject()). The flag is shared: it lives as long as
     // the thread that reads it.
     options.stopRequested = [stop = stopTest_] { return stop->load(); };
     const auto mail =
-        std::make_shared<TestMail>(TestMail{typedFields(), address, vanta::settings().LangKind, std::move(options)});
+        std::make_shared<TestMail>(TestMail{typedFields(), address, settings().LangKind, std::move(options)});
     try {
         // The window is locked and modal meanwhile, so the operator's input
         // reaches nothing but its close box; taken at once, a close is seen
         // while the mail is still under way.
-        if (!vanta::runOffWindowThread(
-                [mail] {
-                    mail->result = config::sendTestEmail(mail->fields, mail->address, mail->lang, mail->options);
-                },
-                vanta::InputWhileWaiting::Taken))
+        if (!runOffWindowThread(
+                [mail] { mail->result = vanta::sendTestEmail(mail->fields, mail->address, mail->lang, mail->options); },
+                InputWhileWaiting::Taken))
             return -1; // the console ends under it
         return mail->result;
     } catch (const std::exception&) {
@@ -223,7 +220,7 @@ std::int16_t MailSetting::sendTestEmail(const std::string& address)
 
 void MailSetting::BtnSet_Click()
 {
-    if (!vanta::state().OperateEnable)
+    if (!state().OperateEnable)
         return;
     if (ChkMailInfo())
         return;
@@ -237,33 +234,33 @@ void MailSetting::BtnSet_Click()
 void MailSetting::runTestMails()
 {
     const MailFields fields = typedFields();
-    const int lang = vanta::settings().LangKind;
+    const int lang = settings().LangKind;
     for (int n = 0; n < kMailRecipients; ++n) {
         const std::string& address = fields[static_cast<std::size_t>(MAIL_TO1 + n)];
         if (address.empty())
             continue;
         // An end from outside takes no further mail.
-        if (vanta::consoleEnding())
+        if (consoleEnding())
             return;
         const bool sent = sendTestEmail(address) == 0;
         // A close asked for during the mail ends the test here: no result,
         // no further recipient.
         if (stopTest_->load())
             return;
-        vanta::showMessageBox(testMailResultText(lang, n + 1, sent), vanta::kMbOk, MsgTitle);
+        showMessageBox(testMailResultText(lang, n + 1, sent), kMbOk, MsgTitle);
     }
 }
 
 void MailSetting::BtnTest_Click()
 {
-    if (!vanta::state().OperateEnable)
+    if (!state().OperateEnable)
         return;
     testing_ = true;
     stopTest_ = std::make_shared<std::atomic<bool>>(false);
     {
-        vanta::OperationOptions options;
+        OperationOptions options;
         options.showDone = false;
-        vanta::OperationFrame frame(options);
+        OperationFrame frame(options);
         try {
             if (!ChkMailInfo()) {
                 setEnabled(false);
@@ -283,7 +280,7 @@ void MailSetting::BtnTest_Click()
 
 void MailSetting::BtnCansel_Click()
 {
-    if (vanta::state().OperateEnable)
+    if (state().OperateEnable)
         reject();
 }
 
@@ -300,4 +297,4 @@ void MailSetting::reject()
     QDialog::reject();
 }
 
-} // namespace config
+} // namespace vanta

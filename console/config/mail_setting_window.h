@@ -16,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace config {
+namespace vanta {
 
 class MailSetting final : public QDialog {
     Q_OBJECT
@@ -79,4 +79,4 @@ private:
     std::shared_ptr<std::atomic<bool>> stopTest_ = std::make_shared<std::atomic<bool>>(false);
 };
 
-} // namespace config
+} // namespace vanta

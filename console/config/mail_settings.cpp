@@ -6,7 +6,6 @@
 #include "console/core/files/settings.h"
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
-
 #include "platform/codepage.h"
 #include "watch/common/csv_field.h"
 
@@ -15,7 +14,7 @@
 #include <tuple>
 #include <utility>
 
-namespace config {
+namespace vanta {
 namespace {
 
 // The six fields' texts may take this many CP932 bytes together: the longest
@@ -27,7 +26,7 @@ static_assert(kMailRecipients == std::tuple_size_v<decltype(MailTexts::recipient
 
 void showOwn(std::string_view text, const std::string& title)
 {
-    vanta::showMessageBox(std::string(text), vanta::kMbOk, title);
+    showMessageBox(std::string(text), kMbOk, title);
 }
 
 } // namespace
@@ -35,15 +34,15 @@ void showOwn(std::string_view text, const std::string& title)
 MailReadResult readMailSettingFile()
 {
     MailReadResult result;
-    if (!vanta::FileExists(kMailSettingFile))
+    if (!fileExists(kMailSettingFile))
         return result;
     try {
-        const auto lines = vanta::ReadTextLines(kMailSettingFile);
+        const auto lines = readTextLines(kMailSettingFile);
         if (!lines || lines->empty()) {
             result.failed = true;
             return result;
         }
-        auto fields = vanta::SplitCsvLine(lines->front());
+        auto fields = SplitCsvLine(lines->front());
         if (fields.size() > kMailFields)
             fields.resize(kMailFields);
         result.failed = fields.size() < kMailFields;
@@ -56,27 +55,27 @@ MailReadResult readMailSettingFile()
 
 std::string mailServerForUse(const std::string& typed)
 {
-    return vanta::plainMailServerText(typed);
+    return plainMailServerText(typed);
 }
 
 std::string mailSettingLine(const MailFields& fields)
 {
     std::vector<std::string> line(fields.begin(), fields.end());
     line[MAIL_SERVER] = mailServerForUse(line[MAIL_SERVER]);
-    return vanta::JoinCsvFields(line);
+    return joinCsvFields(line);
 }
 
 bool writeMailSettingFile(const MailFields& fields)
 {
-    return vanta::ReplaceFileLinesRetrying(kMailSettingFile, {mailSettingLine(fields)}, vanta::kScratchFile);
+    return replaceFileLinesRetrying(kMailSettingFile, {mailSettingLine(fields)}, kScratchFile);
 }
 
 bool checkMailFields(const MailFields& fields, const std::string& title, int& focus)
 {
     focus = -1;
-    const MailTexts& texts = mailTexts(vanta::settings().LangKind);
+    const MailTexts& texts = mailTexts(settings().LangKind);
     try {
-        if (vanta::ChkMailServer(fields[MAIL_SERVER])) {
+        if (ChkMailServer(fields[MAIL_SERVER])) {
             focus = MAIL_SERVER;
             return true;
         }
@@ -99,7 +98,7 @@ bool checkMailFields(const MailFields& fields, const std::string& title, int& fo
         }
         for (int box = MAIL_TO1; box <= MAIL_TO3; ++box) {
             const std::string& address = fields[static_cast<std::size_t>(box)];
-            if (!address.empty() && vanta::ChkMailAddress(address)) {
+            if (!address.empty() && ChkMailAddress(address)) {
                 focus = box;
                 return true;
             }
@@ -138,17 +137,17 @@ std::string testMailResultText(int langKind, int recipient, bool sent)
 }
 
 std::int16_t sendTestEmail(const MailFields& fields, const std::string& address, int langKind,
-                           const vanta::clsComSMTP::Options& options)
+                           const clsComSMTP::Options& options)
 {
     const MailTexts& texts = mailTexts(langKind);
-    const std::string body = std::string(texts.testBody) + vanta::kCrLf;
+    const std::string body = std::string(texts.testBody) + kCrLf;
     const std::string senderName(texts.senderName);
-    const std::string rcptLine = "rcpt to: " + address + vanta::kCrLf;
-    const std::string toLine = "To:<" + address + ">" + vanta::kCrLf;
-    vanta::clsComSMTP smtp(options);
+    const std::string rcptLine = "rcpt to: " + address + kCrLf;
+    const std::string toLine = "To:<" + address + ">" + kCrLf;
+    clsComSMTP smtp(options);
     const int result = smtp.SendEmail(mailServerForUse(fields[MAIL_SERVER]), senderName, fields[MAIL_FROM], "Admin",
                                       fields[MAIL_SUBJECT], body, rcptLine, toLine);
     return result == 0 ? 0 : -1;
 }
 
-} // namespace config
+} // namespace vanta

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace config {
+namespace vanta {
 
 inline constexpr const char* kMailSettingFile = "./MailSetting.csv";
 
@@ -39,7 +39,7 @@ struct MailReadResult {
 };
 MailReadResult readMailSettingFile();
 
-// The server text as it is mailed to and stored (vanta::plainMailServerText).
+// The server text as it is mailed to and stored (plainMailServerText).
 std::string mailServerForUse(const std::string& typed);
 
 // The one line of MailSetting.csv that holds `fields` (server in the form of
@@ -68,6 +68,6 @@ std::string testMailResultText(int langKind, int recipient, bool sent);
 // (clsComSMTP::consoleOptions(false), made on the window thread): it touches
 // nothing of the window or the console's state.
 std::int16_t sendTestEmail(const MailFields& fields, const std::string& address, int langKind,
-                           const vanta::clsComSMTP::Options& options);
+                           const clsComSMTP::Options& options);
 
-} // namespace config
+} // namespace vanta

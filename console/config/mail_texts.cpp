@@ -1,10 +1,9 @@
 #include "console/config/mail_texts.h"
 
 #include "console/core/texts.h"
-
 #include "platform/product.h"
 
-namespace config {
+namespace vanta {
 
 namespace {
 
@@ -18,7 +17,7 @@ const MailTexts kJapanese{
     .btnTest = "テストメール",
     .btnSet = "登録",
     .btnCansel = "キャンセル",
-    .error = vanta::kErrorJp,
+    .error = kErrorJp,
     .enterFrom = "From を入力してください",
     .enterSubject = "Subject を入力してください",
     .enterAddress = "メールアドレスを入力してください",
@@ -40,7 +39,7 @@ const MailTexts kEnglish{
     .btnTest = "E-mail test",
     .btnSet = "Add",
     .btnCansel = "Cancel",
-    .error = vanta::kErrorEn,
+    .error = kErrorEn,
     .enterFrom = "Please enter Senders e-mail address.",
     .enterSubject = "Please enter the e-mail subject.",
     .enterAddress = "Please enter the e-mail address.",
@@ -59,4 +58,4 @@ const MailTexts& mailTexts(int langKind)
     return langKind == 0 ? kJapanese : kEnglish;
 }
 
-} // namespace config
+} // namespace vanta

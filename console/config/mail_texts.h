@@ -8,7 +8,7 @@
 #include <array>
 #include <string_view>
 
-namespace config {
+namespace vanta {
 
 // A test mail's result message: `before`, the recipient's name, `after`.
 struct MailResultText {
@@ -54,4 +54,4 @@ struct MailTexts {
 // The text set of a language: 0 Japanese, any other value English.
 const MailTexts& mailTexts(int langKind);
 
-} // namespace config
+} // namespace vanta

@@ -11,10 +11,8 @@
 #include <cstring>
 #include <string_view>
 
-namespace config {
+namespace vanta {
 namespace {
-
-using vanta::pickLang;
 
 struct KeyMessage {
     int index;
@@ -35,15 +33,14 @@ std::int16_t refuse(int index)
 {
     for (const KeyMessage& m : kKeyMessages) {
         if (m.index == index)
-            vanta::showMessageBox(pickLang(vanta::settings().LangKind, m.japanese, m.english), vanta::kMbOk,
-                                  vanta::kAppTitle);
+            showMessageBox(pickLang(settings().LangKind, m.japanese, m.english), kMbOk, kAppTitle);
     }
     return -1;
 }
 
 std::string_view keyName(int index)
 {
-    return vanta::kSettingKeys.at(static_cast<std::size_t>(index)).key;
+    return kSettingKeys.at(static_cast<std::size_t>(index)).key;
 }
 
 } // namespace
@@ -56,7 +53,7 @@ std::string rangeLabelText(int langKind, const NumberKey& key)
 
 std::int16_t ChkNumRange(const std::string& text, int maxValue, int minValue, int index)
 {
-    if (text.empty() || !vanta::IsHalfWidth(text))
+    if (text.empty() || !isHalfWidth(text))
         return refuse(index);
     long long value = 0;
     for (const char c : text) {
@@ -82,18 +79,17 @@ std::array<std::int16_t, kIniKeys> readShownSettings()
         const std::string_view key = keyName(index);
         key.copy(table[static_cast<std::size_t>(index)].key, key.size());
     }
-    auto* loadFileData = vanta::beamwireApi().loadFileData;
-    const bool read = loadFileData && loadFileData(vanta::kIniFileName, table.data()) == 0;
+    auto* loadFileData = beamwireApi().loadFileData;
+    const bool read = loadFileData && loadFileData(kIniFileName, table.data()) == 0;
 
     std::array<std::int16_t, kIniKeys> shown{};
     for (int index = 0; index < kIniKeys; ++index) {
         const auto i = static_cast<std::size_t>(index);
-        const vanta::SettingKey& key = vanta::kSettingKeys[i];
+        const SettingKey& key = kSettingKeys[i];
         // A fraction ("2.5") counts as not a number, like any other letter.
         std::optional<std::int16_t> value;
         if (read)
-            value = vanta::parseSettingInt(
-                std::string_view(table[i].value, strnlen(table[i].value, sizeof table[i].value)));
+            value = parseSettingInt(std::string_view(table[i].value, strnlen(table[i].value, sizeof table[i].value)));
         if (!value || *value < key.minValue || *value > key.maxValue)
             value = key.defaultValue;
         shown[i] = *value;
@@ -150,20 +146,19 @@ std::vector<std::string> rewriteIniLines(std::vector<std::string> lines, const S
 
 bool writeSystemSettings(const SettingsEdit& edit)
 {
-    const std::string path = vanta::kIniFileName;
+    const std::string path = kIniFileName;
     std::vector<std::string> lines;
     bool ok = true;
-    if (vanta::FileExists(path)) {
-        auto read = vanta::ReadTextLines(path);
+    if (fileExists(path)) {
+        auto read = readTextLines(path);
         ok = read.has_value();
         if (ok)
             lines = std::move(*read);
     }
     if (ok)
-        ok = vanta::ReplaceFileLinesRetrying(path, rewriteIniLines(std::move(lines), edit), path + ".tmp");
+        ok = replaceFileLinesRetrying(path, rewriteIniLines(std::move(lines), edit), path + ".tmp");
     if (!ok)
-        vanta::showMessageBox(pickLang(vanta::settings().LangKind, vanta::kErrorJp, vanta::kErrorEn), vanta::kMbOk,
-                              vanta::kAppTitle);
+        showMessageBox(pickLang(settings().LangKind, kErrorJp, kErrorEn), kMbOk, kAppTitle);
     return ok;
 }
 
@@ -173,4 +168,4 @@ const char* restartMessage(int langKind)
                     "Please restart the computer to make the setting effective.");
 }
 
-} // namespace config
+} // namespace vanta

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace config {
+namespace vanta {
 
 // Indices of GetIniData's rows, in key order.
 enum IniKeyIndex : int {
@@ -27,10 +27,10 @@ enum IniKeyIndex : int {
     INI_SETTING_MODE = 8,
 };
 inline constexpr int kIniKeys = 9;
-static_assert(vanta::kSettingKeys.size() == kIniKeys);
+static_assert(kSettingKeys.size() == kIniKeys);
 
 // The four keys typed as numbers, in the order Save checks them. Their range
-// is the one the start-up reading accepts (vanta::kSettingKeys), so the
+// is the one the start-up reading accepts (kSettingKeys), so the
 // editor can never save a value the console would then replace by default.
 struct NumberKey {
     int index;
@@ -41,7 +41,7 @@ struct NumberKey {
 };
 constexpr NumberKey numberKey(IniKeyIndex index, int maxChars, bool minutes)
 {
-    const vanta::SettingKey& key = vanta::kSettingKeys[static_cast<std::size_t>(index)];
+    const SettingKey& key = kSettingKeys[static_cast<std::size_t>(index)];
     return {index, key.minValue, key.maxValue, maxChars, minutes};
 }
 inline constexpr std::array<NumberKey, 4> kNumberKeys{{
@@ -92,4 +92,4 @@ bool writeSystemSettings(const SettingsEdit& edit);
 // Shown after a successful save (title "Lumerix Vanta+").
 const char* restartMessage(int langKind);
 
-} // namespace config
+} // namespace vanta

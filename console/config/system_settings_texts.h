@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-namespace config {
+namespace vanta {
 
 struct SystemSettingsTexts {
     std::string_view windowTitle;
@@ -69,4 +69,4 @@ inline constexpr const SystemSettingsTexts& systemSettingsTexts(int langKind)
     return langKind == 0 ? kSystemSettingsJapanese : kSystemSettingsEnglish;
 }
 
-} // namespace config
+} // namespace vanta

@@ -2,7 +2,6 @@
 
 #include "console/config/system_settings_texts.h"
 #include "console/config/window_look.h"
-
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
@@ -22,7 +21,7 @@
 #include <span>
 #include <string_view>
 
-namespace config {
+namespace vanta {
 namespace {
 
 // Room in a number box for its longest value, in average characters.
@@ -38,7 +37,7 @@ QString text(std::string_view caption)
 frmChangeIniFile::frmChangeIniFile(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
-    vanta::setFixedSizeDialogFlags(*this);
+    setFixedSizeDialogFlags(*this);
 
     setObjectName(QStringLiteral("frmChangeIniFile"));
     const auto label = [this](const char* name) {
@@ -137,7 +136,7 @@ frmChangeIniFile::~frmChangeIniFile() = default;
 
 void frmChangeIniFile::setCaptions()
 {
-    const int lang = vanta::settings().LangKind;
+    const int lang = settings().LangKind;
     const SystemSettingsTexts& t = systemSettingsTexts(lang);
     setWindowTitle(text(t.windowTitle));
     SearchTime->setText(text(t.searchTime));
@@ -225,7 +224,7 @@ SettingsEdit frmChangeIniFile::currentEdit() const
 
 std::int16_t frmChangeIniFile::ChkNumRange(const QString& text, int maxValue, int minValue, int index)
 {
-    return config::ChkNumRange(text.toStdString(), maxValue, minValue, index);
+    return vanta::ChkNumRange(text.toStdString(), maxValue, minValue, index);
 }
 
 bool frmChangeIniFile::WriteIniFile()
@@ -235,7 +234,7 @@ bool frmChangeIniFile::WriteIniFile()
 
 void frmChangeIniFile::BtnSet_Click()
 {
-    if (!vanta::state().OperateEnable)
+    if (!state().OperateEnable)
         return;
     try {
         for (const NumberKey& key : kNumberKeys) {
@@ -244,7 +243,7 @@ void frmChangeIniFile::BtnSet_Click()
         }
         if (!WriteIniFile())
             return;
-        vanta::showMessageBox(restartMessage(vanta::settings().LangKind), vanta::kMbOk, vanta::kAppTitle);
+        showMessageBox(restartMessage(settings().LangKind), kMbOk, kAppTitle);
         accept();
     } catch (const std::exception&) {
         // Any other failure ends the handler quietly; the window stays open.
@@ -253,8 +252,8 @@ void frmChangeIniFile::BtnSet_Click()
 
 void frmChangeIniFile::BtnCancel_Click()
 {
-    if (vanta::state().OperateEnable)
+    if (state().OperateEnable)
         reject();
 }
 
-} // namespace config
+} // namespace vanta

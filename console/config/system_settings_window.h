@@ -14,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace config {
+namespace vanta {
 
 class frmChangeIniFile final : public QDialog {
     Q_OBJECT
@@ -72,4 +72,4 @@ private:
     QLabel* ConfirmExistRange = nullptr;
 };
 
-} // namespace config
+} // namespace vanta

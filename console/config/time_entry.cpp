@@ -62,14 +62,14 @@ int KeyPressNum(int key, std::string_view text, int caret, int selLength, std::s
     return key;
 }
 
-std::string NormaliseTimeText(std::string_view text, int maximum)
+std::string normaliseTimeText(std::string_view text, int maximum)
 {
     if (!IsNumString(text))
         return "00";
     return twoDigits(std::min(valueOf(text, maximum), maximum));
 }
 
-std::string StepTimeText(std::string_view text, int maximum, bool up)
+std::string stepTimeText(std::string_view text, int maximum, bool up)
 {
     int index = 0;
     for (int i = 0; i <= maximum; ++i) {
@@ -90,7 +90,7 @@ int GetPaintpos(int hour, int minute)
     return hour * 2 + (minute < 30 ? 1 : 2);
 }
 
-ChartDay ChartRows(const DayScheEdit& day)
+ChartDay chartRows(const DayScheEdit& day)
 {
     int on = -1;
     int off = -2;

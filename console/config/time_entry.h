@@ -30,12 +30,12 @@ int KeyPressNum(int key, std::string_view text, int caret, int selLength, std::s
 // The text a box shows after losing the focus: anything but a non-empty run
 // of digits becomes "00", one digit gains a leading "0", a value above
 // `maximum` becomes `maximum`.
-std::string NormaliseTimeText(std::string_view text, int maximum);
+std::string normaliseTimeText(std::string_view text, int maximum);
 
 // The text after one up (or down) step from `text`: the next (previous)
 // two-digit value, wrapping from `maximum` to "00" and from "00" to
 // `maximum`. A text that is no two-digit value of the range counts as "00".
-std::string StepTimeText(std::string_view text, int maximum, bool up);
+std::string stepTimeText(std::string_view text, int maximum, bool up);
 
 // Chart row of a time: 1 for 00:00 to 00:29 ... 48 for 23:30 to 23:59.
 int GetPaintpos(int hour, int minute);
@@ -56,6 +56,6 @@ struct ChartDay {
 // hour, the later one (OFF when the minutes are equal) takes the following
 // half hour, and in the last half hour of the day the earlier one takes the
 // preceding half hour.
-ChartDay ChartRows(const DayScheEdit& day);
+ChartDay chartRows(const DayScheEdit& day);
 
 } // namespace vanta

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QValidator>
 
-namespace config {
+namespace vanta {
 namespace {
 
 class NoControlCharacters final : public QValidator {
@@ -41,4 +41,4 @@ void setWidthInChars(QLineEdit& edit, int chars)
     edit.setMinimumWidth(metrics.averageCharWidth() * chars);
 }
 
-} // namespace config
+} // namespace vanta

@@ -7,7 +7,7 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 
-namespace config {
+namespace vanta {
 
 // The label becomes the control's buddy and its text the control's
 // accessible name.
@@ -19,4 +19,4 @@ void refuseControlCharacters(QLineEdit& edit);
 // The box is wide enough for about `chars` average characters.
 void setWidthInChars(QLineEdit& edit, int chars);
 
-} // namespace config
+} // namespace vanta

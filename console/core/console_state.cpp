@@ -109,7 +109,7 @@ int GetLampChkListIndex(int group, int row)
     return -1;
 }
 
-void DelProjInfoRow(int row)
+void delProjInfoRow(int row)
 {
     if (row < 0 || row >= kMaxProjectors)
         return;
@@ -176,7 +176,7 @@ void SaveLastStatus()
     }
 }
 
-bool FindLastStatus(const char* mac, std::int32_t& status)
+bool findLastStatus(const char* mac, std::int32_t& status)
 {
     if (mac == nullptr)
         return false;

@@ -152,7 +152,7 @@ int GetLampChkListIndex(int group, int row);
 // CurStateBak records of the following projector rows move up by one and the
 // freed last projector row gets the start-up values (the spare record 200 is
 // left alone).
-void DelProjInfoRow(int row);
+void delProjInfoRow(int row);
 // Removes a deleted projector's row from all four groups and renumbers the
 // higher rows, in the current and the previous block each by its own slots.
 void DelLampChkInfo(int row);
@@ -163,6 +163,6 @@ void SaveLastStatus();
 // Status of the projector whose MAC text equals `mac` exactly (all 20
 // characters), scanning from row 0 and stopping at the first unused row.
 // false when not found.
-bool FindLastStatus(const char* mac, std::int32_t& status);
+bool findLastStatus(const char* mac, std::int32_t& status);
 
 } // namespace vanta

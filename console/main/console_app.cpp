@@ -1,10 +1,10 @@
 #include "console/main/console_app.h"
 
 #include "console/config/about_window.h"
-#include "console/config/group_setting.h"
+#include "console/config/group_setting_window.h"
 #include "console/config/mail_setting_window.h"
-#include "console/config/popup_menu.h"
-#include "console/config/projector_setting.h"
+#include "console/config/popup_menu_window.h"
+#include "console/config/projector_setting_window.h"
 #include "console/config/system_settings_window.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
@@ -28,9 +28,9 @@
 #include "console/netctl/detect_range_window.h"
 #include "console/netctl/ip_setting_window.h"
 #include "console/netctl/overtext_window.h"
-#include "console/netctl/remote_ctrl.h"
+#include "console/netctl/remote_ctrl_window.h"
 #include "console/widgets/msgbox.h"
-#include "console/widgets/password_prompt.h"
+#include "console/widgets/password_window.h"
 #include "console/widgets/window_loop.h"
 #include "platform/ipv4_text.h"
 #include "platform/process.h"
@@ -43,17 +43,17 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-namespace mainwin {
+namespace vanta {
 namespace {
 
 constexpr const char* kLoadFailedJp = "コマンドライブラリを読み込めません。プログラムを終了します。";
@@ -82,12 +82,12 @@ constexpr int kWebPort = 80;
 
 std::string langText(const char* japanese, const char* english)
 {
-    return vanta::pickLang(vanta::settings().LangKind, japanese, english);
+    return pickLang(settings().LangKind, japanese, english);
 }
 
 void showProductMessage(const std::string& text)
 {
-    vanta::showMessageBox(text, vanta::kMbOk, std::string(platform::kProductName.view()));
+    showMessageBox(text, kMbOk, std::string(platform::kProductName.view()));
 }
 
 } // namespace
@@ -139,8 +139,8 @@ void ConsoleApp::connectCommands()
     bind(Command::MenuEditIni, &ConsoleApp::MenuEditIni_Click, bool(openers_.changeIniFile));
     bind(Command::MenuAbout, &ConsoleApp::MenuAbout_Click, bool(openers_.about));
     bind(Command::MenuAutoDet, &ConsoleApp::MenuAutoDet_Click);
-    w.connectCommand(Command::MenuReload, [] { vanta::MenuReload_Click(); });
-    w.connectCycleTimer([] { vanta::TimerCycle_Timer(); });
+    w.connectCommand(Command::MenuReload, [] { MenuReload_Click(); });
+    w.connectCycleTimer([] { TimerCycle_Timer(); });
     bind(Command::MenuEndWindow, &ConsoleApp::MenuEndWindow_Click);
 
     bind(Command::BtnRemoCtrl, &ConsoleApp::BtnRemoCtrl_Click, bool(openers_.remoteCtrl));
@@ -162,8 +162,8 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
 {
     // The schedule counts from the minute the load began: a time reached while
     // a start-up message waits for the operator is still sent.
-    const platform::WallTime loadBegan = vanta::clock().localNow();
-    vanta::ConsoleState& st = vanta::state();
+    const platform::WallTime loadBegan = clock().localNow();
+    ConsoleState& st = state();
     st.SubclassFlag = true;
     st.FirstReload = true;
     st.ReDispTopIndex = 0;
@@ -174,32 +174,32 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
     // The library is opened from the program folder by its full path; the
     // console can do nothing without it.
     std::string why;
-    if (!vanta::loadBeamwire(programFolder_, why)) {
+    if (!loadBeamwire(programFolder_, why)) {
         showProductMessage(langText(kLoadFailedJp, kLoadFailedEn) + "\n" + why);
         return LoadResult::End;
     }
-    vanta::registerPasswordCallbacks();
+    registerPasswordCallbacks();
 
     st.SortAscFlag.fill(true);
-    vanta::initGroupScheTbl(st.GroupScheTbl);
-    vanta::initProjInfoTbl(st.ProjInfoTbl);
-    vanta::initLampChkList(st.LampChkList);
+    initGroupScheTbl(st.GroupScheTbl);
+    initProjInfoTbl(st.ProjInfoTbl);
+    initLampChkList(st.LampChkList);
     st.MuteNotReady = false;
 
     std::error_code ec;
     std::filesystem::current_path(programFolder_, ec);
     if (ec) {
-        showProductMessage(langText(vanta::kErrorJp, vanta::kErrorEn) + "\n" + ec.message());
+        showProductMessage(langText(kErrorJp, kErrorEn) + "\n" + ec.message());
         return LoadResult::End;
     }
-    vanta::InitScheduleClock(loadBegan);
+    initScheduleClock(loadBegan);
     st.RetGroupNameFlag = 0;
 
-    vanta::ReadIniFile();
-    const vanta::Settings& values = vanta::settings();
-    if (auto* setIniInfo = vanta::beamwireApi().setIniInfo)
+    ReadIniFile();
+    const Settings& values = settings();
+    if (auto* setIniInfo = beamwireApi().setIniInfo)
         setIniInfo(values.LangKind, values.SearchTime);
-    vanta::SetMsgBoxCaptions(values.LangKind);
+    SetMsgBoxCaptions(values.LangKind);
     if (values.LangKind == 0)
         window_.SetCaptionJp();
     else
@@ -209,34 +209,34 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
     // the running copy's files stay as that copy keeps them.
     if (platform::InstanceLock::acquire(kInstanceLockName, instanceLock_) ==
         platform::InstanceLock::Result::HeldElsewhere) {
-        vanta::showMessageBox(langText(kAlreadyRunningJp, kAlreadyRunningEn), vanta::kMbOk, window_.titleText());
+        showMessageBox(langText(kAlreadyRunningJp, kAlreadyRunningEn), kMbOk, window_.titleText());
         return LoadResult::End;
     }
 
     // What the last run's end noted (an IP set-up it abandoned) comes first
     // under the header: the operator sees it without reading the log. Only
     // the copy that runs takes the notes.
-    vanta::ShowCarriedEndNotes();
+    showCarriedEndNotes();
 
     // There is no firewall registration to make here; the one-shot request
     // is still consumed so it does not stay set in the file.
     if (values.FirewallSetting == 1)
-        vanta::WriteIniFile();
+        WriteIniFile();
 
     if (values.SettingMode == 0) {
-        if (!vanta::watchpost().start(programFolder_))
+        if (!watchpost().start(programFolder_))
             showProductMessage(langText(kWatchFailedJp, kWatchFailedEn));
     } else {
-        vanta::WriteIniFile();
+        WriteIniFile();
     }
 
-    const vanta::ScheReadResult schedule = vanta::ReadScheSetting();
+    const ScheReadResult schedule = ReadScheSetting();
     for (const std::string& name : schedule.groupNames)
         window_.addGroupFilterItem(name);
     // Lines the upgrade sets aside keep the file as it was in its .bak,
     // group names and all: the group clean-up below must not replace it.
     bool projFileSetAside = false;
-    vanta::ConvertProjCsv(&projFileSetAside);
+    ConvertProjCsv(&projFileSetAside);
     // From here on the end writes the projectors' states.
     projectorFileRead_ = true;
     window_.DispProjList();
@@ -246,7 +246,7 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
         std::vector<std::string> items;
         for (int i = 0; i < window_.groupFilterCount(); ++i)
             items.push_back(window_.groupFilterItem(i));
-        vanta::CheckProjGroup(items, projFileSetAside);
+        CheckProjGroup(items, projFileSetAside);
     }
     if (window_.groupFilterIndex() == 0)
         window_.CmbGroup_Click();
@@ -257,7 +257,7 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
     ChkMsgDisp_Click();
 
     // The first tick comes in 10 ms and refreshes every projector at once.
-    vanta::StartRefreshCycle();
+    startRefreshCycle();
     return LoadResult::Running;
 }
 
@@ -268,23 +268,23 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
 void ConsoleApp::pauseWithHourglass()
 {
     window_.setBusyPointer(true);
-    vanta::clock().sleepFor(std::chrono::milliseconds(kExitPauseMs));
+    clock().sleepFor(std::chrono::milliseconds(kExitPauseMs));
     window_.setBusyPointer(false);
 }
 
 void ConsoleApp::BtnExit_Click()
 {
-    if (vanta::state().OperateEnable)
+    if (state().OperateEnable)
         MenuEndWindow_Click();
 }
 
 void ConsoleApp::MenuEndWindow_Click()
 {
-    if (!vanta::state().OperateEnable)
+    if (!state().OperateEnable)
         return;
-    vanta::watchpost().terminate();
+    watchpost().terminate();
     pauseWithHourglass();
-    vanta::SaveProjPreData();
+    SaveProjPreData();
     window_.close();
 }
 
@@ -293,10 +293,10 @@ void ConsoleApp::Form_Unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    vanta::watchpost().terminate();
+    watchpost().terminate();
     if (projectorFileRead_) {
         pauseWithHourglass();
-        vanta::SaveProjPreData();
+        SaveProjPreData();
     }
     for (QWidget* other : QApplication::topLevelWidgets()) {
         if (other != &window_ && other->isVisible())
@@ -307,7 +307,7 @@ void ConsoleApp::Form_Unload()
 bool ConsoleApp::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &window_ && event->type() == QEvent::Close && !unloaded_) {
-        if (!vanta::state().OperateEnable || vanta::heldWaitRunning()) {
+        if (!state().OperateEnable || heldWaitRunning()) {
             // An operation is still running (the close came in while it let
             // events through, or while its work ran off this thread): close
             // once it has ended.
@@ -320,13 +320,13 @@ bool ConsoleApp::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void ConsoleApp::EndFromOutside()
+void ConsoleApp::endFromOutside()
 {
-    if (vanta::consoleEnding() || unloaded_)
+    if (consoleEnding() || unloaded_)
         return;
     // From here on no box waits for the operator and no call of a run in
     // flight comes back to this thread.
-    vanta::markConsoleEnding();
+    markConsoleEnding();
 
     // Whatever is under way on this thread (the start-up, a run, a wait, a
     // box) is not resumed, and the event loop is not gone back to either: a
@@ -347,7 +347,7 @@ void ConsoleApp::EndFromOutside()
 
 void ConsoleApp::refuse(const char* japanese, const char* english)
 {
-    vanta::showMessageBox(langText(japanese, english), vanta::kMbOk, window_.titleText());
+    showMessageBox(langText(japanese, english), kMbOk, window_.titleText());
 }
 
 std::optional<std::string> ConsoleApp::singleSelectedIp()
@@ -366,42 +366,42 @@ std::optional<std::string> ConsoleApp::singleSelectedIp()
 
 void ConsoleApp::MenuGroupNew_Click()
 {
-    if (!vanta::state().OperateEnable || !openers_.groupSetting)
+    if (!state().OperateEnable || !openers_.groupSetting)
         return;
-    vanta::state().GroupSetMode = 0;
+    state().GroupSetMode = 0;
     openers_.groupSetting();
 }
 
 void ConsoleApp::MenuGroupExist_Click()
 {
-    if (!vanta::state().OperateEnable || !openers_.groupSetting)
+    if (!state().OperateEnable || !openers_.groupSetting)
         return;
     const int index = window_.groupFilterIndex();
     if (index == 0 || index == 1) {
         refuse(kNoGroupJp, kNoGroupEn);
         return;
     }
-    vanta::state().GroupSetMode = 1;
+    state().GroupSetMode = 1;
     openers_.groupSetting();
 }
 
 void ConsoleApp::MenuProjectorNew_Click()
 {
-    if (!vanta::state().OperateEnable || !openers_.projectorSetting)
+    if (!state().OperateEnable || !openers_.projectorSetting)
         return;
-    vanta::state().ProjSetMode = 0;
+    state().ProjSetMode = 0;
     openers_.projectorSetting();
 }
 
 void ConsoleApp::MenuProjectorExist_Click()
 {
-    if (!vanta::state().OperateEnable || !openers_.projectorSetting)
+    if (!state().OperateEnable || !openers_.projectorSetting)
         return;
     if (window_.selectedMacs().empty()) {
         refuse(kNoSelectionJp, kNoSelectionEn);
         return;
     }
-    vanta::state().ProjSetMode = 1;
+    state().ProjSetMode = 1;
     openers_.projectorSetting();
 }
 
@@ -409,7 +409,7 @@ namespace {
 
 void openIfIdle(const std::function<void()>& open)
 {
-    if (vanta::state().OperateEnable && open)
+    if (state().OperateEnable && open)
         open();
 }
 
@@ -434,7 +434,7 @@ void ConsoleApp::MenuAbout_Click()
 
 void ConsoleApp::BtnRemoCtrl_Click()
 {
-    if (!vanta::state().OperateEnable || !openers_.remoteCtrl)
+    if (!state().OperateEnable || !openers_.remoteCtrl)
         return;
     if (window_.ChkSelectProjList()) {
         refuse(kNoSelectionJp, kNoSelectionEn);
@@ -445,7 +445,7 @@ void ConsoleApp::BtnRemoCtrl_Click()
 
 void ConsoleApp::BtnOvertext_Click()
 {
-    if (!vanta::state().OperateEnable || !openers_.overtext)
+    if (!state().OperateEnable || !openers_.overtext)
         return;
     if (window_.SetAllProjInfo()) {
         refuse(kNoRegisteredJp, kNoRegisteredEn);
@@ -456,19 +456,19 @@ void ConsoleApp::BtnOvertext_Click()
 
 void ConsoleApp::BtnAssignIP_Click()
 {
-    if (!vanta::state().OperateEnable || !openers_.ipSetting)
+    if (!state().OperateEnable || !openers_.ipSetting)
         return;
     const auto ip = singleSelectedIp();
     if (!ip)
         return;
     // The window's probe and set-up send to this address and match the answer
     // by its text.
-    openers_.ipSetting(window_.cellText(window_.selectedRows().back(), ColMac), vanta::libraryIpText(*ip));
+    openers_.ipSetting(window_.cellText(window_.selectedRows().back(), ColMac), libraryIpText(*ip));
 }
 
 void ConsoleApp::BtnTelnet_Click()
 {
-    if (!vanta::state().OperateEnable)
+    if (!state().OperateEnable)
         return;
     const auto ip = singleSelectedIp();
     if (!ip)
@@ -477,12 +477,12 @@ void ConsoleApp::BtnTelnet_Click()
     const auto address = plainIpv4(*ip);
     if (!address)
         return;
-    auto* probe = vanta::beamwireApi().chkNewSystemProjector;
+    auto* probe = beamwireApi().chkNewSystemProjector;
     int answer = 0;
     if (probe) {
         // The probe waits for its answer: off the window's thread.
-        const std::int32_t searchTime = vanta::settings().SearchTime;
-        vanta::runOffWindowThread([&] { answer = probe(searchTime, address->c_str()); });
+        const std::int32_t searchTime = settings().SearchTime;
+        runOffWindowThread([&] { answer = probe(searchTime, address->c_str()); });
     }
     if (answer == 1) {
         refuse(kTelnetNewSystemJp, kTelnetNewSystemEn);
@@ -494,7 +494,7 @@ void ConsoleApp::BtnTelnet_Click()
 
 void ConsoleApp::BtnLumerix_Click()
 {
-    if (!vanta::state().OperateEnable)
+    if (!state().OperateEnable)
         return;
     const auto ip = singleSelectedIp();
     const auto address = ip ? plainIpv4(*ip) : std::nullopt;
@@ -510,14 +510,14 @@ void ConsoleApp::BtnLumerix_Click()
 
 void ConsoleApp::ChkMsgDisp_Click()
 {
-    if (!vanta::state().OperateEnable)
+    if (!state().OperateEnable)
         return;
     window_.showErrorWindow(window_.errorWindowSwitchOn());
 }
 
 void ConsoleApp::MenuAutoDet_Click()
 {
-    vanta::RunProjectorSearch([this] { window_.RefreshProjList(); });
+    runProjectorSearch([this] { window_.RefreshProjList(); });
 }
 
 // ============================================================================
@@ -541,15 +541,15 @@ WindowOpeners consoleWindowOpeners(QWidget& owner)
     // Each window supplied here enables its menu item or button.
     WindowOpeners openers;
     openers.mailSetting = [&owner] {
-        config::MailSetting window(&owner);
+        MailSetting window(&owner);
         window.exec();
     };
     openers.changeIniFile = [&owner] {
-        config::frmChangeIniFile window(&owner);
+        frmChangeIniFile window(&owner);
         window.exec();
     };
     openers.about = [&owner] {
-        config::About window(&owner);
+        About window(&owner);
         window.exec();
     };
     return openers;
@@ -558,18 +558,18 @@ WindowOpeners consoleWindowOpeners(QWidget& owner)
 int runConsole(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    vanta::QtMessageBoxService messageBoxes;
-    vanta::setMessageBoxService(&messageBoxes);
+    QtMessageBoxService messageBoxes;
+    setMessageBoxService(&messageBoxes);
     // The list's context menu, made at its first popup; a password prompt
     // closes it first.
-    QPointer<vanta::frmPopupMenu> popupMenu;
-    vanta::QtPasswordPromptLink passwordPrompt([&popupMenu] {
+    QPointer<frmPopupMenu> popupMenu;
+    QtPasswordPromptLink passwordPrompt([&popupMenu] {
         if (popupMenu)
             popupMenu->unload();
     });
-    vanta::setPasswordPromptLink(&passwordPrompt);
+    setPasswordPromptLink(&passwordPrompt);
 
-    vanta::WindowLoopScope windowLoop;
+    WindowLoopScope windowLoop;
 
     int result = 1;
     {
@@ -577,28 +577,28 @@ int runConsole(int argc, char* argv[])
         MainGroupFilter groupFilter(window);
         MainProjList projList(window);
         WindowOpeners openers = consoleWindowOpeners(window);
-        openers.groupSetting = [&] { vanta::showGroupSetting(groupFilter, &window); };
-        openers.projectorSetting = [&] { vanta::showProjectorSetting(groupFilter, projList, &window); };
+        openers.groupSetting = [&] { showGroupSetting(groupFilter, &window); };
+        openers.projectorSetting = [&] { showProjectorSetting(groupFilter, projList, &window); };
         QObject::connect(&window, &Main::listContextMenuRequested, &window, [&](const QPoint& globalPos) {
             if (!popupMenu)
-                popupMenu = new vanta::frmPopupMenu(groupFilter, projList, &window);
+                popupMenu = new frmPopupMenu(groupFilter, projList, &window);
             popupMenu->popupAt(globalPos);
         });
         openers.remoteCtrl = [&window] {
-            netctl::RemoteCtrl remote(&window, [&window] { return window.ChkSelectProjList(); });
+            RemoteCtrl remote(&window, [&window] { return window.ChkSelectProjList(); });
             remote.Form_Load();
             remote.exec();
         };
         openers.overtext = [&window] {
-            netctl::frmOvertext overtext(&window);
+            frmOvertext overtext(&window);
             overtext.Form_Load();
             overtext.exec();
         };
         // The ranges window's search button runs the menu's search.
         ConsoleApp* searchOwner = nullptr;
-        openers.deviceRange = [&] { vanta::showDeviceRange([&] { searchOwner->MenuAutoDet_Click(); }, &window); };
+        openers.deviceRange = [&] { showDeviceRange([&] { searchOwner->MenuAutoDet_Click(); }, &window); };
         openers.ipSetting = [&](const std::string& mac, const std::string& ip) {
-            vanta::showIpSetting(
+            showIpSetting(
                 mac, ip, [&] { window.CmbGroup_Click(); }, &window);
         };
         ConsoleApp console(window, platform::ownProgramFolder(), std::move(openers));
@@ -612,7 +612,7 @@ int runConsole(int argc, char* argv[])
             QObject::connect(&*notifier, &QSocketNotifier::activated, &window, [&console] {
                 char byte = 0;
                 [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
-                console.EndFromOutside();
+                console.endFromOutside();
             });
             struct sigaction action {};
             action.sa_handler = &onTerminateSignal;
@@ -628,9 +628,9 @@ int runConsole(int argc, char* argv[])
             console.Form_Unload();
         }
     }
-    vanta::setPasswordPromptLink(nullptr);
-    vanta::setMessageBoxService(nullptr);
+    setPasswordPromptLink(nullptr);
+    setMessageBoxService(nullptr);
     return result;
 }
 
-} // namespace mainwin
+} // namespace vanta

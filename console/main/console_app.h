@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-namespace mainwin {
+namespace vanta {
 
 class Main;
 
@@ -86,7 +86,7 @@ public:
     // doing. At rest it closes as by its close box; during the start-up, a
     // run, a wait or an open box the unload steps run at once and the process
     // ends there, abandoning the run.
-    void EndFromOutside();
+    void endFromOutside();
 
     // ---- Menu and button commands
     void MenuGroupNew_Click();
@@ -139,7 +139,7 @@ std::optional<std::string> plainIpv4(const std::string& text);
 
 // The program: QApplication, message boxes, the main window, its start-up,
 // the event loop and the unload steps. SIGTERM and SIGINT end it through
-// EndFromOutside.
+// endFromOutside.
 int runConsole(int argc, char* argv[]);
 
-} // namespace mainwin
+} // namespace vanta

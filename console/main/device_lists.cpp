@@ -14,7 +14,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace mainwin {
+namespace vanta {
 
 namespace {
 
@@ -30,27 +30,26 @@ template <std::size_t N> void copyField(char (&field)[N], const std::string& utf
 
 void handOver(const XportInfo& xport)
 {
-    if (auto* fn = vanta::beamwireApi().setDataXportInfo)
+    if (auto* fn = beamwireApi().setDataXportInfo)
         fn(&xport);
 }
 
 void showError()
 {
-    vanta::showMessageBox(std::string(errorText(vanta::settings().LangKind)), vanta::kMbOk,
-                          std::string(platform::kProductName.view()));
+    showMessageBox(std::string(errorText(settings().LangKind)), kMbOk, std::string(platform::kProductName.view()));
 }
 
 } // namespace
 
 void forEachProjectorLine(const std::function<bool(int row, const std::vector<std::string>& fields)>& visit)
 {
-    const auto lines = vanta::ReadTextLines(vanta::kProjSettingFile);
+    const auto lines = readTextLines(kProjSettingFile);
     if (!lines)
         throw std::runtime_error("projector file unreadable");
     const int limit = std::min<int>(static_cast<int>(lines->size()), kMaxLinesRead);
     for (int row = 0; row < limit; ++row) {
         const std::string& line = (*lines)[static_cast<std::size_t>(row)];
-        if (line.empty() || !visit(row, vanta::SplitCsvLine(line)))
+        if (line.empty() || !visit(row, SplitCsvLine(line)))
             return;
     }
 }
@@ -71,15 +70,15 @@ void fillDeviceEntry(XportInfo& xport, IssueList& issues, int j, const std::vect
 
     XportEntry& dev = xport.entries[j];
     copyField(dev.mac, mac);
-    copyField(dev.ipText, vanta::libraryIpText(ip));
-    auto* toInt = vanta::beamwireApi().cngIpStrToInt;
+    copyField(dev.ipText, libraryIpText(ip));
+    auto* toInt = beamwireApi().cngIpStrToInt;
     dev.ip = toInt ? toInt(dev.ipText) : 0;
 
     IssueEntry& entry = issues.entries[j];
     entry.number = row + 1;
     entry.xportIndex = j;
     std::int32_t status = 0;
-    if (!vanta::FindLastStatus(dev.mac, status))
+    if (!findLastStatus(dev.mac, status))
         status = 0;
     entry.status = status;
     entry.newSystem = -1;
@@ -87,10 +86,10 @@ void fillDeviceEntry(XportInfo& xport, IssueList& issues, int j, const std::vect
 
 bool SetAllProjInfo()
 {
-    vanta::ConsoleState& st = vanta::state();
+    ConsoleState& st = state();
     XportInfo& xport = st.xportInfo;
     IssueList& issues = st.issueList;
-    if (!vanta::FileExists(vanta::kProjSettingFile))
+    if (!fileExists(kProjSettingFile))
         return true;
     xport.count = 0;
     issues.count = 0;
@@ -119,7 +118,7 @@ bool SetAllProjInfo()
 
 bool ChkSelectProjList(const std::vector<std::string>& selectedMacs)
 {
-    vanta::ConsoleState& st = vanta::state();
+    ConsoleState& st = state();
     XportInfo& xport = st.xportInfo;
     IssueList& issues = st.issueList;
     xport.count = 0;
@@ -130,11 +129,11 @@ bool ChkSelectProjList(const std::vector<std::string>& selectedMacs)
     // run that follows has no entry.
     issues.count = 0;
 
-    const bool fileExists = vanta::FileExists(vanta::kProjSettingFile);
+    const bool haveFile = fileExists(kProjSettingFile);
     for (const std::string& mac : selectedMacs) {
         // SetSelProjInfo: the first line whose MAC field equals the row's MAC
         // text exactly; a row not found (or a damaged line) is left out.
-        if (!fileExists)
+        if (!haveFile)
             continue;
         try {
             forEachProjectorLine([&](int row, const std::vector<std::string>& fields) {
@@ -154,13 +153,13 @@ bool ChkSelectProjList(const std::vector<std::string>& selectedMacs)
     return false;
 }
 
-void SetGroupProjInfo(const vanta::GroupScheInfo& group)
+void SetGroupProjInfo(const GroupScheInfo& group)
 {
-    vanta::ConsoleState& st = vanta::state();
+    ConsoleState& st = state();
     XportInfo& xport = st.xportInfo;
     IssueList& issues = st.issueList;
     clearRunBlocks(xport, issues, 0);
-    if (group.Name.empty() || !vanta::FileExists(vanta::kProjSettingFile)) {
+    if (group.Name.empty() || !fileExists(kProjSettingFile)) {
         // Without the projector file no projector belongs to the group: the
         // scheduled command must not go to the devices of an earlier build.
         handOver(xport);
@@ -188,4 +187,4 @@ void SetGroupProjInfo(const vanta::GroupScheInfo& group)
     handOver(xport);
 }
 
-} // namespace mainwin
+} // namespace vanta

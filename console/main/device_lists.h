@@ -21,7 +21,7 @@ namespace vanta {
 struct GroupScheInfo;
 }
 
-namespace mainwin {
+namespace vanta {
 
 // Calls `visit(row, fields)` for the lines of ./ProjSetting.csv in order, rows
 // 0 to 200, up to the first empty line; `visit` returns false to stop. Throws
@@ -51,6 +51,6 @@ bool ChkSelectProjList(const std::vector<std::string>& selectedMacs);
 
 // The projectors of one group, for its scheduled power command. Without the
 // projector file the lists are left empty, so the command reaches nobody.
-void SetGroupProjInfo(const vanta::GroupScheInfo& group);
+void SetGroupProjInfo(const GroupScheInfo& group);
 
-} // namespace mainwin
+} // namespace vanta

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace mainwin {
+namespace vanta {
 
 namespace {
 
@@ -57,7 +57,7 @@ std::string_view inputName(int v)
     return kInputNames[static_cast<std::size_t>(v)];
 }
 
-std::string GetStateText(int kind, const vanta::ProjState& cur, const vanta::ProjState& prev)
+std::string GetStateText(int kind, const ProjState& cur, const ProjState& prev)
 {
     switch (kind) {
     case CMD_POWER_STATUS:
@@ -117,8 +117,7 @@ bool passesFilter(int filterIndex, std::string_view filterText, std::string_view
     return filterIndex == 0 || group == filterText;
 }
 
-ColourPair rebuildColours(const vanta::ProjState& cur, bool theftOn, bool muteNotReady, bool lampWarning,
-                          bool failedCounts)
+ColourPair rebuildColours(const ProjState& cur, bool theftOn, bool muteNotReady, bool lampWarning, bool failedCounts)
 {
     const auto any = [&](int code) {
         return cur.power == code || cur.input == code || (!muteNotReady && cur.mute == code);
@@ -135,10 +134,10 @@ ColourPair rebuildColours(const vanta::ProjState& cur, bool theftOn, bool muteNo
 int stateCellColumn(int kind)
 {
     switch (lampGroupOfKind(kind)) {
-    case vanta::LAMP_CHK_POWER: return ColPower;
-    case vanta::LAMP_CHK_INPUT: return ColInput;
-    case vanta::LAMP_CHK_MUTE: return ColMute;
-    case vanta::LAMP_CHK_LAMP: return ColLamp;
+    case LAMP_CHK_POWER: return ColPower;
+    case LAMP_CHK_INPUT: return ColInput;
+    case LAMP_CHK_MUTE: return ColMute;
+    case LAMP_CHK_LAMP: return ColLamp;
     default: return -1;
     }
 }
@@ -146,17 +145,17 @@ int stateCellColumn(int kind)
 int lampGroupOfKind(int kind)
 {
     if (kind >= CMD_POWER_OFF && kind <= CMD_POWER_STATUS)
-        return vanta::LAMP_CHK_POWER;
+        return LAMP_CHK_POWER;
     if (kind >= CMD_MUTE_ON && kind <= CMD_MUTE_STATUS)
-        return vanta::LAMP_CHK_MUTE;
+        return LAMP_CHK_MUTE;
     if (kind >= CMD_INPUT_COMPUTER1 && kind <= CMD_INPUT_STATUS)
-        return vanta::LAMP_CHK_INPUT;
+        return LAMP_CHK_INPUT;
     if (kind == CMD_LAMP_TIME)
-        return vanta::LAMP_CHK_LAMP;
+        return LAMP_CHK_LAMP;
     return -1;
 }
 
-std::optional<std::string> stateCellText(int kind, const vanta::ProjState& cur, int langKind)
+std::optional<std::string> stateCellText(int kind, const ProjState& cur, int langKind)
 {
     const auto keepOr = [](std::initializer_list<int> keep, int value,
                            std::optional<std::string> text) -> std::optional<std::string> {
@@ -217,15 +216,13 @@ std::optional<std::string> stateCellText(int kind, const vanta::ProjState& cur, 
     }
 }
 
-ColourPair statusColours(int kind, const vanta::ProjState& cur, const std::array<bool, 4>& lampWarnings,
-                         bool muteNotReady, bool theftOn)
+ColourPair statusColours(int kind, const ProjState& cur, const std::array<bool, 4>& lampWarnings, bool muteNotReady,
+                         bool theftOn)
 {
     ColourPair pair{cur.lineColor, kWhite};
     const int group = lampGroupOfKind(kind);
     if (kind >= CMD_POWER_OFF && kind <= CMD_INPUT_STATUS) {
-        const int own = group == vanta::LAMP_CHK_POWER   ? cur.power
-                        : group == vanta::LAMP_CHK_INPUT ? cur.input
-                                                         : cur.mute;
+        const int own = group == LAMP_CHK_POWER ? cur.power : group == LAMP_CHK_INPUT ? cur.input : cur.mute;
         if (own == ST_NO_ANSWER)
             pair = {kWhite, kRed};
         else if (own == ST_FAILED)
@@ -365,4 +362,4 @@ SortResult ipOrder(const std::vector<SortKey>& rows, bool ascending)
     return {SortError::None, stableByKey(values, ascending)};
 }
 
-} // namespace mainwin
+} // namespace vanta

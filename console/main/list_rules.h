@@ -14,19 +14,9 @@
 #include <string_view>
 #include <vector>
 
-namespace mainwin {
+namespace vanta {
 
-using vanta::Colour;
-using vanta::kBlack;
-using vanta::kBlue;
-using vanta::kGrey;
-using vanta::kRed;
-using vanta::kWhite;
-using vanta::kYellow;
 constexpr Colour kKeepBackground = -1; // changeListLineColor: leave the background entry
-
-using vanta::Rgb;
-using vanta::toRgb;
 
 struct ColourPair {
     Colour text = kBlack;
@@ -38,7 +28,7 @@ struct ColourPair {
 std::string_view inputName(int v);
 
 // Cell text of a rebuilt row: kind 2 power, 13 input, 5 mute.
-std::string GetStateText(int kind, const vanta::ProjState& cur, const vanta::ProjState& prev);
+std::string GetStateText(int kind, const ProjState& cur, const ProjState& prev);
 
 // Lamp cell: "***" when empty, else 4 characters, "時間"/"hour", the last 2,
 // "分"/"min".
@@ -54,12 +44,11 @@ bool passesFilter(int filterIndex, std::string_view filterText, std::string_view
 // Colour pair of a rebuilt row. failedCounts adds the command-failed step of
 // the group filter's rebuild. lampWarning: any lamp-check group holds a
 // warning for the row.
-ColourPair rebuildColours(const vanta::ProjState& cur, bool theftOn, bool muteNotReady, bool lampWarning,
-                          bool failedCounts);
+ColourPair rebuildColours(const ProjState& cur, bool theftOn, bool muteNotReady, bool lampWarning, bool failedCounts);
 
 // Cell text that a status run writes (DispStateProjList): nullopt keeps the
 // cell as it is; also nullopt for a kind that has no cell.
-std::optional<std::string> stateCellText(int kind, const vanta::ProjState& cur, int langKind);
+std::optional<std::string> stateCellText(int kind, const ProjState& cur, int langKind);
 
 // Column a kind writes (6 power, 7 input, 8 mute, 9 lamp), or -1.
 int stateCellColumn(int kind);
@@ -70,8 +59,8 @@ int lampGroupOfKind(int kind);
 // Colour pair after a status run of this kind. lampWarnings holds, for each
 // lamp-check group 0..3, whether the row has a warning there. theftOn: the
 // row's theft mark is shown; white on red becomes grey on white without it.
-ColourPair statusColours(int kind, const vanta::ProjState& cur, const std::array<bool, 4>& lampWarnings,
-                         bool muteNotReady, bool theftOn);
+ColourPair statusColours(int kind, const ProjState& cur, const std::array<bool, 4>& lampWarnings, bool muteNotReady,
+                         bool theftOn);
 
 // ---- Orders of the console's own ------------------------------------------
 
@@ -110,4 +99,4 @@ uint32_t ipSortValue(const std::string& ip); // throws std::invalid_argument
 
 std::string trimBlanks(std::string_view text);
 
-} // namespace mainwin
+} // namespace vanta

@@ -4,5 +4,5 @@
 
 int main(int argc, char* argv[])
 {
-    return mainwin::runConsole(argc, argv);
+    return vanta::runConsole(argc, argv);
 }

@@ -2,7 +2,7 @@
 
 #include "console/main/main_window.h"
 
-namespace mainwin {
+namespace vanta {
 
 int MainGroupFilter::groupFilterIndex() const
 {
@@ -78,4 +78,4 @@ int MainProjList::appendListRow(const std::vector<std::string>& cells, int textC
     return position;
 }
 
-} // namespace mainwin
+} // namespace vanta

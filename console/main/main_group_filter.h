@@ -4,11 +4,11 @@
 #include "console/config/group_filter_link.h"
 #include "console/config/proj_list_link.h"
 
-namespace mainwin {
+namespace vanta {
 
 class Main;
 
-class MainGroupFilter final : public vanta::GroupFilterLink {
+class MainGroupFilter final : public GroupFilterLink {
 public:
     explicit MainGroupFilter(Main& window) : window_(window) {}
 
@@ -26,7 +26,7 @@ private:
 
 // The main window's projector list as the projector window and the list's
 // context menu use it.
-class MainProjList final : public vanta::ProjListLink {
+class MainProjList final : public ProjListLink {
 public:
     explicit MainProjList(Main& window) : window_(window) {}
 
@@ -41,4 +41,4 @@ private:
     Main& window_;
 };
 
-} // namespace mainwin
+} // namespace vanta

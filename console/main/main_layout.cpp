@@ -1,6 +1,6 @@
 #include "console/main/main_layout.h"
 
-namespace mainwin {
+namespace vanta {
 
 ResizableLayout resizeLayout(const ResizableLayout& current, int sw, int sh)
 {
@@ -33,4 +33,4 @@ ResizableLayout resizeLayout(const ResizableLayout& current, int sw, int sh)
     return next;
 }
 
-} // namespace mainwin
+} // namespace vanta

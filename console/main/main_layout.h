@@ -2,7 +2,7 @@
 // window's design (15 twips to a pixel at 96 dpi); the widget code converts.
 #pragma once
 
-namespace mainwin {
+namespace vanta {
 
 struct TwipRect {
     int left = 0;
@@ -60,4 +60,4 @@ struct ResizableLayout {
 // control negative leaves that control and the ones after it as they were.
 ResizableLayout resizeLayout(const ResizableLayout& current, int sw, int sh);
 
-} // namespace mainwin
+} // namespace vanta

@@ -2,7 +2,7 @@
 
 #include "platform/product.h"
 
-namespace mainwin {
+namespace vanta {
 
 namespace {
 
@@ -114,4 +114,4 @@ std::string_view duplicateIpSortText(int langKind)
                          : "Because IP address overlaps, it is not possible to sort it.";
 }
 
-} // namespace mainwin
+} // namespace vanta

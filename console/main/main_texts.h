@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-namespace mainwin {
+namespace vanta {
 
 constexpr int kColumnCount = 12; // column 0 has no text and no key
 
@@ -83,4 +83,4 @@ std::string_view errorText(int langKind);           // generic failure
 std::string_view selectProjectorText(int langKind); // nothing selected
 std::string_view duplicateIpSortText(int langKind); // IP order refused
 
-} // namespace mainwin
+} // namespace vanta

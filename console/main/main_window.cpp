@@ -4,7 +4,7 @@
 #include "console/core/files/csv.h"
 #include "console/core/files/settings.h"
 #include "console/main/device_lists.h"
-#include "console/main/qt_text.h"
+#include "console/widgets/qt_text.h"
 #include "platform/product.h"
 
 #include <QAction>
@@ -27,7 +27,7 @@
 
 #include <stdexcept>
 
-namespace mainwin {
+namespace vanta {
 
 namespace {
 
@@ -71,13 +71,13 @@ Main::Main(QWidget* parent) : QMainWindow(parent)
     buildControls();
     applyTexts(designTimeTexts(), false);
     resize(toPixels(kDesignWidth), toPixels(kDesignHeight) + menuBar()->sizeHint().height());
-    vanta::setMainWindowLink(this);
+    setMainWindowLink(this);
 }
 
 Main::~Main()
 {
-    if (&vanta::mainWindow() == this)
-        vanta::setMainWindowLink(nullptr);
+    if (&mainWindow() == this)
+        setMainWindowLink(nullptr);
     if (busy_)
         QApplication::restoreOverrideCursor();
 }
@@ -239,7 +239,7 @@ void Main::SetCaptionEn()
 
 void Main::Form_Resize()
 {
-    if (!vanta::state().OperateEnable)
+    if (!state().OperateEnable)
         return;
     if (isMinimized())
         return;
@@ -267,8 +267,8 @@ bool Main::eventFilter(QObject* watched, QEvent* event)
             if (me->button() == Qt::LeftButton) {
                 // Let the list finish its own selection first.
                 QTimer::singleShot(0, this, [this] { ProjList_Click(); });
-            } else if (me->button() == Qt::RightButton && vanta::state().OperateEnable) {
-                vanta::state().PopupMenuOpen = true;
+            } else if (me->button() == Qt::RightButton && state().OperateEnable) {
+                state().PopupMenuOpen = true;
                 emit listContextMenuRequested(me->globalPosition().toPoint());
             }
         }
@@ -278,11 +278,11 @@ bool Main::eventFilter(QObject* watched, QEvent* event)
 
 void Main::showMessage(std::string_view text)
 {
-    vanta::showMessageBox(std::string(text), vanta::kMbOk, std::string(platform::kProductName.view()));
+    showMessageBox(std::string(text), kMbOk, std::string(platform::kProductName.view()));
 }
 
 // ============================================================================
-// vanta::MainWindowLink
+// MainWindowLink
 // ============================================================================
 
 void Main::setBusyPointer(bool busy)
@@ -467,9 +467,9 @@ GroupFilter Main::groupFilter() const
 
 void Main::CmbGroup_Click()
 {
-    if (!vanta::state().OperateEnable)
+    if (!state().OperateEnable)
         return;
-    if (!vanta::FileExists(vanta::kProjSettingFile))
+    if (!fileExists(kProjSettingFile))
         return;
     list_->clearRows();
     try {
@@ -490,13 +490,13 @@ void Main::CmbGroup_Click()
 
 void Main::DispProjList()
 {
-    if (!vanta::FileExists(vanta::kProjSettingFile))
+    if (!fileExists(kProjSettingFile))
         return;
     try {
         list_->addFilteredRows(groupFilter(), false);
     } catch (const std::exception&) {
         list_->repaint();
-        showMessage(errorText(vanta::settings().LangKind));
+        showMessage(errorText(settings().LangKind));
         return;
     }
     list_->repaint();
@@ -565,19 +565,19 @@ int Main::listScrollPosition() const
 
 int Main::ReDispTopIndex() const
 {
-    return vanta::state().ReDispTopIndex;
+    return state().ReDispTopIndex;
 }
 void Main::setReDispTopIndex(int rows)
 {
-    vanta::state().ReDispTopIndex = static_cast<std::int16_t>(rows);
+    state().ReDispTopIndex = static_cast<std::int16_t>(rows);
 }
 int Main::ReDispSelIndex() const
 {
-    return vanta::state().ReDispSelIndex;
+    return state().ReDispSelIndex;
 }
 void Main::setReDispSelIndex(int position)
 {
-    vanta::state().ReDispSelIndex = static_cast<std::int16_t>(position);
+    state().ReDispSelIndex = static_cast<std::int16_t>(position);
 }
 
 void Main::copyRowsToSortList()
@@ -608,50 +608,50 @@ void Main::DispStateProjList(int row, int xportIndex, int kind)
 
 bool Main::ChkSelectProjList()
 {
-    return mainwin::ChkSelectProjList(selectedMacs());
+    return vanta::ChkSelectProjList(selectedMacs());
 }
 
 bool Main::SetAllProjInfo()
 {
-    return mainwin::SetAllProjInfo();
+    return vanta::SetAllProjInfo();
 }
 
-void Main::SetGroupProjInfo(const vanta::GroupScheInfo& group)
+void Main::SetGroupProjInfo(const GroupScheInfo& group)
 {
-    mainwin::SetGroupProjInfo(group);
+    vanta::SetGroupProjInfo(group);
 }
 
 void Main::BtnAllSel_Click()
 {
-    if (!vanta::state().OperateEnable)
+    if (!state().OperateEnable)
         return;
     list_->selectAll();
 }
 
 void Main::BtnAllCan_Click()
 {
-    if (!vanta::state().OperateEnable)
+    if (!state().OperateEnable)
         return;
     list_->cancelAll();
 }
 
 void Main::ProjList_Click()
 {
-    if (!vanta::state().OperateEnable)
+    if (!state().OperateEnable)
         return;
     list_->keepFirstSelected();
 }
 
 void Main::ProjList_DblClick()
 {
-    if (!vanta::state().OperateEnable)
+    if (!state().OperateEnable)
         return;
     if (list_->rowCount() == 0)
         return;
     if (!ChkSelectProjList())
         emit remoteControllerRequested();
     else
-        showMessage(selectProjectorText(vanta::settings().LangKind));
+        showMessage(selectProjectorText(settings().LangKind));
 }
 
 // ============================================================================
@@ -679,4 +679,4 @@ std::string Main::statusText() const
     return ss(StatusBar->currentMessage());
 }
 
-} // namespace mainwin
+} // namespace vanta

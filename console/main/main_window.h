@@ -48,7 +48,7 @@ namespace vanta {
 struct GroupScheInfo;
 }
 
-namespace mainwin {
+namespace vanta {
 
 // The menu items and buttons that start a command, by their control names.
 enum class Command {
@@ -72,7 +72,7 @@ enum class Command {
     ChkMsgDisp,
 };
 
-class Main final : public QMainWindow, public vanta::MainWindowLink {
+class Main final : public QMainWindow, public MainWindowLink {
     Q_OBJECT
 
 public:
@@ -140,7 +140,7 @@ public:
     // ---- Selection and device lists
     bool ChkSelectProjList();
     bool SetAllProjInfo() override;
-    void SetGroupProjInfo(const vanta::GroupScheInfo& group) override;
+    void SetGroupProjInfo(const GroupScheInfo& group) override;
 
     // ---- Status cells
     void DispStateProjList(int row, int xportIndex, int kind) override;
@@ -156,7 +156,7 @@ public:
     // ---- Status bar
     std::string statusText() const;
 
-    // ---- vanta::MainWindowLink
+    // ---- MainWindowLink
     void setBusyPointer(bool busy) override;
     bool busyPointer() const override { return busy_; }
     void setCycleTimerEnabled(bool enabled) override;
@@ -234,4 +234,4 @@ private:
     bool busy_ = false;
 };
 
-} // namespace mainwin
+} // namespace vanta

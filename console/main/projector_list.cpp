@@ -7,8 +7,8 @@
 #include "console/core/ui/ui_services.h"
 #include "console/main/device_lists.h"
 #include "console/main/main_layout.h"
-#include "console/main/qt_text.h"
 #include "console/main/row_background.h"
+#include "console/widgets/qt_text.h"
 #include "platform/file_fields.h"
 #include "platform/product.h"
 
@@ -24,7 +24,7 @@
 #include <unordered_map>
 #include <utility>
 
-namespace mainwin {
+namespace vanta {
 
 namespace {
 
@@ -32,12 +32,12 @@ constexpr int kKeyRole = Qt::UserRole + 1;
 
 bool validRow(int row)
 {
-    return row >= 0 && row < vanta::kTableRows;
+    return row >= 0 && row < kTableRows;
 }
 
 void showMessage(std::string_view text)
 {
-    vanta::showMessageBox(std::string(text), vanta::kMbOk, std::string(platform::kProductName.view()));
+    showMessageBox(std::string(text), kMbOk, std::string(platform::kProductName.view()));
 }
 
 // A row of the list with these cells, not yet in it.
@@ -52,9 +52,9 @@ QTreeWidgetItem* newRowItem(const ListRow& cells)
 
 bool lampWarningAny(int row)
 {
-    const auto& list = vanta::state().LampChkList;
-    for (int k = 0; k < vanta::kLampChkGroups; ++k) {
-        const int slot = vanta::GetLampChkListIndex(k, row);
+    const auto& list = state().LampChkList;
+    for (int k = 0; k < kLampChkGroups; ++k) {
+        const int slot = GetLampChkListIndex(k, row);
         if (slot >= 0 && list[static_cast<std::size_t>(k)].cur.code[slot] == ST_LAMP_WARNING)
             return true;
     }
@@ -130,7 +130,7 @@ std::string GetStateText(int kind, int row)
 {
     if (!validRow(row))
         return "***";
-    const vanta::ProjInfo& info = vanta::state().ProjInfoTbl[static_cast<std::size_t>(row)];
+    const ProjInfo& info = state().ProjInfoTbl[static_cast<std::size_t>(row)];
     return GetStateText(kind, info.cur, info.prev);
 }
 
@@ -174,28 +174,28 @@ void ProjectorList::addRow(const std::vector<std::string>& f, int row, bool fail
     const std::optional<long> theft = numericValue(f.at(filefields::kProjTheftFlag));
     if (!theft)
         throw std::invalid_argument("theft-check flag is not a number");
-    vanta::ProjInfo& info = vanta::state().ProjInfoTbl[static_cast<std::size_t>(row)];
-    const int lang = vanta::settings().LangKind;
+    ProjInfo& info = state().ProjInfoTbl[static_cast<std::size_t>(row)];
+    const int lang = settings().LangKind;
 
     // The theft field counts by its number: "01" and " 1" show the mark too.
-    const vanta::ProjEntry entry{.name = f.at(filefields::kProjName),
-                                 .mac = f.at(filefields::kProjMac),
-                                 .ip = f.at(filefields::kProjIp),
-                                 .password = {},
-                                 .group = f.at(filefields::kProjGroup),
-                                 .mail = f.at(filefields::kProjMailFlag),
-                                 .theft = *theft == 1 ? "1" : "0"};
-    ListRow cells = vanta::projListRowCells(entry, projList_->topLevelItemCount() + 1);
-    cells[ColPower] = mainwin::GetStateText(CMD_POWER_STATUS, info.cur, info.prev);
-    cells[ColInput] = mainwin::GetStateText(CMD_INPUT_STATUS, info.cur, info.prev);
-    cells[ColMute] = mainwin::GetStateText(CMD_MUTE_STATUS, info.cur, info.prev);
+    const ProjEntry entry{.name = f.at(filefields::kProjName),
+                          .mac = f.at(filefields::kProjMac),
+                          .ip = f.at(filefields::kProjIp),
+                          .password = {},
+                          .group = f.at(filefields::kProjGroup),
+                          .mail = f.at(filefields::kProjMailFlag),
+                          .theft = *theft == 1 ? "1" : "0"};
+    ListRow cells = projListRowCells(entry, projList_->topLevelItemCount() + 1);
+    cells[ColPower] = GetStateText(CMD_POWER_STATUS, info.cur, info.prev);
+    cells[ColInput] = GetStateText(CMD_INPUT_STATUS, info.cur, info.prev);
+    cells[ColMute] = GetStateText(CMD_MUTE_STATUS, info.cur, info.prev);
     cells[ColLamp] = lampText(info.cur.lampTime, lang);
     QTreeWidgetItem* item = newRowItem(cells);
     projList_->addTopLevelItem(item);
     item->setSelected(false);
 
     const ColourPair pair =
-        rebuildColours(info.cur, *theft == 1, vanta::state().MuteNotReady, lampWarningAny(row), failedCounts);
+        rebuildColours(info.cur, *theft == 1, state().MuteNotReady, lampWarningAny(row), failedCounts);
     info.cur.lineColor = pair.text;
     changeListLineColor(item, pair.text, pair.background);
 }
@@ -211,7 +211,7 @@ void ProjectorList::addFilteredRows(const GroupFilter& filter, bool failedCounts
 
 void ProjectorList::applyRedisplay()
 {
-    vanta::ConsoleState& st = vanta::state();
+    ConsoleState& st = state();
     if (st.ReDispTopIndex > 0) {
         if (projList_->topLevelItemCount() < st.ReDispTopIndex)
             return; // both requests wait for the next rebuild
@@ -403,12 +403,12 @@ void ProjectorList::DispStateProjList(int row, int xportIndex, int kind, const G
     if (projList_->topLevelItemCount() == 0)
         return;
     std::string group;
-    if (vanta::GetProjGroupName(row, group))
+    if (GetProjGroupName(row, group))
         return;
     if (filter.index != 0 && group != filter.text)
         return;
     try {
-        const vanta::ConsoleState& st = vanta::state();
+        const ConsoleState& st = state();
         if (xportIndex < 0 || xportIndex >= BW_MAX_DEVICES || !validRow(row))
             throw std::out_of_range("device index");
         const char* rawMac = st.xportInfo.entries[xportIndex].mac;
@@ -425,15 +425,15 @@ void ProjectorList::DispStateProjList(int row, int xportIndex, int kind, const G
         if (!item)
             return;
 
-        vanta::ProjInfo& info = vanta::state().ProjInfoTbl[static_cast<std::size_t>(row)];
-        const vanta::ProjState& cur = info.cur;
+        ProjInfo& info = state().ProjInfoTbl[static_cast<std::size_t>(row)];
+        const ProjState& cur = info.cur;
         const int column = stateCellColumn(kind);
-        if (const auto text = stateCellText(kind, cur, vanta::settings().LangKind); text && column > 0)
+        if (const auto text = stateCellText(kind, cur, settings().LangKind); text && column > 0)
             item->setText(column, qs(*text));
 
         std::array<bool, 4> warnings{};
-        for (int k = 0; k < vanta::kLampChkGroups; ++k) {
-            const int slot = vanta::GetLampChkListIndex(k, row);
+        for (int k = 0; k < kLampChkGroups; ++k) {
+            const int slot = GetLampChkListIndex(k, row);
             warnings[static_cast<std::size_t>(k)] =
                 slot >= 0 && st.LampChkList[static_cast<std::size_t>(k)].cur.code[slot] == ST_LAMP_WARNING;
         }
@@ -443,7 +443,7 @@ void ProjectorList::DispStateProjList(int row, int xportIndex, int kind, const G
         changeListLineColor(item, pair.text, pair.background);
         repaint();
     } catch (const std::exception&) {
-        showMessage(errorText(vanta::settings().LangKind));
+        showMessage(errorText(settings().LangKind));
     }
 }
 
@@ -477,7 +477,7 @@ void ProjectorList::setBuiltinSorting(bool on, int column, bool ascending)
 void ProjectorList::ProjList_ColumnClick(int column)
 {
     QHeaderView* header = projList_->header();
-    vanta::ConsoleState& st = vanta::state();
+    ConsoleState& st = state();
     // The header flips its indicator by itself on a click; put back the one
     // that matches the list's real order.
     if (builtinSorting_)
@@ -521,7 +521,7 @@ QTreeWidgetItem* ProjectorList::readdRow(const ListRow& cells, Colour colour)
 
 void ProjectorList::runOwnOrder(int column, bool ascending)
 {
-    const int lang = vanta::settings().LangKind;
+    const int lang = settings().LangKind;
     const int n = projList_->topLevelItemCount();
     const bool ipOrderRuns = column == ColIp;
     if (ipOrderRuns)
@@ -557,7 +557,7 @@ void ProjectorList::runOwnOrder(int column, bool ascending)
 
     // Each row's own projector (by its MAC), for the stored text colours.
     std::unordered_map<std::string, int> rowOfMac;
-    if (column != ColIp && vanta::FileExists(vanta::kProjSettingFile)) {
+    if (column != ColIp && fileExists(kProjSettingFile)) {
         try {
             forEachProjectorLine([&](int r, const std::vector<std::string>& fields) {
                 if (fields.size() > filefields::kProjMac)
@@ -574,7 +574,7 @@ void ProjectorList::runOwnOrder(int column, bool ascending)
     };
 
     projList_->clear();
-    auto& tbl = vanta::state().ProjInfoTbl;
+    auto& tbl = state().ProjInfoTbl;
     for (int index : result.order) {
         const auto& cells = rows[static_cast<std::size_t>(index)];
         Colour colour = colours[static_cast<std::size_t>(index)];
@@ -590,7 +590,7 @@ void ProjectorList::runOwnOrder(int column, bool ascending)
             const int r = ownRow(cells);
             if (!validRow(r))
                 continue;
-            vanta::ProjState& cur = tbl[static_cast<std::size_t>(r)].cur;
+            ProjState& cur = tbl[static_cast<std::size_t>(r)].cur;
             const auto any = [&](int code) { return cur.power == code || cur.input == code || cur.mute == code; };
             if (any(ST_NO_ANSWER))
                 cur.lineColor = kWhite;
@@ -630,4 +630,4 @@ ListRow ProjectorList::sortListRow(int position) const
     return cellsOf(sortList_->topLevelItem(position - 1));
 }
 
-} // namespace mainwin
+} // namespace vanta

@@ -22,7 +22,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
-namespace mainwin {
+namespace vanta {
 
 // The cells of one row by column number (cell 0 has no text).
 using ListRow = std::array<std::string, kColumnCount>;
@@ -127,4 +127,4 @@ private:
     bool builtinAscending_ = true;
 };
 
-} // namespace mainwin
+} // namespace vanta

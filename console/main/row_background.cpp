@@ -6,26 +6,26 @@
 #include <algorithm>
 #include <unordered_map>
 
-namespace mainwin {
+namespace vanta {
 
 Colour rowBackgroundFor(const std::string& mac, int rowCount)
 {
-    return vanta::lineBackground(mac, rowCount);
+    return lineBackground(mac, rowCount);
 }
 
 void markRowBackground(int position)
 {
-    vanta::writeLineColor(position, {}, vanta::kKeepLineColor);
+    writeLineColor(position, {}, kKeepLineColor);
 }
 
 void setRowBackground(const std::vector<std::string>& macs, int position, Colour colour)
 {
-    auto& tbl = vanta::LineColorTbl();
+    auto& tbl = LineColorTbl();
     const int n = std::min(static_cast<int>(macs.size()), static_cast<int>(tbl.size()));
     // What each MAC shows now: the first entry with its key decides.
     std::unordered_map<std::string, Colour> current;
     for (int i = n - 1; i >= 0; --i) {
-        const vanta::LineColorInfo& e = tbl[static_cast<std::size_t>(i)];
+        const LineColorInfo& e = tbl[static_cast<std::size_t>(i)];
         current[e.key] = e.set ? e.colour : kWhite;
     }
     std::vector<Colour> colours(static_cast<std::size_t>(n), kWhite);
@@ -37,7 +37,7 @@ void setRowBackground(const std::vector<std::string>& macs, int position, Colour
     if (position >= 1 && position <= n)
         colours[static_cast<std::size_t>(position - 1)] = colour;
     for (int i = 0; i < n; ++i)
-        vanta::writeLineColor(i + 1, macs[static_cast<std::size_t>(i)], colours[static_cast<std::size_t>(i)]);
+        writeLineColor(i + 1, macs[static_cast<std::size_t>(i)], colours[static_cast<std::size_t>(i)]);
 }
 
-} // namespace mainwin
+} // namespace vanta

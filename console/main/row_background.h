@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace mainwin {
+namespace vanta {
 
 // The background stored for `mac` among the first `rowCount` entries: the
 // colour of the first entry with that key when it is set, else white.
-vanta::Colour rowBackgroundFor(const std::string& mac, int rowCount);
+Colour rowBackgroundFor(const std::string& mac, int rowCount);
 
 // Entry `position - 1` marked set; key and colour stay.
 void markRowBackground(int position);
@@ -24,6 +24,6 @@ void markRowBackground(int position);
 // row keeping the background its MAC had: after a sort, an insertion into a
 // sorted list or a status update of a moved row, no row loses its entry to
 // another row's position.
-void setRowBackground(const std::vector<std::string>& macs, int position, vanta::Colour colour);
+void setRowBackground(const std::vector<std::string>& macs, int position, Colour colour);
 
-} // namespace mainwin
+} // namespace vanta

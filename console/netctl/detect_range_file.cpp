@@ -84,14 +84,14 @@ std::vector<std::string> splitComma(const std::string& line)
 
 } // namespace
 
-DevRangeLoad LoadDevRangeSetting()
+DevRangeLoad loadDevRangeSetting()
 {
     DevRangeLoad load;
-    if (!FileExists(kDevRangeFile))
+    if (!fileExists(kDevRangeFile))
         return load;
     std::optional<std::vector<std::string>> lines;
     try {
-        lines = ReadTextLines(kDevRangeFile);
+        lines = readTextLines(kDevRangeFile);
     } catch (const std::exception&) {
         return load;
     }
@@ -110,19 +110,19 @@ DevRangeLoad LoadDevRangeSetting()
         for (int b = 0; b < kDevRangeBoxes; ++b) {
             if (static_cast<std::size_t>(b) + 1 >= fields.size())
                 return load;
-            row.ip[static_cast<std::size_t>(b)] = DevRangeBoxText(fields[static_cast<std::size_t>(b) + 1]);
+            row.ip[static_cast<std::size_t>(b)] = devRangeBoxText(fields[static_cast<std::size_t>(b) + 1]);
         }
         load.lines[n] = line;
     }
     return load;
 }
 
-DevRangeRows ReadDevRangeSetting()
+DevRangeRows readDevRangeSetting()
 {
-    return LoadDevRangeSetting().rows;
+    return loadDevRangeSetting().rows;
 }
 
-std::string DevRangeBoxText(const std::string& field)
+std::string devRangeBoxText(const std::string& field)
 {
     if (field.size() <= static_cast<std::size_t>(kDevRangeBoxChars) && (field.empty() || IsNumString(field)))
         return field;
@@ -134,7 +134,7 @@ std::string DevRangeBoxText(const std::string& field)
     return field;
 }
 
-std::vector<std::string> DevRangeLines(const DevRangeRows& rows, const DevRangeLoad* loaded)
+std::vector<std::string> devRangeLines(const DevRangeRows& rows, const DevRangeLoad* loaded)
 {
     std::vector<std::string> lines;
     for (std::size_t r = 0; r < kDevRangeRows; ++r) {
@@ -155,9 +155,9 @@ std::vector<std::string> DevRangeLines(const DevRangeRows& rows, const DevRangeL
     return lines;
 }
 
-bool WriteDevRangeSetting(const DevRangeRows& rows, const DevRangeLoad* loaded)
+bool writeDevRangeSetting(const DevRangeRows& rows, const DevRangeLoad* loaded)
 {
-    return ReplaceFileLinesRetrying(kDevRangeFile, DevRangeLines(rows, loaded), kScratchFile);
+    return replaceFileLinesRetrying(kDevRangeFile, devRangeLines(rows, loaded), kScratchFile);
 }
 
 bool CheckIPStrByParts(const std::string& text, bool checkRange)
@@ -166,7 +166,7 @@ bool CheckIPStrByParts(const std::string& text, bool checkRange)
         show(&DevRangeTexts::emptyMessage, kTitleSettings);
         return true;
     }
-    if (!IsHalfWidth(text) || text.size() > kDevRangeBoxChars || !IsNumString(text)) {
+    if (!isHalfWidth(text) || text.size() > kDevRangeBoxChars || !IsNumString(text)) {
         show(&DevRangeTexts::badValueMessage, kTitleSettings);
         return true;
     }
@@ -179,7 +179,7 @@ bool CheckIPStrByParts(const std::string& text, bool checkRange)
     return true;
 }
 
-std::optional<DevRangeFault> CheckDevRangeRows(const DevRangeRows& rows)
+std::optional<DevRangeFault> checkDevRangeRows(const DevRangeRows& rows)
 {
     for (int r = 0; r < kDevRangeRows; ++r) {
         const DevRangeRow& row = rows[static_cast<std::size_t>(r)];

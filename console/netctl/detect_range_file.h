@@ -47,27 +47,27 @@ struct DevRangeLoad {
 // (blanks and a sign around its digits allowed, so "01" and " 1" tick the
 // row); a line with fewer than six fields, or whose first field is not 0, 1
 // or 2, ends the reading there, and what that line gave before the fault
-// stays in its row. Each octet field shows as DevRangeBoxText gives it. A
+// stays in its row. Each octet field shows as devRangeBoxText gives it. A
 // missing or unreadable file gives empty rows. Never shows a message.
-DevRangeLoad LoadDevRangeSetting();
-DevRangeRows ReadDevRangeSetting();
+DevRangeLoad loadDevRangeSetting();
+DevRangeRows readDevRangeSetting();
 
 // The text a box shows for an octet field of the file: the field as it stands
 // when a box could hold it as typed (at most three digits, or empty);
 // otherwise, when it is a whole number whose value fits a box, that value
 // ("0010" and " 10" show 10); otherwise the field whole, so the save's
 // checks see and refuse what is really there instead of a cut of it.
-std::string DevRangeBoxText(const std::string& field);
+std::string devRangeBoxText(const std::string& field);
 
 // The 16 lines the window writes for `rows`: a row equal to the row `loaded`
 // showed for a line read whole gives that line unchanged; any other row gives
 // its flag and box texts.
-std::vector<std::string> DevRangeLines(const DevRangeRows& rows, const DevRangeLoad* loaded = nullptr);
+std::vector<std::string> devRangeLines(const DevRangeRows& rows, const DevRangeLoad* loaded = nullptr);
 
 // Replaces ./DevRangeSetting.csv through ./tmp.csv, retrying the replacement
 // as every data file rewrite does. False when it failed (file unchanged;
 // nothing shown).
-bool WriteDevRangeSetting(const DevRangeRows& rows, const DevRangeLoad* loaded = nullptr);
+bool writeDevRangeSetting(const DevRangeRows& rows, const DevRangeLoad* loaded = nullptr);
 
 // One octet as typed: true (refused) after its message box titled "Settings",
 // false when acceptable. Empty, not half-width, longer than three characters
@@ -84,6 +84,6 @@ struct DevRangeFault {
 
 // The save's checks of rows 0 to 15, in order: nullopt when every row may be
 // stored.
-std::optional<DevRangeFault> CheckDevRangeRows(const DevRangeRows& rows);
+std::optional<DevRangeFault> checkDevRangeRows(const DevRangeRows& rows);
 
 } // namespace vanta

@@ -184,7 +184,7 @@ void frmDeviceRange::applyAccessibleNames()
 
 void frmDeviceRange::loadRows()
 {
-    loaded_ = LoadDevRangeSetting();
+    loaded_ = loadDevRangeSetting();
     for (std::size_t r = 0; r < kDevRangeRows; ++r) {
         const DevRangeRow& row = loaded_.rows[r];
         chkDeviceRange[r]->setCheckState(row.enable == 1   ? Qt::Checked
@@ -218,12 +218,12 @@ void frmDeviceRange::BtnSet_Click()
     if (!state().OperateEnable)
         return;
     const DevRangeRows current = rows();
-    if (const auto fault = CheckDevRangeRows(current)) {
+    if (const auto fault = checkDevRangeRows(current)) {
         txtIp[static_cast<std::size_t>(fault->row)][static_cast<std::size_t>(fault->box)]->setFocus();
         skipSearch_ = true;
         return;
     }
-    if (!WriteDevRangeSetting(current, &loaded_)) {
+    if (!writeDevRangeSetting(current, &loaded_)) {
         showMessageBox(pickLang(settings().LangKind, kErrorJp, kErrorEn), kMbOk, "");
         skipSearch_ = true;
         return;

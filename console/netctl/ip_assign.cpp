@@ -92,7 +92,7 @@ int octetValue(const std::string& text)
 
 std::array<int, 4> maskValues(const std::string& text)
 {
-    const auto parts = SplitOctets(text);
+    const auto parts = splitOctets(text);
     return {octetValue(parts[0]), octetValue(parts[1]), octetValue(parts[2]), octetValue(parts[3])};
 }
 
@@ -182,7 +182,7 @@ std::unique_ptr<EndNote> noteUnconfirmed(const IpAssignInput& input)
                         : " ProjSetting.csv still holds the IP address " + input.OrgIpAddr + ".";
     const std::string prefix = projectorLabel(input.mac) + " :: ";
     return std::make_unique<EndNote>(
-        [prefix, message] { WriteEndNote(formatDateTime(clock().localNow()) + " " + prefix + message); });
+        [prefix, message] { writeEndNote(formatDateTime(clock().localNow()) + " " + prefix + message); });
 }
 
 // The verification found the projector at `detected`, not at the typed
@@ -264,7 +264,7 @@ IpAssignOutcome runAuto(const IpAssignInput& input, const std::array<std::string
     } else {
         const std::string code = AutoIpCode(input.chkAuto[0], input.chkAuto[1], input.chkAuto[2]);
         const auto m = maskValues(input.OrgSubnet);
-        const auto gw = SplitOctets(input.OrgGateway);
+        const auto gw = splitOctets(input.OrgGateway);
         ipSetupCall([&] {
             result = a.assignIPAll(wait, org, "0", "0", code.c_str(), "0", m[0], m[1], m[2], m[3], gw[0].c_str(),
                                    gw[1].c_str(), gw[2].c_str(), gw[3].c_str());
@@ -311,7 +311,7 @@ IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::stri
             return outcome;
         }
     }
-    const auto ip = SplitOctets(input.ipAddr);
+    const auto ip = splitOctets(input.ipAddr);
     constexpr std::array<bool, 4> kRangeChecked{true, false, false, true};
     for (std::size_t i = 0; i < ip.size(); ++i) {
         if (CheckIPStrByParts(ip[i], kRangeChecked[i])) {
@@ -324,7 +324,7 @@ IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::stri
         return outcome;
     }
     const auto m = maskValues(input.subnet);
-    if (MaskRuleBroken(m[0], m[1], m[2], m[3])) {
+    if (maskRuleBroken(m[0], m[1], m[2], m[3])) {
         show(kBadMaskJp, kBadMaskEn, kTitleSettings);
         outcome.focus = IpFocus::Subnet;
         return outcome;
@@ -345,7 +345,7 @@ IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::stri
     const BeamwireApi& a = api();
     const std::int32_t wait = settings().SearchTime;
     const char* org = input.OrgIpAddr.c_str();
-    const auto gw = SplitOctets(input.gateway);
+    const auto gw = splitOctets(input.gateway);
     int result = 0;
     std::unique_ptr<EndNote> note;
     if (verifyAfter)
@@ -409,7 +409,7 @@ std::string GetIpDigits(const std::string& text)
     return result;
 }
 
-std::optional<std::string> DefaultMask(const std::string& ip)
+std::optional<std::string> defaultMask(const std::string& ip)
 {
     const auto dot = ip.find('.');
     if (dot == std::string::npos)
@@ -428,7 +428,7 @@ std::optional<std::string> DefaultMask(const std::string& ip)
     return "255.255.255.0";
 }
 
-std::array<std::string, 4> SplitOctets(const std::string& text)
+std::array<std::string, 4> splitOctets(const std::string& text)
 {
     std::array<std::string, 4> parts;
     std::size_t start = 0;
@@ -466,7 +466,7 @@ std::string AutoIpCode(int dhcp, int autoIp, int bootp)
     return "6";
 }
 
-bool MaskRuleBroken(int m1, int m2, int m3, int m4)
+bool maskRuleBroken(int m1, int m2, int m3, int m4)
 {
     return m1 < m2 || m2 < m3 || m3 < m4 || (m1 != 255 && (m2 != 0 || m3 != 0 || m4 != 0)) ||
            (m2 != 255 && (m3 != 0 || m4 != 0)) || (m3 != 255 && m4 != 0);
@@ -484,7 +484,7 @@ void ipSetupCall(const std::function<void()>& call)
         throw ConsoleEnding();
 }
 
-IpSettingLoad LoadIpSetting(const std::string& ip)
+IpSettingLoad loadIpSetting(const std::string& ip)
 {
     IpSettingLoad load;
     load.OrgIpAddr = ip;
@@ -524,7 +524,7 @@ IpSettingLoad LoadIpSetting(const std::string& ip)
     load.OrgSubnet = maskText;
     load.OrgGateway = gatewayText;
     if (!ip.empty() && maskText.compare(0, 7, "0.0.0.0") == 0)
-        maskText = DefaultMask(ip).value_or(maskText);
+        maskText = defaultMask(ip).value_or(maskText);
     auto trim = [](const std::string& text) {
         const auto first = text.find_first_not_of(' ');
         if (first == std::string::npos)
@@ -544,7 +544,7 @@ IpSettingLoad LoadIpSetting(const std::string& ip)
     return load;
 }
 
-IpAssignOutcome RunIpAssign(const IpAssignInput& input, const std::function<void()>& rebuildList)
+IpAssignOutcome runIpAssign(const IpAssignInput& input, const std::function<void()>& rebuildList)
 {
     OperationOptions options;
     options.showDone = false;

@@ -34,12 +34,12 @@ std::string GetIpDigits(const std::string& text);
 // The class mask of an address text: first number below 128 "255.0.0.0",
 // 128 to 191 "255.255.0.0", 192 and above "255.255.255.0"; nullopt when the
 // text has no "." or its part before the first "." is not a whole number.
-std::optional<std::string> DefaultMask(const std::string& ip);
+std::optional<std::string> defaultMask(const std::string& ip);
 
 // The four pieces of a dotted text: before the first ".", between the first
 // and second, between the second and third, everything after the third
 // (missing pieces empty).
-std::array<std::string, 4> SplitOctets(const std::string& text);
+std::array<std::string, 4> splitOctets(const std::string& text);
 
 // The digit an XPort module gets as third octet of 0.0.n.0 in Auto mode, from
 // the states (0 clear, 1 ticked, 2 greyed) of "DHCP", "AUTO IP", "BOOTP".
@@ -48,7 +48,7 @@ std::string AutoIpCode(int dhcp, int autoIp, int bootp);
 // True when the mask octets are not one run of one-bits from the left, as far
 // as the octet order rules tell (the octet values themselves are checked by
 // ChkIpAddress).
-bool MaskRuleBroken(int m1, int m2, int m3, int m4);
+bool maskRuleBroken(int m1, int m2, int m3, int m4);
 
 // ---- Waits and library calls kept off the window's thread (window_wait.h):
 // the window paints and answers meanwhile, the operator's input waits. Both
@@ -81,7 +81,7 @@ struct IpSettingLoad {
 // Probes the projector at `ip` (the list's address) and reads its
 // configuration. A projector that answers nothing gives Manual mode with the
 // list's address, its class mask and gateway "0.0.0.0".
-IpSettingLoad LoadIpSetting(const std::string& ip);
+IpSettingLoad loadIpSetting(const std::string& ip);
 
 // ---- The assignment
 
@@ -109,6 +109,6 @@ struct IpAssignOutcome {
 // The OK button's procedure; does nothing while the console is busy.
 // `rebuildList` rebuilds the main list from the file (CmbGroup_Click); it
 // runs with the console idle, after a saved change.
-IpAssignOutcome RunIpAssign(const IpAssignInput& input, const std::function<void()>& rebuildList);
+IpAssignOutcome runIpAssign(const IpAssignInput& input, const std::function<void()>& rebuildList);
 
 } // namespace vanta

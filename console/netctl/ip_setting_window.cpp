@@ -43,7 +43,7 @@ frmIPSetting::frmIPSetting(std::string mac, const std::string& ip, std::function
         SetCaptionJp();
     else
         SetCaptionEn();
-    load_ = LoadIpSetting(ip);
+    load_ = loadIpSetting(ip);
     applyLoad();
 }
 
@@ -204,7 +204,7 @@ void frmIPSetting::TxtIpAddr_LostFocus()
     const std::string text = TxtIpAddr->text().toStdString();
     if (text.empty() || load_.OrgSubnet.compare(0, 7, "0.0.0.0") != 0)
         return;
-    if (const auto mask = DefaultMask(text))
+    if (const auto mask = defaultMask(text))
         TxtSubnet->setText(qs(*mask));
 }
 
@@ -222,7 +222,7 @@ void frmIPSetting::BtnSet_Click()
     input.ipAddr = TxtIpAddr->text().toStdString();
     input.subnet = TxtSubnet->text().toStdString();
     input.gateway = TxtGateway->text().toStdString();
-    const IpAssignOutcome outcome = RunIpAssign(input, rebuildList_);
+    const IpAssignOutcome outcome = runIpAssign(input, rebuildList_);
     switch (outcome.focus) {
     case IpFocus::IpAddr: TxtIpAddr->setFocus(); break;
     case IpFocus::Subnet: TxtSubnet->setFocus(); break;

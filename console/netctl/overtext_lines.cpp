@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace netctl {
+namespace vanta {
 
 CodeTables makeCodeTables()
 {
@@ -171,4 +171,4 @@ EntryVerdict checkEntry(std::u16string_view text, int caret, std::u16string_view
     return EntryVerdict{};
 }
 
-} // namespace netctl
+} // namespace vanta

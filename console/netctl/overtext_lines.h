@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace netctl {
+namespace vanta {
 
 inline constexpr int kGridRows = 13;
 inline constexpr int kGridColumns = 30;
@@ -95,4 +95,4 @@ struct EntryVerdict {
 // displays for `text`.
 EntryVerdict checkEntry(std::u16string_view text, int caret, std::u16string_view prevText, std::size_t shownLines);
 
-} // namespace netctl
+} // namespace vanta

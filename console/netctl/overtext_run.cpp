@@ -14,9 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace netctl {
-
-using namespace vanta;
+namespace vanta {
 
 StopResults& OvertextStopResult()
 {
@@ -71,7 +69,7 @@ OperationOptions overtextFrame()
 
 } // namespace
 
-void OvertextSend(const CodeTables& tables, const OvertextChoice& choice, bool textEmpty)
+void overtextSend(const CodeTables& tables, const OvertextChoice& choice, bool textEmpty)
 {
     OperationFrame frame(overtextFrame());
     if (!frame)
@@ -98,7 +96,7 @@ void OvertextSend(const CodeTables& tables, const OvertextChoice& choice, bool t
     }
 }
 
-void OvertextStopRun()
+void overtextStopRun()
 {
     // An old failure must never warn again: every pair starts from nothing.
     StopResults& results = OvertextStopResult();
@@ -114,19 +112,19 @@ void OvertextStopRun()
     }
 }
 
-void OvertextStop()
+void overtextStop()
 {
     OperationFrame frame(overtextFrame());
     if (frame)
-        OvertextStopRun();
+        overtextStopRun();
 }
 
-void OvertextClose()
+void overtextClose()
 {
     OperationFrame frame(overtextFrame());
     if (!frame)
         return;
-    OvertextStopRun();
+    overtextStopRun();
     mainWindow().setBusyPointer(false);
     for (const OvertextResultPair& pair : OvertextStopResult()) {
         if (pair.result == -1) {
@@ -136,4 +134,4 @@ void OvertextClose()
     }
 }
 
-} // namespace netctl
+} // namespace vanta

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-namespace netctl {
+namespace vanta {
 
 struct OvertextResultPair {
     std::int32_t number = 0;
@@ -24,17 +24,17 @@ StopResults& OvertextStopResult();
 // The Send button: builds the message from `choice` and runs it, in the
 // operation frame. `textEmpty` is the box's state (an empty box sends
 // nothing and says so). Does nothing while the console is busy.
-void OvertextSend(const CodeTables& tables, const OvertextChoice& choice, bool textEmpty);
+void overtextSend(const CodeTables& tables, const OvertextChoice& choice, bool textEmpty);
 
 // The stop run itself, inside a frame the caller holds: the stop line to
 // every registered projector; the results land in OvertextStopResult.
-void OvertextStopRun();
+void overtextStopRun();
 
-// The Stop button: OvertextStopRun in the operation frame.
-void OvertextStop();
+// The Stop button: overtextStopRun in the operation frame.
+void overtextStop();
 
 // The window's close: the stop in the operation frame and, when a projector
 // failed it, the warning. Does nothing but return while the console is busy.
-void OvertextClose();
+void overtextClose();
 
-} // namespace netctl
+} // namespace vanta

@@ -1,6 +1,6 @@
 #include "console/netctl/overtext_texts.h"
 
-namespace netctl {
+namespace vanta {
 
 namespace {
 
@@ -66,4 +66,4 @@ const OvertextTexts& overtextTexts(int langKind)
     return langKind == 0 ? kJapanese : kEnglish;
 }
 
-} // namespace netctl
+} // namespace vanta

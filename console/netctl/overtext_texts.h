@@ -8,7 +8,7 @@
 #include <array>
 #include <string_view>
 
-namespace netctl {
+namespace vanta {
 
 // The window's title and its large title label, the same in both languages.
 inline constexpr std::string_view kOvertextTitle = "Overtext";
@@ -51,4 +51,4 @@ struct OvertextTexts {
 // The text set of a language: 0 Japanese, any other value English.
 const OvertextTexts& overtextTexts(int langKind);
 
-} // namespace netctl
+} // namespace vanta

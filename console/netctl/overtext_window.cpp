@@ -24,9 +24,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
-namespace netctl {
-
-using vanta::qs;
+namespace vanta {
 
 namespace {
 
@@ -363,7 +361,7 @@ void frmOvertext::applyTexts(const OvertextTexts& t)
 void frmOvertext::Form_Load()
 {
     setWindowTitle(qs(kOvertextTitle));
-    setUpLanguage(vanta::settings().LangKind);
+    setUpLanguage(settings().LangKind);
     Combo_Horizontal->setCurrentIndex(0);
     Combo_Vertical->setCurrentIndex(0);
     ImageCombo_TextColor->setCurrentIndex(0);
@@ -438,41 +436,41 @@ void frmOvertext::Textbox_Change()
 
 void frmOvertext::BtnSend_Click()
 {
-    OvertextSend(tables_, choice(), Textbox->toPlainText().isEmpty());
+    overtextSend(tables_, choice(), Textbox->toPlainText().isEmpty());
 }
 
 void frmOvertext::BtnStop_Click()
 {
-    OvertextStop();
+    overtextStop();
 }
 
 void frmOvertext::BtnTxtboxclear_Click()
 {
-    if (vanta::state().OperateEnable)
+    if (state().OperateEnable)
         Textbox->clear();
 }
 
 void frmOvertext::BtnExit_Click()
 {
-    if (vanta::state().OperateEnable)
+    if (state().OperateEnable)
         close();
 }
 
 void frmOvertext::reject()
 {
     // Escape is the operator's close, refused while the console is busy.
-    if (vanta::state().OperateEnable)
+    if (state().OperateEnable)
         close();
 }
 
 void frmOvertext::closeEvent(QCloseEvent* event)
 {
-    if (event->spontaneous() && !vanta::state().OperateEnable) {
+    if (event->spontaneous() && !state().OperateEnable) {
         event->ignore();
         return;
     }
-    OvertextClose();
+    overtextClose();
     event->accept();
 }
 
-} // namespace netctl
+} // namespace vanta

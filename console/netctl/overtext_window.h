@@ -22,7 +22,7 @@ class QRadioButton;
 class QTextEdit;
 class QVBoxLayout;
 
-namespace netctl {
+namespace vanta {
 
 class frmOvertext final : public QDialog {
     Q_OBJECT
@@ -105,4 +105,4 @@ private:
     std::u16string PrevText;
 };
 
-} // namespace netctl
+} // namespace vanta

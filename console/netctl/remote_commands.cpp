@@ -16,9 +16,7 @@
 #include <exception>
 #include <stdexcept>
 
-namespace netctl {
-
-using namespace vanta;
+namespace vanta {
 
 namespace {
 
@@ -94,7 +92,7 @@ TerminalMasks RemoteSession::GetInputTerminal()
         IssueEntry& e = list.entries[i];
         std::int32_t status = 0;
         const int dev = e.xportIndex;
-        if (dev >= 0 && dev < BW_MAX_DEVICES && FindLastStatus(s.xportInfo.entries[dev].mac, status)) {
+        if (dev >= 0 && dev < BW_MAX_DEVICES && findLastStatus(s.xportInfo.entries[dev].mac, status)) {
             e.status = status;
         } else {
             e.status = 0;
@@ -164,7 +162,7 @@ void RemoteSession::work(RemoteCommand command)
         ReloadPower(CMD_POWER_STATUS);
         ReloadInput(CMD_INPUT_STATUS);
         // The window keeps painting during the pause, as in a refresh.
-        vanta::waitOffWindowThread(std::chrono::milliseconds(kMuteQueryPauseMs));
+        waitOffWindowThread(std::chrono::milliseconds(kMuteQueryPauseMs));
         ReloadMute(CMD_MUTE_STATUS);
         ReloadLamp();
         break;
@@ -197,4 +195,4 @@ bool RemoteSession::exitAllowed()
     return state().OperateEnable;
 }
 
-} // namespace netctl
+} // namespace vanta

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace netctl {
+namespace vanta {
 
 // The seven input buttons, in their order on the window.
 enum class InputButton { Comp1, Comp2, Video, SVideo, Digital1, Digital2, Network };
@@ -71,4 +71,4 @@ private:
     std::vector<TerminalMasks> masks_;
 };
 
-} // namespace netctl
+} // namespace vanta

@@ -1,6 +1,6 @@
 #include "console/netctl/remote_ctrl_texts.h"
 
-namespace netctl {
+namespace vanta {
 
 namespace {
 
@@ -74,4 +74,4 @@ const RemoteCtrlTexts& remoteCtrlTexts(int langKind)
     return langKind == 0 ? kJapanese : kEnglish;
 }
 
-} // namespace netctl
+} // namespace vanta

@@ -8,7 +8,7 @@
 #include <array>
 #include <string_view>
 
-namespace netctl {
+namespace vanta {
 
 // Captions of the seven input buttons in their order on the window, the same
 // in both languages.
@@ -49,4 +49,4 @@ struct RemoteCtrlTexts {
 // The text set of a language: 0 Japanese, any other value English.
 const RemoteCtrlTexts& remoteCtrlTexts(int langKind);
 
-} // namespace netctl
+} // namespace vanta

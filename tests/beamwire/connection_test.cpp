@@ -1,11 +1,10 @@
 // The TCP connection, the single send and receive of an exchange, and the
 // password challenge, against the projector simulator. A few cases here wait in
 // real time, because the connect and receive time-outs are kernel waits.
-#include "wire_fixture.h"
-
 #include "command_table.h"
 #include "connection.h"
 #include "support/private_net.h"
+#include "wire_fixture.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

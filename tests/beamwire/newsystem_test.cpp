@@ -4,10 +4,9 @@
 #include "beamwire.h"
 #include "blocks.h"
 #include "bw_clock.h"
+#include "projsim/udp_responder.h"
 #include "support/fake_clock.h"
 #include "support/netns.h"
-
-#include "projsim/udp_responder.h"
 
 #include <gtest/gtest.h>
 

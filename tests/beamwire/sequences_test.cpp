@@ -2,11 +2,10 @@
 // puts on the wire, set-and-verify, refusal retries, diagnosis, the lamp warning,
 // the readiness gate and the Overtext lines. Fixed sleeps run on the fake clock;
 // the sleep totals show that each path waited exactly its fixed waits.
-#include "wire_fixture.h"
-
 #include "connection.h"
 #include "sequences.h"
 #include "support/netns.h"
+#include "wire_fixture.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>

@@ -9,10 +9,9 @@
 
 #include "beamwire.h"
 #include "blocks.h"
-#include "support/netns.h"
-
 #include "projsim/udp_responder.h"
 #include "projsim/xport_module.h"
+#include "support/netns.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,8 @@
 // with only loopback, so nothing it sends leaves the machine and the process
 // names it looks for are its own.
 #include "platform/process.h"
-#include "projsim/tcp_projector.h"
-
 #include "program_fixture.h"
+#include "projsim/tcp_projector.h"
 #include "support/isolation.h"
 
 #include <gtest/gtest.h>

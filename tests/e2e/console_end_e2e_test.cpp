@@ -6,9 +6,8 @@
 // runs offscreen and on a virtual X display, alone in a pid and network
 // namespace of its own.
 #include "platform/process.h"
-#include "projsim/tcp_projector.h"
-
 #include "program_fixture.h"
+#include "projsim/tcp_projector.h"
 #include "support/deaf_listener.h"
 #include "support/isolation.h"
 #include "x_display.h"

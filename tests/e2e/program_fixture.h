@@ -7,7 +7,6 @@
 #pragma once
 
 #include "platform/process.h"
-
 #include "support/isolation.h"
 #include "support/text_files.h"
 #include "x_display.h"

@@ -6,7 +6,6 @@
 // the projector sits on a subnet where nothing ever answers, and the process
 // names looked for are only this test's.
 #include "platform/process.h"
-
 #include "program_fixture.h"
 #include "support/isolation.h"
 #include "support/private_net.h"

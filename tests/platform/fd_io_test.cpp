@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <string>
-
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <climits>
+#include <string>
 
 namespace {
 

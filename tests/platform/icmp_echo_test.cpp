@@ -1,17 +1,16 @@
 #include "platform/icmp_echo.h"
-
 #include "support/private_net.h"
 
 #include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
 
 #include <atomic>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <linux/capability.h>
-#include <sys/syscall.h>
 
 namespace {
 

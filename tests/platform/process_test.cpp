@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-#include <signal.h>
-#include <unistd.h>
 
 namespace {
 

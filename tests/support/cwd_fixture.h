@@ -5,7 +5,6 @@
 
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
-
 #include "support/fake_ui.h"
 
 #include <gtest/gtest.h>

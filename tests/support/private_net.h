@@ -6,17 +6,17 @@
 // CAP_SYS_ADMIN in the current user namespace); tests skip when unshare fails.
 #pragma once
 
-#include <functional>
-#include <initializer_list>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include <fcntl.h>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <thread>
+#include <vector>
 
 extern char** environ;
 

@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
-
 #include <gtest/gtest.h>
 
 #include <set>

@@ -2,7 +2,7 @@
 // saves a picture of it, for a look by eye. Usage: group_setting_shot LANG
 // OUT.png (LANG 0 Japanese, 1 English). Runs in a scratch working directory.
 #include "console/config/group_filter_link.h"
-#include "console/config/group_setting.h"
+#include "console/config/group_setting_window.h"
 #include "console/core/console_state.h"
 #include "console/core/files/data_files.h"
 #include "console/core/files/settings.h"

@@ -104,7 +104,7 @@ int main(int argc, char* argv[])
         box->close();
     });
     timer.start();
-    vanta::RunIpAssign(input, {});
+    vanta::runIpAssign(input, {});
     vanta::setMessageBoxService(nullptr);
     vanta::setClockForTesting(nullptr);
     if (status == 0)

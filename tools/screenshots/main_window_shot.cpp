@@ -84,7 +84,7 @@ int main(int argc, char* argv[])
     vanta::state().LampChkList[0].cur.number[7] = 7;
     vanta::state().LampChkList[0].cur.code[7] = -14;
 
-    mainwin::Main window;
+    vanta::Main window;
     if (lang == 0)
         window.SetCaptionJp();
     else

@@ -5,7 +5,7 @@
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
 #include "console/netctl/overtext_window.h"
-#include "console/netctl/remote_ctrl.h"
+#include "console/netctl/remote_ctrl_window.h"
 #include "shot_common.h"
 
 #include <QApplication>
@@ -32,11 +32,11 @@ int main(int argc, char* argv[])
 
     std::unique_ptr<QDialog> window;
     if (which == "remote") {
-        auto remote = std::make_unique<netctl::RemoteCtrl>(nullptr, [] { return false; });
+        auto remote = std::make_unique<vanta::RemoteCtrl>(nullptr, [] { return false; });
         remote->Form_Load();
         window = std::move(remote);
     } else {
-        auto overtext = std::make_unique<netctl::frmOvertext>();
+        auto overtext = std::make_unique<vanta::frmOvertext>();
         overtext->Form_Load();
         overtext->findChild<QTextEdit*>(QStringLiteral("Textbox"))
             ->setPlainText("Fire drill at 14:00\nPlease leave by exit B");

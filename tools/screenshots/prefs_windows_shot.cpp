@@ -49,11 +49,11 @@ int main(int argc, char* argv[])
 
     std::unique_ptr<QDialog> window;
     if (kWindow == "mail_setting")
-        window = std::make_unique<config::MailSetting>();
+        window = std::make_unique<vanta::MailSetting>();
     else if (kWindow == "system_settings")
-        window = std::make_unique<config::frmChangeIniFile>();
+        window = std::make_unique<vanta::frmChangeIniFile>();
     else
-        window = std::make_unique<config::About>();
+        window = std::make_unique<vanta::About>();
     window->show();
     return shot::grabWhenSettled(*window, out);
 }

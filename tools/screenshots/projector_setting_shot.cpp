@@ -4,9 +4,9 @@
 // LANG OUT.png (LANG 0 Japanese, 1 English). Runs in a scratch working
 // directory.
 #include "console/config/group_filter_link.h"
-#include "console/config/popup_menu.h"
+#include "console/config/popup_menu_window.h"
 #include "console/config/proj_list_link.h"
-#include "console/config/projector_setting.h"
+#include "console/config/projector_setting_window.h"
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
 #include "shot_common.h"

@@ -1,7 +1,7 @@
 // Alarmpane <list file> <language value>
 // Started by Watchpost for each report; shows the list and ends when its one
 // dialog closes.
-#include "watch/alarmpane/alarm_dialog.h"
+#include "watch/alarmpane/alarm_window.h"
 
 #include <QApplication>
 

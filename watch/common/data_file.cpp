@@ -2,12 +2,12 @@
 
 #include "platform/unique_fd.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace watch {
 namespace {

@@ -6,6 +6,13 @@
 #include "platform/time_zone.h"
 #include "platform/unique_fd.h"
 
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <condition_variable>
@@ -15,13 +22,6 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace watchpost {
 namespace {

@@ -8,11 +8,11 @@
 #include "watch/watchpost/watch_cycle.h"
 #include "watch/watchpost/watch_log.h"
 
-#include <cstdlib>
-#include <exception>
-
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
 
 namespace {
 

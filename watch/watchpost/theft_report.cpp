@@ -3,13 +3,13 @@
 #include "platform/fd_io.h"
 #include "platform/unique_fd.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace watchpost {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/icmp_echo.h"
 #include "platform/process.h"
+
 #include <algorithm>
 
 namespace watchpost {

@@ -4,12 +4,12 @@
 #include "platform/unique_fd.h"
 #include "watch/common/data_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace watchpost {
 namespace {

@@ -1,18 +1,18 @@
 #include "console/core/files/csv.h"
 
 #include "console/core/texts.h"
-
 #include "platform/fd_io.h"
 #include "platform/file_fields.h"
 #include "platform/file_read.h"
 #include "platform/text_lines.h"
 #include "platform/unique_fd.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
 
 namespace vanta {
 
@@ -86,7 +86,7 @@ std::vector<std::string> SplitCsvLine(std::string_view line)
     return fields;
 }
 
-std::string JoinCsvFields(const std::vector<std::string>& fields)
+std::string joinCsvFields(const std::vector<std::string>& fields)
 {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -97,22 +97,22 @@ std::string JoinCsvFields(const std::vector<std::string>& fields)
     return line;
 }
 
-bool FileExists(const std::string& path)
+bool fileExists(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path)
+std::optional<std::string> readFileBytes(const std::string& path)
 {
     // A file whose reading fails part-way is one that cannot be read, never a
     // shorter file that a rewrite would then make permanent.
     return platform::readWholeFile(path, platform::Links::Refuse);
 }
 
-std::optional<std::vector<std::string>> ReadTextLines(const std::string& path)
+std::optional<std::vector<std::string>> readTextLines(const std::string& path)
 {
-    const auto text = ReadFileBytes(path);
+    const auto text = readFileBytes(path);
     if (!text)
         return std::nullopt;
     return platform::splitLines(*text);
@@ -120,7 +120,7 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path)
 
 int GetCsvLineCount(int limit, const std::string& path)
 {
-    const auto lineCount = ScanDataFile(path, 0, [&](const std::vector<std::string>& lines) {
+    const auto lineCount = scanDataFile(path, 0, [&](const std::vector<std::string>& lines) {
         int count = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (++count == limit)
@@ -143,7 +143,7 @@ bool ChkCsvDuplicate(int col, const std::string& value, int maxRows, const std::
 bool ChkCsvDuplicate(int col, const std::function<bool(const std::string& field)>& same, int maxRows,
                      const std::string& path)
 {
-    const auto found = ScanDataFile(path, false, [&](const std::vector<std::string>& lines) {
+    const auto found = scanDataFile(path, false, [&](const std::vector<std::string>& lines) {
         int count = 0;
         for (const std::string& line : lines) {
             if (++count > maxRows)
@@ -168,7 +168,7 @@ bool GetProjGroupName(int row, std::string& group)
 {
     // Lines beyond index 200 are not looked at (the table has 201 rows).
     constexpr std::size_t kLastLineIndex = 200;
-    const auto notFound = ScanDataFile(kProjSettingFile, true, [&](const std::vector<std::string>& lines) {
+    const auto notFound = scanDataFile(kProjSettingFile, true, [&](const std::vector<std::string>& lines) {
         if (row < 0 || static_cast<std::size_t>(row) >= lines.size() || static_cast<std::size_t>(row) > kLastLineIndex)
             return true;
         group = SplitCsvLine(lines[static_cast<std::size_t>(row)]).at(filefields::kProjGroup);
@@ -194,7 +194,7 @@ std::string parentDir(const std::string& path)
 
 } // namespace
 
-mode_t NewFileMode(const std::string& path)
+mode_t newFileMode(const std::string& path)
 {
     const auto sameFile = [&](std::string_view name) {
         std::string_view p = path;
@@ -207,10 +207,10 @@ mode_t NewFileMode(const std::string& path)
     return sameFile(kProjSettingFile) || sameFile(kLogFile) ? 0600 : 0644;
 }
 
-bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& lines, const std::string& scratch,
-                      std::optional<mode_t> newFileMode)
+bool replaceFileLines(const std::string& path, const std::vector<std::string>& lines, const std::string& scratch,
+                      std::optional<mode_t> createMode)
 {
-    mode_t mode = newFileMode.value_or(NewFileMode(path));
+    mode_t mode = createMode.value_or(newFileMode(path));
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
         mode = st.st_mode & 07777;
@@ -220,7 +220,7 @@ bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& l
         text += line;
         text += kCrLf;
     }
-    return ReplaceFileBytes(path, text, scratch, mode);
+    return replaceFileBytes(path, text, scratch, mode);
 }
 
 namespace {
@@ -238,7 +238,7 @@ void setReplaceFaultForTesting(std::function<bool(const std::string& path)> faul
     replaceFault() = std::move(fault);
 }
 
-bool ReplaceFileBytes(const std::string& path, const std::string& bytes, const std::string& scratch, mode_t mode)
+bool replaceFileBytes(const std::string& path, const std::string& bytes, const std::string& scratch, mode_t mode)
 {
     // A link in the data file's place is left alone: replacing it would put
     // whatever it pointed at, read or not, where the operator keeps a link.
@@ -270,15 +270,15 @@ bool ReplaceFileBytes(const std::string& path, const std::string& bytes, const s
     return true;
 }
 
-bool RewriteFileLines(const std::string& path, const std::function<void(std::vector<std::string>& lines)>& edit,
+bool rewriteFileLines(const std::string& path, const std::function<void(std::vector<std::string>& lines)>& edit,
                       const std::string& scratch)
 {
-    auto lines = ReadTextLines(path);
+    auto lines = readTextLines(path);
     if (!lines)
         return false;
     if (edit)
         edit(*lines);
-    return ReplaceFileLines(path, *lines, scratch);
+    return replaceFileLines(path, *lines, scratch);
 }
 
 } // namespace vanta

@@ -9,12 +9,13 @@
 
 #include "platform/product.h"
 
+#include <sys/types.h>
+
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace vanta {
@@ -46,29 +47,29 @@ std::string AddCsvQuote(std::string_view text);
 std::vector<std::string> SplitCsvLine(std::string_view line);
 
 // Joins fields, each in written form, with commas.
-std::string JoinCsvFields(const std::vector<std::string>& fields);
+std::string joinCsvFields(const std::vector<std::string>& fields);
 
 // The bytes of a data file as they stand; nullopt when it cannot be opened or
 // read to its end. A data file is never read through a symlink: a link in its
 // place counts as a file that cannot be opened.
-std::optional<std::string> ReadFileBytes(const std::string& path);
+std::optional<std::string> readFileBytes(const std::string& path);
 
 // The lines of a file (platform/text_lines.h gives the line ends); nullopt
 // when it cannot be opened or read.
-std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
+std::optional<std::vector<std::string>> readTextLines(const std::string& path);
 
-bool FileExists(const std::string& path);
+bool fileExists(const std::string& path);
 
 // The reading frame of the console's data-file readers: a missing file gives
 // `missing`; otherwise `scan` gets the file's lines. nullopt when the file
 // cannot be read or `scan` throws (a line too long, a field that is not there:
 // throw std::out_of_range or use .at()); the caller reports that failure.
-template <class T, class Scan> std::optional<T> ScanDataFile(const std::string& path, T missing, Scan&& scan)
+template <class T, class Scan> std::optional<T> scanDataFile(const std::string& path, T missing, Scan&& scan)
 {
-    if (!FileExists(path))
+    if (!fileExists(path))
         return missing;
     try {
-        if (const auto lines = ReadTextLines(path))
+        if (const auto lines = readTextLines(path))
             return scan(*lines);
     } catch (const std::exception&) {
         // A line the scan cannot take makes the file unreadable as a whole.
@@ -97,24 +98,24 @@ bool GetProjGroupName(int row, std::string& group);
 // Permission bits of a data file a rewrite creates: 0600 for the files that
 // hold what only the operator should read (the projector file with its
 // password field, the log), 0644 for the others.
-mode_t NewFileMode(const std::string& path);
+mode_t newFileMode(const std::string& path);
 
 // Replaces the data file `path` with `lines` (each written with CR LF):
 // removes a stale scratch file, creates `scratch` exclusively (never through
 // a symlink), writes and fsyncs it and renames it over `path`. The new file
-// keeps the permission bits of the file it replaces (`newFileMode`, else
-// NewFileMode, when there was none). A symlink at `path` is never replaced or
+// keeps the permission bits of the file it replaces (`createMode`, else
+// newFileMode, when there was none). A symlink at `path` is never replaced or
 // written through: the rewrite fails. On failure the data file is left as it
 // was and false is returned; nothing is shown.
-bool ReplaceFileLines(const std::string& path, const std::vector<std::string>& lines,
-                      const std::string& scratch = kScratchFile, std::optional<mode_t> newFileMode = std::nullopt);
+bool replaceFileLines(const std::string& path, const std::vector<std::string>& lines,
+                      const std::string& scratch = kScratchFile, std::optional<mode_t> createMode = std::nullopt);
 
 // The same replacement with `bytes` exactly as the new contents and `mode` as
 // the new file's permission bits.
-bool ReplaceFileBytes(const std::string& path, const std::string& bytes, const std::string& scratch, mode_t mode);
+bool replaceFileBytes(const std::string& path, const std::string& bytes, const std::string& scratch, mode_t mode);
 
-// Test seam: when set, asked by every replacement (ReplaceFileLines,
-// ReplaceFileBytes) just before it renames its scratch file over `path`; true
+// Test seam: when set, asked by every replacement (replaceFileLines,
+// replaceFileBytes) just before it renames its scratch file over `path`; true
 // makes that attempt fail there, as a folder turned read-only or a failing
 // disk would: the scratch file goes, the data file stays as it was. nullptr
 // ends it.
@@ -124,7 +125,7 @@ void setReplaceFaultForTesting(std::function<bool(const std::string& path)> faul
 // or add lines, and replaces the file as above. False (file unchanged) when it
 // cannot be read or replaced; exceptions from `edit` propagate with the file
 // unchanged.
-bool RewriteFileLines(const std::string& path, const std::function<void(std::vector<std::string>& lines)>& edit,
+bool rewriteFileLines(const std::string& path, const std::function<void(std::vector<std::string>& lines)>& edit,
                       const std::string& scratch = kScratchFile);
 
 } // namespace vanta

@@ -4,10 +4,11 @@
 #include "console/core/files/data_files.h"
 #include "console/core/files/dropped_lines.h"
 
+#include <sys/stat.h>
+
 #include <exception>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace vanta {
@@ -29,9 +30,9 @@ void makePrivate(const char* path)
 // is none.
 std::optional<std::vector<std::string>> everyLine(const DataFileKind& file)
 {
-    if (!FileExists(file.path))
+    if (!fileExists(file.path))
         return std::vector<std::string>{};
-    return ReadTextLines(file.path);
+    return readTextLines(file.path);
 }
 
 } // namespace
@@ -39,11 +40,11 @@ std::optional<std::vector<std::string>> everyLine(const DataFileKind& file)
 DataLines readDataLines(const DataFileKind& file)
 {
     DataLines read;
-    if (!FileExists(file.path)) {
+    if (!fileExists(file.path)) {
         read.status = file.missingIsEmpty ? DataFileStatus::Done : DataFileStatus::Missing;
         return read;
     }
-    auto lines = ReadTextLines(file.path);
+    auto lines = readTextLines(file.path);
     if (!lines)
         return read;
     read.status = DataFileStatus::Done;
@@ -66,18 +67,18 @@ DataFileResult writeDataLines(const DataFileKind& file, std::size_t readLines, c
                               bool keepCopy)
 {
     DataFileResult result;
-    if (!SetAsideDroppedLines(file.path, readLines, &result.keptCopy))
+    if (!setAsideDroppedLines(file.path, readLines, &result.keptCopy))
         return result;
     if (keepCopy && !result.keptCopy) {
-        if (!KeepFileBeside(file.path))
+        if (!keepFileBeside(file.path))
             return result;
         result.keptCopy = true;
     }
     if (file.privateFile)
         makePrivate(file.path);
     const mode_t mode = file.privateFile ? kPrivateMode : kSharedMode;
-    const bool replaced = file.retried ? ReplaceFileLinesRetrying(file.path, lines, kScratchFile, mode)
-                                       : ReplaceFileLines(file.path, lines, kScratchFile, mode);
+    const bool replaced = file.retried ? replaceFileLinesRetrying(file.path, lines, kScratchFile, mode)
+                                       : replaceFileLines(file.path, lines, kScratchFile, mode);
     if (replaced)
         result.status = DataFileStatus::Done;
     return result;
@@ -94,7 +95,7 @@ DataFileResult checkDataRoom(const DataFileKind& file)
     return result;
 }
 
-DataFileResult AppendDataLine(const DataFileKind& file, const std::string& line)
+DataFileResult appendDataLine(const DataFileKind& file, const std::string& line)
 {
     DataFileResult result;
     auto lines = everyLine(file);
@@ -118,7 +119,7 @@ DataFileResult AppendDataLine(const DataFileKind& file, const std::string& line)
 }
 
 DataFileResult
-RewriteDataFile(const DataFileKind& file,
+rewriteDataFile(const DataFileKind& file,
                 const std::function<LineChange(const std::vector<std::string>& fields, const std::string& line)>& edit)
 {
     DataFileResult result;
@@ -154,7 +155,7 @@ RewriteDataFile(const DataFileKind& file,
     return result;
 }
 
-DataFileResult RewriteDataLines(const DataFileKind& file,
+DataFileResult rewriteDataLines(const DataFileKind& file,
                                 const std::function<void(std::vector<std::string>& lines)>& edit)
 {
     DataFileResult result;
@@ -172,7 +173,7 @@ DataFileResult RewriteDataLines(const DataFileKind& file,
     return writeDataLines(file, readLines, read.lines);
 }
 
-DataFileResult FindDataLines(const DataFileKind& file,
+DataFileResult findDataLines(const DataFileKind& file,
                              const std::function<bool(const std::vector<std::string>& fields)>& matches)
 {
     DataFileResult result;

@@ -7,7 +7,7 @@
 // The data of such a file ends at its first empty line, and at the limit of
 // its kind: what follows is never written back. Before a write that would
 // leave such lines out, the file as it was is kept beside it as <file>.bak,
-// and the error message window says so (SetAsideDroppedLines). A write goes
+// and the error message window says so (setAsideDroppedLines). A write goes
 // through the core's safe replacement (./tmp.csv created exclusively, synced,
 // renamed over the file; a stale tmp.csv goes first). A file that cannot be
 // read, a damaged line or a scratch file that cannot be written leaves the
@@ -132,7 +132,7 @@ DataFileResult checkDataRoom(const DataFileKind& file);
 // Appends `line` behind the lines before the file's first empty line. Full
 // when the file already holds maxLines lines or more, counting every line; a
 // missing file counts none and is created. rows holds the new line's row.
-DataFileResult AppendDataLine(const DataFileKind& file, const std::string& line);
+DataFileResult appendDataLine(const DataFileKind& file, const std::string& line);
 
 // Reads the data (readDataLines), hands each line with its fields
 // (SplitCsvLine) to `edit` and writes the file anew. `edit` may throw
@@ -140,19 +140,19 @@ DataFileResult AppendDataLine(const DataFileKind& file, const std::string& line)
 // file stays as it was. A rewrite in which no line changes still writes the
 // file.
 DataFileResult
-RewriteDataFile(const DataFileKind& file,
+rewriteDataFile(const DataFileKind& file,
                 const std::function<LineChange(const std::vector<std::string>& fields, const std::string& line)>& edit);
 
-// Reads the data as RewriteDataFile does, lets `edit` change the list as a
+// Reads the data as rewriteDataFile does, lets `edit` change the list as a
 // whole (add, remove or move lines) and writes the file anew. `edit` may throw
 // (std::exception): the rewrite then fails and the file stays as it was. rows
 // stays empty.
-DataFileResult RewriteDataLines(const DataFileKind& file,
+DataFileResult rewriteDataLines(const DataFileKind& file,
                                 const std::function<void(std::vector<std::string>& lines)>& edit);
 
-// Reads the data as RewriteDataFile does, without writing it: rows holds the
+// Reads the data as rewriteDataFile does, without writing it: rows holds the
 // lines for which `matches` is true. `matches` may throw like `edit`.
-DataFileResult FindDataLines(const DataFileKind& file,
+DataFileResult findDataLines(const DataFileKind& file,
                              const std::function<bool(const std::vector<std::string>& fields)>& matches);
 
 } // namespace vanta

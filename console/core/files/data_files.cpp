@@ -107,14 +107,14 @@ ScheReadResult ReadScheSetting()
 bool ConvertProjCsv(bool* setAside)
 {
     const DataFileResult result =
-        RewriteDataFile(kProjUpgradeKind, [](const std::vector<std::string>& fields, const std::string&) {
+        rewriteDataFile(kProjUpgradeKind, [](const std::vector<std::string>& fields, const std::string&) {
             if (fields.size() >= kProjFields)
                 return LineChange::keep();
             if (fields.size() < kProjFieldsOld)
                 throw std::out_of_range("projector line");
             std::vector<std::string> line = fields;
             line.push_back("1"); // the theft-check flag, on
-            return LineChange::replace(JoinCsvFields(line));
+            return LineChange::replace(joinCsvFields(line));
         });
     if (setAside)
         *setAside = result.keptCopy;
@@ -133,7 +133,7 @@ bool CheckProjGroup(const std::vector<std::string>& filterItems, bool copyKept)
     // projectors each lost.
     std::vector<std::pair<std::string, int>> cleared;
     const DataFileResult result =
-        RewriteDataFile(kProjTableKind, [&](const std::vector<std::string>& fields, const std::string&) {
+        rewriteDataFile(kProjTableKind, [&](const std::vector<std::string>& fields, const std::string&) {
             const std::string& group = fields.at(kProjGroup);
             if (std::find(filterItems.begin(), filterItems.end(), group) != filterItems.end())
                 return LineChange::keep();
@@ -141,7 +141,7 @@ bool CheckProjGroup(const std::vector<std::string>& filterItems, bool copyKept)
             std::vector<std::string> line(fields.begin(), fields.begin() + kProjFields);
             line[kProjGroup].clear();
             if (group.empty())
-                return LineChange::replace(JoinCsvFields(line));
+                return LineChange::replace(joinCsvFields(line));
             auto it = std::find_if(cleared.begin(), cleared.end(), [&](const auto& c) { return c.first == group; });
             if (it == cleared.end())
                 cleared.emplace_back(group, 1);
@@ -152,7 +152,7 @@ bool CheckProjGroup(const std::vector<std::string>& filterItems, bool copyKept)
             // projector's group after a change of the group file that did not
             // go through. The copy the upgrade made at this start holds it
             // already.
-            return LineChange::replace(JoinCsvFields(line), !copyKept);
+            return LineChange::replace(joinCsvFields(line), !copyKept);
         });
     if (result.status == DataFileStatus::Missing)
         return false;
@@ -184,7 +184,7 @@ bool SaveProjPreData()
         for (std::size_t n = 0; n < lines.size(); ++n) {
             const auto fields = SplitCsvLine(lines[n]);
             const ProjState& cur = table[n].cur;
-            out.push_back(JoinCsvFields({fields.at(kProjMac), std::to_string(cur.lineColor), std::to_string(cur.power),
+            out.push_back(joinCsvFields({fields.at(kProjMac), std::to_string(cur.lineColor), std::to_string(cur.power),
                                          std::to_string(cur.input), std::to_string(cur.mute), cur.lampTime,
                                          std::to_string(cur.lampState)}));
         }
@@ -192,18 +192,18 @@ bool SaveProjPreData()
         // The lines built before the damaged one are still saved.
         ok = false;
     }
-    if (!ReplaceFileLinesRetrying(kProjPreDataFile, out, kProjPreDataScratch))
+    if (!replaceFileLinesRetrying(kProjPreDataFile, out, kProjPreDataScratch))
         ok = false;
     if (!ok)
         showErrorMain();
     return ok;
 }
 
-bool ReplaceFileLinesRetrying(const std::string& path, const std::vector<std::string>& lines,
-                              const std::string& scratch, mode_t newFileMode)
+bool replaceFileLinesRetrying(const std::string& path, const std::vector<std::string>& lines,
+                              const std::string& scratch, mode_t createMode)
 {
     for (int attempt = 0;; ++attempt) {
-        if (ReplaceFileLines(path, lines, scratch, newFileMode))
+        if (replaceFileLines(path, lines, scratch, createMode))
             return true;
         if (attempt == kReplaceRetries)
             return false;

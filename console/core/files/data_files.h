@@ -4,10 +4,11 @@
 // every projector in ProjPreData.csv.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace vanta {
@@ -82,8 +83,8 @@ bool SaveProjPreData();
 
 // Replaces `path` with `lines` through `scratch`, trying again after 100 ms up
 // to 10 more times while the replacement fails (the watch may hold the file a
-// moment). A new file gets `newFileMode`. False when every attempt failed.
-bool ReplaceFileLinesRetrying(const std::string& path, const std::vector<std::string>& lines,
-                              const std::string& scratch, mode_t newFileMode = 0644);
+// moment). A new file gets `createMode`. False when every attempt failed.
+bool replaceFileLinesRetrying(const std::string& path, const std::vector<std::string>& lines,
+                              const std::string& scratch, mode_t createMode = 0644);
 
 } // namespace vanta

@@ -5,7 +5,6 @@
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
-
 #include "platform/text_lines.h"
 
 #include <sys/stat.h>
@@ -24,24 +23,24 @@ std::string setAsideMessage(std::size_t count, const std::string& path, const st
 
 } // namespace
 
-bool KeepFileBeside(const std::string& path)
+bool keepFileBeside(const std::string& path)
 {
-    const auto bytes = ReadFileBytes(path);
+    const auto bytes = readFileBytes(path);
     if (!bytes)
         return false;
     struct stat st {};
     const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
     const std::string copy = path + ".bak";
-    return ReplaceFileBytes(copy, *bytes, copy + ".tmp", mode);
+    return replaceFileBytes(copy, *bytes, copy + ".tmp", mode);
 }
 
-bool SetAsideDroppedLines(const std::string& path, std::size_t keptLines, bool* copied)
+bool setAsideDroppedLines(const std::string& path, std::size_t keptLines, bool* copied)
 {
     if (copied)
         *copied = false;
-    if (!FileExists(path))
+    if (!fileExists(path))
         return true; // nothing there to lose
-    const auto bytes = ReadFileBytes(path);
+    const auto bytes = readFileBytes(path);
     if (!bytes)
         return false;
     const auto lines = platform::splitLines(*bytes);
@@ -51,7 +50,7 @@ bool SetAsideDroppedLines(const std::string& path, std::size_t keptLines, bool* 
     if (dropped == 0)
         return true;
 
-    if (!KeepFileBeside(path))
+    if (!keepFileBeside(path))
         return false;
     if (copied)
         *copied = true;

@@ -29,9 +29,9 @@ bool WriteIniFile()
     const Settings& values = settings();
 
     const std::string path = kIniFileName;
-    bool ok = FileExists(path);
+    bool ok = fileExists(path);
     if (ok) {
-        auto lines = ReadTextLines(path);
+        auto lines = readTextLines(path);
         ok = lines.has_value();
         if (ok) {
             for (std::string& line : *lines) {
@@ -41,7 +41,7 @@ bool WriteIniFile()
                 else if (text.starts_with(kSettingModeKey) && values.SettingMode == 1)
                     line = "SettingMode=0";
             }
-            ok = ReplaceFileLines(path, *lines, path + ".tmp");
+            ok = replaceFileLines(path, *lines, path + ".tmp");
         }
     }
     if (!ok)

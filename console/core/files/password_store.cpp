@@ -9,18 +9,18 @@
 #include "console/core/runs/window_wait.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
-
 #include "platform/codepage.h"
 #include "platform/file_fields.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace vanta {
@@ -160,16 +160,16 @@ void setPasswordPromptLink(PasswordPromptLink* link)
 std::int32_t fnLoadPassword()
 {
     g_loadFailed = true;
-    if (!FileExists(kProjSettingFile))
+    if (!fileExists(kProjSettingFile))
         return -1;
     if (!beamwireApi().getPasswordData)
         return 0;
-    if (!FileExists(kPasswdFile) && !createEmptyPasswd())
+    if (!fileExists(kPasswdFile) && !createEmptyPasswd())
         return 0;
     makePrivate(kPasswdFile);
 
-    const auto stored = ReadTextLines(kPasswdFile);
-    const auto projLines = ReadTextLines(kProjSettingFile);
+    const auto stored = readTextLines(kPasswdFile);
+    const auto projLines = readTextLines(kProjSettingFile);
     if (!stored || !projLines)
         return 0;
     const std::vector<std::string> macs = registeredMacs(*projLines);
@@ -256,7 +256,7 @@ void fnSavePassword()
     }
 
     makePrivate(kPasswdFile);
-    if (ReplaceFileLines(kPasswdFile, lines, kPasswdScratch, kPrivateMode))
+    if (replaceFileLines(kPasswdFile, lines, kPasswdScratch, kPrivateMode))
         makePrivate(kPasswdFile);
 }
 

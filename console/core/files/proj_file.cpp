@@ -43,7 +43,7 @@ DataFileResult setFieldWhere(int keyNo, int field, const std::string& value,
 {
     if (field < 0 || field >= kProjFields)
         return {};
-    return RewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
+    return rewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
         if (!matches(keyField(fields, keyNo)))
             return LineChange::keep();
         std::vector<std::string> changed = fields;
@@ -58,7 +58,7 @@ DataFileResult setFieldWhere(int keyNo, int field, const std::string& value,
 template <class Same> bool otherLineHolds(int field, const std::string& ownMac, Same same)
 {
     bool found = false;
-    FindDataLines(kProjSettingKind, [&](const std::vector<std::string>& fields) {
+    findDataLines(kProjSettingKind, [&](const std::vector<std::string>& fields) {
         if (found || fields.size() <= static_cast<std::size_t>(std::max(field, static_cast<int>(PROJ_FIELD_MAC))))
             return false;
         if (!ownMac.empty() && fields[PROJ_FIELD_MAC] == ownMac)
@@ -92,7 +92,7 @@ std::optional<std::string> MakeProjLine(const std::vector<std::string>& fields)
     if (!password)
         return std::nullopt;
     line[PROJ_FIELD_PASSWORD] = std::move(*password);
-    return JoinCsvFields(line);
+    return joinCsvFields(line);
 }
 
 DataFileResult checkProjRoom()
@@ -113,7 +113,7 @@ DataFileResult checkProjRoom()
 DataFileResult findProjLine(const std::string& mac, std::vector<std::string>& fields)
 {
     fields.clear();
-    DataFileResult result = FindDataLines(kProjSettingKind, [&](const std::vector<std::string>& line) {
+    DataFileResult result = findDataLines(kProjSettingKind, [&](const std::vector<std::string>& line) {
         if (!fields.empty() || line.size() < static_cast<std::size_t>(kProjFields) || line[PROJ_FIELD_MAC] != mac)
             return false;
         fields = line;
@@ -152,7 +152,7 @@ DataFileResult AddProjSetting(const ProjEntry& entry)
         {entry.name, entry.mac, entry.ip, entry.password, entry.group, entry.mail, kSourceByHand, entry.theft});
     if (!line)
         return {};
-    const DataFileResult result = AppendDataLine(kProjSettingKind, *line);
+    const DataFileResult result = appendDataLine(kProjSettingKind, *line);
     // The row starts afresh, in blue, once the line is really there.
     if (result.ok() && !result.rows.empty() && isProjectorRow(result.rows.front())) {
         ProjInfo& info = state().ProjInfoTbl[static_cast<std::size_t>(result.rows.front())];
@@ -165,7 +165,7 @@ DataFileResult AddProjSetting(const ProjEntry& entry)
 DataFileResult SaveProjSetting(const std::string& mac, const std::string& oldIp, const ProjEntry& entry)
 {
     const DataFileResult result =
-        RewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
+        rewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
             if (keyField(fields, PROJ_FIELD_MAC) != mac)
                 return LineChange::keep();
             const std::string& source = fields.at(PROJ_FIELD_SOURCE);
@@ -189,7 +189,7 @@ DataFileResult SaveProjSetting(const std::string& mac, const std::string& oldIp,
 DataFileResult DeleteProjSetting(const std::string& name, const std::string& mac)
 {
     const DataFileResult result =
-        RewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
+        rewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
             if (keyField(fields, PROJ_FIELD_NAME) == name && keyField(fields, PROJ_FIELD_MAC) == mac)
                 return LineChange::drop();
             return LineChange::keep();
@@ -198,7 +198,7 @@ DataFileResult DeleteProjSetting(const std::string& name, const std::string& mac
     // the last row removed up, so each row number still means the old file.
     if (result.ok()) {
         for (auto it = result.rows.rbegin(); it != result.rows.rend(); ++it) {
-            DelProjInfoRow(*it);
+            delProjInfoRow(*it);
             DelLampChkInfo(*it);
         }
     }

@@ -27,26 +27,26 @@ std::optional<int> MakeScheFields(const WeekScheEdit& week, std::string& fields)
     return std::nullopt;
 }
 
-std::string MakeScheLine(const std::string& name, const std::string& fields)
+std::string makeScheLine(const std::string& name, const std::string& fields)
 {
     return AddCsvQuote(name) + "," + fields;
 }
 
-DataFileResult AddScheSetting(const std::string& line)
+DataFileResult addScheSetting(const std::string& line)
 {
-    return AppendDataLine(kScheSettingKind, line);
+    return appendDataLine(kScheSettingKind, line);
 }
 
-DataFileResult ReplaceScheSetting(const std::string& oldName, const std::string& line)
+DataFileResult replaceScheSetting(const std::string& oldName, const std::string& line)
 {
-    return RewriteDataFile(kScheSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
+    return rewriteDataFile(kScheSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
         return fields.at(filefields::kScheGroupName) == oldName ? LineChange::replace(line) : LineChange::keep();
     });
 }
 
-DataFileResult DeleteScheSetting(const std::string& name)
+DataFileResult deleteScheSetting(const std::string& name)
 {
-    return RewriteDataFile(kScheSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
+    return rewriteDataFile(kScheSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
         return fields.at(filefields::kScheGroupName) == name ? LineChange::drop() : LineChange::keep();
     });
 }

@@ -68,18 +68,18 @@ std::string twoDigits(int value);
 std::optional<int> MakeScheFields(const WeekScheEdit& week, std::string& fields);
 
 // The group's line: the quoted name, a comma and the 42 fields.
-std::string MakeScheLine(const std::string& name, const std::string& fields);
+std::string makeScheLine(const std::string& name, const std::string& fields);
 
 // Appends a group's line. Full when the file holds 200 lines or more, every
 // line counted (checkDataRoom(kScheSettingKind) asks the same beforehand).
-DataFileResult AddScheSetting(const std::string& line);
+DataFileResult addScheSetting(const std::string& line);
 
 // Writes `line` in place of every line whose name field equals `oldName`;
 // every other line is copied as read. rows: the rows replaced.
-DataFileResult ReplaceScheSetting(const std::string& oldName, const std::string& line);
+DataFileResult replaceScheSetting(const std::string& oldName, const std::string& line);
 
 // Leaves out every line whose name field equals `name`. rows: the rows left
 // out (none when the group was not in the file; the file is still written).
-DataFileResult DeleteScheSetting(const std::string& name);
+DataFileResult deleteScheSetting(const std::string& name);
 
 } // namespace vanta

@@ -7,13 +7,14 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <array>
-#include <cerrno>
 #include <fcntl.h>
-#include <memory>
-#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <memory>
+#include <string_view>
 
 namespace vanta {
 namespace {

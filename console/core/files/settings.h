@@ -3,9 +3,8 @@
 // memory afterwards (the one-shot keys are reset in the file only).
 #pragma once
 
-#include "platform/product.h"
-
 #include "beamwire/beamwire.h"
+#include "platform/product.h"
 
 #include <array>
 #include <cstdint>

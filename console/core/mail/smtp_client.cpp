@@ -4,21 +4,21 @@
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/ui/ui_services.h"
-
 #include "platform/codepage.h"
 #include "platform/fd_io.h"
 
-#include <algorithm>
-#include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace vanta {
 namespace {
@@ -296,10 +296,10 @@ void clsComSMTP::receiveAvailable(std::chrono::milliseconds wait)
 
 int clsComSMTP::WaitReply(std::string_view code)
 {
-    return WaitReplyUntil(code, std::chrono::steady_clock::now() + std::chrono::seconds(options_.timeoutSeconds));
+    return waitReplyUntil(code, std::chrono::steady_clock::now() + std::chrono::seconds(options_.timeoutSeconds));
 }
 
-int clsComSMTP::WaitReplyUntil(std::string_view code, Deadline deadline)
+int clsComSMTP::waitReplyUntil(std::string_view code, Deadline deadline)
 {
     for (;;) {
         const bool match = ReplyText.size() >= code.size() && ReplyText.compare(0, code.size(), code) == 0;
@@ -351,7 +351,7 @@ int clsComSMTP::SendEmail(const std::string& server, const std::string& senderNa
     const Deadline greetingDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(options_.timeoutSeconds);
     ReplyText.clear();
     received_.clear();
-    if (!connectUntil(server, greetingDeadline) || WaitReplyUntil("220", greetingDeadline) != 0 || stopped())
+    if (!connectUntil(server, greetingDeadline) || waitReplyUntil("220", greetingDeadline) != 0 || stopped())
         return fail();
     if (!sendText("HELO " + server + "\r\n") || WaitReply("250") != 0 || stopped())
         return fail();

@@ -73,7 +73,7 @@ private:
     using Deadline = std::chrono::steady_clock::time_point;
 
     int WaitReply(std::string_view code);
-    int WaitReplyUntil(std::string_view code, Deadline deadline);
+    int waitReplyUntil(std::string_view code, Deadline deadline);
     bool connectUntil(const std::string& server, Deadline deadline);
     bool sendText(std::string_view bytes);
     void receiveAvailable(std::chrono::milliseconds wait);

@@ -3,7 +3,6 @@
 #include "console/core/files/csv.h"
 #include "console/core/runs/error_log.h"
 #include "console/core/ui/ui_services.h"
-
 #include "platform/text_lines.h"
 
 #include <sys/stat.h>
@@ -31,7 +30,7 @@ Carried readCarried(std::vector<std::string>& notes)
         return errno == ENOENT ? Carried::Missing : Carried::Damaged;
     if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kEndNotesMaxBytes)
         return Carried::Damaged;
-    const auto bytes = ReadFileBytes(kEndNotesFile);
+    const auto bytes = readFileBytes(kEndNotesFile);
     if (!bytes || bytes->size() > kEndNotesMaxBytes)
         return Carried::Damaged;
     for (std::string& line : platform::splitLines(*bytes)) {
@@ -51,12 +50,12 @@ void carryOver(const std::string& line)
     notes.push_back(line);
     if (notes.size() > kMaxEndNotes)
         notes.erase(notes.begin());
-    ReplaceFileLines(kEndNotesFile, notes, kEndNotesScratch, kEndNotesMode);
+    replaceFileLines(kEndNotesFile, notes, kEndNotesScratch, kEndNotesMode);
 }
 
 } // namespace
 
-void WriteEndNote(const std::string& line)
+void writeEndNote(const std::string& line)
 {
     // Each on its own: a log that cannot be written keeps the note from
     // nowhere else.
@@ -72,7 +71,7 @@ void WriteEndNote(const std::string& line)
     }
 }
 
-void ShowCarriedEndNotes()
+void showCarriedEndNotes()
 {
     std::vector<std::string> notes;
     try {

@@ -26,13 +26,13 @@ inline constexpr std::size_t kEndNotesMaxBytes = 64 * 1024;
 // Writes one end note: the line goes to the log and is carried over to the
 // next start. Never throws; a note that cannot be carried over is still in
 // the log.
-void WriteEndNote(const std::string& line);
+void writeEndNote(const std::string& line);
 
 // Start-up, once the error message window shows its header: adds each
 // carried note to the window as the error lines are added (the log already
 // holds them), then removes the file. A missing file adds nothing; a file
 // that cannot be read, or is no regular file of reasonable size, is removed
 // without a word.
-void ShowCarriedEndNotes();
+void showCarriedEndNotes();
 
 } // namespace vanta

@@ -6,7 +6,6 @@
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
-
 #include "platform/file_fields.h"
 #include "platform/text_lines.h"
 
@@ -48,7 +47,7 @@ constexpr std::size_t kStampLength = 19;
 
 } // namespace
 
-std::string ResultMsgText(int msgKind, int langKind)
+std::string resultMsgText(int msgKind, int langKind)
 {
     switch (msgKind) {
     case RMSG_NO_CONNECTION:
@@ -82,7 +81,7 @@ void GetCmdText(int cmdKind, std::string& text)
 void MakeLogMessage(int cmdKind, const std::string& name, int msgKind, std::string& line)
 {
     const std::string stamp = formatDateTime(clock().localNow());
-    const std::string message = ResultMsgText(msgKind, settings().LangKind);
+    const std::string message = resultMsgText(msgKind, settings().LangKind);
     if (msgKind == RMSG_FAILED) {
         std::string cmdText;
         GetCmdText(cmdKind, cmdText);
@@ -96,7 +95,7 @@ void MakeLogMessage(int cmdKind, const std::string& name, int msgKind, std::stri
 
 bool GetProjNameMac(std::int32_t row, std::string& name, std::string& mac)
 {
-    const auto notFound = ScanDataFile(kProjSettingFile, true, [&](const std::vector<std::string>& lines) {
+    const auto notFound = scanDataFile(kProjSettingFile, true, [&](const std::vector<std::string>& lines) {
         // The search ends at the first empty line and after 200 lines.
         for (std::size_t index = 0; index < lines.size() && index < static_cast<std::size_t>(kMaxProjectors); ++index) {
             if (lines[index].empty())
@@ -119,9 +118,9 @@ bool GetProjNameMac(std::int32_t row, std::string& name, std::string& mac)
 void GetLogReplaceLine(int& lineNo)
 {
     lineNo = 0;
-    if (!FileExists(kLogFile))
+    if (!fileExists(kLogFile))
         return;
-    const auto read = ReadFileBytes(kLogFile);
+    const auto read = readFileBytes(kLogFile);
     if (!read) {
         showErrorSettings();
         return;
@@ -161,12 +160,12 @@ void WriteLog(const std::string& line)
 {
     int lineNo = 0;
     GetLogReplaceLine(lineNo);
-    if (!FileExists(kLogFile)) {
-        if (!ReplaceFileLines(kLogFile, {line}))
+    if (!fileExists(kLogFile)) {
+        if (!replaceFileLines(kLogFile, {line}))
             showErrorSettings();
         return;
     }
-    const bool ok = RewriteFileLines(kLogFile, [&](std::vector<std::string>& lines) {
+    const bool ok = rewriteFileLines(kLogFile, [&](std::vector<std::string>& lines) {
         // Copy up to the first empty line (which is dropped with all after
         // it), replacing line lineNo; when there is no such line, append.
         std::vector<std::string> out;
@@ -187,7 +186,7 @@ void WriteLog(const std::string& line)
         showErrorSettings();
 }
 
-const char* ErrorWindowHeader(int langKind)
+const char* errorWindowHeader(int langKind)
 {
     return pickLang(langKind, kErrorWindowHeaderJp, kErrorWindowHeaderEn);
 }

@@ -24,7 +24,7 @@ enum ResultMsgKind : std::int16_t {
 };
 
 // Message text of a kind in the language (empty for an unknown kind).
-std::string ResultMsgText(int msgKind, int langKind);
+std::string resultMsgText(int msgKind, int langKind);
 
 // Bracketed command text ("[Power ON]"); commands without a text leave
 // `text` as it was.
@@ -48,6 +48,6 @@ void AddErrorMessage(int msgKind, int cmdKind, std::int32_t row);
 void AddErrorMessageNoProj(int msgKind);
 
 // Header line of the error message window (without CR LF).
-const char* ErrorWindowHeader(int langKind);
+const char* errorWindowHeader(int langKind);
 
 } // namespace vanta

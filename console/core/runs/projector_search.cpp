@@ -109,7 +109,7 @@ bool UpdateProjSetting(int d, std::int32_t& total)
             if (sameMac(fields.at(kProjMac), mac)) {
                 // The line keeps every field but its MAC text, trimmed, and
                 // the address the search found.
-                out.push_back(JoinCsvFields({fields.at(kProjName), trimmed(fields.at(kProjMac)), ip,
+                out.push_back(joinCsvFields({fields.at(kProjName), trimmed(fields.at(kProjMac)), ip,
                                              fields.at(kProjPassword), fields.at(kProjGroup), fields.at(kProjMailFlag),
                                              fields.at(kProjSource), fields.at(kProjTheftFlag)}));
                 matched = true;
@@ -132,7 +132,7 @@ bool UpdateProjSetting(int d, std::int32_t& total)
             // No name, password or group; e-mail off, found by the search,
             // theft check on.
             std::string line = ",";
-            line += JoinCsvFields({mac, ip, "", "", "0", "1", "1"});
+            line += joinCsvFields({mac, ip, "", "", "0", "1", "1"});
             out.push_back(std::move(line));
             ProjState& cur = st.ProjInfoTbl[static_cast<std::size_t>(n)].cur;
             cur.power = cur.input = cur.mute = cur.lampState = ST_NOT_READY;
@@ -149,7 +149,7 @@ bool UpdateProjSetting(int d, std::int32_t& total)
     return false;
 }
 
-void RunProjectorSearch(const std::function<void()>& refreshProjList)
+void runProjectorSearch(const std::function<void()>& refreshProjList)
 {
     OperationOptions options;
     options.pauseTimer = true;

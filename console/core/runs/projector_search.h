@@ -12,7 +12,7 @@ namespace vanta {
 // The whole command (MenuAutoDet_Click without its window): does nothing
 // while an operation runs. `refreshProjList` empties and refills the list
 // under the current group filter.
-void RunProjectorSearch(const std::function<void()>& refreshProjList);
+void runProjectorSearch(const std::function<void()>& refreshProjList);
 
 // Merges device `d` of the device list into ./ProjSetting.csv and sets the
 // state of its row. `total` receives the lines counted, plus one when the

@@ -14,7 +14,7 @@
 
 namespace vanta {
 
-void RefreshAllStatus()
+void refreshAllStatus()
 {
     MainWindowLink& window = mainWindow();
     // With no projector registered every run below has no entries.
@@ -49,7 +49,7 @@ void TimerCycle_Timer()
         if (count == settings().ReloadCycle) {
             window.setBusyPointer(true);
             window.setExitEnabled(false);
-            RefreshAllStatus();
+            refreshAllStatus();
             s.FirstReload = false;
             window.setStatusText(pickLang(settings().LangKind, kDoneJp, kDoneEn));
             window.setCycleCountdown(1);
@@ -75,7 +75,7 @@ void MenuReload_Click()
     if (!frame)
         return;
     try {
-        RefreshAllStatus();
+        refreshAllStatus();
     } catch (const std::exception&) {
         // The rest of the refresh is left without a message: the runners have
         // reported their projectors' failures already, and the frame still
@@ -83,7 +83,7 @@ void MenuReload_Click()
     }
 }
 
-void StartRefreshCycle()
+void startRefreshCycle()
 {
     MainWindowLink& window = mainWindow();
     window.setCycleCountdown(settings().ReloadCycle);

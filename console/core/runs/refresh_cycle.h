@@ -16,7 +16,7 @@ inline constexpr int kMuteQueryPauseMs = 500;
 // The status refresh sequence over every registered projector: build the
 // lists, power query, save its statuses, input query, 500 ms, mute query,
 // lamp query, pending window events.
-void RefreshAllStatus();
+void refreshAllStatus();
 
 // A tick of TimerCycle.
 void TimerCycle_Timer();
@@ -27,7 +27,7 @@ void MenuReload_Click();
 // Start-up: the countdown at ReloadCycle (so the first tick refreshes), the
 // first tick in 10 ms, the timer running; the schedule's start-up pass still
 // to come. The start-up minute itself was taken as the load began
-// (InitScheduleClock).
-void StartRefreshCycle();
+// (initScheduleClock).
+void startRefreshCycle();
 
 } // namespace vanta

@@ -61,7 +61,7 @@ std::string hhmmText(const platform::WallTime& t)
     return text;
 }
 
-void InitScheduleClock(const platform::WallTime& loadBegan)
+void initScheduleClock(const platform::WallTime& loadBegan)
 {
     ScheduleClock& c = scheduleClock();
     c.ScheStarted = false;

@@ -27,7 +27,7 @@ ScheduleClock& scheduleClock();
 
 // Start-up: LastTime and LastDate from the reading taken as the load began
 // (a message box during the start-up must not move it), ScheStarted false.
-void InitScheduleClock(const platform::WallTime& loadBegan);
+void initScheduleClock(const platform::WallTime& loadBegan);
 
 // "HH:MM" of a wall-clock reading, zero-padded.
 std::string hhmmText(const platform::WallTime& t);

@@ -3,7 +3,6 @@
 #include "console/core/console_state.h"
 #include "console/core/runs/error_log.h"
 #include "console/core/runs/status_runners.h"
-
 #include "platform/codepage.h"
 
 #include <cstring>
@@ -129,7 +128,7 @@ int rowOfNumber(std::int32_t number)
     return static_cast<int>(row);
 }
 
-void ApplyPowerRule(std::int16_t kind, int index)
+void applyPowerRule(std::int16_t kind, int index)
 {
     const IssueEntry& entry = entryAt(index);
     const int row = rowOfNumber(entry.number);
@@ -149,7 +148,7 @@ void ApplyPowerRule(std::int16_t kind, int index)
     failureBranch(info, &ProjState::power, kind, row, entry, true, true, true);
 }
 
-void ApplyInputRule(std::int16_t kind, int index)
+void applyInputRule(std::int16_t kind, int index)
 {
     const IssueEntry& entry = entryAt(index);
     const int row = rowOfNumber(entry.number);
@@ -172,7 +171,7 @@ void ApplyInputRule(std::int16_t kind, int index)
     failureBranch(info, &ProjState::input, kind, row, entry, isSet, cur.power != cur.input, isSet);
 }
 
-void ApplyMuteRule(std::int16_t kind, int index)
+void applyMuteRule(std::int16_t kind, int index)
 {
     const IssueEntry& entry = entryAt(index);
     const int row = rowOfNumber(entry.number);
@@ -194,7 +193,7 @@ void ApplyMuteRule(std::int16_t kind, int index)
     failureBranch(info, &ProjState::mute, kind, row, entry, isSet, cur.input != cur.mute, false);
 }
 
-void ApplyLampRule(int index)
+void applyLampRule(int index)
 {
     const IssueEntry& entry = entryAt(index);
     const int row = rowOfNumber(entry.number);

@@ -14,10 +14,10 @@
 
 namespace vanta {
 
-void ApplyPowerRule(std::int16_t kind, int index);
-void ApplyInputRule(std::int16_t kind, int index);
-void ApplyMuteRule(std::int16_t kind, int index);
-void ApplyLampRule(int index);
+void applyPowerRule(std::int16_t kind, int index);
+void applyInputRule(std::int16_t kind, int index);
+void applyMuteRule(std::int16_t kind, int index);
+void applyLampRule(int index);
 
 // Row of ProjInfoTbl for a run-list entry's number (number - 1); throws
 // std::out_of_range when it lies outside the table.

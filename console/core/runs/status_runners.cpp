@@ -107,10 +107,10 @@ void clearOtherMarks(Runner self, ProjInfo& info, int index)
 void applyRule(Runner r, std::int16_t kind, int index)
 {
     switch (r) {
-    case Runner::Power: ApplyPowerRule(kind, index); break;
-    case Runner::Input: ApplyInputRule(kind, index); break;
-    case Runner::Mute: ApplyMuteRule(kind, index); break;
-    case Runner::Lamp: ApplyLampRule(index); break;
+    case Runner::Power: applyPowerRule(kind, index); break;
+    case Runner::Input: applyInputRule(kind, index); break;
+    case Runner::Mute: applyMuteRule(kind, index); break;
+    case Runner::Lamp: applyLampRule(index); break;
     }
 }
 
@@ -165,7 +165,7 @@ bool lampEntry(int index)
     info.prev.lampTime = info.cur.lampTime;
     info.prev.lineColor = info.cur.lineColor;
     info.cur.lampState = toInt16(entry.status);
-    ApplyLampRule(index);
+    applyLampRule(index);
     if (s.FirstReload) {
         info.prev.lampState = info.cur.lampState;
         info.prev.lampTime = info.cur.lampTime;

@@ -4,7 +4,6 @@
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
-
 #include "platform/codepage.h"
 #include "platform/file_fields.h"
 #include "platform/ipv4_text.h"
@@ -99,18 +98,18 @@ bool hasLineBreakOrTab(std::string_view text)
 
 } // namespace
 
-std::size_t CharCount(std::string_view text)
+std::size_t charCount(std::string_view text)
 {
     return decode(text).size();
 }
 
-bool IsHalfWidth(std::string_view text)
+bool isHalfWidth(std::string_view text)
 {
     const auto cp932 = platform::utf8ToCp932(text);
-    return cp932 && cp932->size() == CharCount(text);
+    return cp932 && cp932->size() == charCount(text);
 }
 
-bool HasHalfWidthKatakana(std::string_view text)
+bool hasHalfWidthKatakana(std::string_view text)
 {
     for (char32_t c : decode(text)) {
         if (c >= 0xFF71 && c <= 0xFF9D)
@@ -152,9 +151,9 @@ bool ChkGroupName(const std::string& name)
 {
     if (name.empty())
         return fail("グループ名を入力してください", "Please enter the group name.");
-    if (!IsHalfWidth(name))
+    if (!isHalfWidth(name))
         return fail("グループ名は半角で入力してください", "Please check the entered group name.");
-    if (CharCount(name) > 16)
+    if (charCount(name) > 16)
         return fail("グループ名は半角16文字で入力してください",
                     "Unable to set the group name more than 16 characters.");
     if (name == mainWindow().groupFilterItem(0) || name == mainWindow().groupFilterItem(1))
@@ -170,12 +169,12 @@ bool ChkProjectorName(const std::string& name)
     constexpr const char* notHalfEn = "Please check the entered projector name.";
     if (name.empty())
         return fail("プロジェクター名を入力してください", "Please enter the projector name.");
-    if (!IsHalfWidth(name))
+    if (!isHalfWidth(name))
         return fail(notHalfJp, notHalfEn);
-    if (CharCount(name) > 64)
+    if (charCount(name) > 64)
         return fail("プロジェクター名は半角64文字で入力してください",
                     "Unable to set the projector name more than 64 characters.");
-    if (HasHalfWidthKatakana(name))
+    if (hasHalfWidthKatakana(name))
         return fail(notHalfJp, notHalfEn);
     if (!ChkValidChar(name))
         return fail(notHalfJp, notHalfEn);
@@ -191,9 +190,9 @@ bool ChkMacAddress(const std::string& mac)
 {
     constexpr const char* en = "Please check the entered MAC address (for example, 00-12-34-ab-cd-ef).";
     constexpr const char* countJp = "ハイフンの個数が異常です";
-    if (!IsHalfWidth(mac))
+    if (!isHalfWidth(mac))
         return fail("MACアドレスは半角で入力してください", en);
-    if (CharCount(mac) > 17)
+    if (charCount(mac) > 17)
         return fail("MACアドレスは半角17文字で入力してください", en);
     if (ChkCsvDuplicate(filefields::kProjMac, mac, kDuplicateRows, kProjSettingFile))
         return fail("MACアドレスが重複しています", en);
@@ -253,9 +252,9 @@ bool ChkIpAddress(const std::string& address, int kind, bool rangeFlag)
 
     if (address.empty())
         return fail("IPアドレスを入力してください", en);
-    if (!IsHalfWidth(address))
+    if (!isHalfWidth(address))
         return fail("IPアドレスは半角で入力してください", en);
-    if (CharCount(address) > 15)
+    if (charCount(address) > 15)
         return fail("IPアドレスは半角15文字で入力してください", en);
     if (kind == IP_KIND_ADDRESS && ChkCsvDuplicate(filefields::kProjIp, address, kDuplicateRows, kProjSettingFile))
         return fail("IPアドレスが重複しています", "IP address already exists.");
@@ -310,9 +309,9 @@ bool ChkPassword(const std::string& password)
 {
     // A tab or line break would split the stored line; refused like any
     // character that is not half-width.
-    if (!IsHalfWidth(password) || hasLineBreakOrTab(password))
+    if (!isHalfWidth(password) || hasLineBreakOrTab(password))
         return fail("パスワードは半角で入力してください", "Please check the entered password.");
-    if (CharCount(password) > 32)
+    if (charCount(password) > 32)
         return fail("パスワードは半角32文字で入力してください", "Unable to set your password more than 32 characters.");
     return false;
 }
@@ -321,12 +320,12 @@ bool ChkMailAddress(const std::string& address)
 {
     constexpr const char* en = "Please check the e-mail address.";
     // Control characters would reach an SMTP command line.
-    if (!IsHalfWidth(address) || platform::hasControlChar(address))
+    if (!isHalfWidth(address) || platform::hasControlChar(address))
         return fail("メールアドレスは半角で入力してください", en);
-    if (CharCount(address) > 65)
+    if (charCount(address) > 65)
         return fail("メールアドレスは半角65文字で入力してください",
                     "Unable to set the e-mail address more than 65 characters.");
-    if (HasHalfWidthKatakana(address))
+    if (hasHalfWidthKatakana(address))
         return fail("メールアドレスには半角カナを入力しないでください", en);
     if (hasInnerSpace(address))
         return fail("メールアドレスには空白を入力しないでください", en);
@@ -346,12 +345,12 @@ bool ChkMailServer(const std::string& server)
     constexpr const char* en = "Please check the entered IP Address";
     if (server.empty())
         return fail("メールサーバのアドレスを入力してください", en);
-    if (!IsHalfWidth(server) || platform::hasControlChar(server))
+    if (!isHalfWidth(server) || platform::hasControlChar(server))
         return fail("メールサーバのアドレスは半角で入力してください", en);
-    if (HasHalfWidthKatakana(server))
+    if (hasHalfWidthKatakana(server))
         return fail("メールサーバのアドレスには半角カナを入力しないでください", en);
     // Nothing longer than a text field holds can be a server name.
-    if (CharCount(server) > kMaxServerChars)
+    if (charCount(server) > kMaxServerChars)
         return fail(kBadValueJp, en);
     if (hasInnerSpace(server))
         return fail("メールサーバのアドレスには空白を入力しないでください", en);

@@ -37,10 +37,10 @@ bool HasAllowedChar(std::string_view text);
 
 // Half-width: as many CP932 bytes as characters (every double-byte character
 // fails; half-width katakana passes; a text CP932 cannot carry fails).
-bool IsHalfWidth(std::string_view text);
+bool isHalfWidth(std::string_view text);
 // Holds a half-width katakana letter U+FF71 to U+FF9D.
-bool HasHalfWidthKatakana(std::string_view text);
+bool hasHalfWidthKatakana(std::string_view text);
 // Number of characters (code points) of a UTF-8 text.
-std::size_t CharCount(std::string_view text);
+std::size_t charCount(std::string_view text);
 
 } // namespace vanta

@@ -5,8 +5,8 @@
 
 namespace {
 
-using config::aboutText;
-using config::versionText;
+using vanta::aboutText;
+using vanta::versionText;
 
 struct VersionCase {
     int major, minor, revision;

@@ -3,20 +3,18 @@
 #include "console/config/about_text.h"
 #include "console/config/about_window.h"
 #include "console/core/console_state.h"
-
 #include "prefs_window_fixture.h"
 #include "support/controls.h"
 
 #include <QLabel>
 #include <QPushButton>
-
 #include <gtest/gtest.h>
 
 namespace {
 
-using config::About;
 using prefstest::WindowTest;
 using testsupport::control;
+using vanta::About;
 
 class AboutWindowTest : public WindowTest {};
 
@@ -27,7 +25,7 @@ TEST_P(AboutWindowTest, ShowsTheProgramsTextInEveryLanguage)
     QPushButton* ok = control<QPushButton>(w, "BtnOk");
     EXPECT_EQ(w.windowTitle(), "About");
     EXPECT_EQ(ok->text(), "OK");
-    const std::string text = config::aboutText();
+    const std::string text = vanta::aboutText();
     EXPECT_TRUE(text.starts_with("Lumerix Vanta+\r\n   Version"));
     EXPECT_TRUE(text.ends_with("\r\nAll Rights Reserved."));
     // On screen the lines break where the text has CR LF.

@@ -1,7 +1,6 @@
 // The messages the configuration windows show for a write of a data file
 // that did not go through.
 #include "console/config/file_messages.h"
-
 #include "support/cwd_fixture.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +31,7 @@ TEST_F(FileMessagesTest, FailuresShowTheirMessageUnderTheWindowsTitle)
         settings().LangKind = static_cast<std::int16_t>(c.lang);
         DataFileResult r;
         r.status = c.status;
-        ShowProjFileFailure(r, "Projector");
+        showProjFileFailure(r, "Projector");
         if (!c.prompt) {
             EXPECT_TRUE(ui.boxes.empty());
             continue;

@@ -8,7 +8,6 @@
 #include "console/core/files/sche_file.h"
 #include "console/core/runs/refresh_cycle.h"
 #include "console/core/runs/schedule_runner.h"
-
 #include "console/core/runs/scripted_library.h"
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
@@ -16,11 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -67,7 +67,7 @@ TEST_F(GroupStoreTest, GroupLineHoldsFortyThreeQuotedFields)
     w[6] = {0, 0, 23, 59, 0, 1}; // Saturday; Friday never edited
     std::string fields;
     EXPECT_EQ(MakeScheFields(w, fields), std::nullopt);
-    const std::string line = MakeScheLine("Lab \"2\"", fields);
+    const std::string line = makeScheLine("Lab \"2\"", fields);
     EXPECT_EQ(line, R"("Lab ""2""",)" + kEmptyDay + R"(,"07","05","1","18","30","0",)" + kEmptyDay + "," + kEmptyDay +
                         "," + kEmptyDay + "," + kEmptyDay + R"(,"00","00","0","23","59","1")");
     const auto split = SplitCsvLine(line);
@@ -116,10 +116,10 @@ TEST_F(GroupStoreTest, FileOperationsByteForByte)
 {
     const std::string a = scheLine("A"), b = scheLine("B"), c = scheLine("C");
     // Add to a missing file creates it; a trailing empty line never hides it.
-    ASSERT_TRUE(AddScheSetting(a.substr(0, a.size() - 2)).ok());
+    ASSERT_TRUE(addScheSetting(a.substr(0, a.size() - 2)).ok());
     EXPECT_EQ(scheFile(), a);
     writeFile("ScheSetting.csv", a + b + "\r\n");
-    DataFileResult r = AddScheSetting(c.substr(0, c.size() - 2));
+    DataFileResult r = addScheSetting(c.substr(0, c.size() - 2));
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.rows, std::vector<int>{2});
     EXPECT_EQ(scheFile(), a + b + c);
@@ -127,18 +127,18 @@ TEST_F(GroupStoreTest, FileOperationsByteForByte)
     // A save keeps the line in its place and copies the others as read.
     const std::string bOdd = "B,00,00,0,00,00,0\n";
     writeFile("ScheSetting.csv", a + bOdd + c);
-    r = ReplaceScheSetting("C", "\"C2\",\"x\"");
+    r = replaceScheSetting("C", "\"C2\",\"x\"");
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.rows, std::vector<int>{2});
     EXPECT_EQ(scheFile(), a + "B,00,00,0,00,00,0\r\n" + "\"C2\",\"x\"\r\n");
 
     // A delete closes the gap; a name that is not there changes nothing.
     writeFile("ScheSetting.csv", a + b + c);
-    r = DeleteScheSetting("A");
+    r = deleteScheSetting("A");
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.rows, std::vector<int>{0});
     EXPECT_EQ(scheFile(), b + c);
-    r = DeleteScheSetting("a");
+    r = deleteScheSetting("a");
     ASSERT_TRUE(r.ok());
     EXPECT_TRUE(r.rows.empty());
     EXPECT_EQ(scheFile(), b + c);
@@ -151,19 +151,19 @@ TEST_F(GroupStoreTest, LimitsOfTheScheduleFile)
         full += scheLine("G" + std::to_string(i));
     writeFile("ScheSetting.csv", full);
     EXPECT_EQ(checkDataRoom(kScheSettingKind).status, DataFileStatus::Full);
-    EXPECT_EQ(AddScheSetting("\"X\"").status, DataFileStatus::Full);
+    EXPECT_EQ(addScheSetting("\"X\"").status, DataFileStatus::Full);
     // Save and delete still work at 200 lines, not beyond.
-    EXPECT_TRUE(ReplaceScheSetting("G5", "\"G5\"").ok());
+    EXPECT_TRUE(replaceScheSetting("G5", "\"G5\"").ok());
     writeFile("ScheSetting.csv", full + scheLine("G200"));
-    EXPECT_EQ(ReplaceScheSetting("G5", "\"G5\"").status, DataFileStatus::TooLong);
-    EXPECT_EQ(DeleteScheSetting("G5").status, DataFileStatus::TooLong);
+    EXPECT_EQ(replaceScheSetting("G5", "\"G5\"").status, DataFileStatus::TooLong);
+    EXPECT_EQ(deleteScheSetting("G5").status, DataFileStatus::TooLong);
     EXPECT_EQ(scheFile(), full + scheLine("G200"));
 
     std::remove("ScheSetting.csv");
     EXPECT_EQ(checkDataRoom(kScheSettingKind).status, DataFileStatus::Done);
-    EXPECT_EQ(ReplaceScheSetting("G5", "\"G5\"").status, DataFileStatus::Missing);
-    EXPECT_EQ(DeleteScheSetting("G5").status, DataFileStatus::Missing);
-    EXPECT_FALSE(FileExists("ScheSetting.csv"));
+    EXPECT_EQ(replaceScheSetting("G5", "\"G5\"").status, DataFileStatus::Missing);
+    EXPECT_EQ(deleteScheSetting("G5").status, DataFileStatus::Missing);
+    EXPECT_FALSE(fileExists("ScheSetting.csv"));
 }
 
 // ---- The table -------------------------------------------------------------------
@@ -297,7 +297,7 @@ TEST_F(GroupStoreTest, InsertPutsTheGroupBehindAnotherAndMovesTheRestDown)
     for (const char* name : {"A", "B", "C"})
         StoreGroupSche(table(), "", name, weekWith(1, 8, 0, 9, 0), now); // passed: not pending
     table()[2].Day[1].OnPending = true;
-    EXPECT_EQ(InsertGroupSche(table(), "A", "X", weekWith(1, 13, 0, 14, 0), now), 1);
+    EXPECT_EQ(insertGroupSche(table(), "A", "X", weekWith(1, 13, 0, 14, 0), now), 1);
     std::vector<std::string> names;
     for (int i = 0; i < 5; ++i)
         names.push_back(table()[static_cast<std::size_t>(i)].Name);
@@ -307,16 +307,16 @@ TEST_F(GroupStoreTest, InsertPutsTheGroupBehindAnotherAndMovesTheRestDown)
     EXPECT_FALSE(table()[2].Day[1].OnPending);
     EXPECT_TRUE(table()[3].Day[1].OnPending);
     // Behind a group the table lacks: the first free slot.
-    EXPECT_EQ(InsertGroupSche(table(), "nope", "Y", {}, now), 4);
+    EXPECT_EQ(insertGroupSche(table(), "nope", "Y", {}, now), 4);
 
     // 200 groups: the last moves into slot 200, as the start-up reader puts a
     // 201st line there; then there is no room.
     resetConsoleState();
     for (int i = 0; i < kMaxGroups; ++i)
         table()[static_cast<std::size_t>(i)].Name = "G" + std::to_string(i);
-    EXPECT_EQ(InsertGroupSche(table(), "G5", "X", {}, now), 6);
+    EXPECT_EQ(insertGroupSche(table(), "G5", "X", {}, now), 6);
     EXPECT_EQ(table()[200].Name, "G199");
-    EXPECT_EQ(InsertGroupSche(table(), "G5", "Y", {}, now), -1);
+    EXPECT_EQ(insertGroupSche(table(), "G5", "Y", {}, now), -1);
     EXPECT_EQ(table()[6].Name, "X");
 }
 
@@ -424,14 +424,14 @@ TEST_P(GroupFilesTest, EveryFailureLeavesStatesTheResultTellsAndARestartKeeps)
         std::string fields;
         MakeScheFields(weekWith(0, 7, 30, 18, 0), fields);
         const GroupFilesResult result = GetParam().rename
-                                            ? RenameGroupFiles("Hall", "Hall2", MakeScheLine("Hall2", fields))
-                                            : DeleteGroupFiles("Hall");
+                                            ? renameGroupFiles("Hall", "Hall2", makeScheLine("Hall2", fields))
+                                            : deleteGroupFiles("Hall");
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(faults.log(), c.writes);
     }
     EXPECT_EQ(scheFile(), groups(c.sche));
     EXPECT_EQ(readFile("ProjSetting.csv"), projectors(c.group));
-    EXPECT_FALSE(FileExists("tmp.csv"));
+    EXPECT_FALSE(fileExists("tmp.csv"));
     EXPECT_TRUE(ui.boxes.empty());
 
     // The next start.
@@ -445,7 +445,7 @@ TEST_P(GroupFilesTest, EveryFailureLeavesStatesTheResultTellsAndARestartKeeps)
     if (std::string(c.group) != c.groupAfterRestart) {
         EXPECT_EQ(readFile("ProjSetting.csv.bak"), before);
     } else {
-        EXPECT_FALSE(FileExists("ProjSetting.csv.bak"));
+        EXPECT_FALSE(fileExists("ProjSetting.csv.bak"));
     }
 }
 
@@ -547,7 +547,7 @@ TEST_F(GroupStoreTest, RenameAtTheGroupLimitAndOfAGroupTheFileLacks)
     // 200 groups: one more stands in the file until the old line goes.
     writeFile("ScheSetting.csv", file(names));
     writeFile("ProjSetting.csv", projLine("p1", "G5"));
-    EXPECT_EQ(RenameGroupFiles("G5", "X", newLine), GroupFilesResult::Done);
+    EXPECT_EQ(renameGroupFiles("G5", "X", newLine), GroupFilesResult::Done);
     std::vector<std::string> renamed = names;
     renamed[5] = "X";
     EXPECT_EQ(scheFile(), file(renamed));
@@ -559,7 +559,7 @@ TEST_F(GroupStoreTest, RenameAtTheGroupLimitAndOfAGroupTheFileLacks)
     writeFile("ProjSetting.csv", projLine("p1", "Gone"));
     struct stat before {};
     ASSERT_EQ(::stat("ScheSetting.csv", &before), 0);
-    EXPECT_EQ(RenameGroupFiles("Gone", "Y", newLine), GroupFilesResult::NotRegistered);
+    EXPECT_EQ(renameGroupFiles("Gone", "Y", newLine), GroupFilesResult::NotRegistered);
     EXPECT_EQ(scheFile(), file({"A", "B", "X"}));
     EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p1", "Gone"));
     struct stat after {};
@@ -569,21 +569,21 @@ TEST_F(GroupStoreTest, RenameAtTheGroupLimitAndOfAGroupTheFileLacks)
     // A missing projector file has nobody to move; missing or too long
     // schedule files change nothing.
     std::remove("ProjSetting.csv");
-    EXPECT_EQ(RenameGroupFiles("A", "A2", scheLine("A2").substr(0, scheLine("A2").size() - 2)), GroupFilesResult::Done);
+    EXPECT_EQ(renameGroupFiles("A", "A2", scheLine("A2").substr(0, scheLine("A2").size() - 2)), GroupFilesResult::Done);
     EXPECT_EQ(scheFile(), file({"A2", "B", "X"}));
-    EXPECT_EQ(DeleteGroupFiles("B"), GroupFilesResult::Done);
+    EXPECT_EQ(deleteGroupFiles("B"), GroupFilesResult::Done);
     EXPECT_EQ(scheFile(), file({"A2", "X"}));
-    EXPECT_EQ(DeleteGroupFiles("B"), GroupFilesResult::NotRegistered);
+    EXPECT_EQ(deleteGroupFiles("B"), GroupFilesResult::NotRegistered);
     EXPECT_EQ(scheFile(), file({"A2", "X"}));
     names.push_back("G200");
     writeFile("ScheSetting.csv", file(names));
-    EXPECT_EQ(RenameGroupFiles("G5", "X5", newLine), GroupFilesResult::Unchanged);
-    EXPECT_EQ(DeleteGroupFiles("G5"), GroupFilesResult::Unchanged);
+    EXPECT_EQ(renameGroupFiles("G5", "X5", newLine), GroupFilesResult::Unchanged);
+    EXPECT_EQ(deleteGroupFiles("G5"), GroupFilesResult::Unchanged);
     EXPECT_EQ(scheFile(), file(names));
     std::remove("ScheSetting.csv");
-    EXPECT_EQ(RenameGroupFiles("G5", "X5", newLine), GroupFilesResult::Unchanged);
-    EXPECT_EQ(DeleteGroupFiles("G5"), GroupFilesResult::Unchanged);
-    EXPECT_FALSE(FileExists("ScheSetting.csv"));
+    EXPECT_EQ(renameGroupFiles("G5", "X5", newLine), GroupFilesResult::Unchanged);
+    EXPECT_EQ(deleteGroupFiles("G5"), GroupFilesResult::Unchanged);
+    EXPECT_FALSE(fileExists("ScheSetting.csv"));
 }
 
 // At 200 groups a failure between the writes leaves 201 lines; the next
@@ -597,7 +597,7 @@ TEST_F(GroupFilesStore, TwoHundredGroupsLeftWithBothNamesKeepEveryMembership)
     writeFile("ProjSetting.csv", projLine("p1", "G199"));
     {
         testsupport::ReplaceFaults faults(testsupport::ReplaceFaults::fromOn(3));
-        EXPECT_EQ(RenameGroupFiles("G199", "X", scheLine("X").substr(0, scheLine("X").size() - 2)),
+        EXPECT_EQ(renameGroupFiles("G199", "X", scheLine("X").substr(0, scheLine("X").size() - 2)),
                   GroupFilesResult::BothGroupsProjectorsInNew);
     }
     EXPECT_EQ(scheFile(), text + scheLine("X"));
@@ -788,7 +788,7 @@ TEST_F(GroupStoreTest, MessagesOfAFailedUndoSayWhatEachFileHolds)
         {GroupFilesResult::Unchanged, 1, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GroupFilesLeftText(c.result, "Hall", "Hall2", c.lang), c.text);
+        EXPECT_EQ(groupFilesLeftText(c.result, "Hall", "Hall2", c.lang), c.text);
 }
 
 // ---- What the schedule runner does with a stored group ----------------------------
@@ -831,7 +831,7 @@ protected:
 TEST_F(StoredGroupRuns, TimeSavedAfterItsMinuteWaitsForNextWeek)
 {
     clock.setWall(at(1, 7, 0));
-    StartRefreshCycle();
+    startRefreshCycle();
     EXPECT_TRUE(tick(at(1, 7, 30)).empty());
 
     // Stored at 07:59: switched on in their minute, or caught up when that

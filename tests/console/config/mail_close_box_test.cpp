@@ -9,7 +9,6 @@
 #include "console/core/files/settings.h"
 #include "console/widgets/msgbox.h"
 #include "console/widgets/window_loop.h"
-
 #include "e2e/x_display.h"
 #include "support/controls.h"
 #include "support/cwd_fixture.h"
@@ -20,7 +19,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -35,8 +33,8 @@
 namespace {
 
 using namespace std::chrono_literals;
-using config::MailSetting;
 using testsupport::control;
+using vanta::MailSetting;
 
 // A second client of the X server, as the desktop is: it asks a window to
 // close the way a close box does (WM_DELETE_WINDOW).

@@ -5,7 +5,6 @@
 #include "console/core/console_state.h"
 #include "console/core/mail/smtp_client.h"
 #include "console/widgets/window_loop.h"
-
 #include "prefs_window_fixture.h"
 #include "support/controls.h"
 #include "support/isolation.h"
@@ -18,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -29,9 +27,9 @@
 
 namespace {
 
-using config::MailSetting;
 using prefstest::WindowTest;
 using testsupport::control;
+using vanta::MailSetting;
 
 // The six boxes, in the order of MailSetting.csv's fields.
 std::vector<QLineEdit*> boxes(const MailSetting& w)
@@ -47,7 +45,7 @@ protected:
     std::string caption() const { return pick("メール設定", "E-mail Setting"); }
     std::string error() const { return pick("エラーが発生しました", "Error"); }
 
-    static void type(MailSetting& w, const config::MailFields& f)
+    static void type(MailSetting& w, const vanta::MailFields& f)
     {
         const std::vector<QLineEdit*> shown = boxes(w);
         for (std::size_t i = 0; i < f.size(); ++i)
@@ -230,8 +228,8 @@ protected:
         MailWindowTest::TearDown();
     }
 
-    std::string sent(int n) const { return config::testMailResultText(lang(), n, true); }
-    std::string failed(int n) const { return config::testMailResultText(lang(), n, false); }
+    std::string sent(int n) const { return vanta::testMailResultText(lang(), n, true); }
+    std::string failed(int n) const { return vanta::testMailResultText(lang(), n, false); }
 
     std::vector<std::string> prompts() const
     {

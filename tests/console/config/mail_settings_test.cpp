@@ -4,10 +4,9 @@
 #include "console/config/mail_texts.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/settings.h"
-#include "watch/common/csv_field.h"
-
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
+#include "watch/common/csv_field.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +18,7 @@
 
 namespace {
 
-using namespace config;
+using namespace vanta;
 using testsupport::TempCwdTest;
 
 class MailFileTest : public TempCwdTest {};

@@ -5,7 +5,6 @@
 
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
-
 #include "support/cwd_fixture.h"
 #include "support/linked_beamwire.h"
 #include "support/window_checks.h"

@@ -4,7 +4,6 @@
 #include "console/core/core_clock.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
-
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 #include "support/linked_beamwire.h"
@@ -16,7 +15,7 @@
 
 namespace {
 
-using namespace config;
+using namespace vanta;
 using testsupport::TempCwdTest;
 
 constexpr const char* kIni = "Lumerix Vanta+.ini";

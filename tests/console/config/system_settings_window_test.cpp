@@ -2,7 +2,6 @@
 // values shown at load, the checks at Save and the rewrite of the file.
 #include "console/config/system_settings_window.h"
 #include "console/core/console_state.h"
-
 #include "prefs_window_fixture.h"
 #include "support/controls.h"
 
@@ -11,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,8 +19,8 @@
 
 namespace {
 
-using config::frmChangeIniFile;
 using prefstest::WindowTest;
+using vanta::frmChangeIniFile;
 
 constexpr const char* kIni = "Lumerix Vanta+.ini";
 
@@ -232,7 +230,7 @@ struct KeyLine {
     std::int16_t defaultValue; // what the window shows without the line
 };
 
-const std::array<KeyLine, config::kIniKeys> kKeyLines{{
+const std::array<KeyLine, vanta::kIniKeys> kKeyLines{{
     {"CmdKind", 0, 0},
     {"SearchTime", 5, 2},
     {"ProjCmp", 1, 2},
@@ -248,7 +246,7 @@ const std::array<KeyLine, config::kIniKeys> kKeyLines{{
 std::string fileWithout(int missing)
 {
     std::string text = "# Lumerix Vanta+\r\n";
-    for (int index = 0; index < config::kIniKeys; ++index) {
+    for (int index = 0; index < vanta::kIniKeys; ++index) {
         if (index != missing)
             text += std::string(kKeyLines[index].key) + "=" + std::to_string(kKeyLines[index].inFile) + "\r\n";
     }
@@ -268,14 +266,14 @@ int shownValue(const frmChangeIniFile& w, int index)
         return -1;
     };
     switch (index) {
-    case config::INI_SEARCH_TIME: return c.SearchTxtBox->text().toInt();
-    case config::INI_PROJ_CMP: return selected(c.ChkOveLapBtn);
-    case config::INI_LANG_KIND: return selected(c.LangBtn);
-    case config::INI_RELOAD_CYCLE: return c.RefCycTxtBox->text().toInt();
-    case config::INI_MAIL_SEND_TIMEOUT: return c.MailSendTxtBox->text().toInt();
-    case config::INI_CONFIRM_EXIST: return c.ConfExTxtBox->text().toInt();
-    case config::INI_FIREWALL_SETTING: return selected(c.FireWallBtn);
-    case config::INI_SETTING_MODE: return selected(c.SetModeBtn);
+    case vanta::INI_SEARCH_TIME: return c.SearchTxtBox->text().toInt();
+    case vanta::INI_PROJ_CMP: return selected(c.ChkOveLapBtn);
+    case vanta::INI_LANG_KIND: return selected(c.LangBtn);
+    case vanta::INI_RELOAD_CYCLE: return c.RefCycTxtBox->text().toInt();
+    case vanta::INI_MAIL_SEND_TIMEOUT: return c.MailSendTxtBox->text().toInt();
+    case vanta::INI_CONFIRM_EXIST: return c.ConfExTxtBox->text().toInt();
+    case vanta::INI_FIREWALL_SETTING: return selected(c.FireWallBtn);
+    case vanta::INI_SETTING_MODE: return selected(c.SetModeBtn);
     default: return -1;
     }
 }
@@ -312,19 +310,19 @@ TEST_P(MissingKeyTest, ShowsTheDefaultAndSavesIt)
         // An earlier opening reads every key with a value of its own.
         writeFile(kIni, fileWithout(kNoFile));
         frmChangeIniFile earlier;
-        ASSERT_EQ(shownValue(earlier, config::INI_SETTING_MODE), 1);
+        ASSERT_EQ(shownValue(earlier, vanta::INI_SETTING_MODE), 1);
     }
     std::string expected;
     if (missing == kNoFile) {
         std::filesystem::remove(kIni);
-        for (int index = config::INI_SEARCH_TIME; index < config::kIniKeys; ++index)
+        for (int index = vanta::INI_SEARCH_TIME; index < vanta::kIniKeys; ++index)
             expected +=
                 std::string(kKeyLines[index].key) + "=" + std::to_string(kKeyLines[index].defaultValue) + "\r\n";
     } else {
         writeFile(kIni, fileWithout(missing));
         expected = fileWithout(missing);
         // CmdKind is shown nowhere and never written.
-        if (missing != config::INI_CMD_KIND)
+        if (missing != vanta::INI_CMD_KIND)
             expected +=
                 std::string(kKeyLines[missing].key) + "=" + std::to_string(kKeyLines[missing].defaultValue) + "\r\n";
     }
@@ -333,7 +331,7 @@ TEST_P(MissingKeyTest, ShowsTheDefaultAndSavesIt)
 
     const IniControls c(w);
     w.show();
-    for (int index = config::INI_SEARCH_TIME; index < config::kIniKeys; ++index) {
+    for (int index = vanta::INI_SEARCH_TIME; index < vanta::kIniKeys; ++index) {
         const KeyLine& key = kKeyLines[index];
         const bool lacking = missing == kNoFile || missing == index;
         EXPECT_EQ(shownValue(w, index), lacking ? key.defaultValue : key.inFile) << key.key;
@@ -347,7 +345,7 @@ TEST_P(MissingKeyTest, ShowsTheDefaultAndSavesIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MissingKeyTest,
-                         ::testing::Combine(::testing::Range(kNoFile, config::kIniKeys), ::testing::Values(0, 1)),
+                         ::testing::Combine(::testing::Range(kNoFile, vanta::kIniKeys), ::testing::Values(0, 1)),
                          [](const auto& c) {
                              const int missing = std::get<0>(c.param);
                              const std::string what = missing == kNoFile ? "NoFile" : kKeyLines[missing].key;

@@ -89,7 +89,7 @@ TEST(TimeBox, FocusLossNormalises)
         {"75", 59, "59"}, {"60", 59, "59"}, {"ab", 59, "00"}, {"1a", 59, "00"}, {" 5", 23, "00"}, {"0", 59, "00"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(NormaliseTimeText(c.text, c.maximum), c.shows) << '"' << c.text << '"';
+        EXPECT_EQ(normaliseTimeText(c.text, c.maximum), c.shows) << '"' << c.text << '"';
 }
 
 TEST(TimeBox, UpAndDownWrapAround)
@@ -111,7 +111,7 @@ TEST(TimeBox, UpAndDownWrapAround)
         {"", 59, false, "59"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StepTimeText(c.text, c.maximum, c.up), c.shows) << '"' << c.text << '"' << (c.up ? " up" : " down");
+        EXPECT_EQ(stepTimeText(c.text, c.maximum, c.up), c.shows) << '"' << c.text << '"' << (c.up ? " up" : " down");
 }
 
 TEST(WeekChart, HalfHourRows)
@@ -143,7 +143,7 @@ TEST(WeekChart, CellsAndTheirCollisionRule)
         {"Nothing", {6, 30, 6, 30, 0, 0}, {0, 0, "", ""}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ChartRows(c.day), c.chart) << c.name;
+        EXPECT_EQ(chartRows(c.day), c.chart) << c.name;
 }
 
 } // namespace

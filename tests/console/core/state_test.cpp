@@ -1,7 +1,6 @@
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/operation_frame.h"
-
 #include "support/fake_ui.h"
 
 #include <gtest/gtest.h>
@@ -195,13 +194,13 @@ TEST_F(ConsoleStateTest, DelProjInfoRowMovesFollowingRowsUp)
     s.ProjInfoTbl[5].cur.lampTime = "012345";
     s.CurStateBak[5].mute = 0;
     s.ProjInfoTbl[199].cur.input = 3;
-    vanta::DelProjInfoRow(4);
+    vanta::delProjInfoRow(4);
     EXPECT_EQ(s.ProjInfoTbl[4].cur.lampTime, "012345");
     EXPECT_EQ(s.CurStateBak[4].mute, 0);
     EXPECT_EQ(s.ProjInfoTbl[198].cur.input, 3);
     EXPECT_EQ(s.ProjInfoTbl[199].cur, vanta::ProjState::startValue());
     EXPECT_EQ(s.ProjInfoTbl[200].cur, vanta::ProjState{});
-    vanta::DelProjInfoRow(200); // not a projector row: nothing happens
+    vanta::delProjInfoRow(200); // not a projector row: nothing happens
     EXPECT_EQ(s.ProjInfoTbl[4].cur.lampTime, "012345");
 }
 
@@ -234,20 +233,20 @@ TEST_F(ConsoleStateTest, SaveLastStatusAndLookupStopAtFirstUnusedRow)
     runList({{0, 1}, {1, -17}, {2, 0}, {3, 1}, {4, -17}});
     vanta::SaveLastStatus();
     std::int32_t status = 0;
-    ASSERT_TRUE(vanta::FindLastStatus(macs[4], status));
+    ASSERT_TRUE(vanta::findLastStatus(macs[4], status));
     EXPECT_EQ(status, -17);
 
     // A refresh over 3 after one over 5: rows 3 and 4 unused, not found.
     runList({{0, 1}, {1, 0}, {2, -17}});
     vanta::SaveLastStatus();
-    EXPECT_FALSE(vanta::FindLastStatus(macs[4], status));
-    ASSERT_TRUE(vanta::FindLastStatus(macs[2], status));
+    EXPECT_FALSE(vanta::findLastStatus(macs[4], status));
+    ASSERT_TRUE(vanta::findLastStatus(macs[2], status));
     EXPECT_EQ(status, -17);
     // Exact comparison: another letter case is a different MAC text.
     setDevice(0, "00-aa-00-00-00-01");
     runList({{0, 1}});
     vanta::SaveLastStatus();
-    EXPECT_FALSE(vanta::FindLastStatus("00-AA-00-00-00-01", status));
+    EXPECT_FALSE(vanta::findLastStatus("00-AA-00-00-00-01", status));
     EXPECT_TRUE(ui.boxes.empty());
 }
 

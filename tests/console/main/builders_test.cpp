@@ -3,9 +3,8 @@
 // run keep what the entries hold besides the projector (the answer and the
 // input terminal masks), a missing file leaves the lists alone, and a damaged
 // line keeps the projectors read before it.
-#include "main_fixture.h"
-
 #include "console/main/device_lists.h"
+#include "main_fixture.h"
 
 #include <cstring>
 #include <ostream>
@@ -13,7 +12,7 @@
 namespace maintest {
 namespace {
 
-using namespace mainwin;
+using namespace vanta;
 
 const std::vector<Proj> kSix{
     {"P0", "00-00-00-00-00-00", "10.0.0.9", "A"}, {"P1", "00-00-00-00-00-01", "10.0.0.3", ""},

@@ -15,17 +15,14 @@
 #include "console/main/console_app.h"
 #include "console/main/main_window.h"
 #include "console/netctl/ip_assign.h"
-#include "support/fake_clock.h"
-#include "support/fake_ui.h"
-
 #include "console/widgets/modal_driver.h"
 #include "main_controls.h"
 #include "main_fixture.h"
-
+#include "support/fake_clock.h"
+#include "support/fake_ui.h"
 #include "support/text_files.h"
 
 #include <QDialog>
-
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -41,7 +38,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using mainwin::ConsoleApp;
+using vanta::ConsoleApp;
 
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -97,9 +94,9 @@ protected:
         fs::permissions(p, fs::perms::owner_all);
     }
 
-    void create(mainwin::WindowOpeners openers = {})
+    void create(vanta::WindowOpeners openers = {})
     {
-        window_ = std::make_unique<mainwin::Main>();
+        window_ = std::make_unique<vanta::Main>();
         console_ = std::make_unique<ConsoleApp>(*window_, folder_, std::move(openers));
         console_->startTelnet = [this](const std::string& ip) {
             telnets.push_back(ip);
@@ -111,7 +108,7 @@ protected:
         };
     }
 
-    ConsoleApp::LoadResult load(mainwin::WindowOpeners openers = {})
+    ConsoleApp::LoadResult load(vanta::WindowOpeners openers = {})
     {
         create(std::move(openers));
         return console_->Form_Load();
@@ -139,7 +136,7 @@ protected:
     testsupport::FakeClock clock_;
     fs::path folder_;
     fs::path oldDir_;
-    std::unique_ptr<mainwin::Main> window_;
+    std::unique_ptr<vanta::Main> window_;
     std::unique_ptr<ConsoleApp> console_;
     std::vector<std::string> telnets;
     std::vector<std::string> urls;
@@ -199,7 +196,7 @@ TEST_F(ConsoleAppTest, SecondCopyIsRefusedAndWritesNothing)
     writeFile(folder_ / "ProjSetting.csv", projLine("A", "m1", "10.0.0.1", ""));
     writeFile(folder_ / "EndNotes.txt", "note\r\n");
     std::optional<platform::InstanceLock> first;
-    ASSERT_EQ(platform::InstanceLock::acquire(mainwin::kInstanceLockName, first, folder_),
+    ASSERT_EQ(platform::InstanceLock::acquire(vanta::kInstanceLockName, first, folder_),
               platform::InstanceLock::Result::Acquired);
 
     EXPECT_EQ(load(), ConsoleApp::LoadResult::End);
@@ -355,7 +352,7 @@ TEST_F(ConsoleAppTest, AnEndDuringTheIpSetUpShowsInTheNextStartsErrorWindow)
             vanta::setPingForTesting([](const std::string&) { return true; }); // the new address is free
             clock_.onSleep = [this](std::chrono::milliseconds duration) {
                 if (duration == vanta::kManualSetupWait)
-                    console_->EndFromOutside();
+                    console_->endFromOutside();
             };
             vanta::IpAssignInput input;
             input.mac = "00-20-4a-bc-00-05";
@@ -366,7 +363,7 @@ TEST_F(ConsoleAppTest, AnEndDuringTheIpSetUpShowsInTheNextStartsErrorWindow)
             input.ipAddr = "10.0.0.50";
             input.subnet = "255.255.255.0";
             input.gateway = "10.0.0.254";
-            vanta::RunIpAssign(input, {});
+            vanta::runIpAssign(input, {});
             std::_Exit(2); // the end never came
         },
         ::testing::ExitedWithCode(0), "");
@@ -407,7 +404,7 @@ protected:
         writeFile(folder_ / "ProjSetting.csv", projLine("A", "00-00-00-00-00-01", "10.0.0.1", "") +
                                                    projLine("B", "00-00-00-00-00-02", "10.0.0.2", "") +
                                                    projLine("C", "00-00-00-00-00-03", "10.0.0.3;reboot", ""));
-        mainwin::WindowOpeners openers;
+        vanta::WindowOpeners openers;
         openers.groupSetting = [this] { opened.push_back("group " + std::to_string(vanta::state().GroupSetMode)); };
         openers.projectorSetting = [this] {
             opened.push_back("projector " + std::to_string(vanta::state().ProjSetMode));
@@ -482,7 +479,7 @@ TEST_F(ConsoleAppTest, ZeroPaddedAddressIsHandedOnPlain)
 {
     writeFile(folder_ / "ProjSetting.csv", projLine("A", "00-00-00-00-00-01", "10.77.0.002", ""));
     std::vector<std::string> ipWindows;
-    mainwin::WindowOpeners openers;
+    vanta::WindowOpeners openers;
     openers.ipSetting = [&](const std::string& mac, const std::string& ip) { ipWindows.push_back(mac + " " + ip); };
     ASSERT_EQ(load(std::move(openers)), ConsoleApp::LoadResult::Running);
     window_->setCycleTimerEnabled(false);
@@ -504,12 +501,12 @@ TEST_F(ConsoleAppTest, ZeroPaddedAddressIsHandedOnPlain)
 
 TEST(PlainIpv4, OnlyFourDecimalNumbersPassInTheirPlainForm)
 {
-    EXPECT_EQ(mainwin::plainIpv4("10.0.0.1"), "10.0.0.1");
-    EXPECT_EQ(mainwin::plainIpv4("192.168.000.010"), "192.168.0.10");
-    EXPECT_EQ(mainwin::plainIpv4("255.255.255.255"), "255.255.255.255");
+    EXPECT_EQ(vanta::plainIpv4("10.0.0.1"), "10.0.0.1");
+    EXPECT_EQ(vanta::plainIpv4("192.168.000.010"), "192.168.0.10");
+    EXPECT_EQ(vanta::plainIpv4("255.255.255.255"), "255.255.255.255");
     for (const char* bad : {"", "10.0.0", "10.0.0.1.", "10.0.0.256", "10.0.0.1 ", "-1.0.0.1", "10..0.1", "0x1.0.0.1",
                             "1000.0.0.1", "10.0.0.1;x", "10.0.0.1 -e sh"})
-        EXPECT_FALSE(mainwin::plainIpv4(bad)) << bad;
+        EXPECT_FALSE(vanta::plainIpv4(bad)) << bad;
 }
 
 TEST_F(CommandsTest, AnAddressThatIsNoPlainAddressReachesNoProgram)
@@ -609,8 +606,8 @@ TEST_F(CommandsTest, SearchMergesIntoTheFileAndTheList)
     vanta::beamwireApi().getDataXportInfo = &fakeGet;
     ctl().MenuAutoDet->trigger();
     ASSERT_EQ(window_->rowCount(), 4);
-    EXPECT_EQ(window_->cellText(1, mainwin::ColIp), "10.0.0.11");
-    EXPECT_EQ(window_->cellText(4, mainwin::ColMac), "00-00-00-00-00-aa");
+    EXPECT_EQ(window_->cellText(1, vanta::ColIp), "10.0.0.11");
+    EXPECT_EQ(window_->cellText(4, vanta::ColMac), "00-00-00-00-00-aa");
     EXPECT_TRUE(vanta::state().OperateEnable);
     EXPECT_TRUE(ctl().TimerCycle->isActive());
 }
@@ -618,7 +615,7 @@ TEST_F(CommandsTest, SearchMergesIntoTheFileAndTheList)
 TEST_F(ConsoleAppTest, MailSystemSettingsAndAboutOpenFromTheirMenuItems)
 {
     QWidget owner;
-    ASSERT_EQ(load(mainwin::consoleWindowOpeners(owner)), ConsoleApp::LoadResult::Running);
+    ASSERT_EQ(load(vanta::consoleWindowOpeners(owner)), ConsoleApp::LoadResult::Running);
     window_->setCycleTimerEnabled(false);
     const maintest::MainControls c = ctl();
     EXPECT_FALSE(c.MenuDeviceRange->isEnabled()); // not a window of this console yet
@@ -628,9 +625,9 @@ TEST_F(ConsoleAppTest, MailSystemSettingsAndAboutOpenFromTheirMenuItems)
         const char* window;
         const char* title;
     };
-    for (const Opening& o : {Opening{c.MenuMail, "config::MailSetting", "E-mail Setting"},
-                             Opening{c.MenuEditIni, "config::frmChangeIniFile", "Edit System Info"},
-                             Opening{c.MenuAbout, "config::About", "About"}}) {
+    for (const Opening& o : {Opening{c.MenuMail, "vanta::MailSetting", "E-mail Setting"},
+                             Opening{c.MenuEditIni, "vanta::frmChangeIniFile", "Edit System Info"},
+                             Opening{c.MenuAbout, "vanta::About", "About"}}) {
         EXPECT_TRUE(o.item->isEnabled()) << o.window;
         std::string shown;
         widgettest::whenModalShown<QDialog>([&](QDialog* d) {

@@ -1,9 +1,8 @@
 // The group window over the real main window: what adding, renaming and
 // deleting a group do to the group filter and the projector list.
-#include "console/config/group_setting.h"
+#include "console/config/group_setting_window.h"
 #include "console/core/files/data_files.h"
 #include "console/main/main_group_filter.h"
-
 #include "main_fixture.h"
 #include "support/controls.h"
 
@@ -33,7 +32,7 @@ protected:
                          {"P2", "00-00-00-00-00-02", "10.0.0.2", "Hall"},
                          {"P3", "00-00-00-00-00-03", "10.0.0.3", ""}});
         openWindow(1, {"Hall", "Lab"});
-        filter = std::make_unique<mainwin::MainGroupFilter>(*main);
+        filter = std::make_unique<vanta::MainGroupFilter>(*main);
     }
 
     std::vector<std::string> items() const
@@ -44,13 +43,13 @@ protected:
         return out;
     }
 
-    std::unique_ptr<mainwin::MainGroupFilter> filter;
+    std::unique_ptr<vanta::MainGroupFilter> filter;
 };
 
 TEST_F(GroupFilterTest, RenameShowsTheGroupsProjectorsUnderTheNewName)
 {
     main->selectGroupFilter(3); // Lab
-    ASSERT_EQ(column(mainwin::ColProj), std::vector<std::string>{"P1"});
+    ASSERT_EQ(column(vanta::ColProj), std::vector<std::string>{"P1"});
     vanta::state().GroupSetMode = 1;
     vanta::GroupSetting w(*filter);
     testsupport::control<QLineEdit>(w, "TxtGroupName")->setText("Lab2");
@@ -58,8 +57,8 @@ TEST_F(GroupFilterTest, RenameShowsTheGroupsProjectorsUnderTheNewName)
     EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
     EXPECT_EQ(items(), (std::vector<std::string>{"All", "Group unsetting", "Hall", "Lab2"}));
     EXPECT_EQ(main->groupFilterIndex(), 3);
-    EXPECT_EQ(column(mainwin::ColProj), std::vector<std::string>{"P1"});
-    EXPECT_EQ(column(mainwin::ColGroup), std::vector<std::string>{"Lab2"});
+    EXPECT_EQ(column(vanta::ColProj), std::vector<std::string>{"P1"});
+    EXPECT_EQ(column(vanta::ColGroup), std::vector<std::string>{"Lab2"});
 }
 
 TEST_F(GroupFilterTest, DeleteShowsAllProjectorsAgain)
@@ -70,8 +69,8 @@ TEST_F(GroupFilterTest, DeleteShowsAllProjectorsAgain)
     testsupport::control<QPushButton>(w, "BtnDel")->click(); // the stand-in box answers Yes
     EXPECT_EQ(items(), (std::vector<std::string>{"All", "Group unsetting", "Hall"}));
     EXPECT_EQ(main->groupFilterIndex(), 0);
-    EXPECT_EQ(column(mainwin::ColProj), (std::vector<std::string>{"P1", "P2", "P3"}));
-    EXPECT_EQ(column(mainwin::ColGroup), (std::vector<std::string>{"", "Hall", ""}));
+    EXPECT_EQ(column(vanta::ColProj), (std::vector<std::string>{"P1", "P2", "P3"}));
+    EXPECT_EQ(column(vanta::ColGroup), (std::vector<std::string>{"", "Hall", ""}));
 }
 
 TEST_F(GroupFilterTest, AddAppendsAnEntryAndLeavesTheListAlone)
@@ -84,7 +83,7 @@ TEST_F(GroupFilterTest, AddAppendsAnEntryAndLeavesTheListAlone)
     EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
     EXPECT_EQ(items(), (std::vector<std::string>{"All", "Group unsetting", "Hall", "Lab", "Gym"}));
     EXPECT_EQ(main->groupFilterIndex(), 2);
-    EXPECT_EQ(column(mainwin::ColProj), std::vector<std::string>{"P2"});
+    EXPECT_EQ(column(vanta::ColProj), std::vector<std::string>{"P2"});
 }
 
 } // namespace

@@ -1,15 +1,14 @@
 // The projector list: rows of each filter entry, the cells of a rebuilt row,
 // the colours of the rebuild, damaged files and the restore requests.
-#include "main_fixture.h"
-
 #include "console/main/list_rules.h"
+#include "main_fixture.h"
 
 #include <QScrollBar>
 
 namespace maintest {
 namespace {
 
-using namespace mainwin;
+using namespace vanta;
 
 const std::vector<Proj> kFleet{
     {"P1", "00-00-00-00-00-01", "10.0.0.1", "A"}, {"P2", "00-00-00-00-00-02", "10.0.0.2", ""},

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "console/main/main_window.h"
-
 #include "support/controls.h"
 
 #include <QAction>
@@ -22,7 +21,7 @@ namespace maintest {
 using testsupport::control;
 
 struct MainControls {
-    explicit MainControls(const mainwin::Main& w)
+    explicit MainControls(const vanta::Main& w)
         : ProjList(control<QTreeWidget>(w, "ProjList")), SortList(control<QTreeWidget>(w, "SortList")),
           CmbGroup(control<QComboBox>(w, "CmbGroup")), TxtRetInfo(control<QPlainTextEdit>(w, "TxtRetInfo")),
           TxtDummy(control<QPlainTextEdit>(w, "TxtDummy")), StatusBar(control<QStatusBar>(w, "StatusBar")),

@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTreeWidget>
-
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -138,7 +137,7 @@ protected:
     void openWindow(int langKind = 1, const std::vector<std::string>& groups = {})
     {
         vanta::settings().LangKind = static_cast<std::int16_t>(langKind);
-        main = std::make_unique<mainwin::Main>();
+        main = std::make_unique<vanta::Main>();
         if (langKind == 0)
             main->SetCaptionJp();
         else
@@ -162,7 +161,7 @@ protected:
     int positionOf(const std::string& mac) const
     {
         for (int p = 1; p <= main->rowCount(); ++p) {
-            if (main->cellText(p, mainwin::ColMac) == mac)
+            if (main->cellText(p, vanta::ColMac) == mac)
                 return p;
         }
         return 0;
@@ -172,7 +171,7 @@ protected:
     vanta::ProjState& prev(int row) { return vanta::state().ProjInfoTbl[static_cast<std::size_t>(row)].prev; }
 
     testsupport::FakeUi ui;
-    std::unique_ptr<mainwin::Main> main;
+    std::unique_ptr<vanta::Main> main;
 
 private:
     std::filesystem::path dir_;

@@ -1,8 +1,7 @@
 // Sorting by every column in both directions, with ties, and what travels with
 // a row: its cells, its text colour and its background.
-#include "main_fixture.h"
-
 #include "console/main/list_rules.h"
+#include "main_fixture.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -10,7 +9,7 @@
 namespace maintest {
 namespace {
 
-using namespace mainwin;
+using namespace vanta;
 
 // Ties on purpose: two "VIDEO" rows, two groups "A", equal names, power texts.
 const std::vector<Proj> kMixed{

@@ -1,15 +1,14 @@
 // What a status run writes into a projector's row: the cell of its kind and the
 // row's colours, read back from ProjList.
-#include "main_fixture.h"
-
 #include "console/main/list_rules.h"
+#include "main_fixture.h"
 
 #include <cstring>
 
 namespace maintest {
 namespace {
 
-using namespace mainwin;
+using namespace vanta;
 
 const std::vector<Proj> kTwo{
     {"P1", "00-00-00-00-00-01", "10.0.0.1", "", "1", "1"},

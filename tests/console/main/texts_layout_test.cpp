@@ -1,10 +1,8 @@
 // Captions in both languages, the design texts before start-up, and the layout
 // that follows the window's size.
-#include "main_fixture.h"
-
 #include "console/main/main_layout.h"
 #include "console/main/main_texts.h"
-
+#include "main_fixture.h"
 #include "support/window_checks.h"
 
 #include <QAction>
@@ -19,7 +17,7 @@
 namespace maintest {
 namespace {
 
-using namespace mainwin;
+using namespace vanta;
 
 std::string text(const QString& s)
 {

@@ -12,7 +12,7 @@
 namespace maintest {
 namespace {
 
-using namespace mainwin;
+using namespace vanta;
 
 const std::vector<Proj> kFleet{
     {"P1", "00-00-00-00-00-01", "10.0.0.1", "A"},

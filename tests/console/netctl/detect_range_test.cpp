@@ -1,7 +1,6 @@
 // The detection ranges: what the load makes of the file, what the save refuses
 // (the box it stops at and the message it shows), and the 16 lines it writes.
 #include "console/netctl/detect_range_file.h"
-
 #include "support/cwd_fixture.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +97,7 @@ TEST_F(DetectRangeTest, SaveChecksStopAtTheFirstFaultWithItsMessage)
         DevRangeRows rows{};
         for (std::size_t i = 0; i < c.rows.size(); ++i)
             rows[i] = c.rows[i];
-        EXPECT_EQ(CheckDevRangeRows(rows), c.fault);
+        EXPECT_EQ(checkDevRangeRows(rows), c.fault);
         if (c.fault) {
             ASSERT_EQ(ui.boxes.size(), 1u);
             EXPECT_EQ(ui.boxes[0].prompt, c.prompt);
@@ -170,10 +169,10 @@ TEST_F(DetectRangeTest, LoadReadsAtMostSixteenLinesAndStopsAtAFault)
         DevRangeRows expected{};
         for (std::size_t i = 0; i < c.expected.size(); ++i)
             expected[i] = c.expected[i];
-        EXPECT_EQ(ReadDevRangeSetting(), expected);
+        EXPECT_EQ(readDevRangeSetting(), expected);
     }
     std::filesystem::remove(kDevRangeFile);
-    EXPECT_EQ(ReadDevRangeSetting(), DevRangeRows{});
+    EXPECT_EQ(readDevRangeSetting(), DevRangeRows{});
     EXPECT_TRUE(ui.boxes.empty());
 }
 
@@ -184,11 +183,11 @@ TEST_F(DetectRangeTest, UntouchedLinesAreWrittenBackAsTheyWereAndTouchedOnesInPl
                              "2,1,2,3,4,5,extra\r\n"
                              " 0 ,+10, 0,0,1,9\r\n";
     writeFile(kDevRangeFile, file);
-    DevRangeLoad load = LoadDevRangeSetting();
+    DevRangeLoad load = loadDevRangeSetting();
     std::string blanks;
     for (int i = 4; i < kDevRangeRows; ++i)
         blanks += "0,,,,,\r\n";
-    ASSERT_TRUE(WriteDevRangeSetting(load.rows, &load));
+    ASSERT_TRUE(writeDevRangeSetting(load.rows, &load));
     EXPECT_EQ(readFile(kDevRangeFile), file + blanks);
 
     // Only the rows the operator changed take the window's form.
@@ -196,7 +195,7 @@ TEST_F(DetectRangeTest, UntouchedLinesAreWrittenBackAsTheyWereAndTouchedOnesInPl
     edited[1].ip[4] = "20";
     edited[3].enable = 1;
     edited[5] = row(1, {"10", "0", "1", "1", "5"});
-    ASSERT_TRUE(WriteDevRangeSetting(edited, &load));
+    ASSERT_TRUE(writeDevRangeSetting(edited, &load));
     std::string expected = "01,192,168,0,1,9\r\n"
                            "1,127,0,6,10,20\r\n"
                            "2,1,2,3,4,5,extra\r\n"
@@ -209,8 +208,8 @@ TEST_F(DetectRangeTest, UntouchedLinesAreWrittenBackAsTheyWereAndTouchedOnesInPl
 
     // A line the load could not use all of is no line to keep.
     writeFile(kDevRangeFile, "0,11,12\r\n");
-    load = LoadDevRangeSetting();
-    ASSERT_TRUE(WriteDevRangeSetting(load.rows, &load));
+    load = loadDevRangeSetting();
+    ASSERT_TRUE(writeDevRangeSetting(load.rows, &load));
     EXPECT_EQ(readFile(kDevRangeFile).substr(0, 14), "0,11,12,,,\r\n0,");
 }
 
@@ -221,10 +220,10 @@ TEST_F(DetectRangeTest, SaveWritesSixteenUnquotedLinesAndLeavesNoScratch)
     for (int i = 1; i <= 17; ++i)
         seventeen += "1,10,0,0,1," + std::to_string(i) + "\r\n";
     writeFile(kDevRangeFile, seventeen);
-    DevRangeRows rows = ReadDevRangeSetting();
+    DevRangeRows rows = readDevRangeSetting();
     rows[1] = row(0, {"", "", "", "", ""});
     rows[2] = row(2, {"010", "1", "", "", ""});
-    ASSERT_TRUE(WriteDevRangeSetting(rows));
+    ASSERT_TRUE(writeDevRangeSetting(rows));
     std::string expected = "1,10,0,0,1,1\r\n0,,,,,\r\n2,010,1,,,\r\n";
     for (int i = 4; i <= 16; ++i)
         expected += "1,10,0,0,1," + std::to_string(i) + "\r\n";

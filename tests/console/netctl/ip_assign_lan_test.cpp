@@ -4,14 +4,13 @@
 // in use answering the ping, projectors that move when they take the set-up,
 // field 2 of ProjSetting.csv, and the log line an end during the wait leaves.
 // The console's fixed waits run on the fake clock.
+#include "beamwire/xport_lan.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/window_wait.h"
 #include "console/netctl/ip_assign.h"
-
-#include "beamwire/xport_lan.h"
 #include "support/fake_clock.h"
 #include "support/fake_ui.h"
 #include "support/linked_beamwire.h"
@@ -99,7 +98,7 @@ TEST_F(IpAssignLanTest, NewSystemAutoIsFoundAgainAndItsAddressStored)
     // projector answers from.
     std::ofstream("ProjSetting.csv", std::ios::binary) << projLine(macTextOf(0, 2), "10.77.0.002");
     int rebuilds = 0;
-    const auto out = vanta::RunIpAssign(input(m, true, ""), [&] { ++rebuilds; });
+    const auto out = vanta::runIpAssign(input(m, true, ""), [&] { ++rebuilds; });
     EXPECT_TRUE(out.saved);
     EXPECT_TRUE(out.closeWindow);
     EXPECT_EQ(rebuilds, 1);
@@ -130,7 +129,7 @@ TEST_F(IpAssignLanTest, ModuleManualWritesItsRecordAndFailsVerificationWhileItKe
     std::ofstream("ProjSetting.csv", std::ios::binary) << file;
 
     // 10.77.0.3 is taken by a host on the LAN: it answers the ping.
-    auto out = vanta::RunIpAssign(input(m, false, "10.77.0.3"), {});
+    auto out = vanta::runIpAssign(input(m, false, "10.77.0.3"), {});
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].prompt, "IP address already exists.");
     EXPECT_TRUE(responder(0).requests().empty());
@@ -139,7 +138,7 @@ TEST_F(IpAssignLanTest, ModuleManualWritesItsRecordAndFailsVerificationWhileItKe
     // A free address: the record is written with it, but the simulated module
     // keeps answering from its old address, so the verification fails.
     ui.boxes.clear();
-    out = vanta::RunIpAssign(input(m, false, "10.77.0.50"), [] { ADD_FAILURE() << "list rebuilt"; });
+    out = vanta::runIpAssign(input(m, false, "10.77.0.50"), [] { ADD_FAILURE() << "list rebuilt"; });
     EXPECT_EQ(modules(0).record(0), projsim::patternRecord({10, 77, 0, 50}, 9, {10, 77, 0, 1}));
     // Found, but where it was: both addresses are named.
     ASSERT_EQ(ui.boxes.size(), 1u);
@@ -159,7 +158,7 @@ TEST_F(IpAssignLanTest, ModuleNotFoundBeforeTheChangeGetsNothing)
     m.xport.answerSerh = false;
     startModules(0, {m});
     std::ofstream("ProjSetting.csv", std::ios::binary) << projLine(macTextOf(0, 2), "10.77.0.2");
-    const auto out = vanta::RunIpAssign(input(m, true, ""), {});
+    const auto out = vanta::runIpAssign(input(m, true, ""), {});
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].prompt, "Unable to confirm IP address because the projector can not be detected.");
     EXPECT_FALSE(out.closeWindow);
@@ -267,7 +266,7 @@ TEST_P(MovingProjectorTest, OnlyTheAddressItIsFoundAtCountsAndNoAddressIsStoredT
     };
 
     int rebuilds = 0;
-    const auto out = vanta::RunIpAssign(in, [&] { ++rebuilds; });
+    const auto out = vanta::runIpAssign(in, [&] { ++rebuilds; });
 
     if (c.message.empty()) {
         EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].prompt;
@@ -373,7 +372,7 @@ TEST_F(IpAssignLanTest, AnEndDuringTheWaitLogsWhatWasSentAndNotConfirmed)
     };
     EXPECT_EXIT(
         {
-            vanta::RunIpAssign(input(m, false, "10.77.0.50"), {});
+            vanta::runIpAssign(input(m, false, "10.77.0.50"), {});
             std::_Exit(2); // the flow never reached its wait
         },
         ::testing::ExitedWithCode(0), "");

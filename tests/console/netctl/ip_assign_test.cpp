@@ -1,14 +1,12 @@
 // The IP set-up's procedures against a recording stand-in of the library: the
 // exact calls and arguments of each flow, the waits (on the fake clock), the
 // messages, and what field 2 of ProjSetting.csv ends up holding.
-#include "console/netctl/ip_assign.h"
-
 #include "console/core/core_clock.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/ping.h"
 #include "console/core/runs/window_wait.h"
+#include "console/netctl/ip_assign.h"
 #include "platform/ipv4_text.h"
-
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 
@@ -397,7 +395,7 @@ TEST_F(IpAssignTest, FlowsSendExactCallsWaitAndStoreTheFoundAddress)
         ui.boxes.clear();
         const long long before = clock_.sleptMs();
         int rebuilds = 0;
-        const IpAssignOutcome out = RunIpAssign(c.input, [&] {
+        const IpAssignOutcome out = runIpAssign(c.input, [&] {
             EXPECT_TRUE(state().OperateEnable);
             ++rebuilds;
         });
@@ -504,7 +502,7 @@ TEST_F(IpAssignTest, AnEndDuringTheWaitsLogsTheSetUpNotYetConfirmed)
         };
         EXPECT_EXIT(
             {
-                RunIpAssign(c.input, {});
+                runIpAssign(c.input, {});
                 std::_Exit(2); // the end never came
             },
             ::testing::ExitedWithCode(0), "");
@@ -520,7 +518,7 @@ TEST_F(IpAssignTest, ASetUpWhoseRewriteFailedIsToldWithTheNewAddress)
         text += kOtherLine + "\r\n";
     writeFile("ProjSetting.csv", text);
     g.lookups = {"10.0.0.5", "10.0.0.50"};
-    const IpAssignOutcome out = RunIpAssign(automatic(0, {1, 2, 0}), [] { ADD_FAILURE() << "list rebuilt"; });
+    const IpAssignOutcome out = runIpAssign(automatic(0, {1, 2, 0}), [] { ADD_FAILURE() << "list rebuilt"; });
     EXPECT_FALSE(out.saved);
     EXPECT_FALSE(out.closeWindow);
     EXPECT_EQ(readFile("ProjSetting.csv"), text);
@@ -534,7 +532,7 @@ TEST_F(IpAssignTest, NothingHappensWhileTheConsoleIsBusy)
 {
     writeFile("ProjSetting.csv", projLine("10.0.0.5") + "\r\n");
     state().OperateEnable = false;
-    RunIpAssign(manual("10.0.0.50"), {});
+    runIpAssign(manual("10.0.0.50"), {});
     EXPECT_TRUE(g.calls.empty());
     EXPECT_TRUE(ui.timerCalls.empty());
     EXPECT_FALSE(state().OperateEnable);
@@ -602,7 +600,7 @@ TEST_F(IpAssignTest, LoadChoosesModeAndMasks)
         g.mask = c.mask;
         g.dhcp = c.dhcp;
         g.automatic = c.automatic;
-        const IpSettingLoad load = LoadIpSetting(c.ip);
+        const IpSettingLoad load = loadIpSetting(c.ip);
         EXPECT_EQ(load.mode, c.mode);
         EXPECT_EQ(load.dhcpTicked, c.dhcpTicked);
         EXPECT_EQ(load.OrgSubnet, c.orgSubnet);
@@ -622,19 +620,19 @@ TEST(IpTextRules, DigitsMasksCodesAndMaskRule)
         {"172.16.0.1", "255.255.0.0"},  {"191.0.0.1", "255.255.0.0"}, {"192.168.0.1", "255.255.255.0"},
         {"224.0.0.1", "255.255.255.0"}, {"1921680", std::nullopt},    {"x.1.1.1", std::nullopt}};
     for (const auto& [ip, mask] : masks)
-        EXPECT_EQ(DefaultMask(ip), mask) << ip;
+        EXPECT_EQ(defaultMask(ip), mask) << ip;
     // "DHCP", "AUTO IP", "BOOTP": 0 clear, 1 ticked, 2 greyed.
     const std::vector<std::pair<std::array<int, 3>, std::string>> codes = {
         {{1, 1, 1}, "0"}, {{1, 2, 1}, "0"}, {{1, 0, 1}, "1"}, {{0, 2, 1}, "2"}, {{0, 0, 1}, "3"},
         {{1, 2, 0}, "4"}, {{1, 0, 0}, "5"}, {{0, 2, 0}, "6"}, {{0, 0, 0}, "6"}};
     for (const auto& [boxes, code] : codes)
         EXPECT_EQ(AutoIpCode(boxes[0], boxes[1], boxes[2]), code);
-    EXPECT_FALSE(MaskRuleBroken(255, 255, 254, 0));
-    EXPECT_FALSE(MaskRuleBroken(0, 0, 0, 0));
-    EXPECT_TRUE(MaskRuleBroken(255, 255, 0, 255));
-    EXPECT_TRUE(MaskRuleBroken(255, 0, 255, 0));
-    EXPECT_TRUE(MaskRuleBroken(254, 255, 0, 0));
-    EXPECT_TRUE(MaskRuleBroken(254, 254, 0, 0));
+    EXPECT_FALSE(maskRuleBroken(255, 255, 254, 0));
+    EXPECT_FALSE(maskRuleBroken(0, 0, 0, 0));
+    EXPECT_TRUE(maskRuleBroken(255, 255, 0, 255));
+    EXPECT_TRUE(maskRuleBroken(255, 0, 255, 0));
+    EXPECT_TRUE(maskRuleBroken(254, 255, 0, 0));
+    EXPECT_TRUE(maskRuleBroken(254, 254, 0, 0));
     EXPECT_TRUE(platform::sameIpv4Address("127.0.0.010", "127.0.0.10"));
     EXPECT_FALSE(platform::sameIpv4Address("192.168.0.1", "192.168.0.10"));
 }

@@ -10,8 +10,7 @@
 #include "console/netctl/detect_range_window.h"
 #include "console/netctl/ip_setting_window.h"
 #include "console/netctl/overtext_window.h"
-#include "console/netctl/remote_ctrl.h"
-
+#include "console/netctl/remote_ctrl_window.h"
 #include "support/controls.h"
 #include "support/cwd_fixture.h"
 #include "support/window_checks.h"
@@ -28,7 +27,6 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -277,13 +275,13 @@ TEST_P(DirectControlWindowTest, EveryControlReachableByKeyboardAndNamed)
 {
     {
         SCOPED_TRACE("remote controller");
-        netctl::RemoteCtrl remote(nullptr, [] { return false; });
+        vanta::RemoteCtrl remote(nullptr, [] { return false; });
         remote.Form_Load();
         expectReachableAndNamed(remote);
     }
     {
         SCOPED_TRACE("Overtext");
-        netctl::frmOvertext overtext;
+        vanta::frmOvertext overtext;
         overtext.Form_Load();
         expectReachableAndNamed(overtext);
     }
@@ -374,7 +372,7 @@ TEST_F(OvertextBoxTest, SendsEachLineAtTheRowAndColumnTheBoxShowsIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         handed().clear();
-        netctl::frmOvertext overtext;
+        vanta::frmOvertext overtext;
         overtext.Form_Load();
         overtext.show();
         QTextEdit& box = *testsupport::control<QTextEdit>(overtext, "Textbox");

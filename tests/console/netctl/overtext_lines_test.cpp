@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace netctl;
+using namespace vanta;
 
 struct LinesCase {
     const char* name;

@@ -5,8 +5,7 @@
 #include "console/core/runs/status_runners.h"
 #include "console/netctl/overtext_run.h"
 #include "console/netctl/overtext_window.h"
-#include "console/netctl/remote_ctrl.h"
-
+#include "console/netctl/remote_ctrl_window.h"
 #include "main_fixture.h"
 #include "projsim/tcp_projector.h"
 #include "projsim/udp_responder.h"
@@ -24,7 +23,7 @@
 
 namespace {
 
-using namespace mainwin;
+using namespace vanta;
 using testsupport::control;
 
 std::string addressOf(int row)
@@ -44,7 +43,7 @@ protected:
         if (const std::string why = field_.enter(clock_); !why.empty())
             GTEST_SKIP() << why;
         clock_.setWall({2024, 3, 4, 1, 9, 0, 0});
-        netctl::OvertextStopResult().fill({});
+        vanta::OvertextStopResult().fill({});
     }
     void TearDown() override
     {
@@ -127,7 +126,7 @@ TEST_F(DirectControl, RemoteControllerEnablesInputsFromTheSelectionAndKeepsTheir
     main->setRowSelected(2, true);
     ASSERT_FALSE(main->ChkSelectProjList());
 
-    netctl::RemoteCtrl remote(main.get(), [this] { return main->ChkSelectProjList(); });
+    vanta::RemoteCtrl remote(main.get(), [this] { return main->ChkSelectProjList(); });
     remote.Form_Load();
     EXPECT_EQ(main->statusText(), ""); // the load writes nothing there
     const std::vector<std::pair<const char*, bool>> enabled = {
@@ -169,7 +168,7 @@ TEST_F(DirectControl, GetStatusSkipsAProjectorWhoseConnectionFailed)
     main->setRowSelected(1, true);
     main->setRowSelected(2, true);
     ASSERT_FALSE(main->ChkSelectProjList());
-    netctl::RemoteCtrl remote(main.get(), [this] { return main->ChkSelectProjList(); });
+    vanta::RemoteCtrl remote(main.get(), [this] { return main->ChkSelectProjList(); });
     remote.Form_Load();
     for (const char* button : {"BtnInputComp1", "BtnInputNetwork"})
         EXPECT_TRUE(control<QPushButton>(remote, button)->isEnabled()); // the silent one counts as having every input
@@ -194,7 +193,7 @@ TEST_F(DirectControl, OvertextSendsTheExactLinesAndReportsFailuresAndOldProjecto
     openWindow(1);
     ASSERT_FALSE(main->SetAllProjInfo());
 
-    netctl::frmOvertext overtext(main.get());
+    vanta::frmOvertext overtext(main.get());
     overtext.Form_Load();
     control<QPushButton>(overtext, "BtnSend")->click(); // empty box
     EXPECT_EQ(ui.lastPrompt(), "Please enter the message.");
@@ -227,9 +226,9 @@ TEST_F(DirectControl, AnOldStopFailureNeverWarnsAgain)
     answerProbes({0});
     openWindow(1);
     // A failure left by an earlier opening with more projectors.
-    netctl::OvertextStopResult()[150] = {151, -1};
+    vanta::OvertextStopResult()[150] = {151, -1};
     ASSERT_FALSE(main->SetAllProjInfo());
-    netctl::frmOvertext overtext(main.get());
+    vanta::frmOvertext overtext(main.get());
     overtext.Form_Load();
     const std::size_t boxes = ui.boxes.size();
     control<QPushButton>(overtext, "BtnExit")->click();
@@ -244,7 +243,7 @@ TEST_F(DirectControl, OvertextTitleBarCloseIsRefusedWhileTheConsoleIsBusy)
     answerProbes({0});
     openWindow(1);
     ASSERT_FALSE(main->SetAllProjInfo());
-    netctl::frmOvertext overtext(main.get());
+    vanta::frmOvertext overtext(main.get());
     overtext.Form_Load();
     overtext.show();
     vanta::state().OperateEnable = false;
@@ -313,7 +312,7 @@ TEST_F(DirectControl, ZeroPaddedAddressIsDrivenAsNewSystemEverywhere)
         {"Overtext",
          [&] {
              ASSERT_FALSE(main->SetAllProjInfo());
-             netctl::frmOvertext overtext(main.get());
+             vanta::frmOvertext overtext(main.get());
              overtext.Form_Load();
              control<QTextEdit>(overtext, "Textbox")->setPlainText("HELLO");
              control<QPushButton>(overtext, "BtnSend")->click();

@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
-
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,6 +1,5 @@
 // The widget tests share one QApplication that lives for the whole run.
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)

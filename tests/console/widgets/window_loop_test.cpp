@@ -8,7 +8,7 @@
 #include "console/core/runs/status_runners.h"
 #include "console/core/runs/window_wait.h"
 #include "console/widgets/msgbox.h"
-#include "console/widgets/password_prompt.h"
+#include "console/widgets/password_window.h"
 #include "console/widgets/window_loop.h"
 #include "modal_driver.h"
 #include "projsim/tcp_projector.h"
@@ -25,11 +25,11 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
-
-#include <arpa/inet.h>
-#include <atomic>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>

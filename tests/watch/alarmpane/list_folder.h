@@ -2,11 +2,12 @@
 // by bare name from the working directory, as Watchpost starts it.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 class ListFolder {
 public:

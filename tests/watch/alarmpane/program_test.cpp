@@ -2,7 +2,6 @@
 
 #include <QProcess>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>

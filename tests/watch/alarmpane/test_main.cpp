@@ -1,7 +1,6 @@
 // The dialog tests need one QApplication that lives for the whole run and is
 // gone before the program's static objects are torn down.
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)

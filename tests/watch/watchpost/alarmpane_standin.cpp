@@ -2,12 +2,12 @@
 // what its list file held in standin-<pid>.log in its working directory, then
 // stays open like the real dialog until it is ended; with a file
 // "standin-exit" in that directory it ends at once instead.
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {

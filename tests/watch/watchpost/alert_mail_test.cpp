@@ -1,7 +1,6 @@
-#include "watch/watchpost/alert_mail.h"
-
 #include "support/fake_clock.h"
 #include "support/smtp_sink.h"
+#include "watch/watchpost/alert_mail.h"
 #include "watch_test_support.h"
 
 #include <gtest/gtest.h>

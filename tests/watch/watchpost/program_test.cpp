@@ -2,7 +2,6 @@
 // namespace: it keeps to one instance, detaches from its terminal without
 // forking, and ends by itself once no console runs.
 #include "platform/process.h"
-
 #include "support/isolation.h"
 #include "support/private_net.h"
 #include "support/smtp_sink.h"

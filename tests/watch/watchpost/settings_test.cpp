@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include <unistd.h>
+
+#include <fstream>
 
 namespace {
 

@@ -1,13 +1,12 @@
-#include "watch/watchpost/theft_report.h"
-
 #include "support/fake_clock.h"
+#include "watch/watchpost/theft_report.h"
 #include "watch_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 #include <sys/wait.h>
+
+#include <csignal>
 
 namespace {
 

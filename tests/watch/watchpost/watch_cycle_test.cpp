@@ -2,21 +2,21 @@
 // pid and network namespace: projectors on 127.0.0.x answer, projectors on a
 // silent subnet never do, a scripted SMTP server listens on 127.0.0.1:25 and
 // a stand-in plays Alarmpane.
-#include "watch/watchpost/watch_cycle.h"
-
 #include "support/isolation.h"
 #include "support/private_net.h"
 #include "support/smtp_sink.h"
+#include "watch/watchpost/watch_cycle.h"
 #include "watch_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+
 #include <condition_variable>
 #include <csignal>
-#include <linux/capability.h>
 #include <regex>
 #include <set>
-#include <sys/syscall.h>
 
 namespace {
 

@@ -1,6 +1,5 @@
-#include "watch/watchpost/watch_log.h"
-
 #include "support/fake_clock.h"
+#include "watch/watchpost/watch_log.h"
 #include "watch_test_support.h"
 
 #include <gtest/gtest.h>

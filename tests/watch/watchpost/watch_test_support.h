@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,9 +17,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <iconv.h>
-#include <unistd.h>
 
 namespace watchtest {
 

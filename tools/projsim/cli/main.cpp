@@ -12,6 +12,7 @@
 #include "projsim/udp_responder.h"
 
 #include <arpa/inet.h>
+
 #include <csignal>
 #include <cstdio>
 #include <iostream>

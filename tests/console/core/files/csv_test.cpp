@@ -1,9 +1,12 @@
 #include "console/core/files/csv.h"
 #include "console/core/files/settings.h"
-
 #include "support/cwd_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -11,9 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -66,7 +66,7 @@ TEST(Csv, QuoteThenSplitGivesTheTextBack)
     }
     EXPECT_EQ(vanta::SplitCsvLine(vanta::AddCsvQuote("")), Fields{});
     const Fields row{"a,b", "", "c\"d", "e"};
-    EXPECT_EQ(vanta::SplitCsvLine(vanta::JoinCsvFields(row)), row);
+    EXPECT_EQ(vanta::SplitCsvLine(vanta::joinCsvFields(row)), row);
 }
 
 TEST(Csv, OverlongLineIsRefused)
@@ -154,12 +154,12 @@ TEST_F(CsvFiles, GetProjGroupName)
 TEST_F(CsvFiles, RewriteChangesLinesAndWritesCrLf)
 {
     write("./data.csv", "\"a\",\"1\"\n\"b\",\"2\"\r\"c\",\"3\"");
-    ASSERT_TRUE(vanta::RewriteFileLines("./data.csv", [](std::vector<std::string>& ls) {
+    ASSERT_TRUE(vanta::rewriteFileLines("./data.csv", [](std::vector<std::string>& ls) {
         auto f = vanta::SplitCsvLine(ls[1]);
         f[1] = "x,\"y\"";
-        ls[1] = vanta::JoinCsvFields(f);
+        ls[1] = vanta::joinCsvFields(f);
         ls.erase(ls.begin());
-        ls.push_back(vanta::JoinCsvFields({"d", "4"}));
+        ls.push_back(vanta::joinCsvFields({"d", "4"}));
     }));
     EXPECT_EQ(read("./data.csv"), "\"b\",\"x,\"\"y\"\"\"\r\n\"c\",\"3\"\r\n\"d\",\"4\"\r\n");
     EXPECT_FALSE(fs::exists("./tmp.csv"));
@@ -169,7 +169,7 @@ TEST_F(CsvFiles, RewriteRemovesStaleScratchInsteadOfAppending)
 {
     write("./tmp.csv", "stale line from an interrupted rewrite\r\n");
     write("./data.csv", "\"a\"\r\n");
-    ASSERT_TRUE(vanta::RewriteFileLines("./data.csv", nullptr));
+    ASSERT_TRUE(vanta::rewriteFileLines("./data.csv", nullptr));
     EXPECT_EQ(read("./data.csv"), "\"a\"\r\n");
 }
 
@@ -178,7 +178,7 @@ TEST_F(CsvFiles, RewriteNeverWritesThroughASymlinkedScratchName)
     write("./victim", "precious\n");
     fs::create_symlink(dir_ / "victim", "./tmp.csv");
     write("./data.csv", "\"a\"\r\n");
-    ASSERT_TRUE(vanta::ReplaceFileLines("./data.csv", {"\"b\""}));
+    ASSERT_TRUE(vanta::replaceFileLines("./data.csv", {"\"b\""}));
     EXPECT_EQ(read("./victim"), "precious\n");
     EXPECT_EQ(read("./data.csv"), "\"b\"\r\n");
     EXPECT_FALSE(fs::is_symlink("./tmp.csv"));
@@ -188,7 +188,7 @@ TEST_F(CsvFiles, RewriteKeepsPermissionBits)
 {
     write("./passwd.dat", "x\r\n");
     ASSERT_EQ(chmod("./passwd.dat", 0600), 0);
-    ASSERT_TRUE(vanta::ReplaceFileLines("./passwd.dat", {"y"}));
+    ASSERT_TRUE(vanta::replaceFileLines("./passwd.dat", {"y"}));
     struct stat st {};
     ASSERT_EQ(stat("./passwd.dat", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -205,14 +205,14 @@ TEST_F(CsvFiles, FailingWriteLeavesTheDataFileIntact)
     struct rlimit small = old;
     small.rlim_cur = 100;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = vanta::RewriteFileLines("./data.csv", [](std::vector<std::string>& ls) { ls.push_back("more"); });
+    const bool ok = vanta::rewriteFileLines("./data.csv", [](std::vector<std::string>& ls) { ls.push_back("more"); });
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(ok);
     EXPECT_EQ(read("./data.csv"), original);
     // The scratch file is gone too, and the next rewrite works.
     EXPECT_FALSE(fs::exists("./tmp.csv"));
-    EXPECT_TRUE(vanta::RewriteFileLines("./data.csv", nullptr));
+    EXPECT_TRUE(vanta::rewriteFileLines("./data.csv", nullptr));
 }
 
 // A data file that is there but cannot be read to its end is neither an empty
@@ -236,7 +236,7 @@ TEST_F(CsvFiles, UnreadableFileIsNeitherEmptyNorShort)
         c.make("./ProjSetting.csv");
         ui.boxes.clear();
 
-        EXPECT_FALSE(vanta::ReadTextLines("./ProjSetting.csv").has_value());
+        EXPECT_FALSE(vanta::readTextLines("./ProjSetting.csv").has_value());
         EXPECT_EQ(vanta::GetCsvLineCount(200, "./ProjSetting.csv"), 0);
         EXPECT_FALSE(vanta::ChkCsvDuplicate(1, "x", 200, "./ProjSetting.csv"));
         ASSERT_EQ(ui.boxes.size(), 2u);
@@ -244,7 +244,7 @@ TEST_F(CsvFiles, UnreadableFileIsNeitherEmptyNorShort)
             EXPECT_EQ(box.prompt, "Error");
             EXPECT_EQ(box.title, "Settings");
         }
-        EXPECT_FALSE(vanta::RewriteFileLines("./ProjSetting.csv", [](std::vector<std::string>& l) { l.clear(); }));
+        EXPECT_FALSE(vanta::rewriteFileLines("./ProjSetting.csv", [](std::vector<std::string>& l) { l.clear(); }));
         EXPECT_EQ(fs::symlink_status("./ProjSetting.csv").type(),
                   c.name == std::string("ReadFails") ? fs::file_type::symlink : fs::file_type::fifo);
     }
@@ -252,7 +252,7 @@ TEST_F(CsvFiles, UnreadableFileIsNeitherEmptyNorShort)
 
 TEST_F(CsvFiles, RewriteOfMissingFileFailsWithoutCreatingIt)
 {
-    EXPECT_FALSE(vanta::RewriteFileLines("./missing.csv", nullptr));
+    EXPECT_FALSE(vanta::rewriteFileLines("./missing.csv", nullptr));
     EXPECT_FALSE(fs::exists("./missing.csv"));
 }
 
@@ -260,7 +260,7 @@ TEST_F(CsvFiles, ScratchThatCannotBeRemovedStopsTheRewrite)
 {
     write("./data.csv", "\"a\"\r\n");
     fs::create_directory("./tmp.csv");
-    EXPECT_FALSE(vanta::ReplaceFileLines("./data.csv", {"\"b\""}));
+    EXPECT_FALSE(vanta::replaceFileLines("./data.csv", {"\"b\""}));
     EXPECT_EQ(read("./data.csv"), "\"a\"\r\n");
 }
 

@@ -9,17 +9,17 @@
 #include "console/core/files/sche_file.h"
 #include "console/core/files/secret_box.h"
 #include "platform/text_lines.h"
-
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -259,8 +259,8 @@ TEST_F(ProjFileTest, LinesBehindAnEmptyLineAreKeptInACopyFirst)
     } cases[] = {
         {"AppendProjector", "ProjSetting.csv", [] { return AddProjSetting(entry("New", "00-11-22-33-44-55")); }},
         {"RewriteProjectors", "ProjSetting.csv", [] { return RewriteProjGroup("Lab", "X"); }},
-        {"AppendGroup", "ScheSetting.csv", [] { return AddScheSetting("\"G9\""); }},
-        {"DeleteGroup", "ScheSetting.csv", [] { return DeleteScheSetting("G1"); }},
+        {"AppendGroup", "ScheSetting.csv", [] { return addScheSetting("\"G9\""); }},
+        {"DeleteGroup", "ScheSetting.csv", [] { return deleteScheSetting("G1"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

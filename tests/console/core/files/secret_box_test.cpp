@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
-#include <sys/stat.h>
 
 namespace {
 using vanta::kProtectedMark;

@@ -1,6 +1,7 @@
 // The files of start-up and exit: the settings file's one-shot keys, the
 // schedule file, the upgrade and group clean-up of the projector file and
 // ProjPreData.csv - checked on the bytes the console leaves behind.
+#include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
 #include "console/core/files/dropped_lines.h"
@@ -8,20 +9,18 @@
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/projector_search.h"
 #include "platform/text_lines.h"
-
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 #include "support/linked_beamwire.h"
 
-#include "console/core/core_clock.h"
-
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <ostream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -447,7 +446,7 @@ TEST_F(StartupFilesTest, CopyOfTheScheduleFileReplacesAnOlderOne)
     const std::string text = "\"G1\",\"x\"\r\n\r\n\"G2\",\"y\"\n\"G3\"\r";
     writeFile("ScheSetting.csv", text);
     writeFile("ScheSetting.csv.bak", "older copy\r\n");
-    EXPECT_TRUE(SetAsideDroppedLines("./ScheSetting.csv", 1));
+    EXPECT_TRUE(setAsideDroppedLines("./ScheSetting.csv", 1));
     EXPECT_EQ(readFile("ScheSetting.csv.bak"), text);
     EXPECT_EQ(readFile("ScheSetting.csv"), text); // the caller's rewrite does the rest
     EXPECT_EQ(ui.errorWindow, formatDateTime(clock_.localNow()) +

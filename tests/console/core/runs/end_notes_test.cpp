@@ -4,7 +4,6 @@
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/runs/end_notes.h"
-
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 
@@ -45,7 +44,7 @@ protected:
 TEST_F(EndNotes, ANoteGoesToTheLogAndToTheCarryOverFile)
 {
     writeFile(vanta::kLogFile, "2026/12/14 09:00:00 Q :: Please check Lumerix.\r\n");
-    vanta::WriteEndNote(kNote);
+    vanta::writeEndNote(kNote);
     EXPECT_EQ(readFile(vanta::kLogFile),
               "2026/12/14 09:00:00 Q :: Please check Lumerix.\r\n" + std::string(kNote) + "\r\n");
     EXPECT_EQ(readFile(vanta::kEndNotesFile), std::string(kNote) + "\r\n");
@@ -62,7 +61,7 @@ TEST_F(EndNotes, ANoteGoesToTheLogAndToTheCarryOverFile)
 TEST_F(EndNotes, TheFileKeepsOnlyTheNewestNotes)
 {
     for (std::size_t i = 0; i < vanta::kMaxEndNotes + 3; ++i)
-        vanta::WriteEndNote("note " + std::to_string(i));
+        vanta::writeEndNote("note " + std::to_string(i));
     std::string expected;
     for (std::size_t i = 3; i < vanta::kMaxEndNotes + 3; ++i)
         expected += "note " + std::to_string(i) + "\r\n";
@@ -87,18 +86,18 @@ TEST_F(EndNotes, ANoteIsCarriedWhateverTheFileHeldBefore)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(vanta::kEndNotesFile, c.before);
-        vanta::WriteEndNote("new");
+        vanta::writeEndNote("new");
         EXPECT_EQ(readFile(vanta::kEndNotesFile), c.after);
     }
 }
 
 TEST_F(EndNotes, TheNextStartShowsTheCarriedNotesOnceWithoutLoggingThem)
 {
-    vanta::WriteEndNote(kNote);
-    vanta::WriteEndNote("2026/12/15 02:11:00 R :: second");
+    vanta::writeEndNote(kNote);
+    vanta::writeEndNote("2026/12/15 02:11:00 R :: second");
     const std::string log = readFile(vanta::kLogFile);
 
-    vanta::ShowCarriedEndNotes();
+    vanta::showCarriedEndNotes();
     EXPECT_EQ(ui.errorWindow, std::string(kNote) + "\r\n2026/12/15 02:11:00 R :: second\r\n");
     EXPECT_EQ(readFile(vanta::kLogFile), log);
     EXPECT_FALSE(fs::exists(vanta::kEndNotesFile));
@@ -106,7 +105,7 @@ TEST_F(EndNotes, TheNextStartShowsTheCarriedNotesOnceWithoutLoggingThem)
 
     // The start after that has nothing to show.
     ui.errorWindow.clear();
-    vanta::ShowCarriedEndNotes();
+    vanta::showCarriedEndNotes();
     EXPECT_EQ(ui.errorWindow, "");
 }
 
@@ -160,7 +159,7 @@ TEST_F(EndNotes, WhateverTheFileHoldsTheStartGoesOn)
         // Root reads any file: that case then shows what it holds.
         const bool readableAnyway = std::string(c.what).starts_with("unreadable") && ::geteuid() == 0;
         ui.errorWindow.clear();
-        vanta::ShowCarriedEndNotes();
+        vanta::showCarriedEndNotes();
         EXPECT_EQ(ui.errorWindow, readableAnyway ? "secret\r\n" : c.shown);
         EXPECT_EQ(fs::exists(fs::symlink_status(vanta::kEndNotesFile)), c.fileLeft);
         EXPECT_FALSE(fs::exists(vanta::kLogFile));

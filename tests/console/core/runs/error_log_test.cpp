@@ -2,14 +2,14 @@
 #include "console/core/files/csv.h"
 #include "console/core/runs/error_log.h"
 #include "platform/text_lines.h"
-
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sys/stat.h>
+
+#include <filesystem>
 
 namespace fs = std::filesystem;
 
@@ -196,9 +196,9 @@ TEST_F(ErrorLog, NewLogAndProjectorFileArePrivate)
     };
     vanta::WriteLog("2024/01/01 00:00:00 first");
     EXPECT_EQ(mode(vanta::kLogFile), 0600u);
-    EXPECT_TRUE(vanta::ReplaceFileLines(vanta::kProjSettingFile, {"\"P\""}));
+    EXPECT_TRUE(vanta::replaceFileLines(vanta::kProjSettingFile, {"\"P\""}));
     EXPECT_EQ(mode(vanta::kProjSettingFile), 0600u);
-    EXPECT_TRUE(vanta::ReplaceFileLines("./ScheSetting.csv", {"\"G\""}));
+    EXPECT_TRUE(vanta::replaceFileLines("./ScheSetting.csv", {"\"G\""}));
     EXPECT_EQ(mode("./ScheSetting.csv"), 0644u);
 
     ::chmod(vanta::kLogFile, 0640);

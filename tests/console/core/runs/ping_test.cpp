@@ -1,5 +1,4 @@
 #include "console/core/runs/ping.h"
-
 #include "support/private_net.h"
 
 #include <gtest/gtest.h>

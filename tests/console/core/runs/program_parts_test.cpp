@@ -7,13 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <signal.h>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -82,7 +83,8 @@ protected:
 
 TEST_F(WatchpostTest, StartsWithoutArgumentsInTheWorkingDirectoryAndEndsByForce)
 {
-    writeStandIn("echo \"$#:$PWD\" > started.txt; exec sleep 60");
+    // Written aside and renamed, so the test never reads a half-written file.
+    writeStandIn("echo \"$#:$PWD\" > started.new && mv started.new started.txt; exec sleep 60");
     const fs::path old = fs::current_path();
     fs::current_path(dir_);
     ASSERT_TRUE(watch_.start(dir_));

@@ -5,7 +5,6 @@
 #include "console/core/core_clock.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/projector_search.h"
-
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 
@@ -80,7 +79,7 @@ protected:
     }
     void search()
     {
-        RunProjectorSearch([this] { ++refreshes; });
+        runProjectorSearch([this] { ++refreshes; });
     }
     testsupport::FakeClock clock_;
     int refreshes = 0;
@@ -254,7 +253,7 @@ TEST_P(FailedSearch, EndsWithoutDoneAndRestoresTheIdleState)
         ui.statusTexts.clear();
         ui.timerEnabled = false;
         int refreshed = 0;
-        RunProjectorSearch([&] {
+        runProjectorSearch([&] {
             ++refreshed;
             if (c.throwOnRefresh)
                 throw std::runtime_error("list gone");

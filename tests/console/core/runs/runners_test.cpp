@@ -7,7 +7,6 @@
 #include "console/core/runs/ping.h"
 #include "console/core/runs/refresh_cycle.h"
 #include "console/core/runs/status_runners.h"
-
 #include "scripted_library.h"
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
@@ -190,7 +189,7 @@ Outcome unreachable()
 TEST_F(Runners, RefreshOfAMixedFleetReportsEachFailureOnce)
 {
     setFleet({on(), standby(), lampWarning(), failing(), unreachable(), notReady()});
-    vanta::RefreshAllStatus();
+    vanta::refreshAllStatus();
     EXPECT_EQ(lib.runs, (std::vector<int>{2, 13, 5, 15}));
     EXPECT_EQ(clock.sleptMs(), 500);
 
@@ -247,7 +246,7 @@ TEST_F(Runners, RefreshOfAMixedFleetReportsEachFailureOnce)
     // persisting command failure no longer paints the row red.
     vanta::state().FirstReload = false;
     ui.errorWindow.clear();
-    vanta::RefreshAllStatus();
+    vanta::refreshAllStatus();
     EXPECT_TRUE(reported().empty()) << ui.errorWindow;
     EXPECT_EQ(cur(3).lineColor, vanta::kBlack);
     EXPECT_EQ(cur(4).lineColor, vanta::kWhite);
@@ -261,13 +260,13 @@ TEST_F(Runners, RefreshOfAMixedFleetReportsEachFailureOnce)
 TEST_F(Runners, NewFailuresAfterTheFirstRefreshAreReportedWhenTheyAppear)
 {
     setFleet({on(), on()});
-    vanta::RefreshAllStatus();
+    vanta::refreshAllStatus();
     vanta::state().FirstReload = false;
     EXPECT_TRUE(reported().empty());
 
     fleet[0] = failing();
     fleet[1] = unreachable();
-    vanta::RefreshAllStatus();
+    vanta::refreshAllStatus();
     EXPECT_EQ(reported(), (std::vector<std::string>{"P1 :: [Power Status] Please check Lumerix.",
                                                     "P2 :: Cannot make connection to socket."}));
     EXPECT_EQ(cur(0).lineColor, vanta::kRed);
@@ -277,7 +276,7 @@ TEST_F(Runners, NewFailuresAfterTheFirstRefreshAreReportedWhenTheyAppear)
     fleet[0] = on();
     fleet[1] = on();
     ui.errorWindow.clear();
-    vanta::RefreshAllStatus();
+    vanta::refreshAllStatus();
     EXPECT_TRUE(reported().empty());
     EXPECT_EQ(cur(0).lineColor, vanta::kBlack);
     EXPECT_EQ(cur(1).power, 1);
@@ -288,7 +287,7 @@ TEST_F(Runners, LampWarningReportedByTheFirstQueryThatSeesIt)
     // The warning first shows in the lamp query of a refresh (the earlier
     // queries of the same refresh did not see it): the lamp query reports it.
     setFleet({on()});
-    vanta::RefreshAllStatus();
+    vanta::refreshAllStatus();
     vanta::state().FirstReload = false;
     lib.script = [this](int kind, IssueList& list, LampLifeStatus& lamp) {
         run(kind, list, lamp);
@@ -297,17 +296,17 @@ TEST_F(Runners, LampWarningReportedByTheFirstQueryThatSeesIt)
             lamp.code[0] = ST_LAMP_WARNING;
         }
     };
-    vanta::RefreshAllStatus();
+    vanta::refreshAllStatus();
     EXPECT_EQ(reported(), (std::vector<std::string>{"P1 :: Lamp life warning."}));
 
     // Persisting in every query of the next refresh: the power query reports
     // it again only if its own block had not held it.
     fleet[0] = lampWarning();
     ui.errorWindow.clear();
-    vanta::RefreshAllStatus();
+    vanta::refreshAllStatus();
     EXPECT_EQ(reported(), (std::vector<std::string>{"P1 :: Lamp life warning."}));
     ui.errorWindow.clear();
-    vanta::RefreshAllStatus();
+    vanta::refreshAllStatus();
     EXPECT_TRUE(reported().empty());
 }
 
@@ -364,7 +363,7 @@ TEST_F(Runners, CommandStoresWhatItSetAndClearsOtherFailureMarks)
     o.power = 1;
     o.lampWarning = true;
     setFleet({o});
-    vanta::RefreshAllStatus();
+    vanta::refreshAllStatus();
     vanta::state().FirstReload = false;
     ASSERT_EQ(cur(0).input, ST_FAILED);
     ASSERT_EQ(vanta::state().LampChkList[vanta::LAMP_CHK_INPUT].cur.code[0], ST_LAMP_WARNING);
@@ -392,7 +391,7 @@ TEST_F(Runners, CommandStoresWhatItSetAndClearsOtherFailureMarks)
 TEST_F(Runners, AbsentTerminalKeepsThePreviousStateAndIsNotRedrawn)
 {
     setFleet({on()});
-    vanta::RefreshAllStatus();
+    vanta::refreshAllStatus();
     vanta::state().FirstReload = false;
     const ProjState before = cur(0);
     fleet[0].input = ST_NO_TERMINAL;
@@ -486,7 +485,7 @@ class Cycle : public Runners {};
 TEST_F(Cycle, FirstTickRefreshesThenEveryReloadCycleIdleTicks)
 {
     vanta::settings().ReloadCycle = 3;
-    vanta::StartRefreshCycle();
+    vanta::startRefreshCycle();
     EXPECT_EQ(ui.timerIntervalMs, vanta::kCycleFirstTickMs);
     EXPECT_EQ(ui.countdown, 3);
 
@@ -519,7 +518,7 @@ TEST_F(Cycle, FirstTickRefreshesThenEveryReloadCycleIdleTicks)
 TEST_F(Cycle, ReloadCycleOneRefreshesAtEveryIdleTick)
 {
     vanta::settings().ReloadCycle = 1;
-    vanta::StartRefreshCycle();
+    vanta::startRefreshCycle();
     for (int tick = 0; tick < 3; ++tick)
         vanta::TimerCycle_Timer();
     EXPECT_EQ(lib.runs.size(), 12u);
@@ -566,7 +565,7 @@ TEST_F(Cycle, ClickDuringARefreshFindsTheConsoleBusy)
         ++clicksRun;
     };
     vanta::settings().ReloadCycle = 1;
-    vanta::StartRefreshCycle();
+    vanta::startRefreshCycle();
     vanta::TimerCycle_Timer();
     EXPECT_EQ(clicksRun, 1);
     EXPECT_EQ(lib.runs.size(), 4u);

@@ -8,12 +8,12 @@
 #include "console/core/runs/ping.h"
 #include "console/core/runs/refresh_cycle.h"
 #include "console/core/runs/status_runners.h"
-
 #include "support/cwd_fixture.h"
 #include "support/simulated_fleet.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
 
 #include <algorithm>
 #include <cstring>
@@ -106,7 +106,7 @@ TEST_F(RefreshOverTheWire, MixedFleetEachFailureReportedOnce)
         }
     };
 
-    vanta::RefreshAllStatus();
+    vanta::refreshAllStatus();
 
     // On, COMPUTER 2, AV mute on, lamp hours.
     EXPECT_EQ(cur(0).power, 1);
@@ -194,7 +194,7 @@ TEST_F(RefreshOverTheWire, ProjectorListedTwiceLeavesTheOtherPasswordsAlone)
     // Each refresh is four runs; a row that doubled in every run would have
     // filled the table after eight.
     for (int refresh = 0; refresh < 3; ++refresh) {
-        vanta::RefreshAllStatus();
+        vanta::refreshAllStatus();
         EXPECT_EQ(cur(2).power, 1) << "refresh " << refresh;
         EXPECT_EQ(cur(2).lineColor, vanta::kBlack) << "refresh " << refresh;
     }

@@ -4,7 +4,6 @@
 #include "console/core/files/settings.h"
 #include "console/core/runs/refresh_cycle.h"
 #include "console/core/runs/schedule_runner.h"
-
 #include "scripted_library.h"
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
@@ -111,8 +110,8 @@ protected:
     // then the cycle.
     void startUp()
     {
-        vanta::InitScheduleClock(clock.localNow());
-        vanta::StartRefreshCycle();
+        vanta::initScheduleClock(clock.localNow());
+        vanta::startRefreshCycle();
     }
 
     testsupport::FakeClock clock;

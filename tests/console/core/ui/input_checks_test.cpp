@@ -1,5 +1,4 @@
 #include "console/core/ui/input_checks.h"
-
 #include "support/cwd_fixture.h"
 
 #include <gtest/gtest.h>
@@ -284,12 +283,12 @@ TEST(CharacterTests, NoMessageAndTheirOwnAnswer)
     EXPECT_TRUE(vanta::ChkValidChar("!\"#$%&'()*+,-./:;<=>?@[]_{|} Az09"));
     for (const char* bad : {"\\", "^", "`", "~", "\t", "é"})
         EXPECT_FALSE(vanta::ChkValidChar(bad)) << bad;
-    EXPECT_TRUE(vanta::IsHalfWidth("ｱｲｳ abc"));
-    EXPECT_FALSE(vanta::IsHalfWidth("\xF0\x9F\x98\x80")); // not in CP932
-    EXPECT_FALSE(vanta::IsHalfWidth("\xC3"));             // broken UTF-8
-    EXPECT_EQ(vanta::CharCount("aｱ漢"), 3u);
-    EXPECT_TRUE(vanta::HasHalfWidthKatakana("xﾝ"));
-    EXPECT_FALSE(vanta::HasHalfWidthKatakana("ｦｰﾞ"));
+    EXPECT_TRUE(vanta::isHalfWidth("ｱｲｳ abc"));
+    EXPECT_FALSE(vanta::isHalfWidth("\xF0\x9F\x98\x80")); // not in CP932
+    EXPECT_FALSE(vanta::isHalfWidth("\xC3"));             // broken UTF-8
+    EXPECT_EQ(vanta::charCount("aｱ漢"), 3u);
+    EXPECT_TRUE(vanta::hasHalfWidthKatakana("xﾝ"));
+    EXPECT_FALSE(vanta::hasHalfWidthKatakana("ｦｰﾞ"));
 }
 
 } // namespace

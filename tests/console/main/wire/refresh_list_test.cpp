@@ -4,7 +4,6 @@
 // network namespace of the test's own.
 #include "console/core/runs/error_log.h"
 #include "console/core/runs/refresh_cycle.h"
-
 #include "main_fixture.h"
 #include "support/simulated_fleet.h"
 
@@ -14,7 +13,7 @@
 
 namespace {
 
-using namespace mainwin;
+using namespace vanta;
 using testsupport::SimulatedFleet;
 
 class RefreshList : public maintest::MainFixture {
@@ -57,7 +56,7 @@ TEST_F(RefreshList, FirstTickShowsAMixedFleet)
 
     openWindow();
     ASSERT_EQ(&vanta::mainWindow(), main.get());
-    vanta::StartRefreshCycle();
+    vanta::startRefreshCycle();
     EXPECT_EQ(ctl().TimerCycle->interval(), vanta::kCycleFirstTickMs);
     EXPECT_TRUE(ctl().TimerCycle->isActive());
     main->setCycleTimerEnabled(false); // the test delivers the tick itself

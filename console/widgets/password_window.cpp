@@ -1,4 +1,4 @@
-#include "password_prompt.h"
+#include "password_window.h"
 
 #include "console/core/console_state.h"
 #include "console/core/ui/ui_services.h"

@@ -2,7 +2,7 @@
 #include "console/core/console_state.h"
 #include "console/core/files/password_store.h"
 #include "console/core/runs/beamwire_api.h"
-#include "console/widgets/password_prompt.h"
+#include "console/widgets/password_window.h"
 #include "modal_driver.h"
 #include "support/controls.h"
 #include "support/fake_ui.h"
@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 #include <array>

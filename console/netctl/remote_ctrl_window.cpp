@@ -1,4 +1,4 @@
-#include "console/netctl/remote_ctrl.h"
+#include "console/netctl/remote_ctrl_window.h"
 
 #include "console/core/files/settings.h"
 #include "console/netctl/remote_ctrl_texts.h"
@@ -9,9 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace netctl {
-
-using vanta::qs;
+namespace vanta {
 
 namespace {
 
@@ -118,7 +116,7 @@ void RemoteCtrl::Form_Load()
 {
     for (std::size_t i = 0; i < kInputCaptions.size(); ++i)
         buttons_[3 + i]->setText(qs(kInputCaptions[i]));
-    if (vanta::settings().LangKind == 0)
+    if (settings().LangKind == 0)
         SetCaptionJp();
     else
         SetCaptionEn();
@@ -136,4 +134,4 @@ void RemoteCtrl::BtnExit_Click()
         close();
 }
 
-} // namespace netctl
+} // namespace vanta

@@ -2,12 +2,11 @@
 // messages of its checks, and adding, saving and deleting a projector with
 // the file, the per-row tables, the lamp-check list, passwd.dat and the main
 // list checked together.
-#include "console/config/popup_menu.h"
-#include "console/config/projector_setting.h"
+#include "console/config/popup_menu_window.h"
+#include "console/config/projector_setting_window.h"
 #include "console/core/console_state.h"
 #include "console/core/files/password_store.h"
 #include "console/core/files/settings.h"
-
 #include "support/controls.h"
 #include "support/cwd_fixture.h"
 #include "support/linked_beamwire.h"
@@ -20,13 +19,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {

@@ -2,14 +2,13 @@
 // and deleting a group with what each leaves in the files, the table and the
 // main window's group filter, every check's message, the time boxes and the
 // chart, and how it closes.
-#include "console/config/group_setting.h"
+#include "console/config/group_setting_window.h"
 #include "console/config/group_store.h"
 #include "console/config/time_entry.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
 #include "platform/text_lines.h"
-
 #include "support/controls.h"
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
@@ -26,14 +25,14 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -644,7 +643,7 @@ TEST_F(GroupSettingTest, GroupFileThatCannotBeRewrittenIsReported)
         haveGroups({scheLine("Lab")}, "Lab");
         writeFile("ProjSetting.csv", projLine("p1", "Lab"));
         c.spoil();
-        const std::string before = FileExists("ScheSetting.csv") ? readFile("ScheSetting.csv") : "";
+        const std::string before = fileExists("ScheSetting.csv") ? readFile("ScheSetting.csv") : "";
         auto w = open(1);
         testsupport::control<QCheckBox>(*w, "ChkEnableOn")->click();
         ui.boxes.clear();
@@ -658,7 +657,7 @@ TEST_F(GroupSettingTest, GroupFileThatCannotBeRewrittenIsReported)
         EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p1", "Lab")) << c.name;
         EXPECT_EQ(state().GroupScheTbl[0].Name, "Lab") << c.name;
         EXPECT_EQ(filter.items[2], "Lab") << c.name;
-        if (FileExists("ScheSetting.csv")) {
+        if (fileExists("ScheSetting.csv")) {
             EXPECT_EQ(readFile("ScheSetting.csv"), before) << c.name;
         }
     }

@@ -1,9 +1,9 @@
-#include "console/config/popup_menu.h"
+#include "console/config/popup_menu_window.h"
 
 #include "console/config/file_messages.h"
-#include "console/config/group_setting.h"
+#include "console/config/group_setting_window.h"
 #include "console/config/popup_menu_texts.h"
-#include "console/config/projector_setting.h"
+#include "console/config/projector_setting_window.h"
 #include "console/core/console_state.h"
 #include "console/core/files/proj_file.h"
 #include "console/core/files/settings.h"
@@ -141,7 +141,7 @@ bool frmPopupMenu::SetSelProjField(int col, const std::string& value)
 {
     const DataFileResult result = vanta::SetSelProjField(list_.selectedListMacs(), col, value);
     if (!result.ok()) {
-        ShowProjFileFailure(result, {});
+        showProjFileFailure(result, {});
         return false;
     }
     groupFilter_.CmbGroup_Click();

@@ -1,7 +1,7 @@
-#include "console/config/projector_setting.h"
+#include "console/config/projector_setting_window.h"
 
 #include "console/config/file_messages.h"
-#include "console/config/group_setting.h"
+#include "console/config/group_setting_window.h"
 #include "console/config/mail_settings.h"
 #include "console/config/projector_setting_texts.h"
 #include "console/core/console_state.h"
@@ -51,7 +51,7 @@ template <typename T> T* named(T* control, const char* name)
 
 bool ChkEmailSetting(const std::string& title)
 {
-    const config::MailReadResult read = config::readMailSettingFile();
+    const MailReadResult read = readMailSettingFile();
     if (read.failed) {
         showWindowError(title);
         return false;
@@ -60,9 +60,8 @@ bool ChkEmailSetting(const std::string& title)
         return static_cast<std::size_t>(i) < read.fields.size() ? read.fields[static_cast<std::size_t>(i)]
                                                                 : std::string();
     };
-    const bool recipient =
-        !field(config::MAIL_TO1).empty() || !field(config::MAIL_TO2).empty() || !field(config::MAIL_TO3).empty();
-    if (!field(config::MAIL_SERVER).empty() && recipient)
+    const bool recipient = !field(MAIL_TO1).empty() || !field(MAIL_TO2).empty() || !field(MAIL_TO3).empty();
+    if (!field(MAIL_SERVER).empty() && recipient)
         return true;
     showBox(texts().mailUnset, title);
     return false;
@@ -75,7 +74,7 @@ ProjectorSetting::ProjectorSetting(GroupFilterLink& groupFilter, ProjListLink& l
     setObjectName(QStringLiteral("ProjectorSetting"));
     setFixedSizeDialogFlags(*this);
     buildControls();
-    SetCaption(settings().LangKind);
+    setCaption(settings().LangKind);
 
     // Group entry 0 is no group; entry k names filter entry k + 1.
     CmbGroup->addItem(QString());
@@ -186,7 +185,7 @@ void ProjectorSetting::buildControls()
     connect(BtnAddNewGroup, &QPushButton::clicked, this, [this] { BtnAddNewGroup_Click(); });
 }
 
-void ProjectorSetting::SetCaption(int langKind)
+void ProjectorSetting::setCaption(int langKind)
 {
     const ProjectorTexts& t = projectorTexts(langKind);
     const bool add = state().ProjSetMode == 0;
@@ -337,7 +336,7 @@ bool ProjectorSetting::refuseGroup()
 bool ProjectorSetting::addProjector()
 {
     if (const DataFileResult room = checkProjRoom(); !room.ok()) {
-        ShowProjFileFailure(room, MsgTitle);
+        showProjFileFailure(room, MsgTitle);
         return false;
     }
     if (refuseName() || refuseMac({}) || refuseIp({}) || refuseGroup())
@@ -345,7 +344,7 @@ bool ProjectorSetting::addProjector()
     const ProjEntry entry = enteredProjector();
     const DataFileResult result = AddProjSetting(entry);
     if (!result.ok()) {
-        ShowProjFileFailure(result, MsgTitle);
+        showProjFileFailure(result, MsgTitle);
         return false;
     }
     UpdateProjList(entry);
@@ -366,7 +365,7 @@ bool ProjectorSetting::saveProjector()
     const ProjEntry entry = enteredProjector();
     const DataFileResult result = SaveProjSetting(oldMacAddr_, oldIpAddr_, entry);
     if (!result.ok()) {
-        ShowProjFileFailure(result, MsgTitle);
+        showProjFileFailure(result, MsgTitle);
         return false;
     }
     UpdateProjList(entry);
@@ -377,7 +376,7 @@ bool ProjectorSetting::deleteProjector()
 {
     const DataFileResult result = DeleteProjSetting(oldProjName_, oldMacAddr_);
     if (!result.ok()) {
-        ShowProjFileFailure(result, MsgTitle);
+        showProjFileFailure(result, MsgTitle);
         return false;
     }
     if (result.rows.empty()) {

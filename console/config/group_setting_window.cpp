@@ -1,4 +1,4 @@
-#include "console/config/group_setting.h"
+#include "console/config/group_setting_window.h"
 
 #include "console/config/file_messages.h"
 #include "console/config/group_setting_texts.h"
@@ -104,7 +104,7 @@ GroupSetting::GroupSetting(GroupFilterLink& groupFilter, QWidget* parent) : QDia
     buildControls();
 
     // Load.
-    SetCaption(settings().LangKind);
+    setCaption(settings().LangKind);
     onMinFocus_ = 0;
     offMinFocus_ = 0;
     chkEventEnable_ = true;
@@ -356,7 +356,7 @@ void GroupSetting::chainAndConnect()
     connect(btnDownOff, &QPushButton::clicked, this, [this] { stepBox(false, false); });
 }
 
-void GroupSetting::SetCaption(int langKind)
+void GroupSetting::setCaption(int langKind)
 {
     const GroupTexts& t = groupTexts(langKind);
     MsgTitle = std::string(state().GroupSetMode == 0 ? t.captionAdd : t.captionEdit);
@@ -420,7 +420,7 @@ void GroupSetting::ShowSchetbl()
     for (int d = 0; d < kWeekdays; ++d) {
         for (int r = 0; r < kChartRows; ++r)
             Schelist->item(r, d)->setBackground(chartColour(kWhite));
-        const ChartDay chart = ChartRows(week_[static_cast<std::size_t>(d)]);
+        const ChartDay chart = chartRows(week_[static_cast<std::size_t>(d)]);
         // Rows outside the chart come only from values the checks refuse.
         if (chart.onRow >= 1 && chart.onRow <= kChartRows)
             Schelist->item(chart.onRow - 1, d)->setBackground(chartColour(kRed));
@@ -490,7 +490,7 @@ void GroupSetting::stepBox(bool onFrame, bool up)
         return;
     const bool minute = (onFrame ? onMinFocus_ : offMinFocus_) == 1;
     QLineEdit* box = onFrame ? (minute ? txtMinOn : txtHourOn) : (minute ? txtMinOff : txtHourOff);
-    box->setText(qs(StepTimeText(ss(box->text()), minute ? kMaxScheMinute : kMaxScheHour, up)));
+    box->setText(qs(stepTimeText(ss(box->text()), minute ? kMaxScheMinute : kMaxScheHour, up)));
     ChkEnable_Click();
 }
 
@@ -498,7 +498,7 @@ void GroupSetting::boxFocusLost(QLineEdit* box)
 {
     if (!state().OperateEnable)
         return;
-    box->setText(qs(NormaliseTimeText(ss(box->text()), isHourBox(box) ? kMaxScheHour : kMaxScheMinute)));
+    box->setText(qs(normaliseTimeText(ss(box->text()), isHourBox(box) ? kMaxScheHour : kMaxScheMinute)));
     ChkEnable_Click();
 }
 
@@ -715,7 +715,7 @@ bool GroupSetting::deleteGroup()
 
 void GroupSetting::changeLeftHalfDone(GroupFilesResult result, const std::string& oldName, const std::string& newName)
 {
-    showMessageBox(GroupFilesLeftText(result, oldName, newName, settings().LangKind), kMbOk, MsgTitle);
+    showMessageBox(groupFilesLeftText(result, oldName, newName, settings().LangKind), kMbOk, MsgTitle);
     // The group this window was opened for is not what the files hold any
     // more: a further save or delete from here would act on the wrong entry.
     reject();

@@ -15,7 +15,7 @@
 class QGroupBox;
 class QPushButton;
 
-namespace netctl {
+namespace vanta {
 
 class RemoteCtrl final : public QDialog {
     Q_OBJECT
@@ -44,4 +44,4 @@ private:
     QPushButton* BtnExit = nullptr;
 };
 
-} // namespace netctl
+} // namespace vanta

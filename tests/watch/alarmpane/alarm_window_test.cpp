@@ -1,5 +1,5 @@
 #include "list_folder.h"
-#include "watch/alarmpane/alarm_dialog.h"
+#include "watch/alarmpane/alarm_window.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -46,7 +46,7 @@ protected:
 
 private:
     void buildControls();
-    void SetCaption(int langKind);
+    void setCaption(int langKind);
     void LoadProjSetting();
 
     void BtnSet_Click();

@@ -1,4 +1,4 @@
-#include "watch/alarmpane/alarm_dialog.h"
+#include "watch/alarmpane/alarm_window.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -67,7 +67,7 @@ private:
     void layOut(QWidget* chartArea);
     void chainAndConnect();
     bool isHourBox(const QObject* box) const;
-    void SetCaption(int langKind);
+    void setCaption(int langKind);
     void LoadGroupSche();
 
     // Handlers.

@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include <functional>
-
 #include <string>
 
 class QAction;
