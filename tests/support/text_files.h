@@ -1,10 +1,12 @@
 // Whole-file reads and writes for tests that check the bytes a program leaves.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace testsupport {
 
@@ -14,6 +16,22 @@ inline std::string readFile(const std::filesystem::path& path)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The text of a file another process writes a line to, once the line is
+// whole: a shell's `echo … > file` creates the file before it writes, so a
+// reader that only waits for the file can find it empty. Whatever stands
+// after about three seconds otherwise.
+inline std::string readWhenLineEnds(const std::filesystem::path& path)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i) {
+        text = readFile(path);
+        if (!text.empty() && text.back() == '\n')
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return text;
 }
 
 inline void writeFile(const std::filesystem::path& path, const std::string& text)

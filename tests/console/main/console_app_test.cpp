@@ -69,8 +69,9 @@ protected:
         oldDir_ = fs::current_path();
         for (const char* lib : {"libbeamwire.so", "libhashgate.so"})
             fs::copy_file(fs::path(VANTA_PROGRAM_DIR) / lib, folder_ / lib);
-        // Written aside and renamed, so the test never reads a half-written file.
-        writeWatchStandIn("echo $$ > watch.pid.new && mv watch.pid.new watch.pid; exec sleep 60");
+        // Only shell built-ins before the exec: a forced end of the watch
+        // leaves no child behind to write into the folder.
+        writeWatchStandIn("echo $$ > watch.pid; exec sleep 60");
         vanta::resetConsoleState();
         vanta::resetLineColorTbl();
         vanta::settings() = vanta::Settings{};
@@ -116,9 +117,7 @@ protected:
 
     pid_t watchPid()
     {
-        for (int i = 0; i < 300 && !fs::exists(folder_ / "watch.pid"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::istringstream in(readFile(folder_ / "watch.pid"));
+        std::istringstream in(testsupport::readWhenLineEnds(folder_ / "watch.pid"));
         pid_t pid = 0;
         in >> pid;
         return pid;

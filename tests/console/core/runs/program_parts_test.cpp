@@ -4,6 +4,7 @@
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/beamwire_loader.h"
 #include "console/core/runs/watchpost_process.h"
+#include "support/text_files.h"
 
 #include <gtest/gtest.h>
 
@@ -83,20 +84,14 @@ protected:
 
 TEST_F(WatchpostTest, StartsWithoutArgumentsInTheWorkingDirectoryAndEndsByForce)
 {
-    // Written aside and renamed, so the test never reads a half-written file.
-    writeStandIn("echo \"$#:$PWD\" > started.new && mv started.new started.txt; exec sleep 60");
+    writeStandIn("echo \"$#:$PWD\" > started.txt; exec sleep 60");
     const fs::path old = fs::current_path();
     fs::current_path(dir_);
     ASSERT_TRUE(watch_.start(dir_));
     fs::current_path(old);
     const pid_t pid = watch_.pid();
     ASSERT_GT(pid, 0);
-    for (int i = 0; i < 200 && !fs::exists(dir_ / "started.txt"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(dir_ / "started.txt");
-    std::string text;
-    std::getline(in, text);
-    EXPECT_EQ(text, "0:" + dir_.string());
+    EXPECT_EQ(testsupport::readWhenLineEnds(dir_ / "started.txt"), "0:" + dir_.string() + "\n");
 
     watch_.terminate();
     EXPECT_FALSE(watch_.held());
