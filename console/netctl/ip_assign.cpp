@@ -14,6 +14,7 @@
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
 #include "console/netctl/detect_range_file.h"
+#include "console/netctl/ip_setting_texts.h"
 #include "platform/ipv4_text.h"
 
 #include <cstring>
@@ -23,39 +24,6 @@
 namespace vanta {
 namespace {
 
-constexpr const char* kNotFoundJp = "プロジェクターが未接続のため、IPが確認できません。";
-constexpr const char* kNotFoundEn = "Unable to confirm IP address because the projector can not be detected.";
-constexpr const char* kInUseJp = "IPアドレスが重複しています";
-constexpr const char* kInUseEn = "IP address already exists.";
-constexpr const char* kBadMaskJp = "入力値が異常です";
-constexpr const char* kBadMaskEn = "Please check the entered Subnet Mask (for example, 255.255.255.0).";
-// A set-up the projector did not take, and a change the file could not keep:
-// the operator must know either way.
-constexpr const char* kSetupFailedJp = "IPアドレスを設定できませんでした。";
-constexpr const char* kSetupFailedEn = "Unable to set the IP address.";
-constexpr const char* kNotSavedJp =
-    "プロジェクターのIPアドレスは変更されましたが、ProjSetting.csvを更新できませんでした。新しいIPアドレス: ";
-constexpr const char* kNotSavedEn =
-    "The projector's IP address was changed, but ProjSetting.csv could not be updated. New IP address: ";
-// The verification found the projector, but not where it was told to be;
-// and an address another projector's line holds, which the file may not
-// hold twice. Either way the file stays as it was, and the operator learns
-// where the projector answers.
-constexpr const char* kElsewhereJp =
-    "プロジェクターが入力したIPアドレスとは別のIPアドレスで検出されたため、ProjSetting.csvは更新されていません。";
-constexpr const char* kElsewhereEn =
-    "The projector was detected at an IP address other than the one entered, so ProjSetting.csv was not updated.";
-constexpr const char* kEnteredJp = "入力したIPアドレス: ";
-constexpr const char* kEnteredEn = "Entered IP address: ";
-constexpr const char* kDetectedJp = "検出したIPアドレス: ";
-constexpr const char* kDetectedEn = "Detected IP address: ";
-constexpr const char* kRegisteredJp =
-    "検出したIPアドレスは他のプロジェクターに登録されているため、ProjSetting.csvは更新されていません。";
-constexpr const char* kRegisteredEn =
-    "The detected IP address is registered for another projector, so ProjSetting.csv was not updated.";
-constexpr const char* kTitleJp = "IP割当";
-constexpr const char* kTitleEn = "Assign IP";
-
 // The console's end cut a wait or a library call short.
 struct ConsoleEnding {};
 
@@ -64,14 +32,20 @@ struct ConsoleEnding {};
 constexpr std::size_t kAddressBuffer = 17;
 constexpr std::size_t kConfigBuffer = 21;
 
-void show(const char* japanese, const char* english, const std::string& title)
+const IpAssignTexts& texts()
 {
-    showMessageBox(pickLang(settings().LangKind, japanese, english), kMbOk, title);
+    return ipAssignTexts(settings().LangKind);
+}
+
+void show(std::string_view text, const std::string& title)
+{
+    showMessageBox(std::string(text), kMbOk, title);
 }
 
 void showError()
 {
-    show(kErrorJp, kErrorEn, pickLang(settings().LangKind, kTitleJp, kTitleEn));
+    const int lang = settings().LangKind;
+    show(pickLang(lang, kErrorJp, kErrorEn), std::string(ipSettingTexts(lang).windowTitle));
 }
 
 const BeamwireApi& api()
@@ -189,10 +163,9 @@ std::unique_ptr<EndNote> noteUnconfirmed(const IpAssignInput& input)
 // address.
 void showElsewhere(const std::string& entered, const std::string& detected)
 {
-    const std::string japanese =
-        std::string(kElsewhereJp) + "\n" + kEnteredJp + entered + "\n" + kDetectedJp + detected;
-    const std::string english = std::string(kElsewhereEn) + "\n" + kEnteredEn + entered + "\n" + kDetectedEn + detected;
-    show(japanese.c_str(), english.c_str(), kTitleSettings);
+    const IpAssignTexts& t = texts();
+    show(std::string(t.elsewhere) + "\n" + std::string(t.entered) + entered + "\n" + std::string(t.detected) + detected,
+         kTitleSettings);
 }
 
 // Six two-character pieces of a MAC text: positions 0, 3, 6, 9, 12, 15.
@@ -216,9 +189,7 @@ IpAssignOutcome save(const IpAssignInput& input, const std::string& found, const
         // another: the file keeps the old address, and the operator the
         // found one to sort it out with. The window's values are stale now.
         // (Writing back the address the line holds makes no new pair.)
-        const std::string japanese = std::string(kRegisteredJp) + "\n" + kDetectedJp + address;
-        const std::string english = std::string(kRegisteredEn) + "\n" + kDetectedEn + address;
-        show(japanese.c_str(), english.c_str(), kTitleSettings);
+        show(std::string(texts().registered) + "\n" + std::string(texts().detected) + address, kTitleSettings);
         outcome.closeWindow = true;
         return outcome;
     }
@@ -226,9 +197,7 @@ IpAssignOutcome save(const IpAssignInput& input, const std::string& found, const
     if (!result.ok()) {
         // The projector has its new address already: say the file still
         // holds the old one.
-        const std::string japanese = kNotSavedJp + address;
-        const std::string english = kNotSavedEn + address;
-        show(japanese.c_str(), english.c_str(), kTitleSettings);
+        show(std::string(texts().notSaved) + address, kTitleSettings);
         return outcome;
     }
     outcome.saved = true;
@@ -246,7 +215,7 @@ IpAssignOutcome runAuto(const IpAssignInput& input, const std::array<std::string
 {
     IpAssignOutcome outcome;
     if (!lookUp(input.mac)) {
-        show(kNotFoundJp, kNotFoundEn, kTitleSettings);
+        show(texts().notFound, kTitleSettings);
         return outcome;
     }
     const BeamwireApi& a = api();
@@ -273,7 +242,7 @@ IpAssignOutcome runAuto(const IpAssignInput& input, const std::array<std::string
         });
     }
     if (result == -1) {
-        show(kSetupFailedJp, kSetupFailedEn, kTitleSettings);
+        show(texts().setupFailed, kTitleSettings);
         return outcome;
     }
     for (int attempt = 0; attempt < kVerifyAttempts; ++attempt) {
@@ -284,7 +253,7 @@ IpAssignOutcome runAuto(const IpAssignInput& input, const std::array<std::string
         }
     }
     note.reset();
-    show(kNotFoundJp, kNotFoundEn, kTitleSettings);
+    show(texts().notFound, kTitleSettings);
     outcome.closeWindow = true;
     return outcome;
 }
@@ -300,14 +269,14 @@ IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::stri
             return outcome;
         }
         if (addressRegistered(input.ipAddr)) {
-            show(kInUseJp, kInUseEn, kTitleSettings);
+            show(texts().inUse, kTitleSettings);
             outcome.focus = IpFocus::IpAddr;
             return outcome;
         }
         bool silent = true;
         ipSetupCall([&] { silent = ChkPing(input.ipAddr); });
         if (!silent) {
-            show(kInUseJp, kInUseEn, kTitleSettings);
+            show(texts().inUse, kTitleSettings);
             return outcome;
         }
     }
@@ -325,7 +294,7 @@ IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::stri
     }
     const auto m = maskValues(input.subnet);
     if (maskRuleBroken(m[0], m[1], m[2], m[3])) {
-        show(kBadMaskJp, kBadMaskEn, kTitleSettings);
+        show(texts().badMask, kTitleSettings);
         outcome.focus = IpFocus::Subnet;
         return outcome;
     }
@@ -335,7 +304,7 @@ IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::stri
     }
     const auto before = lookUp(input.mac);
     if (!before) {
-        show(kNotFoundJp, kNotFoundEn, kTitleSettings);
+        show(texts().notFound, kTitleSettings);
         return outcome;
     }
     // With the address unchanged and the projector found at it, there is
@@ -389,9 +358,9 @@ IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::stri
     if (seen)
         showElsewhere(input.ipAddr, GetIpDigits(*seen));
     else if (result == -1)
-        show(kSetupFailedJp, kSetupFailedEn, kTitleSettings);
+        show(texts().setupFailed, kTitleSettings);
     else
-        show(kNotFoundJp, kNotFoundEn, kTitleSettings);
+        show(texts().notFound, kTitleSettings);
     outcome.closeWindow = true;
     return outcome;
 }

@@ -25,4 +25,27 @@ struct IpSettingTexts {
 // The caption set of a language: 0 Japanese, any other value English.
 const IpSettingTexts& ipSettingTexts(int langKind);
 
+// The messages of the address set-up the window runs. Those that name an
+// address are followed by it.
+struct IpAssignTexts {
+    std::string_view notFound;
+    std::string_view inUse;
+    std::string_view badMask;
+    // A set-up the projector did not take, and a change the file could not
+    // keep: the operator must know either way.
+    std::string_view setupFailed;
+    std::string_view notSaved;
+    // The verification found the projector, but not where it was told to be;
+    // and an address another projector's line holds, which the file may not
+    // hold twice. Either way the file stays as it was, and the operator learns
+    // where the projector answers.
+    std::string_view elsewhere;
+    std::string_view entered;
+    std::string_view detected;
+    std::string_view registered;
+};
+
+// The message set of a language: 0 Japanese, any other value English.
+const IpAssignTexts& ipAssignTexts(int langKind);
+
 } // namespace vanta
