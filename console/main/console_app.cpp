@@ -56,33 +56,15 @@
 namespace vanta {
 namespace {
 
-constexpr const char* kLoadFailedJp = "コマンドライブラリを読み込めません。プログラムを終了します。";
-constexpr const char* kLoadFailedEn = "The command library cannot be loaded. The program ends.";
-constexpr const char* kWatchFailedJp = "盗難監視プログラムを起動できません。盗難監視なしで動作します。";
-constexpr const char* kWatchFailedEn = "The theft watch cannot be started. The console runs without it.";
-constexpr const char* kAlreadyRunningJp = "一括制御アプリは既に起動しています";
-constexpr const char* kAlreadyRunningEn = "LUMERIX program has already started";
-
-constexpr const char* kNoRegisteredJp = "プロジェクターを登録してください。";
-constexpr const char* kNoRegisteredEn = "Please register the projector.";
-constexpr const char* kNoGroupJp = "グループ名を選択してください";
-constexpr const char* kNoGroupEn = "Please select the group name.";
-constexpr const char* kNoSelectionJp = "プロジェクターを選択してください";
-constexpr const char* kNoSelectionEn = "Please select the projector.";
-constexpr const char* kManySelectedJp = "プロジェクターが複数選択されています。";
-constexpr const char* kManySelectedEn = "Unable to select multiple projectors.";
-constexpr const char* kTelnetNewSystemJp = "このプロジェクターのTELNET設定はLumerixで行ってください。";
-constexpr const char* kTelnetNewSystemEn = "Please adjust the TELNET setting in the Lumerix.";
-
 constexpr int kExitPauseMs = 1000;
 // A close asked for while an operation runs is tried again after this long.
 constexpr int kCloseRetryMs = 1000;
 constexpr const char* kTelnetPort = "9999";
 constexpr int kWebPort = 80;
 
-std::string langText(const char* japanese, const char* english)
+const MainMessages& messages()
 {
-    return pickLang(settings().LangKind, japanese, english);
+    return mainMessages(settings().LangKind);
 }
 
 void showProductMessage(const std::string& text)
@@ -175,7 +157,7 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
     // console can do nothing without it.
     std::string why;
     if (!loadBeamwire(programFolder_, why)) {
-        showProductMessage(langText(kLoadFailedJp, kLoadFailedEn) + "\n" + why);
+        showProductMessage(std::string(messages().loadFailed) + "\n" + why);
         return LoadResult::End;
     }
     registerPasswordCallbacks();
@@ -189,7 +171,7 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
     std::error_code ec;
     std::filesystem::current_path(programFolder_, ec);
     if (ec) {
-        showProductMessage(langText(kErrorJp, kErrorEn) + "\n" + ec.message());
+        showProductMessage(pickLang(settings().LangKind, kErrorJp, kErrorEn) + ("\n" + ec.message()));
         return LoadResult::End;
     }
     initScheduleClock(loadBegan);
@@ -209,7 +191,7 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
     // the running copy's files stay as that copy keeps them.
     if (platform::InstanceLock::acquire(kInstanceLockName, instanceLock_) ==
         platform::InstanceLock::Result::HeldElsewhere) {
-        showMessageBox(langText(kAlreadyRunningJp, kAlreadyRunningEn), kMbOk, window_.titleText());
+        showMessageBox(std::string(messages().alreadyRunning), kMbOk, window_.titleText());
         return LoadResult::End;
     }
 
@@ -225,7 +207,7 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
 
     if (values.SettingMode == 0) {
         if (!watchpost().start(programFolder_))
-            showProductMessage(langText(kWatchFailedJp, kWatchFailedEn));
+            showProductMessage(std::string(messages().watchFailed));
     } else {
         WriteIniFile();
     }
@@ -345,20 +327,20 @@ void ConsoleApp::endFromOutside()
 // Menu and button commands
 // ============================================================================
 
-void ConsoleApp::refuse(const char* japanese, const char* english)
+void ConsoleApp::refuse(std::string_view message)
 {
-    showMessageBox(langText(japanese, english), kMbOk, window_.titleText());
+    showMessageBox(std::string(message), kMbOk, window_.titleText());
 }
 
 std::optional<std::string> ConsoleApp::singleSelectedIp()
 {
     const std::vector<int> selected = window_.selectedRows();
     if (selected.size() > 1) {
-        refuse(kManySelectedJp, kManySelectedEn);
+        refuse(messages().manySelected);
         return std::nullopt;
     }
     if (selected.empty()) {
-        refuse(kNoSelectionJp, kNoSelectionEn);
+        refuse(messages().selectProjector);
         return std::nullopt;
     }
     return window_.cellText(selected.back(), ColIp);
@@ -378,7 +360,7 @@ void ConsoleApp::MenuGroupExist_Click()
         return;
     const int index = window_.groupFilterIndex();
     if (index == 0 || index == 1) {
-        refuse(kNoGroupJp, kNoGroupEn);
+        refuse(messages().selectGroup);
         return;
     }
     state().GroupSetMode = 1;
@@ -398,7 +380,7 @@ void ConsoleApp::MenuProjectorExist_Click()
     if (!state().OperateEnable || !openers_.projectorSetting)
         return;
     if (window_.selectedMacs().empty()) {
-        refuse(kNoSelectionJp, kNoSelectionEn);
+        refuse(messages().selectProjector);
         return;
     }
     state().ProjSetMode = 1;
@@ -437,7 +419,7 @@ void ConsoleApp::BtnRemoCtrl_Click()
     if (!state().OperateEnable || !openers_.remoteCtrl)
         return;
     if (window_.ChkSelectProjList()) {
-        refuse(kNoSelectionJp, kNoSelectionEn);
+        refuse(messages().selectProjector);
         return;
     }
     openers_.remoteCtrl();
@@ -448,7 +430,7 @@ void ConsoleApp::BtnOvertext_Click()
     if (!state().OperateEnable || !openers_.overtext)
         return;
     if (window_.SetAllProjInfo()) {
-        refuse(kNoRegisteredJp, kNoRegisteredEn);
+        refuse(messages().registerFirst);
         return;
     }
     openers_.overtext();
@@ -485,7 +467,7 @@ void ConsoleApp::BtnTelnet_Click()
         runOffWindowThread([&] { answer = probe(searchTime, address->c_str()); });
     }
     if (answer == 1) {
-        refuse(kTelnetNewSystemJp, kTelnetNewSystemEn);
+        refuse(messages().telnetNewSystem);
         return;
     }
     if (startTelnet)

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vanta {
 
@@ -117,7 +118,7 @@ protected:
 
 private:
     void connectCommands();
-    void refuse(const char* japanese, const char* english);
+    void refuse(std::string_view message);
     // The rule of exactly one selected row: its IP text, or nothing after the
     // refusal was shown.
     std::optional<std::string> singleSelectedIp();

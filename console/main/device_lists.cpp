@@ -4,6 +4,7 @@
 #include "console/core/files/csv.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
+#include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
 #include "console/main/main_texts.h"
 #include "platform/codepage.h"
@@ -32,11 +33,6 @@ void handOver(const XportInfo& xport)
 {
     if (auto* fn = beamwireApi().setDataXportInfo)
         fn(&xport);
-}
-
-void showError()
-{
-    showMessageBox(std::string(errorText(settings().LangKind)), kMbOk, std::string(platform::kProductName.view()));
 }
 
 } // namespace
@@ -109,7 +105,7 @@ bool SetAllProjInfo()
         // exactly those devices, so no entry of the run that follows addresses
         // a device of an earlier build.
         handOver(xport);
-        showError();
+        showErrorMain();
         return false;
     }
     handOver(xport);
@@ -146,7 +142,7 @@ bool ChkSelectProjList(const std::vector<std::string>& selectedMacs)
                 return false;
             });
         } catch (const std::exception&) {
-            showError();
+            showErrorMain();
         }
     }
     handOver(xport);
@@ -181,7 +177,7 @@ void SetGroupProjInfo(const GroupScheInfo& group)
         // The group's projectors read before the damaged line still get the
         // command; the library holds exactly them.
         handOver(xport);
-        showError();
+        showErrorMain();
         return;
     }
     handOver(xport);

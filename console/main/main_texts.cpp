@@ -98,20 +98,31 @@ const MainTexts& designTimeTexts()
     return kDesignTime;
 }
 
-std::string_view errorText(int langKind)
+const MainMessages& mainMessages(int langKind)
 {
-    return langKind == 0 ? "エラーが発生しました" : "Error";
-}
-
-std::string_view selectProjectorText(int langKind)
-{
-    return langKind == 0 ? "プロジェクターを選択してください" : "Please select the projector.";
-}
-
-std::string_view duplicateIpSortText(int langKind)
-{
-    return langKind == 0 ? "IPアドレスが重複しているため、ソートできません。"
-                         : "Because IP address overlaps, it is not possible to sort it.";
+    static const MainMessages japanese{
+        .selectProjector = "プロジェクターを選択してください",
+        .manySelected = "プロジェクターが複数選択されています。",
+        .selectGroup = "グループ名を選択してください",
+        .registerFirst = "プロジェクターを登録してください。",
+        .telnetNewSystem = "このプロジェクターのTELNET設定はLumerixで行ってください。",
+        .duplicateIpSort = "IPアドレスが重複しているため、ソートできません。",
+        .loadFailed = "コマンドライブラリを読み込めません。プログラムを終了します。",
+        .watchFailed = "盗難監視プログラムを起動できません。盗難監視なしで動作します。",
+        .alreadyRunning = "一括制御アプリは既に起動しています",
+    };
+    static const MainMessages english{
+        .selectProjector = "Please select the projector.",
+        .manySelected = "Unable to select multiple projectors.",
+        .selectGroup = "Please select the group name.",
+        .registerFirst = "Please register the projector.",
+        .telnetNewSystem = "Please adjust the TELNET setting in the Lumerix.",
+        .duplicateIpSort = "Because IP address overlaps, it is not possible to sort it.",
+        .loadFailed = "The command library cannot be loaded. The program ends.",
+        .watchFailed = "The theft watch cannot be started. The console runs without it.",
+        .alreadyRunning = "LUMERIX program has already started",
+    };
+    return langKind == 0 ? japanese : english;
 }
 
 } // namespace vanta

@@ -78,9 +78,20 @@ inline constexpr std::string_view kBtnAssignIP = "Assign IP";
 inline constexpr std::string_view kBtnOvertext = "Overtext";
 inline constexpr std::string_view kBtnExit = "EXIT";
 
-// Messages of the list operations.
-std::string_view errorText(int langKind);           // generic failure
-std::string_view selectProjectorText(int langKind); // nothing selected
-std::string_view duplicateIpSortText(int langKind); // IP order refused
+// The messages of the window's own commands and of the program's start.
+struct MainMessages {
+    std::string_view selectProjector; // nothing selected
+    std::string_view manySelected;    // one projector wanted, several selected
+    std::string_view selectGroup;     // a group command with no group chosen
+    std::string_view registerFirst;   // a command that needs projectors, none registered
+    std::string_view telnetNewSystem; // TELNET refused for a new-system projector
+    std::string_view duplicateIpSort; // IP order refused
+    std::string_view loadFailed;      // the command library cannot be loaded
+    std::string_view watchFailed;     // the theft watch cannot be started
+    std::string_view alreadyRunning;  // a second copy of the console
+};
+
+// The message set of a language: 0 Japanese, any other value English.
+const MainMessages& mainMessages(int langKind);
 
 } // namespace vanta

@@ -3,6 +3,7 @@
 #include "console/core/console_state.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/settings.h"
+#include "console/core/texts.h"
 #include "console/main/device_lists.h"
 #include "console/widgets/qt_text.h"
 #include "platform/product.h"
@@ -496,7 +497,7 @@ void Main::DispProjList()
         list_->addFilteredRows(groupFilter(), false);
     } catch (const std::exception&) {
         list_->repaint();
-        showMessage(errorText(settings().LangKind));
+        showErrorMain();
         return;
     }
     list_->repaint();
@@ -651,7 +652,7 @@ void Main::ProjList_DblClick()
     if (!ChkSelectProjList())
         emit remoteControllerRequested();
     else
-        showMessage(selectProjectorText(settings().LangKind));
+        showMessage(mainMessages(settings().LangKind).selectProjector);
 }
 
 // ============================================================================

@@ -3,6 +3,7 @@
 #include "console/core/console_state.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/settings.h"
+#include "console/core/texts.h"
 #include "console/core/ui/proj_list_row.h"
 #include "console/core/ui/ui_services.h"
 #include "console/main/device_lists.h"
@@ -443,7 +444,7 @@ void ProjectorList::DispStateProjList(int row, int xportIndex, int kind, const G
         changeListLineColor(item, pair.text, pair.background);
         repaint();
     } catch (const std::exception&) {
-        showMessage(errorText(settings().LangKind));
+        showErrorMain();
     }
 }
 
@@ -551,7 +552,10 @@ void ProjectorList::runOwnOrder(int column, bool ascending)
         // Refused before anything moved: the list keeps every row.
         if (ipOrderRuns)
             setBusyPointer_(false);
-        showMessage(result.error == SortError::DuplicateIp ? duplicateIpSortText(lang) : errorText(lang));
+        if (result.error == SortError::DuplicateIp)
+            showMessage(mainMessages(lang).duplicateIpSort);
+        else
+            showErrorMain();
         return;
     }
 
