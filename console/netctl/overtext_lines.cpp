@@ -111,8 +111,8 @@ std::vector<std::string> sendableLines(const std::vector<std::u16string>& shown)
     std::vector<std::string> out;
     for (const std::u16string& line : shown) {
         std::string ascii;
-        // Only permitted characters pass the entry rules; anything else (the
-        // layout's own line separator among them) would not be one byte on
+        // The entry rules check these very characters, so only permitted
+        // ones should arrive; any other that did would not be one byte on
         // the wire, so it is left out rather than mangled.
         for (char16_t c : std::u16string_view(line).substr(0, kGridColumns))
             if (isPermittedChar(c))

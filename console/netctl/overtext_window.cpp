@@ -24,6 +24,8 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vanta {
 
 namespace {
@@ -377,37 +379,48 @@ void frmOvertext::Form_Load()
     Textbox->setFocus();
 }
 
-std::vector<std::u16string> frmOvertext::shownLines() const
+frmOvertext::LaidOutText frmOvertext::laidOutText() const
 {
     // The message goes out line by line as the box shows it: where the box
     // breaks a line is its layout's business (blanks at the right edge hang
     // there instead of wrapping), so the lines are read from that layout
     // rather than cut again by a rule of our own that could place text
-    // elsewhere than the operator sees it.
+    // elsewhere than the operator sees it. The entry rules read the same
+    // characters: the document's plain-text copy turns a pasted no-break
+    // space into a blank, which would let through a character no line can
+    // carry.
     QTextDocument* doc = Textbox->document();
     // The layout may still be pending; this finishes it.
     doc->documentLayout()->documentSize();
-    std::vector<std::u16string> lines;
+    LaidOutText out;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
+        if (block != doc->begin())
+            out.text += u'\n';
+        std::u16string text = block.text().toStdU16String();
         const QTextLayout* layout = block.layout();
         const int count = layout ? layout->lineCount() : 0;
-        if (count == 0) {
-            lines.push_back(text.toStdU16String());
-            continue;
-        }
+        if (count == 0)
+            out.lines.push_back(text);
         for (int i = 0; i < count; ++i) {
             const QTextLine line = layout->lineAt(i);
-            lines.push_back(text.mid(line.textStart(), line.textLength()).toStdU16String());
+            std::u16string shown =
+                text.substr(static_cast<std::size_t>(line.textStart()), static_cast<std::size_t>(line.textLength()));
+            // Shift+Enter breaks a line inside a paragraph with this
+            // separator: a line break like any other, not a character.
+            if (!shown.empty() && shown.back() == char16_t{QChar::LineSeparator})
+                shown.pop_back();
+            out.lines.push_back(std::move(shown));
         }
+        std::replace(text.begin(), text.end(), char16_t{QChar::LineSeparator}, u'\n');
+        out.text += text;
     }
-    return lines;
+    return out;
 }
 
-OvertextChoice frmOvertext::choice() const
+OvertextChoice frmOvertext::choice(const std::vector<std::u16string>& shown) const
 {
     OvertextChoice c;
-    c.lines = sendableLines(shownLines());
+    c.lines = sendableLines(shown);
     c.items = {font_ ? font_->currentIndex() + 1 : 0, ImageCombo_TextColor->currentIndex() + 1,
                ImageCombo_FrameColor->currentIndex() + 1, ImageCombo_Line->currentIndex() + 1, 0};
     c.flashing = Flash_Yes->isChecked();
@@ -420,10 +433,10 @@ void frmOvertext::Textbox_Change()
 {
     if (!EventEnable)
         return;
-    const std::u16string text = Textbox->toPlainText().toStdU16String();
-    const EntryVerdict v = checkEntry(text, Textbox->textCursor().position(), PrevText, shownLines().size());
+    LaidOutText box = laidOutText();
+    const EntryVerdict v = checkEntry(box.text, Textbox->textCursor().position(), PrevText, box.lines.size());
     if (!v.putBack) {
-        PrevText = text;
+        PrevText = std::move(box.text);
         return;
     }
     EventEnable = false;
@@ -436,7 +449,8 @@ void frmOvertext::Textbox_Change()
 
 void frmOvertext::BtnSend_Click()
 {
-    overtextSend(tables_, choice(), Textbox->toPlainText().isEmpty());
+    const LaidOutText box = laidOutText();
+    overtextSend(tables_, choice(box.lines), box.text.empty());
 }
 
 void frmOvertext::BtnStop_Click()

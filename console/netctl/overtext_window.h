@@ -62,11 +62,19 @@ private:
     void applyTexts(const OvertextTexts& t);
     void Textbox_Change();
 
-    // The choices of the controls as makecommand takes them.
-    OvertextChoice choice() const;
+    // The box's text as its layout holds it, and the lines it displays.
+    struct LaidOutText {
+        // Its paragraphs joined by line breaks, a Shift+Enter break counted
+        // as one; a position in it is the caret's position in the box.
+        std::u16string text;
+        std::vector<std::u16string> lines;
+    };
+    // The one reading of the box: the entry rules check what Send sends.
+    LaidOutText laidOutText() const;
 
-    // The lines the text box displays, as its layout breaks them.
-    std::vector<std::u16string> shownLines() const;
+    // The choices of the controls as makecommand takes them, the message
+    // being `shown`.
+    OvertextChoice choice(const std::vector<std::u16string>& shown) const;
 
     QLabel* lblTitle = nullptr;
     QPushButton* BtnExit = nullptr;

@@ -18,6 +18,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -313,6 +315,7 @@ protected:
     }
     void TearDown() override
     {
+        window_.reset();
         beamwireApi() = saved_;
         TempCwdTest::TearDown();
     }
@@ -321,7 +324,28 @@ protected:
         static std::vector<std::string> lines;
         return lines;
     }
+    // A fresh window, shown, with nothing handed yet; its text box.
+    QTextEdit& openBox()
+    {
+        handed().clear();
+        window_ = std::make_unique<vanta::frmOvertext>();
+        window_->Form_Load();
+        window_->show();
+        return *testsupport::control<QTextEdit>(*window_, "Textbox");
+    }
+    void send() { testsupport::control<QPushButton>(*window_, "BtnSend")->click(); }
+    // The sequence the library is handed for `textLines` with the starting
+    // choices, each line after its index.
+    static std::vector<std::string> sequence(const std::vector<std::string>& textLines)
+    {
+        std::vector<std::string> expected{"0:007710\r"};
+        for (std::size_t i = 0; i < textLines.size(); ++i)
+            expected.push_back(std::to_string(i + 1) + ":" + textLines[i]);
+        expected.push_back(std::to_string(textLines.size() + 1) + ":21\r");
+        return expected;
+    }
     BeamwireApi saved_;
+    std::unique_ptr<vanta::frmOvertext> window_;
 };
 
 // The lines the box displays, read from its layout as it is drawn.
@@ -371,11 +395,7 @@ TEST_F(OvertextBoxTest, SendsEachLineAtTheRowAndColumnTheBoxShowsIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        handed().clear();
-        vanta::frmOvertext overtext;
-        overtext.Form_Load();
-        overtext.show();
-        QTextEdit& box = *testsupport::control<QTextEdit>(overtext, "Textbox");
+        QTextEdit& box = openBox();
         box.insertPlainText(QString::fromStdString(c.pasted)); // as a paste leaves it
         if (c.shown.empty()) {
             EXPECT_TRUE(box.toPlainText().isEmpty());
@@ -384,17 +404,61 @@ TEST_F(OvertextBoxTest, SendsEachLineAtTheRowAndColumnTheBoxShowsIt)
         ASSERT_EQ(box.toPlainText().toStdString(), c.pasted);
         ASSERT_EQ(layoutLines(box), c.shown);
 
-        testsupport::control<QPushButton>(overtext, "BtnSend")->click();
+        send();
         // Left and upper: line i at row i + 1, column 1, read as its first 30
         // characters.
-        std::vector<std::string> expected{"0:007710\r"};
+        std::vector<std::string> textLines;
         for (std::size_t i = 0; i < c.shown.size(); ++i) {
             static constexpr char kHex[] = "0123456789ABCDEF";
-            expected.push_back(std::to_string(i + 1) + ":1" + kHex[i + 1] + "01" + c.shown[i].substr(0, 30) + "\r");
+            textLines.push_back(std::string("1") + kHex[i + 1] + "01" + c.shown[i].substr(0, 30) + "\r");
         }
-        expected.push_back(std::to_string(c.shown.size() + 1) + ":21\r");
-        EXPECT_EQ(handed(), expected);
-        overtext.hide();
+        EXPECT_EQ(handed(), sequence(textLines));
+    }
+}
+
+// Pastes through the clipboard after "Hi" was typed. A blank from outside
+// ASCII looks like the blank it stands for, but a projector cannot show it:
+// the paste is undone like any other paste outside ASCII, so the library
+// receives only what the box still shows, every byte of it ASCII.
+TEST_F(OvertextBoxTest, PastedBlanksOutsideAsciiAreUndoneAndNeverSent)
+{
+    struct Case {
+        const char* what;
+        std::u16string pasted;
+        // The box's text after the paste, as the document holds it.
+        std::u16string kept = u"Hi";
+        // The text lines the library receives on Send, left and upper.
+        std::vector<std::string> sent = {"1101Hi\r"};
+    };
+    const std::vector<Case> cases = {
+        {.what = "no-break space", .pasted = u"Room\u00A0A at 10:00"},
+        {.what = "figure space", .pasted = u"Room\u2007A at 10:00"},
+        {.what = "narrow no-break space", .pasted = u"Room\u202FA at 10:00"},
+        {.what = "ideographic space", .pasted = u"Room\u3000A at 10:00"},
+        {.what = "a plain blank goes as it is",
+         .pasted = u"Room A at 10:00",
+         .kept = u"HiRoom A at 10:00",
+         .sent = {"1101HiRoom A at 10:00\r"}},
+        // Shift+Enter puts this separator in the box; it breaks the line
+        // there, and so does the message.
+        {.what = "a line separator breaks the line as Enter does",
+         .pasted = u"Room\u2028A at 10:00",
+         .kept = u"HiRoom\u2028A at 10:00",
+         .sent = {"1101HiRoom\r", "1201A at 10:00\r"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTextEdit& box = openBox();
+        QTest::keyClicks(&box, "Hi");
+        QApplication::clipboard()->setText(QString::fromStdU16String(c.pasted));
+        box.paste();
+        EXPECT_EQ(box.document()->toRawText().toStdU16String(), c.kept);
+
+        send();
+        EXPECT_EQ(handed(), sequence(c.sent));
+        for (const std::string& line : handed())
+            for (const char ch : line)
+                EXPECT_EQ(static_cast<unsigned char>(ch) & 0x80, 0) << line;
     }
 }
 
