@@ -1,5 +1,6 @@
 // The detection ranges and IP setting windows driven offscreen: what their
-// buttons save, search and refuse, the idle rule, the greyed "AUTO IP" box,
+// buttons save, search and refuse, which ranges the real library's search
+// probes after the ranges window's OK, the idle rule, the greyed "AUTO IP" box,
 // the class mask on leaving the address box; the Overtext box's lines as they
 // reach the library; and that every control of these and of the remote
 // controller and Overtext windows can be reached by keyboard and carries a
