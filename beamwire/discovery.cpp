@@ -6,7 +6,6 @@
 #include "blocks.h"
 #include "bw_clock.h"
 #include "platform/file_read.h"
-#include "platform/text_lines.h"
 
 #include <arpa/inet.h>
 #include <strings.h>
@@ -73,24 +72,6 @@ bool sameMac(const XportEntry& entry, const std::string& mac)
 
 } // namespace
 
-std::optional<std::size_t> getCsvToken(std::string_view line, std::size_t pos, std::string& dst, std::size_t max)
-{
-    dst.clear();
-    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
-        ++pos;
-    if (pos >= line.size())
-        return std::nullopt;
-    const std::size_t keep = max > 0 ? max - 1 : 0;
-    while (pos < line.size() && line[pos] != ',') {
-        if (dst.size() < keep)
-            dst.push_back(line[pos]);
-        ++pos;
-    }
-    if (pos < line.size())
-        ++pos; // the comma
-    return pos;
-}
-
 int32_t loadDevRangeFile(const char* path, int nFields, DevRangeTable& table)
 {
     if (!path)
@@ -100,29 +81,7 @@ int32_t loadDevRangeFile(const char* path, int nFields, DevRangeTable& table)
     const std::optional<std::string> bytes = platform::readWholeFile(path);
     if (!bytes)
         return -1;
-    const int fields = std::clamp(nFields, 0, kRangeFields);
-    std::size_t at = 0;
-    std::string_view line;
-    for (auto& row : table.rows) {
-        const platform::LineEnd read = platform::nextLine(*bytes, at, line, kRangeLineMax);
-        if (read == platform::LineEnd::None)
-            return 0;
-        if (read == platform::LineEnd::Cut)
-            return -1;
-        // A NUL ends the line's text, as it would in any C string.
-        const std::string_view text = line.substr(0, std::min(line.find('\0'), line.size()));
-        std::size_t pos = 0;
-        for (int i = 0; i < fields; ++i) {
-            const auto next = getCsvToken(text, pos, row[i], kRangeFieldRoom);
-            if (!next)
-                break;
-            pos = *next;
-        }
-        if (read == platform::LineEnd::Unended)
-            return 0;
-    }
-    // Lines after the sixteenth are not read.
-    return 0;
+    return platform::readDevRangeText(*bytes, static_cast<std::size_t>(std::max(nFields, 0)), table) ? 0 : -1;
 }
 
 SweepPlan planSweep(const DevRangeTable& table)
@@ -173,7 +132,7 @@ bool sweep(const udp::Socket& socket, const SweepPlan& plan)
 std::optional<bool> sweepRangeFile(const udp::Socket& socket)
 {
     DevRangeTable table;
-    if (loadDevRangeFile(kDevRangeFile, kRangeFields, table) != 0)
+    if (loadDevRangeFile(kDevRangeFile, static_cast<int>(kRangeFields), table) != 0)
         return false;
     const SweepPlan plan = planSweep(table);
     if (!sweep(socket, plan))

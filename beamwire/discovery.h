@@ -7,6 +7,7 @@
 
 #include "beamwire.h"
 #include "bw_seam.h"
+#include "platform/dev_range_text.h"
 #include "udp.h"
 
 #include <array>
@@ -22,25 +23,11 @@ namespace beamwire {
 
 // The detection ranges file, relative to the working directory.
 inline constexpr const char* kDevRangeFile = "DevRangeSetting.csv";
-inline constexpr int kRangeRows = 16;
-inline constexpr int kRangeFields = 6;
-// Room of one field, terminator included: a field keeps at most 99 characters.
-inline constexpr std::size_t kRangeFieldRoom = 100;
-// Characters of one line, line end not counted.
-inline constexpr std::size_t kRangeLineMax = 1023;
-
-// The rows as read from the file: 16 rows of 6 fields, every field empty
-// before a read.
-struct DevRangeTable {
-    std::array<std::array<std::string, kRangeFields>, kRangeRows> rows;
-};
-
-// Cuts the next field off `line` from `pos`: blanks and tabs skipped, then
-// everything up to the next comma (skipped) or the line's end. A field longer
-// than max - 1 characters keeps its first max - 1. nullopt when the line ends
-// before a field starts; otherwise the position after the field.
-BEAMWIRE_SEAM std::optional<std::size_t> getCsvToken(std::string_view line, std::size_t pos, std::string& dst,
-                                                     std::size_t max);
+// Its rows and fields, and how a line is cut into them, are shared with the
+// console's detection ranges window (platform/dev_range_text.h).
+using platform::DevRangeTable;
+using platform::getCsvToken;
+using platform::kRangeFields;
 
 // Reads up to 16 lines of the file into `table`, at most nFields fields each.
 // 0 read (an empty file too), -1 when the file cannot be opened or a line is

@@ -7,6 +7,7 @@
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
 #include "console/netctl/detect_range_texts.h"
+#include "platform/dev_range_text.h"
 
 #include <algorithm>
 #include <fstream>
@@ -67,6 +68,19 @@ std::optional<int> flagValue(const std::string& text)
     if (!value || *value < 0 || *value > 2)
         return std::nullopt;
     return static_cast<int>(*value);
+}
+
+// Whether the library's search takes `line` exactly as the window shows
+// `row`: the same flag text and the same octet texts, read by the library's
+// own rules. A line too long for the library loses the whole file for it.
+bool libraryReadsAsShown(const std::string& line, const DevRangeRow& row)
+{
+    static_assert(platform::kRangeFields == kDevRangeBoxes + 1);
+    if (line.size() > platform::kRangeLineMax)
+        return false;
+    platform::DevRangeFields fields{};
+    platform::readDevRangeLine(line, platform::kRangeFields, fields);
+    return fields[0] == std::to_string(row.enable) && std::equal(row.ip.begin(), row.ip.end(), fields.begin() + 1);
 }
 
 std::vector<std::string> splitComma(const std::string& line)
@@ -139,11 +153,13 @@ std::vector<std::string> devRangeLines(const DevRangeRows& rows, const DevRangeL
     std::vector<std::string> lines;
     for (std::size_t r = 0; r < kDevRangeRows; ++r) {
         const DevRangeRow& row = rows[r];
-        // A hand-edited line ("01", "0010", a field after the sixth) means
-        // the same to the window as its plain form, but not necessarily to
-        // whoever edited it: while the operator leaves the row alone, the
-        // line stays exactly as it was.
-        if (loaded && loaded->lines[r] && loaded->rows[r] == row) {
+        // A hand-edited line the library reads just as the row shows (a
+        // note after the sixth field, blanks before a field) stays as it was
+        // while the operator leaves the row alone. One the window reads more
+        // kindly than the library ("01", "1 ", "+127", "7 ", a line over
+        // 1023 characters) takes its plain form, so that every row shown
+        // ticked is a range the search probes.
+        if (loaded && loaded->lines[r] && loaded->rows[r] == row && libraryReadsAsShown(*loaded->lines[r], row)) {
             lines.push_back(*loaded->lines[r]);
             continue;
         }

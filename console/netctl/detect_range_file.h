@@ -11,7 +11,10 @@
 //
 // The texts are written exactly as typed (leading zeros included); the library
 // reads them as they stand. A line the operator did not touch in the window is
-// written back exactly as it was read, whatever its hand-edited form.
+// written back exactly as it was read when the library's search reads it
+// exactly as the window shows its row (a note after the sixth field, say);
+// any other line is written in the row's plain form, so a row shown ticked is
+// always one the search probes.
 #pragma once
 
 #include <array>
@@ -36,7 +39,7 @@ using DevRangeRows = std::array<DevRangeRow, kDevRangeRows>;
 
 // The file as the window's load found it: each row as its boxes show it, and
 // the line of each row read whole, to be written back unchanged while the row
-// stays as it was shown.
+// stays as it was shown and the library reads the line as the row shows it.
 struct DevRangeLoad {
     DevRangeRows rows{};
     std::array<std::optional<std::string>, kDevRangeRows> lines{};
@@ -60,8 +63,10 @@ DevRangeRows readDevRangeSetting();
 std::string devRangeBoxText(const std::string& field);
 
 // The 16 lines the window writes for `rows`: a row equal to the row `loaded`
-// showed for a line read whole gives that line unchanged; any other row gives
-// its flag and box texts.
+// showed for a line read whole gives that line unchanged when the library
+// reads the line exactly as that row (the same flag text and the same five
+// octet texts, and a line short enough for the library to read the file at
+// all); any other row gives its flag and box texts.
 std::vector<std::string> devRangeLines(const DevRangeRows& rows, const DevRangeLoad* loaded = nullptr);
 
 // Replaces ./DevRangeSetting.csv through ./tmp.csv, retrying the replacement

@@ -176,33 +176,48 @@ TEST_F(DetectRangeTest, LoadReadsAtMostSixteenLinesAndStopsAtAFault)
     EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST_F(DetectRangeTest, UntouchedLinesAreWrittenBackAsTheyWereAndTouchedOnesInPlainForm)
+TEST_F(DetectRangeTest, UntouchedLinesStayOnlyWhenTheLibraryReadsThemAsShown)
 {
     const std::string file = "01,192,168,0,1,9\r\n"
                              "1,127,0,6,0010,0012\r\n"
                              "2,1,2,3,4,5,extra\r\n"
-                             " 0 ,+10, 0,0,1,9\r\n";
+                             " 0 ,+10, 0,0,1,9\r\n"
+                             " 1, 10,\t0,0,1,9,a note\r\n"
+                             "0,,,,,," +
+                             std::string(1020, 'n') + "\r\n";
     writeFile(kDevRangeFile, file);
     DevRangeLoad load = loadDevRangeSetting();
     std::string blanks;
-    for (int i = 4; i < kDevRangeRows; ++i)
+    for (int i = 6; i < kDevRangeRows; ++i)
         blanks += "0,,,,,\r\n";
     ASSERT_TRUE(writeDevRangeSetting(load.rows, &load));
-    EXPECT_EQ(readFile(kDevRangeFile), file + blanks);
+    // Blanks before a field and what follows the sixth the library passes
+    // over; a flag or an octet it would read otherwise than the row shows, and
+    // a line too long for it to read the file, take the row's plain form.
+    EXPECT_EQ(readFile(kDevRangeFile), "1,192,168,0,1,9\r\n"
+                                       "1,127,0,6,10,12\r\n"
+                                       "2,1,2,3,4,5,extra\r\n"
+                                       "0,10,0,0,1,9\r\n"
+                                       " 1, 10,\t0,0,1,9,a note\r\n"
+                                       "0,,,,,\r\n" +
+                                           blanks);
 
     // Only the rows the operator changed take the window's form.
+    writeFile(kDevRangeFile, file);
+    load = loadDevRangeSetting();
     DevRangeRows edited = load.rows;
     edited[1].ip[4] = "20";
     edited[3].enable = 1;
-    edited[5] = row(1, {"10", "0", "1", "1", "5"});
+    edited[6] = row(1, {"10", "0", "1", "1", "5"});
     ASSERT_TRUE(writeDevRangeSetting(edited, &load));
-    std::string expected = "01,192,168,0,1,9\r\n"
+    std::string expected = "1,192,168,0,1,9\r\n"
                            "1,127,0,6,10,20\r\n"
                            "2,1,2,3,4,5,extra\r\n"
                            "1,10,0,0,1,9\r\n"
+                           " 1, 10,\t0,0,1,9,a note\r\n"
                            "0,,,,,\r\n"
                            "1,10,0,1,1,5\r\n";
-    for (int i = 6; i < kDevRangeRows; ++i)
+    for (int i = 7; i < kDevRangeRows; ++i)
         expected += "0,,,,,\r\n";
     EXPECT_EQ(readFile(kDevRangeFile), expected);
 

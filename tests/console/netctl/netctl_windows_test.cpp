@@ -1,9 +1,11 @@
 // The detection ranges and IP setting windows driven offscreen: what their
-// buttons save, search and refuse, the idle rule, the greyed "AUTO IP" box,
+// buttons save, search and refuse, which ranges the real library's search
+// probes after the ranges window's OK, the idle rule, the greyed "AUTO IP" box,
 // the class mask on leaving the address box; the Overtext box's lines as they
 // reach the library; and that every control of these and of the remote
 // controller and Overtext windows can be reached by keyboard and carries a
 // name, in both languages.
+#include "beamwire/beamwire.h"
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
@@ -13,6 +15,7 @@
 #include "console/netctl/remote_ctrl_window.h"
 #include "support/controls.h"
 #include "support/cwd_fixture.h"
+#include "support/netns.h"
 #include "support/window_checks.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -30,8 +33,17 @@
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,10 +116,10 @@ TEST_F(DeviceRangeWindowTest, SearchSavesFirstAndRunsOnlyAfterAGoodSave)
     EXPECT_EQ(ui.boxes.size(), 2u);
 }
 
-// Hand-edited files: OK without an edit leaves every line as it was, the
-// boxes show each octet by its value, and a value no box may take is shown
-// whole and refused rather than cut to one it may.
-TEST_F(DeviceRangeWindowTest, HandEditedLinesShowTheirValuesAndSurviveOkUnchanged)
+// Hand-edited files: the boxes show each octet by its value, a value no box
+// may take is shown whole and refused rather than cut to one it may, and OK
+// without an edit keeps a line only where the library reads it as shown.
+TEST_F(DeviceRangeWindowTest, HandEditedLinesShowTheirValuesAndOkKeepsThemOnlyAsTheLibraryReadsThem)
 {
     struct Case {
         const char* what;
@@ -115,24 +127,42 @@ TEST_F(DeviceRangeWindowTest, HandEditedLinesShowTheirValuesAndSurviveOkUnchange
         Qt::CheckState state;
         std::array<const char*, kDevRangeBoxes> shown;
         bool refused;
+        std::string written; // the line OK writes for it
     };
     const std::vector<Case> cases = {
-        {"a flag written 01", "01,192,168,0,1,9", Qt::Checked, {"192", "168", "0", "1", "9"}, false},
-        {"hosts written with four digits", "1,127,0,6,0010,0012", Qt::Checked, {"127", "0", "6", "10", "12"}, false},
-        {"blanks and signs around the numbers", " 1 ,+10, 0,00 ,1,\t9", Qt::Checked, {"10", "0", "0", "1", "9"}, false},
+        {"a flag written 01", "01,192,168,0,1,9", Qt::Checked, {"192", "168", "0", "1", "9"}, false, "1,192,168,0,1,9"},
+        {"hosts written with four digits",
+         "1,127,0,6,0010,0012",
+         Qt::Checked,
+         {"127", "0", "6", "10", "12"},
+         false,
+         "1,127,0,6,10,12"},
+        {"blanks and signs around the numbers",
+         " 1 ,+10, 0,00 ,1,\t9",
+         Qt::Checked,
+         {"10", "0", "0", "1", "9"},
+         false,
+         "1,10,0,0,1,9"},
         {"leading zeros a box holds as typed",
          "1,010,000,0,001,254",
          Qt::Checked,
          {"010", "000", "0", "001", "254"},
-         false},
+         false,
+         "1,010,000,0,001,254"},
         {"greyed, with a field after the sixth",
          "2,1,2,3,4,5,extra",
          Qt::PartiallyChecked,
          {"1", "2", "3", "4", "5"},
-         false},
-        {"disabled, written 00", "00,10,0,0,1,9", Qt::Unchecked, {"10", "0", "0", "1", "9"}, false},
-        {"a host too large for any box", "1,127,0,6,1000,1012", Qt::Checked, {"127", "0", "6", "1000", "1012"}, true},
-        {"a disabled octet too large", "0,2550,,,,", Qt::Unchecked, {"2550", "", "", "", ""}, true},
+         false,
+         "2,1,2,3,4,5,extra"},
+        {"disabled, written 00", "00,10,0,0,1,9", Qt::Unchecked, {"10", "0", "0", "1", "9"}, false, "0,10,0,0,1,9"},
+        {"a host too large for any box",
+         "1,127,0,6,1000,1012",
+         Qt::Checked,
+         {"127", "0", "6", "1000", "1012"},
+         true,
+         ""},
+        {"a disabled octet too large", "0,2550,,,,", Qt::Unchecked, {"2550", "", "", "", ""}, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,7 +182,7 @@ TEST_F(DeviceRangeWindowTest, HandEditedLinesShowTheirValuesAndSurviveOkUnchange
             continue;
         }
         EXPECT_TRUE(ui.boxes.empty());
-        std::string expected = file;
+        std::string expected = c.written + "\r\n1,10,0,0,1,9\r\n";
         for (int i = 2; i < kDevRangeRows; ++i)
             expected += "0,,,,,\r\n";
         EXPECT_EQ(readFile("DevRangeSetting.csv"), expected);
@@ -160,7 +190,7 @@ TEST_F(DeviceRangeWindowTest, HandEditedLinesShowTheirValuesAndSurviveOkUnchange
 
     // An edited row takes the boxes' texts; the hand-edited row beside it
     // stays. A too long text, once shortened, keeps typing to three.
-    writeFile("DevRangeSetting.csv", "01,192,168,0,1,9\r\n1,127,0,6,0010,1000\r\n");
+    writeFile("DevRangeSetting.csv", "1,192,168,0,1,9,office\r\n1,127,0,6,0010,1000\r\n");
     frmDeviceRange window([] {});
     window.show();
     QLineEdit& last = *ipBox(window, 1, 4);
@@ -171,10 +201,138 @@ TEST_F(DeviceRangeWindowTest, HandEditedLinesShowTheirValuesAndSurviveOkUnchange
     QTest::keyClicks(&last, "99");
     EXPECT_EQ(last.text(), "100");
     button(window, "BtnSet")->click();
-    std::string expected = "01,192,168,0,1,9\r\n1,127,0,6,10,100\r\n";
+    std::string expected = "1,192,168,0,1,9,office\r\n1,127,0,6,10,100\r\n";
     for (int i = 2; i < kDevRangeRows; ++i)
         expected += "0,,,,,\r\n";
     EXPECT_EQ(readFile("DevRangeSetting.csv"), expected);
+}
+
+// The window and the real library's search over the same file, in a network
+// namespace of the test's own with only loopback up: a listener on each of
+// 127.0.7.1 to 127.0.7.3 notes the probes the search sends there.
+class DeviceRangeSearchTest : public DeviceRangeWindowTest {
+protected:
+    static constexpr int kHosts = 3;
+
+    void SetUp() override
+    {
+        DeviceRangeWindowTest::SetUp();
+        ns_ = testsupport::TestNetns::create();
+        if (!ns_ || !ns_->ip("link set lo up"))
+            GTEST_SKIP() << "cannot make a network namespace (needs root and /run/netns)";
+        entry_ = std::make_unique<testsupport::NetnsEntry>(ns_->path());
+        ASSERT_TRUE(entry_->ok());
+        for (int h = 1; h <= kHosts; ++h) {
+            const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            ASSERT_GE(fd, 0);
+            listeners_.push_back(fd);
+            const sockaddr_in addr = hostAddress(h);
+            ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0) << h;
+        }
+    }
+    void TearDown() override
+    {
+        for (const int fd : listeners_)
+            ::close(fd);
+        entry_.reset();
+        ns_.reset();
+        DeviceRangeWindowTest::TearDown();
+    }
+
+    static sockaddr_in hostAddress(int host)
+    {
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(30718);
+        addr.sin_addr.s_addr = htonl(0x7F000700u | static_cast<std::uint32_t>(host));
+        return addr;
+    }
+
+    // Runs the library's search as the projector search does, without its
+    // idle waits, and gives the hosts that heard both probes.
+    std::set<int> probedHosts()
+    {
+        int32_t found = 0;
+        EXPECT_EQ(searchProjector(0, &found), 0);
+        // A datagram of the test's own after the search's: once it is read,
+        // whatever the search sent to that host has been read before it.
+        const int marker = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        std::set<int> probed;
+        for (int h = 1; h <= kHosts; ++h) {
+            const sockaddr_in addr = hostAddress(h);
+            ::sendto(marker, "END", 3, 0, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+            std::vector<std::string> heard;
+            for (;;) {
+                pollfd pfd{listeners_[static_cast<std::size_t>(h - 1)], POLLIN, 0};
+                if (::poll(&pfd, 1, 5000) != 1)
+                    break;
+                char bytes[64];
+                const ssize_t n = ::recv(pfd.fd, bytes, sizeof bytes, 0);
+                if (n <= 0 || std::string(bytes, static_cast<std::size_t>(n)) == "END")
+                    break;
+                heard.emplace_back(bytes, static_cast<std::size_t>(n));
+            }
+            if (heard == std::vector<std::string>{std::string("\0\0\0\xF6", 4), "SERH"})
+                probed.insert(h);
+            else
+                EXPECT_TRUE(heard.empty()) << "host " << h << " heard " << heard.size() << " datagrams";
+        }
+        ::close(marker);
+        return probed;
+    }
+
+private:
+    std::unique_ptr<testsupport::TestNetns> ns_;
+    std::unique_ptr<testsupport::NetnsEntry> entry_;
+    std::vector<int> listeners_;
+};
+
+// Whatever form the first line had, after OK the row is ticked exactly when
+// the search probes its range; a line is kept as it stands only when the
+// library reads it exactly as the row shows it.
+TEST_F(DeviceRangeSearchTest, RowShownTickedExactlyWhenTheSearchProbesItAfterOk)
+{
+    struct Case {
+        const char* what;
+        std::string first;                     // the file's first line
+        std::string after = "";                // the lines after it
+        Qt::CheckState shown = Qt::Checked;    // row 1 as the window shows it
+        std::string written = "1,127,0,7,1,3"; // the first line OK writes
+    };
+    const std::string tooLong = "0,,,,,," + std::string(1100, 'n') + "\r\n";
+    const std::vector<Case> cases = {
+        {.what = "the flag written 01", .first = "01,127,0,7,1,3"},
+        {.what = "a blank after the flag", .first = "1 ,127,0,7,1,3"},
+        {.what = "a sign before the flag", .first = "+1,127,0,7,1,3"},
+        {.what = "a blank after an octet", .first = "1,127,0,7 ,1,3"},
+        {.what = "a sign before an octet", .first = "1,+127,0,7,1,3"},
+        {.what = "a later line too long for the library", .first = "1,127,0,7,1,3", .after = tooLong},
+        {.what = "the plain line", .first = "1,127,0,7,1,3"},
+        {.what = "a blank before the flag, a note after the sixth field: both readers take it",
+         .first = " 1,127,0,7,1,3,note",
+         .written = " 1,127,0,7,1,3,note"},
+        {.what = "not ticked", .first = "0,127,0,7,1,3", .shown = Qt::Unchecked, .written = "0,127,0,7,1,3"},
+        {.what = "greyed", .first = "2,127,0,7,1,3", .shown = Qt::PartiallyChecked, .written = "2,127,0,7,1,3"},
+    };
+    std::string blanks;
+    for (int i = 1; i < kDevRangeRows; ++i)
+        blanks += "0,,,,,\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.boxes.clear();
+        writeFile("DevRangeSetting.csv", c.first + "\r\n" + c.after);
+        frmDeviceRange window([] {});
+        window.show();
+        EXPECT_EQ(rowCheck(window, 0)->checkState(), c.shown);
+        for (std::size_t b = 0; b < kDevRangeBoxes; ++b)
+            EXPECT_EQ(ipBox(window, 0, b)->text().toStdString(), (std::array{"127", "0", "7", "1", "3"})[b]);
+        button(window, "BtnSet")->click();
+        EXPECT_TRUE(ui.boxes.empty());
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(readFile("DevRangeSetting.csv"), c.written + "\r\n" + blanks);
+        const std::set<int> all{1, 2, 3};
+        EXPECT_EQ(probedHosts(), c.shown == Qt::Checked ? all : std::set<int>{});
+    }
 }
 
 TEST_F(DeviceRangeWindowTest, ButtonsDoNothingWhileBusy)

@@ -1,0 +1,57 @@
+#include "platform/dev_range_text.h"
+
+#include "platform/text_lines.h"
+
+#include <algorithm>
+
+namespace platform {
+
+std::optional<std::size_t> getCsvToken(std::string_view line, std::size_t pos, std::string& dst, std::size_t max)
+{
+    dst.clear();
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
+        ++pos;
+    if (pos >= line.size())
+        return std::nullopt;
+    const std::size_t keep = max > 0 ? max - 1 : 0;
+    while (pos < line.size() && line[pos] != ',') {
+        if (dst.size() < keep)
+            dst.push_back(line[pos]);
+        ++pos;
+    }
+    if (pos < line.size())
+        ++pos; // the comma
+    return pos;
+}
+
+void readDevRangeLine(std::string_view line, std::size_t nFields, DevRangeFields& row)
+{
+    // A NUL ends the line's text, as it would in any C string.
+    const std::string_view text = line.substr(0, std::min(line.find('\0'), line.size()));
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < std::min(nFields, kRangeFields); ++i) {
+        const auto next = getCsvToken(text, pos, row[i], kRangeFieldRoom);
+        if (!next)
+            break;
+        pos = *next;
+    }
+}
+
+bool readDevRangeText(std::string_view text, std::size_t nFields, DevRangeTable& table)
+{
+    std::size_t at = 0;
+    std::string_view line;
+    for (auto& row : table.rows) {
+        const LineEnd read = nextLine(text, at, line, kRangeLineMax);
+        if (read == LineEnd::None)
+            return true;
+        if (read == LineEnd::Cut)
+            return false;
+        readDevRangeLine(line, nFields, row);
+        if (read == LineEnd::Unended)
+            return true;
+    }
+    return true;
+}
+
+} // namespace platform
