@@ -7,6 +7,7 @@
 #include "console/core/runs/operation_frame.h"
 #include "console/core/runs/window_wait.h"
 #include "console/core/ui/ui_services.h"
+#include "console/widgets/close_request_watch.h"
 #include "console/widgets/fixed_window.h"
 #include "console/widgets/qt_text.h"
 
@@ -239,8 +240,9 @@ void MailSetting::runTestMails()
         const std::string& address = fields[static_cast<std::size_t>(MAIL_TO1 + n)];
         if (address.empty())
             continue;
-        // An end from outside takes no further mail.
-        if (consoleEnding())
+        // An end from outside takes no further mail, nor does a close asked
+        // for while an earlier result showed.
+        if (consoleEnding() || stopTest_->load())
             return;
         const bool sent = sendTestEmail(address) == 0;
         // A close asked for during the mail ends the test here: no result,
@@ -261,6 +263,10 @@ void MailSetting::BtnTest_Click()
         OperationOptions options;
         options.showDone = false;
         OperationFrame frame(options);
+        // A result box covers the window, which then gets no close event: the
+        // close box is heard here as well, and the test ends once that box is
+        // answered.
+        const CloseRequestWatch closeBox(*this, [this] { closeAfterTest(); });
         try {
             if (!ChkMailInfo()) {
                 setEnabled(false);
@@ -290,11 +296,16 @@ void MailSetting::reject()
     // this window: a close asked for meanwhile stops the test after the step
     // under way, and the window closes once the test has ended.
     if (testing_) {
-        closeAfterTest_ = true;
-        stopTest_->store(true);
+        closeAfterTest();
         return;
     }
     QDialog::reject();
+}
+
+void MailSetting::closeAfterTest()
+{
+    closeAfterTest_ = true;
+    stopTest_->store(true);
 }
 
 } // namespace vanta

@@ -50,6 +50,10 @@ private:
     // The window's generic error message, titled with the message title.
     void showError();
     void runTestMails();
+    // The operator closed the window during a test mail: the test stops after
+    // the step under way, or once the result box that shows is answered, and
+    // the window closes then.
+    void closeAfterTest();
 
     // Each control carries its name as its object name.
     QLabel* LblSrvIpAddr = nullptr;
@@ -71,8 +75,7 @@ private:
 
     std::string MsgTitle;
     bool testing_ = false;
-    // The operator closed the window during a test mail: it goes once the
-    // test has ended.
+    // Set by closeAfterTest(): the window goes once the test has ended.
     bool closeAfterTest_ = false;
     // Set with closeAfterTest_; read by the test mail's own thread, which
     // shares it, between the steps of the exchange.

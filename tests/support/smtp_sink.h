@@ -84,6 +84,14 @@ public:
         return changed_.wait_for(lock, limit, [&] { return sessions_.size() >= count; });
     }
 
+    // The connections accepted so far. A client that was answered at all has
+    // been counted.
+    std::size_t accepted()
+    {
+        std::lock_guard lock(mutex_);
+        return accepted_;
+    }
+
     // The most connections that were open at the same time.
     std::size_t mostOpenAtOnce()
     {
@@ -103,6 +111,7 @@ private:
                 continue;
             {
                 std::lock_guard lock(mutex_);
+                ++accepted_;
                 mostOpen_ = std::max(mostOpen_, ++open_);
             }
             clients_.emplace_back([this, client] {
@@ -195,6 +204,7 @@ private:
     std::vector<std::thread> clients_; // touched by the accepting thread only
     std::mutex mutex_;
     std::size_t open_ = 0;
+    std::size_t accepted_ = 0;
     std::size_t mostOpen_ = 0;
     std::condition_variable changed_;
     std::vector<std::string> sessions_;

@@ -5,6 +5,7 @@
 // network namespace of its own with its own X server, its mail server on
 // port 25 there.
 #include "console/config/mail_setting_window.h"
+#include "console/config/mail_settings.h"
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
 #include "console/widgets/msgbox.h"
@@ -18,7 +19,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -26,6 +29,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -71,7 +76,21 @@ private:
     xcb_connection_t* connection_;
 };
 
-class MailCloseBox : public testsupport::TempCwdTest {};
+class MailCloseBox : public testsupport::TempCwdTest {
+protected:
+    static void showWithThreeRecipients(MailSetting& w)
+    {
+        w.show();
+        QApplication::processEvents();
+        for (auto [box, text] : {std::pair{control<QLineEdit>(w, "TxtSrvIpAddr"), "127.0.0.1"},
+                                 {control<QLineEdit>(w, "TxtFrom"), "watch@example.com"},
+                                 {control<QLineEdit>(w, "TxtSubject"), "Alert"},
+                                 {control<QLineEdit>(w, "TxtToAddr1"), "a@example.com"},
+                                 {control<QLineEdit>(w, "TxtToAddr2"), "b@example.com"},
+                                 {control<QLineEdit>(w, "TxtToAddr3"), "c@example.com"}})
+            box->setText(QString::fromLatin1(text));
+    }
+};
 
 // Three recipients and a server that answers every step 1 s late, each reply
 // within MailSendTimeout (2 s). The close box is clicked while the first
@@ -92,15 +111,7 @@ TEST_F(MailCloseBox, ClickedDuringTheTestMailEndsTheTestAndClosesTheWindow)
     ASSERT_TRUE(sink.ok());
 
     MailSetting w;
-    w.show();
-    QApplication::processEvents();
-    for (auto [box, text] : {std::pair{control<QLineEdit>(w, "TxtSrvIpAddr"), "127.0.0.1"},
-                             {control<QLineEdit>(w, "TxtFrom"), "watch@example.com"},
-                             {control<QLineEdit>(w, "TxtSubject"), "Alert"},
-                             {control<QLineEdit>(w, "TxtToAddr1"), "a@example.com"},
-                             {control<QLineEdit>(w, "TxtToAddr2"), "b@example.com"},
-                             {control<QLineEdit>(w, "TxtToAddr3"), "c@example.com"}})
-        box->setText(QString::fromLatin1(text));
+    showWithThreeRecipients(w);
     // Each result is the console's own modal box, which closes by itself.
     ui.onBox = [&w](const testsupport::ShownBox& shown) {
         vanta::MsgBoxEx(&w, shown.prompt, shown.style, shown.title, 1);
@@ -135,6 +146,63 @@ TEST_F(MailCloseBox, ClickedDuringTheTestMailEndsTheTestAndClosesTheWindow)
     ASSERT_EQ(sessions.size(), 1u) << "no further recipient is tried";
     EXPECT_TRUE(sessions[0].starts_with("HELO 127.0.0.1\r\n")) << sessions[0];
     EXPECT_EQ(sessions[0].find("quit"), std::string::npos) << sessions[0];
+    EXPECT_TRUE(vanta::state().OperateEnable);
+    EXPECT_FALSE(ui.busy);
+    EXPECT_FALSE(std::filesystem::exists("MailSetting.csv"));
+}
+
+// Runs `then` on the window thread with the message box the console has put
+// up, once it is up.
+void onceTheBoxIsUp(std::function<void(QMessageBox&)> then)
+{
+    QTimer::singleShot(0, [then = std::move(then)]() mutable {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->isVisible())
+            then(*box);
+        else
+            onceTheBoxIsUp(std::move(then));
+    });
+}
+
+// The close box clicked while the first result shows, which covers the window
+// as a modal box, and that box answered after it (by its own close box, which
+// is its OK). The desktop's two requests reach the console in the order they
+// were sent, so nothing here depends on how long anything takes.
+TEST_F(MailCloseBox, ClickedWhileAResultShowsEndsTheTestOnceTheBoxIsAnsweredAndClosesTheWindow)
+{
+    if (testsupport::runIsolated())
+        return;
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (Xvfb)";
+    vanta::settings().LangKind = 1;
+    const vanta::WindowLoopScope loop;
+    testsupport::SmtpSink sink(25);
+    ASSERT_TRUE(sink.ok());
+
+    MailSetting w;
+    showWithThreeRecipients(w);
+    Desktop desktop;
+    const auto window = static_cast<xcb_window_t>(w.winId());
+    // Each result is the box the console shows, with no owner; a later one is
+    // only answered, so the test ends whatever the window does.
+    ui.onBox = [&](const testsupport::ShownBox& shown) {
+        const bool first = ui.boxes.size() == 1;
+        onceTheBoxIsUp([&desktop, window, first](QMessageBox& box) {
+            if (first)
+                desktop.askToClose(window);
+            desktop.askToClose(static_cast<xcb_window_t>(box.winId()));
+        });
+        vanta::QtMessageBoxService().showMessageBox(shown.prompt, shown.style, shown.title);
+    };
+    control<QPushButton>(w, "BtnTest")->click();
+
+    EXPECT_FALSE(w.isVisible()) << "the close box was lost";
+    ASSERT_EQ(ui.boxes.size(), 1u) << ui.lastPrompt();
+    EXPECT_EQ(ui.boxes[0].prompt, vanta::testMailResultText(1, 1, true));
+    // Every connection the test made was answered before the click returned.
+    EXPECT_EQ(sink.accepted(), 1u) << "no further recipient is tried";
+    ASSERT_TRUE(sink.waitForSessions(1));
+    EXPECT_TRUE(sink.sessions().at(0).ends_with("quit\r\n")) << sink.sessions().at(0);
     EXPECT_TRUE(vanta::state().OperateEnable);
     EXPECT_FALSE(ui.busy);
     EXPECT_FALSE(std::filesystem::exists("MailSetting.csv"));

@@ -425,6 +425,34 @@ TEST_P(TestMailTest, CloseDuringTheTestStopsAfterTheStepUnderWayAndCloses)
     expectRestored(w);
 }
 
+// A close that reaches the window while a result shows is kept until that box
+// is answered: then no further recipient is tried and the window closes.
+TEST_P(TestMailTest, CloseWhileAResultShowsTriesNoFurtherRecipientAndCloses)
+{
+    if (testsupport::runIsolated())
+        return;
+    testsupport::SmtpSink sink(25);
+    ASSERT_TRUE(sink.ok());
+    MailSetting w;
+    w.show();
+    type(w, {"127.0.0.1", "watch@example.com", "Alert", "a@example.com", "b@example.com", "c@example.com"});
+    bool stayedOpen = false;
+    ui.onBox = [&](const testsupport::ShownBox&) {
+        if (ui.boxes.size() == 1) {
+            w.close();
+            stayedOpen = w.isVisible();
+        }
+    };
+    control<QPushButton>(w, "BtnTest")->click();
+
+    EXPECT_TRUE(stayedOpen) << "the window closes only once the box is answered";
+    EXPECT_EQ(prompts(), std::vector<std::string>{sent(1)});
+    EXPECT_FALSE(w.isVisible());
+    // Every connection the test made was answered before the click returned.
+    EXPECT_EQ(sink.accepted(), 1u) << "no further recipient is tried";
+    expectRestored(w);
+}
+
 TEST_P(TestMailTest, DottedServerWithLeadingZerosIsReadAsDecimal)
 {
     if (testsupport::runIsolated())
