@@ -13,6 +13,7 @@
 #include "console/core/texts.h"
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
+#include "console/widgets/control_names.h"
 #include "console/widgets/fixed_window.h"
 #include "console/widgets/qt_text.h"
 
@@ -59,18 +60,6 @@ QColor chartColour(Colour c)
 int boxValue(const QLineEdit* box)
 {
     return scheTimeValue(ss(box->text()), 99);
-}
-
-// Names `control` after itself, so tests and tools find it.
-template <typename T> T* named(T* control, const QString& name)
-{
-    control->setObjectName(name);
-    return control;
-}
-
-template <typename T> T* named(T* control, const char* name)
-{
-    return named(control, QString::fromLatin1(name));
 }
 
 // The name of element `index` of a control array ("PwrOnLbl3").
