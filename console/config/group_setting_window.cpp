@@ -393,17 +393,6 @@ void GroupSetting::LoadGroupSche()
 
 // ---- Chart ---------------------------------------------------------------------
 
-int GroupSetting::GetPaintpos(int hour, int minute)
-{
-    return vanta::GetPaintpos(hour, minute);
-}
-
-int GroupSetting::KeyPressNum(int key, const std::string& text, int caret, int selLength, std::string& kept,
-                              int maximum, int minimum)
-{
-    return vanta::KeyPressNum(key, text, caret, selLength, kept, maximum, minimum);
-}
-
 void GroupSetting::ShowSchetbl()
 {
     for (int d = 0; d < kWeekdays; ++d) {
@@ -524,8 +513,8 @@ bool GroupSetting::eventFilter(QObject* watched, QEvent* event)
         const int caret = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
         const int selLength = static_cast<int>(box->selectedText().size());
         std::string kept;
-        const int r = vanta::KeyPressNum(code, box->text().toLatin1().toStdString(), caret, selLength, kept,
-                                         isHourBox(box) ? kMaxScheHour : kMaxScheMinute, 0);
+        const int r = KeyPressNum(code, box->text().toLatin1().toStdString(), caret, selLength, kept,
+                                  isHourBox(box) ? kMaxScheHour : kMaxScheMinute, 0);
         if (r == -1)
             return true;
         if (!kept.empty()) {
