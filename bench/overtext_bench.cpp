@@ -20,6 +20,7 @@
 #include "console/netctl/overtext_run.h"
 #include "projsim/tcp_projector.h"
 #include "projsim/udp_responder.h"
+#include "tests/support/linked_beamwire.h"
 
 #include <algorithm>
 #include <chrono>
@@ -57,20 +58,6 @@ public:
     std::string errors;
 };
 
-void fillApi()
-{
-    vanta::BeamwireApi& api = vanta::beamwireApi();
-    api.setDataXportInfo = &::setDataXportInfo;
-    api.setDataIssueList = &::setDataIssueList;
-    api.getDataIssueList = &::getDataIssueList;
-    api.setDataOvertextCmd = &::setDataOvertextCmd;
-    api.getDataOvertextResult = &::getDataOvertextResult;
-    api.getPasswordData = &::getPasswordData;
-    api.setPasswordData = &::setPasswordData;
-    api.setCallBack = &::setCallBack;
-    api.cmdSendRecv = &::cmdSendRecv;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -106,7 +93,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    fillApi();
+    vanta::beamwireApi() = testsupport::linkedBeamwireApi();
     vanta::registerPasswordCallbacks();
     setIniInfo(1, kProbeSeconds);
     BenchWindow window;

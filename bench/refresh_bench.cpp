@@ -18,6 +18,7 @@
 #include "console/core/runs/refresh_cycle.h"
 #include "console/core/ui/ui_services.h"
 #include "projsim/tcp_projector.h"
+#include "tests/support/linked_beamwire.h"
 
 #include <algorithm>
 #include <array>
@@ -74,18 +75,6 @@ public:
     std::string errors;
 };
 
-// The exports a status refresh calls.
-void fillApi()
-{
-    vanta::BeamwireApi& api = vanta::beamwireApi();
-    api.setDataXportInfo = &::setDataXportInfo;
-    api.setDataIssueList = &::setDataIssueList;
-    api.getDataIssueList = &::getDataIssueList;
-    api.setLampLifeStatus = &::setLampLifeStatus;
-    api.getLampLifeStatus = &::getLampLifeStatus;
-    api.cmdSendRecv = &::cmdSendRecv;
-}
-
 double secondsBetween(Clock::time_point a, Clock::time_point b)
 {
     return std::chrono::duration<double>(b - a).count();
@@ -106,7 +95,7 @@ int main(int argc, char** argv)
     if (!benchfleet::startFleet(fleet, kProjectors, false))
         return 1;
 
-    fillApi();
+    vanta::beamwireApi() = testsupport::linkedBeamwireApi();
     setCallBack(noStart, noEnd, noPassword, noAuthError);
     setIniInfo(1, kProbeSeconds);
     BenchWindow window;

@@ -13,6 +13,7 @@
 #include "console/core/texts.h"
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
+#include "console/widgets/control_names.h"
 #include "console/widgets/fixed_window.h"
 #include "console/widgets/qt_text.h"
 
@@ -59,18 +60,6 @@ QColor chartColour(Colour c)
 int boxValue(const QLineEdit* box)
 {
     return scheTimeValue(ss(box->text()), 99);
-}
-
-// Names `control` after itself, so tests and tools find it.
-template <typename T> T* named(T* control, const QString& name)
-{
-    control->setObjectName(name);
-    return control;
-}
-
-template <typename T> T* named(T* control, const char* name)
-{
-    return named(control, QString::fromLatin1(name));
 }
 
 // The name of element `index` of a control array ("PwrOnLbl3").
@@ -404,17 +393,6 @@ void GroupSetting::LoadGroupSche()
 
 // ---- Chart ---------------------------------------------------------------------
 
-int GroupSetting::GetPaintpos(int hour, int minute)
-{
-    return vanta::GetPaintpos(hour, minute);
-}
-
-int GroupSetting::KeyPressNum(int key, const std::string& text, int caret, int selLength, std::string& kept,
-                              int maximum, int minimum)
-{
-    return vanta::KeyPressNum(key, text, caret, selLength, kept, maximum, minimum);
-}
-
 void GroupSetting::ShowSchetbl()
 {
     for (int d = 0; d < kWeekdays; ++d) {
@@ -535,8 +513,8 @@ bool GroupSetting::eventFilter(QObject* watched, QEvent* event)
         const int caret = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
         const int selLength = static_cast<int>(box->selectedText().size());
         std::string kept;
-        const int r = vanta::KeyPressNum(code, box->text().toLatin1().toStdString(), caret, selLength, kept,
-                                         isHourBox(box) ? kMaxScheHour : kMaxScheMinute, 0);
+        const int r = KeyPressNum(code, box->text().toLatin1().toStdString(), caret, selLength, kept,
+                                  isHourBox(box) ? kMaxScheHour : kMaxScheMinute, 0);
         if (r == -1)
             return true;
         if (!kept.empty()) {

@@ -40,11 +40,6 @@ public:
 
     // Repaints the chart and the time labels from WeekScheEdit.
     void ShowSchetbl();
-    // Chart row (1 to 48) of a time.
-    static int GetPaintpos(int hour, int minute);
-    // The key filter of the time boxes (time_entry.h).
-    static int KeyPressNum(int key, const std::string& text, int caret, int selLength, std::string& kept, int maximum,
-                           int minimum);
 
     // ---- Window values (read by tests)
     const std::string& msgTitle() const { return MsgTitle; }

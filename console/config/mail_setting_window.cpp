@@ -8,6 +8,7 @@
 #include "console/core/runs/window_wait.h"
 #include "console/core/ui/ui_services.h"
 #include "console/widgets/close_request_watch.h"
+#include "console/widgets/control_names.h"
 #include "console/widgets/fixed_window.h"
 #include "console/widgets/qt_text.h"
 
@@ -29,12 +30,6 @@ namespace {
 // Width of the text boxes, in average characters: a recipient address may
 // have 65.
 constexpr int kBoxChars = 44;
-
-template <typename Widget> Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "console/core/files/proj_file.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
+#include "console/widgets/control_names.h"
 #include "console/widgets/fixed_window.h"
 #include "console/widgets/qt_text.h"
 
@@ -27,13 +28,6 @@ const PopupMenuTexts& texts()
     return popupMenuTexts(settings().LangKind);
 }
 
-// Names `object` after its control, so tests and tools find it.
-template <typename T> T* named(T* object, const char* name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
-
 } // namespace
 
 frmJoinExistingGroup::frmJoinExistingGroup(GroupFilterLink& groupFilter, QWidget* parent) : QDialog(parent)
@@ -46,8 +40,7 @@ frmJoinExistingGroup::frmJoinExistingGroup(GroupFilterLink& groupFilter, QWidget
     LblGroupName = named(new QLabel(qs(t.lblGroupName), this), "LblGroupName");
     CmbGroup = named(new QComboBox(this), "CmbGroup");
     CmbGroup->setMinimumWidth(180);
-    LblGroupName->setBuddy(CmbGroup);
-    CmbGroup->setAccessibleName(LblGroupName->text());
+    nameAfterLabel(*CmbGroup, *LblGroupName);
     BtnSet = named(new QPushButton(qs(t.btnSet), this), "BtnSet");
     BtnCansel = named(new QPushButton(qs(t.btnCansel), this), "BtnCansel");
     for (QWidget* w : std::initializer_list<QWidget*>{CmbGroup, BtnSet, BtnCansel})

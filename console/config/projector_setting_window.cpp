@@ -13,6 +13,7 @@
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/proj_list_row.h"
 #include "console/core/ui/ui_services.h"
+#include "console/widgets/control_names.h"
 #include "console/widgets/fixed_window.h"
 #include "console/widgets/qt_text.h"
 
@@ -38,13 +39,6 @@ const ProjectorTexts& texts()
 void showBox(std::string_view message, const std::string& title)
 {
     showMessageBox(std::string(message), kMbOk, title);
-}
-
-// Names `control` after itself, so tests and tools find it.
-template <typename T> T* named(T* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
 }
 
 } // namespace
@@ -193,8 +187,7 @@ void ProjectorSetting::setCaption(int langKind)
     setWindowTitle(qs(MsgTitle));
     const auto name = [](QLabel* label, QWidget* control, std::string_view text) {
         label->setText(qs(text));
-        label->setBuddy(control);
-        control->setAccessibleName(qs(text));
+        nameAfterLabel(*control, *label);
     };
     name(LblProjName, TxtProjectorName, t.lblProjName);
     name(LblMacAddr, TxtMacAddr, t.lblMacAddr);

@@ -6,6 +6,7 @@
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
+#include "console/widgets/control_names.h"
 #include "console/widgets/fixed_window.h"
 
 #include <QButtonGroup>

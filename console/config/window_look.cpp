@@ -1,7 +1,6 @@
 #include "console/config/window_look.h"
 
 #include <QFontMetrics>
-#include <QLabel>
 #include <QLineEdit>
 #include <QValidator>
 
@@ -23,12 +22,6 @@ public:
 };
 
 } // namespace
-
-void nameAfterLabel(QWidget& control, QLabel& label)
-{
-    label.setBuddy(&control);
-    control.setAccessibleName(label.text());
-}
 
 void refuseControlCharacters(QLineEdit& edit)
 {

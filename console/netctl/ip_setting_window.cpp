@@ -2,6 +2,7 @@
 
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
+#include "console/widgets/control_names.h"
 #include "console/widgets/fixed_window.h"
 #include "console/widgets/qt_text.h"
 
@@ -92,8 +93,7 @@ void frmIPSetting::buildControls()
         (*boxes[i])->setObjectName(QString::fromLatin1(names[i]));
         (*boxes[i])->setMaxLength(kBoxChars);
         (*boxes[i])->setMinimumWidth(150);
-        lblManual[i]->setBuddy(*boxes[i]);
-        (*boxes[i])->setAccessibleName(lblManual[i]->text());
+        nameAfterLabel(**boxes[i], *lblManual[i]);
         grid->addWidget(lblManual[i], static_cast<int>(i), 1);
         grid->addWidget(*boxes[i], static_cast<int>(i), 2);
     }

@@ -2,6 +2,7 @@
 
 #include "console/core/console_state.h"
 #include "console/core/ui/ui_services.h"
+#include "console/widgets/control_names.h"
 #include "console/widgets/fixed_window.h"
 
 #include <QApplication>
@@ -40,8 +41,7 @@ frmPassword::frmPassword(QWidget* parent) : QDialog(parent)
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     txtPassword->setMaxLength(kMaxPasswordChars);
     // A screen reader names the box after the label beside it.
-    label2->setBuddy(txtPassword);
-    txtPassword->setAccessibleName(label2->text());
+    nameAfterLabel(*txtPassword, *label2);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
 

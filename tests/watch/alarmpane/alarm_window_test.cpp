@@ -1,4 +1,5 @@
 #include "list_folder.h"
+#include "support/controls.h"
 #include "watch/alarmpane/alarm_window.h"
 
 #include <QHeaderView>
@@ -22,10 +23,11 @@ class AlarmDialogTest : public ::testing::Test {
 protected:
     static QString labelText(const AlarmDialog& dialog, const char* name)
     {
-        const auto* label = dialog.findChild<QLabel*>(name);
-        return label != nullptr ? label->text() : QString();
+        return testsupport::control<QLabel>(dialog, name)->text();
     }
-    static QTreeWidget* list(const AlarmDialog& dialog) { return dialog.findChild<QTreeWidget*>("list"); }
+    static QTreeWidget* list(const AlarmDialog& dialog) { return testsupport::control<QTreeWidget>(dialog, "list"); }
+    static QPushButton* okButton(const AlarmDialog& dialog) { return testsupport::control<QPushButton>(dialog, "ok"); }
+    // Null when the list file was removed: the box is made only when it was not.
     static QMessageBox* notDeletedBox(const AlarmDialog& dialog)
     {
         return dialog.findChild<QMessageBox*>("notDeleted");
@@ -67,7 +69,6 @@ TEST_F(AlarmDialogTest, TextsAndColumnsInBothLanguages)
         EXPECT_EQ(dialog.windowTitle(), "Alarmpane");
         EXPECT_EQ(labelText(dialog, "message"), QString::fromUtf8(c.texts.message)) << c.langText;
         QTreeWidget* view = list(dialog);
-        ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->columnCount(), 2);
         EXPECT_EQ(view->headerItem()->text(0), QString::fromUtf8(c.texts.macColumn)) << c.langText;
         EXPECT_EQ(view->headerItem()->text(1), QString::fromUtf8(c.texts.nameColumn)) << c.langText;
@@ -81,7 +82,6 @@ TEST_F(AlarmDialogTest, ListsTheRowsAndRemovesTheFile)
     ListFolder::write(kListName, "\"00:11:22:33:44:55\",\"Hall \"\"A\"\"\"\r\n\"66:77:88:99:AA:BB\",\"会議室\"\r\n");
     AlarmDialog dialog({kListName, "1"});
     QTreeWidget* view = list(dialog);
-    ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->topLevelItemCount(), 2);
     EXPECT_EQ(view->topLevelItem(0)->text(0), "00:11:22:33:44:55");
     EXPECT_EQ(view->topLevelItem(0)->text(1), "Hall \"A\"");
@@ -137,8 +137,7 @@ TEST_F(AlarmDialogTest, OkEscAndCloseBoxCloseTheWindow)
         int result;
     };
     const Way ways[] = {
-        {"OK", [](AlarmDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>("ok"), Qt::LeftButton); },
-         QDialog::Accepted},
+        {"OK", [](AlarmDialog& d) { QTest::mouseClick(okButton(d), Qt::LeftButton); }, QDialog::Accepted},
         {"Enter", [](AlarmDialog& d) { QTest::keyClick(&d, Qt::Key_Return); }, QDialog::Accepted},
         {"Esc", [](AlarmDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, QDialog::Rejected},
         {"close box", [](AlarmDialog& d) { d.close(); }, QDialog::Rejected},
@@ -162,7 +161,7 @@ TEST_F(AlarmDialogTest, StaysOnTopWithoutMinimizeOrMaximize)
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_TRUE(dialog.findChild<QPushButton*>("ok")->isDefault());
+    EXPECT_TRUE(okButton(dialog)->isDefault());
     EXPECT_EQ(list(dialog)->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_FALSE(list(dialog)->header()->sectionsClickable());
 }
