@@ -89,12 +89,11 @@ int waitConnected(int sock, int timeoutMs)
     return error;
 }
 
-// cmdRecv, also telling whether the receive found the projector's side closed.
+// cmdRecv, also telling how the receive ended.
 int32_t receiveReply(int32_t cmdSet, int32_t kind, int sock, const char* expected, char* answer, int32_t timeoutSec,
-                     int32_t entryIndex, int32_t* refusal, int32_t lineIndex, bool* peerClosed)
+                     int32_t entryIndex, int32_t* refusal, int32_t lineIndex, ReceiveEnd* end)
 {
-    if (peerClosed)
-        *peerClosed = false;
+    ReceiveEnd how = ReceiveEnd::Reply;
     int waitSec = kMinWaitSec;
     const bool query = kind == CMD_POWER_STATUS || kind == CMD_MUTE_STATUS || kind == CMD_INPUT_STATUS ||
                        kind == CMD_TERMINAL_LIST || kind == CMD_LAMP_TIME || kind == CMD_ERROR_STATUS ||
@@ -108,11 +107,13 @@ int32_t receiveReply(int32_t cmdSet, int32_t kind, int sock, const char* expecte
         std::fputs("コマンド応答受信タイムアウト\n", stdout);
         if (refusal)
             *refusal = REFUSAL_NO_REPLY;
+        how = ReceiveEnd::TimedOut;
         result = -3;
     } else if (ready < 0) {
         std::fputs("コマンド応答受信エラー\n", stdout);
         if (refusal)
             *refusal = REFUSAL_NO_REPLY;
+        how = ReceiveEnd::Failed;
         result = -1;
     } else {
         std::array<char, kRecvBuffer> reply{};
@@ -125,10 +126,10 @@ int32_t receiveReply(int32_t cmdSet, int32_t kind, int sock, const char* expecte
             // reply: a receive error either way. It is not a time-out: the
             // status runs tell a connection that failed under way (and ping
             // the projector) from a projector that did not answer in time.
+            how = ReceiveEnd::Failed;
             if (n == 0) {
                 std::fputs("コマンド応答受信エラー\n", stdout);
-                if (peerClosed)
-                    *peerClosed = true;
+                how = ReceiveEnd::Closed;
             }
             if (refusal)
                 *refusal = REFUSAL_NONE;
@@ -145,6 +146,8 @@ int32_t receiveReply(int32_t cmdSet, int32_t kind, int sock, const char* expecte
         // input command instead of leaving masks that name no terminal.
         setDefaultTerminals(entryIndex);
     }
+    if (end)
+        *end = how;
     return result;
 }
 
@@ -205,12 +208,12 @@ void closeConnection(platform::UniqueFd sock)
 }
 
 int32_t sendRecvCmd(int32_t cmdSet, int32_t kind, int32_t entryIndex, int sock, int32_t timeoutSec, int32_t* refusal,
-                    int32_t lineIndex, bool* peerClosed)
+                    int32_t lineIndex, ReceiveEnd* end)
 {
     if (refusal)
         *refusal = REFUSAL_NONE;
-    if (peerClosed)
-        *peerClosed = false;
+    if (end)
+        *end = ReceiveEnd::NotSent;
     IssueEntry* entry = runEntry(entryIndex);
     if (!entry || cmdSend(cmdSet, kind, sock, entryIndex, lineIndex) < 0) {
         // A terminal list that was never asked for leaves the defaults, which allow
@@ -220,7 +223,7 @@ int32_t sendRecvCmd(int32_t cmdSet, int32_t kind, int32_t entryIndex, int sock, 
         return ST_SENDRECV_ERROR;
     }
     return receiveReply(cmdSet, kind, sock, expectedReply(cmdSet, kind), entry->answer, timeoutSec, entryIndex, refusal,
-                        lineIndex, peerClosed);
+                        lineIndex, end);
 }
 
 int32_t makeAuthHash(int32_t entryIndex)
@@ -260,18 +263,20 @@ int32_t authProjector(WorkerSlot& slot, int sock)
 
     makeAuthHash(e);
 
-    bool closed = false;
-    result = sendRecvCmd(slot.cmdSet, CMD_AUTH_CONFIRM, e, sock, 10, nullptr, 0, &closed);
+    ReceiveEnd end = ReceiveEnd::Reply;
+    result = sendRecvCmd(slot.cmdSet, CMD_AUTH_CONFIRM, e, sock, 10, nullptr, 0, &end);
     if (result == 0) {
         slot.authTries = 1;
         slot.keyFailed = 0;
         return 0;
     }
-    if (result == -3 || closed) {
-        // No verdict, whether the projector stayed silent or closed the
-        // connection without a word: the password may well be right, so it
-        // stays stored (the run's end would otherwise write the emptied one
-        // to the password file).
+    if (end != ReceiveEnd::Reply) {
+        // No verdict: the confirmation could not be sent (the connection was
+        // reset under it), or the projector stayed silent, closed the
+        // connection or reset it without a byte of reply. The password may
+        // well be right, so it stays stored (the run's end would otherwise
+        // write the emptied one to the password file). Only a reply refuses
+        // it.
         entry->status = ST_FAILED;
         return result;
     }

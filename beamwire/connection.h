@@ -25,13 +25,22 @@ BEAMWIRE_SEAM platform::UniqueFd ClientThrd(int32_t deviceIndex, int32_t entryIn
 // Shuts both directions down and closes the socket.
 BEAMWIRE_SEAM void closeConnection(platform::UniqueFd sock);
 
+// How the receive of an exchange ended. Only Reply brought bytes from the
+// projector; the others give -3 or -1 like any unreadable reply would, but no
+// word of the projector's is behind them.
+enum class ReceiveEnd {
+    Reply,    // bytes arrived and were judged
+    NotSent,  // the send failed, so nothing was waited for
+    TimedOut, // nothing arrived within the wait
+    Closed,   // the projector had closed its side: no reply can come any more
+    Failed,   // the wait or the receive failed (a reset connection among others)
+};
+
 // cmdSend, then cmdRecv with the kind's expected reply and the entry's answer
 // field. -12 when the send fails, else cmdRecv's result. The refusal kind starts
-// at 0 on every call. `peerClosed` (may be absent) tells whether the projector
-// had closed its side instead of replying: the receive then gives -1 like any
-// receive error, but no reply can come on the connection any more.
+// at 0 on every call. `end` (may be absent) tells how the receive ended.
 BEAMWIRE_SEAM int32_t sendRecvCmd(int32_t cmdSet, int32_t kind, int32_t entryIndex, int sock, int32_t timeoutSec,
-                                  int32_t* refusal, int32_t lineIndex, bool* peerClosed = nullptr);
+                                  int32_t* refusal, int32_t lineIndex, ReceiveEnd* end = nullptr);
 
 // The password challenge of a new-system projector on a fresh connection: key
 // request, hash of key + password, confirmation. 0 accepted, else the failing

@@ -39,7 +39,8 @@ void sleepMs(int ms)
 struct Reply {
     int32_t result = 0;
     int32_t refusal = REFUSAL_NONE;
-    bool peerClosed = false; // the projector had closed its side instead of replying
+    ReceiveEnd end = ReceiveEnd::Reply;
+    bool peerClosed() const { return end == ReceiveEnd::Closed; } // no reply can come any more
     bool refused() const { return refusal == REFUSAL_N || refusal == REFUSAL_OTHER; }
     bool refusedWithN() const { return refusal == REFUSAL_N; }
 };
@@ -55,7 +56,7 @@ public:
     Reply ask(int32_t kind, int32_t timeout = kQueryTimeout, int32_t line = 0)
     {
         Reply reply;
-        reply.result = sendRecvCmd(cmdSet_, kind, entryIndex_, sock_, timeout, &reply.refusal, line, &reply.peerClosed);
+        reply.result = sendRecvCmd(cmdSet_, kind, entryIndex_, sock_, timeout, &reply.refusal, line, &reply.end);
         return reply;
     }
 
@@ -207,7 +208,7 @@ int32_t chkCmdStateAfterSet(int32_t cmdSet, int32_t kind, int32_t entryIndex, in
         if (poll.result == -3 || poll.refused())
             return ex.fail();
         if (poll.result == -1) {
-            if (poll.peerClosed || clock().steadyNow() - start > kStatePollLimit)
+            if (poll.peerClosed() || clock().steadyNow() - start > kStatePollLimit)
                 return kStateNotSeen;
             sleepMs(kUnreadablePollPauseMs);
             continue;

@@ -315,28 +315,25 @@ IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::stri
     const std::int32_t wait = settings().SearchTime;
     const char* org = input.OrgIpAddr.c_str();
     const auto gw = splitOctets(input.gateway);
-    int result = 0;
     std::unique_ptr<EndNote> note;
     if (verifyAfter)
         note = noteUnconfirmed(input);
     ipSetupCall([&] {
         if (input.IsNewSystem == 1) {
-            result = a.assignNewIpInfo(wait, org, ip[0].c_str(), ip[1].c_str(), ip[2].c_str(), ip[3].c_str(), m[0],
-                                       m[1], m[2], m[3], gw[0].c_str(), gw[1].c_str(), gw[2].c_str(), gw[3].c_str(), 0,
-                                       0, mac[0].c_str(), mac[1].c_str(), mac[2].c_str(), mac[3].c_str(),
-                                       mac[4].c_str(), mac[5].c_str());
+            a.assignNewIpInfo(wait, org, ip[0].c_str(), ip[1].c_str(), ip[2].c_str(), ip[3].c_str(), m[0], m[1], m[2],
+                              m[3], gw[0].c_str(), gw[1].c_str(), gw[2].c_str(), gw[3].c_str(), 0, 0, mac[0].c_str(),
+                              mac[1].c_str(), mac[2].c_str(), mac[3].c_str(), mac[4].c_str(), mac[5].c_str());
         } else {
-            result = a.assignIPAll(wait, org, ip[0].c_str(), ip[1].c_str(), ip[2].c_str(), ip[3].c_str(), m[0], m[1],
-                                   m[2], m[3], gw[0].c_str(), gw[1].c_str(), gw[2].c_str(), gw[3].c_str());
-            if (result == -1)
-                result = a.assignIP(org, mac[4].c_str(), mac[5].c_str(), ip[0].c_str(), ip[1].c_str(), ip[2].c_str(),
-                                    ip[3].c_str());
+            if (a.assignIPAll(wait, org, ip[0].c_str(), ip[1].c_str(), ip[2].c_str(), ip[3].c_str(), m[0], m[1], m[2],
+                              m[3], gw[0].c_str(), gw[1].c_str(), gw[2].c_str(), gw[3].c_str()) == -1)
+                a.assignIP(org, mac[4].c_str(), mac[5].c_str(), ip[0].c_str(), ip[1].c_str(), ip[2].c_str(),
+                           ip[3].c_str());
         }
     });
     // A -1 does not say the projector stayed: no acknowledgement may have
     // come back from one that took the set-up, and the module's fallback
     // fails on its last direct send after its broadcasts have gone out. The
-    // wait and the look-up decide.
+    // wait and the look-up decide, also what is shown when they find nothing.
     pauseWithHourglass(kManualSetupWait);
     if (!verifyAfter)
         return save(input, *before, rebuildList);
@@ -357,8 +354,6 @@ IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::stri
     note.reset();
     if (seen)
         showElsewhere(input.ipAddr, GetIpDigits(*seen));
-    else if (result == -1)
-        show(texts().setupFailed, kTitleSettings);
     else
         show(texts().notFound, kTitleSettings);
     outcome.closeWindow = true;

@@ -110,17 +110,6 @@ TEST_F(ChallengeTest, EachFurtherRefusalCountsOneMore)
     }
 }
 
-TEST_F(ChallengeTest, WrongConfirmationReplyIsARefusal)
-{
-    projsim::TcpProjector& p = addProjector(true, "pw");
-    p.addFault(Fault::reply("$AF\r", "$AX\r"));
-    beamwire::WorkerSlot slot;
-    slot.authTries = 1;
-    EXPECT_EQ(challenge(slot), -1);
-    EXPECT_EQ(slot.authTries, -1);
-    EXPECT_EQ(beamwire::blocks().passwords[0].password[0], '\0');
-}
-
 struct KeyReplyCase {
     const char* name;
     Fault fault;
@@ -165,36 +154,53 @@ TEST_F(ChallengeTest, PasswordOfAnotherProjectorIsNeverUsed)
     EXPECT_STREQ(beamwire::blocks().passwords[0].authHash, "");
 }
 
-// A projector that closes the connection instead of confirming has said
-// nothing about the password either.
-TEST_F(ChallengeTest, ConfirmationClosedUnansweredKeepsThePassword)
-{
-    projsim::TcpProjector& p = addProjector(true, "pw");
-    p.addFault(Fault::close("$AF\r"));
-    beamwire::WorkerSlot slot;
-    slot.authTries = 1;
-    EXPECT_NE(challenge(slot), 0);
-    EXPECT_EQ(slot.authTries, 1);
-    EXPECT_EQ(slot.refusedNow, 0);
-    EXPECT_EQ(entry(0).status, ST_FAILED);
-    EXPECT_STREQ(beamwire::blocks().passwords[0].password, "pw");
-}
+// The confirmation's outcomes against a password the projector would take. Only
+// a reply refuses the password; a confirmation that brings no reply byte at all
+// (silence, a closed or a reset connection) has said nothing about it, and the
+// password stays stored for the next run.
+struct ConfirmationCase {
+    const char* name;
+    Fault fault;
+    int32_t result = -1;
+    bool kept = true;
+    std::chrono::milliseconds atLeast{0}; // real time: the confirmation waits 6 s
+};
 
-// Real time: the confirmation waits 6 s.
-TEST_F(ChallengeTest, UnansweredConfirmationKeepsThePassword)
+class ConfirmationTest : public ChallengeTest, public ::testing::WithParamInterface<ConfirmationCase> {};
+
+TEST_P(ConfirmationTest, OnlyAReplyRefusesThePassword)
 {
+    const auto& c = GetParam();
     projsim::TcpProjector& p = addProjector(true, "pw");
-    p.addFault(Fault::silence("$AF\r"));
+    p.addFault(c.fault);
     beamwire::WorkerSlot slot;
     slot.authTries = 1;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(challenge(slot), -3);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 5900ms);
-    EXPECT_EQ(slot.authTries, 1);
-    EXPECT_EQ(slot.refusedNow, 0);
-    EXPECT_EQ(entry(0).status, ST_FAILED);
-    EXPECT_STREQ(beamwire::blocks().passwords[0].password, "pw");
+    EXPECT_EQ(challenge(slot), c.result);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, c.atLeast);
+    EXPECT_EQ(slot.keyFailed, 0);
+    if (c.kept) {
+        EXPECT_EQ(slot.authTries, 1);
+        EXPECT_EQ(slot.refusedNow, 0);
+        EXPECT_EQ(entry(0).status, ST_FAILED);
+        EXPECT_STREQ(beamwire::blocks().passwords[0].password, "pw");
+    } else {
+        EXPECT_EQ(slot.authTries, -1);
+        EXPECT_EQ(slot.refusedNow, 1);
+        EXPECT_EQ(beamwire::blocks().passwords[0].password[0], '\0');
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, ConfirmationTest,
+    ::testing::Values(
+        ConfirmationCase{.name = "Silence", .fault = Fault::silence("$AF\r"), .result = -3, .atLeast = 5900ms},
+        ConfirmationCase{.name = "Closed", .fault = Fault::close("$AF\r")},
+        ConfirmationCase{.name = "Reset", .fault = Fault::reset("$AF\r")},
+        ConfirmationCase{.name = "WrongReply", .fault = Fault::reply("$AF\r", "$AX\r"), .kept = false},
+        ConfirmationCase{
+            .name = "ErrorReply", .fault = Fault::reply("$AF\r", "PRV=ERRA\r"), .result = ST_FAILED, .kept = false}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- Exchange ------------------------------------------------------------------
 
