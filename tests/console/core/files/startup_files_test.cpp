@@ -448,7 +448,7 @@ TEST_F(StartupFilesTest, CopyOfTheScheduleFileReplacesAnOlderOne)
     const std::string text = "\"G1\",\"x\"\r\n\r\n\"G2\",\"y\"\n\"G3\"\r";
     writeFile("ScheSetting.csv", text);
     writeFile("ScheSetting.csv.bak", "older copy\r\n");
-    EXPECT_TRUE(setAsideDroppedLines("./ScheSetting.csv", 1));
+    EXPECT_EQ(setAsideDroppedLines("./ScheSetting.csv", 1), BesideCopy::Kept);
     EXPECT_EQ(readFile("ScheSetting.csv.bak"), text);
     EXPECT_EQ(readFile("ScheSetting.csv"), text); // the caller's rewrite does the rest
     EXPECT_EQ(ui.errorWindow, formatDateTime(clock_.localNow()) +
