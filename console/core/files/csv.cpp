@@ -207,6 +207,39 @@ mode_t newFileMode(const std::string& path)
     return sameFile(kProjSettingFile) || sameFile(kLogFile) ? 0600 : 0644;
 }
 
+EntryKind entryKind(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? EntryKind::Missing : EntryKind::Other;
+    if (S_ISREG(st.st_mode))
+        return EntryKind::File;
+    if (S_ISDIR(st.st_mode))
+        return EntryKind::Folder;
+    if (S_ISLNK(st.st_mode))
+        return EntryKind::Link;
+    return EntryKind::Other;
+}
+
+std::string_view entryKindText(EntryKind kind, int langKind)
+{
+    switch (kind) {
+    case EntryKind::Folder: return pickLang(langKind, "フォルダー", "folder");
+    case EntryKind::Link: return pickLang(langKind, "リンク", "link");
+    default: return pickLang(langKind, "特殊ファイル", "special file");
+    }
+}
+
+std::string crLfLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += kCrLf;
+    }
+    return text;
+}
+
 bool replaceFileLines(const std::string& path, const std::vector<std::string>& lines, const std::string& scratch,
                       std::optional<mode_t> createMode)
 {
@@ -214,13 +247,7 @@ bool replaceFileLines(const std::string& path, const std::vector<std::string>& l
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
         mode = st.st_mode & 07777;
-
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line;
-        text += kCrLf;
-    }
-    return replaceFileBytes(path, text, scratch, mode);
+    return replaceFileBytes(path, crLfLines(lines), scratch, mode);
 }
 
 namespace {

@@ -60,6 +60,19 @@ std::optional<std::vector<std::string>> readTextLines(const std::string& path);
 
 bool fileExists(const std::string& path);
 
+// What stands under a name where the console keeps a file of its own. A link
+// is never followed: it is a Link whatever it names.
+enum class EntryKind { Missing, File, Folder, Link, Other };
+EntryKind entryKind(const std::string& path);
+
+// What an entry that is no regular file is, for a message in the language of
+// `langKind`: "folder", "link", "special file" (or "フォルダー", "リンク",
+// "特殊ファイル").
+std::string_view entryKindText(EntryKind kind, int langKind);
+
+// `lines` as a data file holds them: each followed by CR LF.
+std::string crLfLines(const std::vector<std::string>& lines);
+
 // The reading frame of the console's data-file readers: a missing file gives
 // `missing`; otherwise `scan` gets the file's lines. nullopt when the file
 // cannot be read or `scan` throws (a line too long, a field that is not there:

@@ -67,13 +67,13 @@ DataFileResult writeDataLines(const DataFileKind& file, std::size_t readLines, c
                               bool keepCopy)
 {
     DataFileResult result;
-    if (!setAsideDroppedLines(file.path, readLines, &result.keptCopy))
+    BesideCopy copy = setAsideDroppedLines(file.path, readLines);
+    if (keepCopy && copy == BesideCopy::None)
+        copy = keepFileBeside(file.path);
+    result.keptCopy = copy == BesideCopy::Kept;
+    result.copyFailed = copy == BesideCopy::NotWritten;
+    if (copy == BesideCopy::Unreadable || copy == BesideCopy::NotWritten)
         return result;
-    if (keepCopy && !result.keptCopy) {
-        if (!keepFileBeside(file.path))
-            return result;
-        result.keptCopy = true;
-    }
     if (file.privateFile)
         makePrivate(file.path);
     const mode_t mode = file.privateFile ? kPrivateMode : kSharedMode;

@@ -46,6 +46,10 @@ struct DataFileResult {
     // The file as it stood was kept beside it as <file>.bak before the write
     // (also when the write then failed).
     bool keptCopy = false;
+    // The write needed that copy first and <file>.bak could not be written
+    // (a folder or link stands there, or the folder refuses writes): Failed,
+    // the file unchanged.
+    bool copyFailed = false;
 
     bool ok() const { return status == DataFileStatus::Done; }
 };

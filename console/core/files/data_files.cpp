@@ -33,7 +33,38 @@ std::string clearedGroupMessage(const std::string& group, int count)
            " does not hold; the file as it was is kept in " + copy + ".";
 }
 
+// The box of a rewrite of `file` stopped because its copy could not be
+// written: which copy, and what the operator can do about it.
+std::string copyNotWrittenMessage(const std::string& file)
+{
+    const std::string copy = file + ".bak";
+    const int lang = settings().LangKind;
+    const EntryKind kind = entryKind(copy);
+    if (kind == EntryKind::Missing || kind == EntryKind::File) {
+        // Nothing stands in the way: the folder refused the write.
+        if (lang == 0)
+            return file + " の元のファイルを " + copy + " に退避できなかったため、" + file +
+                   " は変更していません。プログラムのフォルダーにファイルを書き込めるか確認してください。";
+        return file + " could not be kept as it was in " + copy +
+               ", so it was left unchanged. Check that files can be written in the program folder.";
+    }
+    const std::string what(entryKindText(kind, lang));
+    if (lang == 0)
+        return copy + " がファイルではなく" + what + "のため、" + file + " の元のファイルを退避できず、" + file +
+               " は変更していません。" + copy + " を別の場所に移動してください。";
+    return copy + " is a " + what + ", not a file: " + file +
+           " cannot be kept there as it was, so it was left unchanged. Move " + copy + " away.";
+}
+
 } // namespace
+
+void showProjRewriteFailure(const DataFileResult& result)
+{
+    if (result.copyFailed)
+        showMessageBox(copyNotWrittenMessage(kProjSettingFile), kMbOk, kAppTitle);
+    else
+        showErrorMain();
+}
 
 std::string PadZero(std::string text, int length)
 {
@@ -121,7 +152,7 @@ bool ConvertProjCsv(bool* setAside)
     if (result.status == DataFileStatus::Missing)
         return false;
     if (!result.ok()) {
-        showErrorMain();
+        showProjRewriteFailure(result);
         return false;
     }
     return true;
@@ -157,7 +188,7 @@ bool CheckProjGroup(const std::vector<std::string>& filterItems, bool copyKept)
     if (result.status == DataFileStatus::Missing)
         return false;
     if (!result.ok()) {
-        showErrorMain();
+        showProjRewriteFailure(result);
         return false;
     }
     for (const auto& [group, count] : cleared)

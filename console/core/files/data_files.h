@@ -4,6 +4,8 @@
 // every projector in ProjPreData.csv.
 #pragma once
 
+#include "console/core/files/data_file_rewrite.h"
+
 #include <sys/types.h>
 
 #include <cstdint>
@@ -55,6 +57,13 @@ std::int16_t scheFlagValue(std::string_view text);
 // "HH:MM" of an hour and a minute field, each read by scheTimeValue.
 std::string scheTimeText(std::string_view hour, std::string_view minute);
 
+// Shows the message of a rewrite of ./ProjSetting.csv that did not go through
+// (the start-up's and the search's), titled with the product name: when the
+// copy ./ProjSetting.csv.bak it needed first could not be written, which copy
+// and what to do (move away what stands there, or let the folder be written);
+// otherwise the general failure message.
+void showProjRewriteFailure(const DataFileResult& result);
+
 // Completes projector lines of the older seven-field form with a theft-check
 // flag "1" and rewrites ./ProjSetting.csv (at most 200 lines, up to the first
 // empty line; the lines beyond are set aside in ./ProjSetting.csv.bak first,
@@ -71,7 +80,7 @@ bool ConvertProjCsv(bool* setAside = nullptr);
 // file aside at this start); once the file is written, one line per group in
 // the error message window says how many projectors left it and where the
 // copy is. When the copy cannot be made, or a line is damaged, the file stays
-// unchanged and the general error message shows; the replacement is retried.
+// unchanged and showProjRewriteFailure tells; the replacement is retried.
 // False on failure or when the file is missing.
 bool CheckProjGroup(const std::vector<std::string>& filterItems, bool copyKept = false);
 

@@ -23,40 +23,36 @@ std::string setAsideMessage(std::size_t count, const std::string& path, const st
 
 } // namespace
 
-bool keepFileBeside(const std::string& path)
+BesideCopy keepFileBeside(const std::string& path)
 {
     const auto bytes = readFileBytes(path);
     if (!bytes)
-        return false;
+        return BesideCopy::Unreadable;
     struct stat st {};
     const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
     const std::string copy = path + ".bak";
-    return replaceFileBytes(copy, *bytes, copy + ".tmp", mode);
+    return replaceFileBytes(copy, *bytes, copy + ".tmp", mode) ? BesideCopy::Kept : BesideCopy::NotWritten;
 }
 
-bool setAsideDroppedLines(const std::string& path, std::size_t keptLines, bool* copied)
+BesideCopy setAsideDroppedLines(const std::string& path, std::size_t keptLines)
 {
-    if (copied)
-        *copied = false;
     if (!fileExists(path))
-        return true; // nothing there to lose
+        return BesideCopy::None; // nothing there to lose
     const auto bytes = readFileBytes(path);
     if (!bytes)
-        return false;
+        return BesideCopy::Unreadable;
     const auto lines = platform::splitLines(*bytes);
     std::size_t dropped = 0;
     for (std::size_t i = keptLines; i < lines.size(); ++i)
         dropped += lines[i].empty() ? 0 : 1;
     if (dropped == 0)
-        return true;
+        return BesideCopy::None;
 
-    if (!keepFileBeside(path))
-        return false;
-    if (copied)
-        *copied = true;
-    mainWindow().appendErrorWindowText(formatDateTime(clock().localNow()) + " " +
-                                       setAsideMessage(dropped, path, path + ".bak") + kCrLf);
-    return true;
+    const BesideCopy copy = keepFileBeside(path);
+    if (copy == BesideCopy::Kept)
+        mainWindow().appendErrorWindowText(formatDateTime(clock().localNow()) + " " +
+                                           setAsideMessage(dropped, path, path + ".bak") + kCrLf);
+    return copy;
 }
 
 } // namespace vanta

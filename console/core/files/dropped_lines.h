@@ -9,20 +9,25 @@
 
 namespace vanta {
 
+// What became of the copy of a data file kept beside it.
+enum class BesideCopy {
+    None,       // nothing needed keeping (or there is no file): the rewrite may go ahead
+    Kept,       // the file as it stood is in <file>.bak: the rewrite may go ahead
+    Unreadable, // the data file could not be read: it must be left alone
+    NotWritten, // <file>.bak could not be written: the data file must be left alone
+};
+
 // Call before replacing the data file `path` by a rewrite that carries over
 // only its first `keptLines` lines. When a later line holds any character,
 // the file as it stands is kept byte for byte beside it as `path` + ".bak"
 // (keepFileBeside), and one line in the error message window says how many
-// lines were set aside and where. True when the rewrite may go ahead: nothing
-// is lost (also when there is no file), or the copy is made; `copied` (when
-// given) then tells which. False when the file cannot be read or the copy
-// cannot be written: the rewrite must then leave the file alone.
-bool setAsideDroppedLines(const std::string& path, std::size_t keptLines, bool* copied = nullptr);
+// lines were set aside and where.
+BesideCopy setAsideDroppedLines(const std::string& path, std::size_t keptLines);
 
 // Keeps the data file `path` as it stands byte for byte beside it as `path` +
 // ".bak", through the safe replacement, with the data file's permission bits
-// (the copy may hold sealed passwords); an older .bak is replaced. False when
-// the file cannot be read or the copy cannot be written.
-bool keepFileBeside(const std::string& path);
+// (the copy may hold sealed passwords); an older .bak is replaced, a folder or
+// link there never (NotWritten).
+BesideCopy keepFileBeside(const std::string& path);
 
 } // namespace vanta

@@ -6,8 +6,10 @@
 // start shows those lines in the error message window and removes the file.
 //
 // The file: "./EndNotes.txt", one note a line, UTF-8, each line ended by
-// CR LF, the newest kMaxEndNotes notes; replaced safely (a scratch file
-// renamed over it) like the data files.
+// CR LF, the newest kMaxEndNotes notes, mode 0600; replaced safely (a scratch
+// file renamed over it) like the data files. A folder, link or special file
+// under either name is never written through, replaced or removed: the notes
+// then stay in the log only, and each start says so.
 #pragma once
 
 #include <cstddef>
@@ -30,9 +32,11 @@ void writeEndNote(const std::string& line);
 
 // Start-up, once the error message window shows its header: adds each
 // carried note to the window as the error lines are added (the log already
-// holds them), then removes the file. A missing file adds nothing; a file
-// that cannot be read, or is no regular file of reasonable size, is removed
-// without a word.
+// holds them), then removes the file and a scratch file left behind. A
+// missing file adds nothing; a file that cannot be read, or is larger than
+// the console writes, is removed without a word. For each name under which
+// something other than a file stands, one line says what it is and that it
+// keeps the notes in the log only; it is left where it is.
 void showCarriedEndNotes();
 
 } // namespace vanta

@@ -2,6 +2,7 @@
 
 #include "console/core/console_state.h"
 #include "console/core/files/csv.h"
+#include "console/core/files/data_files.h"
 #include "console/core/files/proj_file.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
@@ -142,8 +143,8 @@ bool UpdateProjSetting(int d, std::int32_t& total)
     }
     if (overflow)
         return true;
-    if (!writeDataLines(kProjMergeKind, read.lines.size(), out).ok()) {
-        showErrorMain();
+    if (const DataFileResult written = writeDataLines(kProjMergeKind, read.lines.size(), out); !written.ok()) {
+        showProjRewriteFailure(written);
         return true;
     }
     return false;

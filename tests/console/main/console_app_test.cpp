@@ -32,8 +32,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -383,6 +385,71 @@ TEST_F(ConsoleAppTest, AnEndDuringTheIpSetUpShowsInTheNextStartsErrorWindow)
     window_.reset();
     ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
     EXPECT_EQ(window_->errorWindowText(), "Error Message Window\r\n");
+}
+
+// Something that is no file under the notes' names: each start says so once
+// under the header, naming it, and leaves it; nothing is logged.
+TEST_F(ConsoleAppTest, WhatStandsInTheWayOfTheEndNotesIsToldAtEachStart)
+{
+    struct Case {
+        const char* what;
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* language;
+        std::string told;
+    };
+    const std::vector<Case> cases = {
+        {"a folder named like the notes", "EndNotes.txt", [](const fs::path& p) { fs::create_directory(p); },
+         "LangKind=1\r\n",
+         "./EndNotes.txt is a folder, not a file: the notes the program leaves when it ends are kept in "
+         "./Lumerix Vanta+.log only. Move ./EndNotes.txt away."},
+        {"a link named like their scratch file", "EndNotes.txt.tmp",
+         [](const fs::path& p) { fs::create_symlink("elsewhere.txt", p); }, "LangKind=0\r\n",
+         "./EndNotes.txt.tmp がファイルではなくリンクのため、プログラム終了時のメモは ./Lumerix Vanta+.log "
+         "にのみ記録されます。./EndNotes.txt.tmp を別の場所に移動してください。"},
+    };
+    clock_.setWall({2026, 12, 15, 2, 2, 10, 30});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(folder_ / "Lumerix Vanta+.ini", std::string(c.language) + "SettingMode=1\r\n");
+        fs::remove_all(folder_ / "EndNotes.txt");
+        fs::remove_all(folder_ / "EndNotes.txt.tmp");
+        c.make(folder_ / c.name);
+        const std::string header =
+            std::strcmp(c.language, "LangKind=0\r\n") == 0 ? "異常メッセージを表示\r\n" : "Error Message Window\r\n";
+        for (int start = 0; start < 2; ++start) {
+            ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
+            EXPECT_EQ(window_->errorWindowText(), header + "2026/12/15 02:10:30 " + c.told + "\r\n");
+            EXPECT_TRUE(fs::exists(fs::symlink_status(folder_ / c.name)));
+            EXPECT_FALSE(fs::exists(folder_ / "Lumerix Vanta+.log"));
+            EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+            console_->Form_Unload();
+            console_.reset();
+            window_.reset();
+        }
+    }
+}
+
+// A ProjSetting.csv.bak that is no file stops the start-up's group check: the
+// start says which copy could not be written and what to do, and goes on with
+// ProjSetting.csv as it was.
+TEST_F(ConsoleAppTest, CopyInTheWayOfTheGroupCheckIsNamed)
+{
+    writeFile(folder_ / "Lumerix Vanta+.ini", "LangKind=1\r\nSettingMode=1\r\n");
+    writeFile(folder_ / "ScheSetting.csv", scheLine("Hall"));
+    const std::string projectors = projLine("A", "m1", "10.0.0.1", "Gone") + projLine("B", "m2", "10.0.0.2", "Hall");
+    writeFile(folder_ / "ProjSetting.csv", projectors);
+    fs::create_directory(folder_ / "ProjSetting.csv.bak");
+
+    ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, "./ProjSetting.csv.bak is a folder, not a file: ./ProjSetting.csv cannot be kept "
+                                  "there as it was, so it was left unchanged. Move ./ProjSetting.csv.bak away.");
+    EXPECT_EQ(ui.boxes[0].title, "Lumerix Vanta+");
+    EXPECT_EQ(readFile(folder_ / "ProjSetting.csv"), projectors);
+    EXPECT_TRUE(fs::is_directory(folder_ / "ProjSetting.csv.bak"));
+    EXPECT_EQ(window_->rowCount(), 2);
+    EXPECT_TRUE(ctl().TimerCycle->isActive());
 }
 
 // ---- Commands ---------------------------------------------------------------

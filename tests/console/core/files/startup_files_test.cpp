@@ -12,6 +12,7 @@
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 #include "support/linked_beamwire.h"
+#include "support/replace_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -307,14 +309,14 @@ TEST_F(StartupFilesTest, GroupCleanUpKeepsTheFileAsItWasAndSaysWhoLeftWhich)
     EXPECT_FALSE(std::filesystem::exists("ProjSetting.csv.bak"));
     EXPECT_EQ(ui.errorWindow, "");
 
-    // No copy, no clean-up.
+    // No copy, no clean-up (CopyInTheWayTest has the messages).
     std::filesystem::create_directories("ProjSetting.csv.bak/x");
     writeFile("ProjSetting.csv", before);
     EXPECT_FALSE(CheckProjGroup({"All", "Group unsetting", "Hall"}));
     EXPECT_EQ(readFile("ProjSetting.csv"), before);
     EXPECT_EQ(ui.errorWindow, "");
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].prompt, "Error");
+    EXPECT_NE(ui.boxes[0].prompt.find("./ProjSetting.csv.bak is a folder"), std::string::npos);
 }
 
 // At one start the upgrade may set lines aside first: its copy holds the
@@ -446,7 +448,7 @@ TEST_F(StartupFilesTest, CopyOfTheScheduleFileReplacesAnOlderOne)
     const std::string text = "\"G1\",\"x\"\r\n\r\n\"G2\",\"y\"\n\"G3\"\r";
     writeFile("ScheSetting.csv", text);
     writeFile("ScheSetting.csv.bak", "older copy\r\n");
-    EXPECT_TRUE(setAsideDroppedLines("./ScheSetting.csv", 1));
+    EXPECT_EQ(setAsideDroppedLines("./ScheSetting.csv", 1), BesideCopy::Kept);
     EXPECT_EQ(readFile("ScheSetting.csv.bak"), text);
     EXPECT_EQ(readFile("ScheSetting.csv"), text); // the caller's rewrite does the rest
     EXPECT_EQ(ui.errorWindow, formatDateTime(clock_.localNow()) +
@@ -465,6 +467,105 @@ TEST_F(StartupFilesTest, CopyThatCannotBeWrittenLeavesTheFileAsItWas)
     EXPECT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.errorWindow, "");
 }
+
+struct CopyInTheWayCase {
+    const char* name;
+    // What stands at ./ProjSetting.csv.bak; the folder may also refuse writes.
+    std::function<void()> make = [] { std::filesystem::create_directory("ProjSetting.csv.bak"); };
+    bool folderRefusesWrites = false;
+    // ProjSetting.csv before, and the rewrite that needs the copy; true when
+    // it replaced the file.
+    std::string file = projLines(0, 1, "\r\n") + "\"P9\",\"m9\",\"10.0.0.9\",\"\",\"Gone\",\"1\",\"0\",\"1\"\r\n";
+    std::function<bool()> rewrite = [] { return CheckProjGroup({"All", "Group unsetting"}); };
+    int langKind = 1;
+    std::string prompt;
+};
+
+void PrintTo(const CopyInTheWayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CopyInTheWayTest : public StartupFilesTest, public ::testing::WithParamInterface<CopyInTheWayCase> {};
+
+// A rewrite that must keep ProjSetting.csv beside it first leaves the file as
+// it was when that copy cannot be written, and says which copy it was and
+// what to do, instead of a bare "Error"; what stands there is left as it is.
+TEST_P(CopyInTheWayTest, FileIsLeftAsItWasAndTheMessageNamesTheCopy)
+{
+    const CopyInTheWayCase& c = GetParam();
+    settings().LangKind = static_cast<std::int16_t>(c.langKind);
+    writeFile("ProjSetting.csv", c.file);
+    writeFile("elsewhere.csv", "elsewhere\r\n");
+    c.make();
+    const auto standing = std::filesystem::symlink_status("ProjSetting.csv.bak").type();
+    std::optional<testsupport::ReplaceFaults> faults;
+    if (c.folderRefusesWrites)
+        faults.emplace(testsupport::ReplaceFaults::fromOn(1));
+
+    EXPECT_FALSE(c.rewrite());
+
+    EXPECT_EQ(readFile("ProjSetting.csv"), c.file);
+    EXPECT_EQ(std::filesystem::symlink_status("ProjSetting.csv.bak").type(), standing);
+    EXPECT_EQ(readFile("elsewhere.csv"), "elsewhere\r\n");
+    EXPECT_FALSE(std::filesystem::exists("ProjSetting.csv.bak.tmp"));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, c.prompt);
+    EXPECT_EQ(ui.boxes[0].title, "Lumerix Vanta+");
+    EXPECT_EQ(ui.errorWindow, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, CopyInTheWayTest,
+    ::testing::Values(
+        CopyInTheWayCase{
+            .name = "GroupCheckWithALink",
+            .make = [] { std::filesystem::create_symlink("elsewhere.csv", "ProjSetting.csv.bak"); },
+            .prompt = "./ProjSetting.csv.bak is a link, not a file: ./ProjSetting.csv cannot be kept there as it "
+                      "was, so it was left unchanged. Move ./ProjSetting.csv.bak away."},
+        CopyInTheWayCase{
+            .name = "GroupCheckWithALinkToNothing",
+            .make = [] { std::filesystem::create_symlink("nowhere.csv", "ProjSetting.csv.bak"); },
+            .prompt = "./ProjSetting.csv.bak is a link, not a file: ./ProjSetting.csv cannot be kept there as it "
+                      "was, so it was left unchanged. Move ./ProjSetting.csv.bak away."},
+        CopyInTheWayCase{
+            .name = "GroupCheckWithAFolder",
+            .prompt = "./ProjSetting.csv.bak is a folder, not a file: ./ProjSetting.csv cannot be kept there as it "
+                      "was, so it was left unchanged. Move ./ProjSetting.csv.bak away."},
+        CopyInTheWayCase{
+            .name = "GroupCheckWithAFolderInJapanese",
+            .langKind = 0,
+            .prompt = "./ProjSetting.csv.bak がファイルではなくフォルダーのため、./ProjSetting.csv "
+                      "の元のファイルを退避できず、./ProjSetting.csv は変更していません。./ProjSetting.csv.bak "
+                      "を別の場所に移動してください。"},
+        CopyInTheWayCase{
+            .name = "GroupCheckInAFolderThatRefusesWrites",
+            .make = [] {},
+            .folderRefusesWrites = true,
+            .prompt = "./ProjSetting.csv could not be kept as it was in ./ProjSetting.csv.bak, so it was left "
+                      "unchanged. Check that files can be written in the program folder."},
+        CopyInTheWayCase{
+            .name = "GroupCheckInAFolderThatRefusesWritesInJapanese",
+            .make = [] {},
+            .folderRefusesWrites = true,
+            .langKind = 0,
+            .prompt = "./ProjSetting.csv の元のファイルを ./ProjSetting.csv.bak に退避できなかったため、"
+                      "./ProjSetting.csv は変更していません。プログラムのフォルダーにファイルを書き込めるか確認して"
+                      "ください。"},
+        CopyInTheWayCase{
+            .name = "UpgradeWithAFolder",
+            .file = projLines(0, 1) + "\n" + projLines(1, 1),
+            .rewrite = [] { return ConvertProjCsv(); },
+            .prompt = "./ProjSetting.csv.bak is a folder, not a file: ./ProjSetting.csv cannot be kept there as it "
+                      "was, so it was left unchanged. Move ./ProjSetting.csv.bak away."},
+        CopyInTheWayCase{
+            .name = "SearchMergeWithALink",
+            .make = [] { std::filesystem::create_symlink("elsewhere.csv", "ProjSetting.csv.bak"); },
+            .file = projLines(0, 1) + "\n" + projLines(1, 1),
+            .rewrite = mergeNewProjector,
+            .prompt = "./ProjSetting.csv.bak is a link, not a file: ./ProjSetting.csv cannot be kept there as it "
+                      "was, so it was left unchanged. Move ./ProjSetting.csv.bak away."}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The projector file holds sealed passwords: the start-up's and the search's
 // rewrites leave it private as the windows' do, also when the search creates

@@ -109,8 +109,106 @@ TEST_F(EndNotes, TheNextStartShowsTheCarriedNotesOnceWithoutLoggingThem)
     EXPECT_EQ(ui.errorWindow, "");
 }
 
+// What may stand under the notes' names when an end writes: an older file
+// of the console's is made private, and whatever is no file is never written
+// through, replaced or removed. The next start tells, once, which name is in
+// the way and that the notes are in the log only, however many ends wrote;
+// each start after it tells again while it stands.
+TEST_F(EndNotes, WhatStandsUnderTheNamesIsToldOnceByTheNextStart)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        // The note file after two notes; empty: none is there as a file.
+        std::string written = {};
+        // The line the next start shows, after its time stamp; empty: the
+        // notes themselves.
+        std::string told = {};
+        int langKind = 1;
+    };
+    const std::string notes = "older\r\nfirst\r\nsecond\r\n";
+    const std::vector<Case> cases = {
+        {.what = "an older file others may read",
+         .make =
+             [] {
+                 writeFile(vanta::kEndNotesFile, "older\r\n");
+                 fs::permissions(vanta::kEndNotesFile, fs::perms(0644));
+             },
+         .written = notes},
+        {.what = "a folder under the file's name",
+         .make = [] { fs::create_directory(vanta::kEndNotesFile); },
+         .told = "./EndNotes.txt is a folder, not a file: the notes the program leaves when it ends are kept in "
+                 "./Lumerix Vanta+.log only. Move ./EndNotes.txt away."},
+        {.what = "a link under the file's name",
+         .make = [] { fs::create_symlink("elsewhere.txt", vanta::kEndNotesFile); },
+         .told = "./EndNotes.txt is a link, not a file: the notes the program leaves when it ends are kept in "
+                 "./Lumerix Vanta+.log only. Move ./EndNotes.txt away."},
+        {.what = "a link to nothing under the file's name",
+         .make = [] { fs::create_symlink("nowhere.txt", vanta::kEndNotesFile); },
+         .told = "./EndNotes.txt is a link, not a file: the notes the program leaves when it ends are kept in "
+                 "./Lumerix Vanta+.log only. Move ./EndNotes.txt away."},
+        {.what = "a folder under the scratch file's name",
+         .make = [] { fs::create_directory(vanta::kEndNotesScratch); },
+         .told = "./EndNotes.txt.tmp is a folder, not a file: the notes the program leaves when it ends are kept in "
+                 "./Lumerix Vanta+.log only. Move ./EndNotes.txt.tmp away."},
+        {.what = "a folder, in Japanese",
+         .make = [] { fs::create_directory(vanta::kEndNotesFile); },
+         .told = "./EndNotes.txt がファイルではなくフォルダーのため、プログラム終了時のメモは ./Lumerix Vanta+.log "
+                 "にのみ記録されます。./EndNotes.txt を別の場所に移動してください。",
+         .langKind = 0},
+        {.what = "a link, in Japanese",
+         .make = [] { fs::create_symlink("elsewhere.txt", vanta::kEndNotesFile); },
+         .told = "./EndNotes.txt がファイルではなくリンクのため、プログラム終了時のメモは ./Lumerix Vanta+.log "
+                 "にのみ記録されます。./EndNotes.txt を別の場所に移動してください。",
+         .langKind = 0},
+    };
+    const std::string stamp = "2026/12/15 02:10:30 ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {vanta::kEndNotesFile, vanta::kEndNotesScratch, vanta::kLogFile})
+            fs::remove_all(name);
+        writeFile("elsewhere.txt", "elsewhere\r\n");
+        ui.errorWindow.clear();
+        vanta::settings().LangKind = static_cast<std::int16_t>(c.langKind);
+        c.make();
+        const auto standing = fs::symlink_status(vanta::kEndNotesFile).type();
+        const auto standingScratch = fs::symlink_status(vanta::kEndNotesScratch).type();
+
+        vanta::writeEndNote("first");
+        vanta::writeEndNote("second");
+
+        EXPECT_EQ(readFile(vanta::kLogFile), "first\r\nsecond\r\n");
+        EXPECT_EQ(readFile("elsewhere.txt"), "elsewhere\r\n");
+        EXPECT_FALSE(fs::exists("nowhere.txt"));
+        EXPECT_EQ(fs::symlink_status(vanta::kEndNotesFile).type(),
+                  c.written.empty() ? standing : fs::file_type::regular);
+        if (!c.written.empty()) {
+            EXPECT_EQ(readFile(vanta::kEndNotesFile), c.written);
+            struct stat st {};
+            ASSERT_EQ(::lstat(vanta::kEndNotesFile, &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0600u);
+        }
+
+        // Two starts: each tells once, and leaves what it tells of.
+        for (int start = 0; start < 2; ++start) {
+            ui.errorWindow.clear();
+            vanta::showCarriedEndNotes();
+            if (c.told.empty()) {
+                EXPECT_EQ(ui.errorWindow, start == 0 ? c.written : "");
+                continue;
+            }
+            EXPECT_EQ(ui.errorWindow, stamp + c.told + "\r\n");
+            EXPECT_EQ(fs::symlink_status(vanta::kEndNotesFile).type(), standing);
+            EXPECT_EQ(fs::symlink_status(vanta::kEndNotesScratch).type(), standingScratch);
+        }
+        EXPECT_EQ(readFile(vanta::kLogFile), "first\r\nsecond\r\n");
+        EXPECT_TRUE(ui.boxes.empty());
+    }
+}
+
 // What the next start may find in the file's place: each case shows what it
-// can, never crashes, and leaves no file behind.
+// can, never crashes, and leaves no file of its own behind; what is no file
+// is told of and left.
 TEST_F(EndNotes, WhateverTheFileHoldsTheStartGoesOn)
 {
     struct Case {
@@ -144,13 +242,18 @@ TEST_F(EndNotes, WhateverTheFileHoldsTheStartGoesOn)
              fs::permissions(vanta::kEndNotesFile, fs::perms::none);
          },
          ""},
-        {"a link to another file: dropped, the file it names untouched",
+        {"a link to another file: told and left, the file it names untouched",
          [] {
              writeFile("elsewhere.txt", "elsewhere\r\n");
              fs::create_symlink("elsewhere.txt", vanta::kEndNotesFile);
          },
-         ""},
-        {"a folder: left alone", [] { fs::create_directory(vanta::kEndNotesFile); }, "", true},
+         "2026/12/15 02:10:30 ./EndNotes.txt is a link, not a file: the notes the program leaves when it ends are "
+         "kept in ./Lumerix Vanta+.log only. Move ./EndNotes.txt away.\r\n",
+         true},
+        {"a folder: told and left", [] { fs::create_directory(vanta::kEndNotesFile); },
+         "2026/12/15 02:10:30 ./EndNotes.txt is a folder, not a file: the notes the program leaves when it ends are "
+         "kept in ./Lumerix Vanta+.log only. Move ./EndNotes.txt away.\r\n",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
