@@ -172,39 +172,36 @@ protected:
 
 TEST_F(ProjectorSettingTest, CaptionsAndStartValuesInBothLanguages)
 {
+    // A field a case leaves out is the English window adding a projector.
     struct Case {
-        int lang;
-        int mode;
-        const char* title;
-        std::vector<const char*> labels;  // name, MAC, IP, group, e-mail, theft
-        std::vector<const char*> radios;  // mail on/off, check on/off
-        std::vector<const char*> buttons; // set, delete, cancel, new group
+        int lang = 1;
+        int mode = 0; // 0 adding, 1 editing
+        const char* title = "Add New Projector";
+        // name, MAC, IP, group, e-mail, theft
+        std::vector<const char*> labels = {"Projector Name", "MAC address", "IP address",
+                                           "Group Name",     "E-mail",      "Theft Check"};
+        // mail on/off, check on/off
+        std::vector<const char*> radios = {"Enable", "Disable", "On", "Off"};
+        // set, delete, cancel, new group
+        std::vector<const char*> buttons = {"Add", "Delete", "Cancel", "Add New Group"};
     };
+    const std::vector<const char*> jpLabels{"プロジェクター名", "MACアドレス", "IPアドレス",
+                                            "グループ名",       "メール送信",  "盗難検知"};
+    const std::vector<const char*> jpRadios{"あり", "なし", "する", "しない"};
     const Case cases[] = {
-        {0,
-         0,
-         "プロジェクター設定",
-         {"プロジェクター名", "MACアドレス", "IPアドレス", "グループ名", "メール送信", "盗難検知"},
-         {"あり", "なし", "する", "しない"},
-         {"登録", "削除", "キャンセル", "グループ設定"}},
-        {0,
-         1,
-         "プロジェクター設定",
-         {"プロジェクター名", "MACアドレス", "IPアドレス", "グループ名", "メール送信", "盗難検知"},
-         {"あり", "なし", "する", "しない"},
-         {"保存", "削除", "キャンセル", "グループ設定"}},
-        {1,
-         0,
-         "Add New Projector",
-         {"Projector Name", "MAC address", "IP address", "Group Name", "E-mail", "Theft Check"},
-         {"Enable", "Disable", "On", "Off"},
-         {"Add", "Delete", "Cancel", "Add New Group"}},
-        {1,
-         1,
-         "Edit Projector Setting",
-         {"Projector Name", "MAC address", "IP address", "Group Name", "E-mail", "Theft Check"},
-         {"Enable", "Disable", "On", "Off"},
-         {"Save", "Delete", "Cancel", "Add New Group"}},
+        {.lang = 0,
+         .title = "プロジェクター設定",
+         .labels = jpLabels,
+         .radios = jpRadios,
+         .buttons = {"登録", "削除", "キャンセル", "グループ設定"}},
+        {.lang = 0,
+         .mode = 1,
+         .title = "プロジェクター設定",
+         .labels = jpLabels,
+         .radios = jpRadios,
+         .buttons = {"保存", "削除", "キャンセル", "グループ設定"}},
+        {}, // English, adding
+        {.mode = 1, .title = "Edit Projector Setting", .buttons = {"Save", "Delete", "Cancel", "Add New Group"}},
     };
     haveProjectors({kA});
     for (const Case& c : cases) {

@@ -8,14 +8,18 @@ namespace {
 
 using namespace vanta;
 
+constexpr std::array<std::int32_t, 5> kStart{1, 1, 1, 2, 0};
+
+// One message and the lines it gives. A field a case leaves out is the plain
+// message's: the start choices, steady, at the upper left.
 struct LinesCase {
-    const char* name;
-    std::u16string text;
-    std::array<std::int32_t, 5> items;
-    bool flashing;
-    int horizontal;
-    int vertical;
-    std::vector<std::string> expected;
+    const char* what = "";
+    std::u16string text{};
+    std::array<std::int32_t, 5> items = kStart;
+    bool flashing = false;
+    int horizontal = 0; // 0 left, 1 centre, 2 right
+    int vertical = 0;   // 0 upper, 1 centre, 2 lower
+    std::vector<std::string> lines{};
 };
 
 // The lines of a text that no line of the box wraps: one per line break.
@@ -48,104 +52,69 @@ std::vector<std::string> build(const LinesCase& c)
     return out;
 }
 
-constexpr std::array<std::int32_t, 5> kStart{1, 1, 1, 2, 0};
-
 TEST(OvertextLines, MessagesGiveTheExactLines)
 {
     const std::u16string thirteen = u"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13";
     const std::u16string thirty(30, u'X');
     const std::vector<LinesCase> cases = {
-        {"hello at the start choices", u"HELLO", kStart, false, 0, 0, {"007710\r", "1101HELLO\r", "21\r"}},
-        {"two lines, italic yellow on red, double, flashing, centred",
-         u"AB\nWXYZ",
-         {2, 2, 4, 3, 0},
-         true,
-         1,
-         1,
-         {"016421\r", "160EAB\r", "170EWXYZ\r", "21\r"}},
-        {"underlined italic, blue text, green frame, dotted",
-         u"x",
-         {4, 7, 6, 4, 0},
-         false,
-         0,
-         0,
-         {"031230\r", "1101x\r", "21\r"}},
-        {"thirteen lines sit at row 1 when lower",
-         thirteen,
-         kStart,
-         false,
-         0,
-         2,
-         {"007710\r", "11011\r", "12012\r", "13013\r", "14014\r", "15015\r", "16016\r", "17017\r", "18018\r", "19019\r",
-          "1A0110\r", "1B0111\r", "1C0112\r", "1D0113\r", "21\r"}},
-        {"thirteen lines centred still row 1",
-         thirteen.substr(0, 1) + u"\n2\n3\n4\n5\n6\n7\n8\n9\nA\nB\nC\nD",
-         kStart,
-         false,
-         0,
-         1,
-         {"007710\r", "11011\r", "12012\r", "13013\r", "14014\r", "15015\r", "16016\r", "17017\r", "18018\r", "19019\r",
-          "1A01A\r", "1B01B\r", "1C01C\r", "1D01D\r", "21\r"}},
-        {"thirty characters right-aligned start at column 1",
-         thirty,
-         kStart,
-         false,
-         2,
-         0,
-         {"007710\r", "1101" + std::string(30, 'X') + "\r", "21\r"}},
-        {"five characters centred: column 13, row 7",
-         u"ABCDE",
-         kStart,
-         false,
-         1,
-         1,
-         {"007710\r", "170DABCDE\r", "21\r"}},
-        {"column 16 is two digits (empty lines centred)",
-         u"\n",
-         kStart,
-         false,
-         1,
-         1,
-         {"007710\r", "1610\r", "1710\r", "21\r"}},
-        {"column 15 written 0F", u"AB", kStart, false, 1, 0, {"007710\r", "110FAB\r", "21\r"}},
-        {"column 10 written 0A (right, 21 characters)",
-         std::u16string(21, u'b'),
-         kStart,
-         false,
-         2,
-         0,
-         {"007710\r", "110A" + std::string(21, 'b') + "\r", "21\r"}},
-        {"trailing line break gives an empty text line",
-         u"HI\n",
-         kStart,
-         false,
-         0,
-         0,
-         {"007710\r", "1101HI\r", "1201\r", "21\r"}},
-        {"only line breaks right-aligned: column 31 as 1F",
-         u"\n",
-         kStart,
-         false,
-         2,
-         0,
-         {"007710\r", "111F\r", "121F\r", "21\r"}},
-        {"a shown line longer than the grid is read as its first 30 characters",
-         std::u16string(30, u'w') + u"   ",
-         kStart,
-         false,
-         2,
-         0,
-         {"007710\r", "1101" + std::string(30, 'w') + "\r", "21\r"}},
-        {"all printable marks go as they are",
-         u"!\"#$%&()+,-./:;<=>?@[]",
-         kStart,
-         false,
-         0,
-         0,
-         {"007710\r", "1101!\"#$%&()+,-./:;<=>?@[]\r", "21\r"}},
+        {.what = "hello at the start choices", .text = u"HELLO", .lines = {"007710\r", "1101HELLO\r", "21\r"}},
+        {.what = "two lines, italic yellow on red, double, flashing, centred",
+         .text = u"AB\nWXYZ",
+         .items = {2, 2, 4, 3, 0},
+         .flashing = true,
+         .horizontal = 1,
+         .vertical = 1,
+         .lines = {"016421\r", "160EAB\r", "170EWXYZ\r", "21\r"}},
+        {.what = "underlined italic, blue text, green frame, dotted",
+         .text = u"x",
+         .items = {4, 7, 6, 4, 0},
+         .lines = {"031230\r", "1101x\r", "21\r"}},
+        {.what = "thirteen lines sit at row 1 when lower",
+         .text = thirteen,
+         .vertical = 2,
+         .lines = {"007710\r", "11011\r", "12012\r", "13013\r", "14014\r", "15015\r", "16016\r", "17017\r", "18018\r",
+                   "19019\r", "1A0110\r", "1B0111\r", "1C0112\r", "1D0113\r", "21\r"}},
+        {.what = "thirteen lines centred still row 1",
+         .text = thirteen.substr(0, 1) + u"\n2\n3\n4\n5\n6\n7\n8\n9\nA\nB\nC\nD",
+         .vertical = 1,
+         .lines = {"007710\r", "11011\r", "12012\r", "13013\r", "14014\r", "15015\r", "16016\r", "17017\r", "18018\r",
+                   "19019\r", "1A01A\r", "1B01B\r", "1C01C\r", "1D01D\r", "21\r"}},
+        {.what = "thirty characters right-aligned start at column 1",
+         .text = thirty,
+         .horizontal = 2,
+         .lines = {"007710\r", "1101" + std::string(30, 'X') + "\r", "21\r"}},
+        {.what = "five characters centred: column 13, row 7",
+         .text = u"ABCDE",
+         .horizontal = 1,
+         .vertical = 1,
+         .lines = {"007710\r", "170DABCDE\r", "21\r"}},
+        {.what = "column 16 is two digits (empty lines centred)",
+         .text = u"\n",
+         .horizontal = 1,
+         .vertical = 1,
+         .lines = {"007710\r", "1610\r", "1710\r", "21\r"}},
+        {.what = "column 15 written 0F", .text = u"AB", .horizontal = 1, .lines = {"007710\r", "110FAB\r", "21\r"}},
+        {.what = "column 10 written 0A (right, 21 characters)",
+         .text = std::u16string(21, u'b'),
+         .horizontal = 2,
+         .lines = {"007710\r", "110A" + std::string(21, 'b') + "\r", "21\r"}},
+        {.what = "trailing line break gives an empty text line",
+         .text = u"HI\n",
+         .lines = {"007710\r", "1101HI\r", "1201\r", "21\r"}},
+        {.what = "only line breaks right-aligned: column 31 as 1F",
+         .text = u"\n",
+         .horizontal = 2,
+         .lines = {"007710\r", "111F\r", "121F\r", "21\r"}},
+        {.what = "a shown line longer than the grid is read as its first 30 characters",
+         .text = std::u16string(30, u'w') + u"   ",
+         .horizontal = 2,
+         .lines = {"007710\r", "1101" + std::string(30, 'w') + "\r", "21\r"}},
+        {.what = "all printable marks go as they are",
+         .text = u"!\"#$%&()+,-./:;<=>?@[]",
+         .lines = {"007710\r", "1101!\"#$%&()+,-./:;<=>?@[]\r", "21\r"}},
     };
     for (const LinesCase& c : cases)
-        EXPECT_EQ(build(c), c.expected) << c.name;
+        EXPECT_EQ(build(c), c.lines) << c.what;
 }
 
 TEST(OvertextLines, LineLengthsAndFieldsStayWithinTheLibrarysSlots)

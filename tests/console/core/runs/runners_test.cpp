@@ -310,14 +310,18 @@ TEST_F(Runners, LampWarningReportedByTheFirstQueryThatSeesIt)
     EXPECT_TRUE(reported().empty());
 }
 
+// A power query that got no answer, and the ping that decides what it means.
+// A field a case leaves out is the plain case's: pinging on, the device
+// silent, its power on before, and the query marked failed in red with
+// nothing reported.
 struct PingCase {
-    const char* name;
-    int settingMode;
-    bool answers;
-    int prevPower;
-    int expectPower;
-    std::int32_t expectColour;
-    std::vector<std::string> expectLines;
+    const char* name = "";
+    int settingMode = 0; // 1: no ping
+    bool answersPing = false;
+    int powerBefore = 1;
+    int power = ST_FAILED;
+    std::int32_t colour = vanta::kRed;
+    std::vector<std::string> reported{};
 };
 
 void PrintTo(const PingCase& c, std::ostream* os)
@@ -335,26 +339,30 @@ TEST_P(SendRecvError, PingDecidesTheState)
     o.power = ST_SENDRECV_ERROR;
     setFleet({o});
     vanta::state().FirstReload = false;
-    vanta::state().ProjInfoTbl[0].cur.power = static_cast<std::int16_t>(c.prevPower);
-    if (c.answers)
+    vanta::state().ProjInfoTbl[0].cur.power = static_cast<std::int16_t>(c.powerBefore);
+    if (c.answersPing)
         answersPing.insert("127.0.0.2");
     vanta::ReloadPower(CMD_POWER_STATUS);
-    EXPECT_EQ(cur(0).power, c.expectPower);
-    EXPECT_EQ(cur(0).lineColor, c.expectColour);
-    EXPECT_EQ(reported(), c.expectLines);
+    EXPECT_EQ(cur(0).power, c.power);
+    EXPECT_EQ(cur(0).lineColor, c.colour);
+    EXPECT_EQ(reported(), c.reported);
     EXPECT_EQ(pinged.size(), c.settingMode == 1 ? 0u : 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SendRecvError,
     ::testing::Values(
-        PingCase{"AnswersAfterFailed", 0, true, ST_FAILED, ST_FAILED, vanta::kRed, {}},
-        PingCase{
-            "AnswersFirstTime", 0, true, 1, ST_FAILED, vanta::kRed, {"P1 :: [Power Status] Please check Lumerix."}},
-        PingCase{"Silent", 0, false, 1, ST_NO_ANSWER, vanta::kWhite, {"P1 :: Cannot make connection to socket."}},
-        PingCase{"SilentAgain", 0, false, ST_NO_ANSWER, ST_NO_ANSWER, vanta::kWhite, {}},
-        PingCase{"NoPingMode", 1, false, 1, ST_FAILED, vanta::kRed, {"P1 :: Cannot make connection to socket."}},
-        PingCase{"NoPingModeAgain", 1, true, ST_FAILED, ST_FAILED, vanta::kRed, {}}),
+        PingCase{.name = "AnswersAfterFailed", .answersPing = true, .powerBefore = ST_FAILED},
+        PingCase{.name = "AnswersFirstTime",
+                 .answersPing = true,
+                 .reported = {"P1 :: [Power Status] Please check Lumerix."}},
+        PingCase{.name = "Silent",
+                 .power = ST_NO_ANSWER,
+                 .colour = vanta::kWhite,
+                 .reported = {"P1 :: Cannot make connection to socket."}},
+        PingCase{.name = "SilentAgain", .powerBefore = ST_NO_ANSWER, .power = ST_NO_ANSWER, .colour = vanta::kWhite},
+        PingCase{.name = "NoPingMode", .settingMode = 1, .reported = {"P1 :: Cannot make connection to socket."}},
+        PingCase{.name = "NoPingModeAgain", .settingMode = 1, .answersPing = true, .powerBefore = ST_FAILED}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Runners, CommandStoresWhatItSetAndClearsOtherFailureMarks)
