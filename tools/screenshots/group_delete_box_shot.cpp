@@ -20,7 +20,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -39,13 +38,11 @@ void writeProjectors(int count)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 4) {
-        std::cerr << "usage: group_delete_box_shot LANG toolong|notwritten OUT.png\n";
+    int lang = 0;
+    std::string which;
+    std::string out;
+    if (!shot::readArgs(argc, argv, "group_delete_box_shot", "toolong|notwritten", lang, which, out))
         return 2;
-    }
-    const int lang = std::atoi(argv[1]);
-    const std::string which = argv[2];
-    const std::string out = std::filesystem::absolute(argv[3]).string();
     shot::ScratchDir scratch;
     if (!scratch.ok())
         return 1;

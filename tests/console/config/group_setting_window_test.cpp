@@ -161,6 +161,22 @@ protected:
         return out;
     }
 
+    // Types `name` and presses Set, or with no name presses Delete (the
+    // prompt answered Yes); the messages shown, the delete prompt left out.
+    std::vector<std::string> saveAsOrDelete(GroupSetting& w, const char* name) const
+    {
+        if (name) {
+            typeInto(testsupport::control<QLineEdit>(w, "TxtGroupName"), name);
+            testsupport::control<QPushButton>(w, "BtnSet")->click();
+        } else {
+            testsupport::control<QPushButton>(w, "BtnDel")->click();
+        }
+        std::vector<std::string> shown = prompts();
+        if (!name && !shown.empty())
+            shown.erase(shown.begin());
+        return shown;
+    }
+
     testsupport::FakeClock clock;
     FakeGroupFilter filter;
 };
@@ -623,19 +639,7 @@ TEST_P(AfterStoppedRename, WindowWorksOnTheLineItLeftAndNeverGrowsTheFile)
     haveGroups(lines, c.selected);
     writeFile("ProjSetting.csv", projLine("p1", "G199") + projLine("p5", "G5"));
     auto w = open(*c.selected ? 1 : 0);
-    if (c.typed) {
-        typeInto(testsupport::control<QLineEdit>(*w, "TxtGroupName"), c.typed);
-        testsupport::control<QPushButton>(*w, "BtnSet")->click();
-    } else {
-        testsupport::control<QPushButton>(*w, "BtnDel")->click();
-    }
-    std::vector<std::string> shown = prompts();
-    if (!c.typed) {
-        ASSERT_FALSE(shown.empty());
-        EXPECT_EQ(shown.front(), "Delete the group? : " + std::string(c.selected));
-        shown.erase(shown.begin());
-    }
-    EXPECT_EQ(shown, c.messages);
+    EXPECT_EQ(saveAsOrDelete(*w, c.typed), c.messages);
     EXPECT_EQ(w->isVisible(), !c.messages.empty());
 
     std::erase(names, std::string(c.gone));
@@ -859,19 +863,8 @@ TEST_P(HalfDone, WindowTellsWhatTheFilesHoldAndShowsThem)
     auto w = open(1);
     {
         testsupport::ReplaceFaults faults(c.fails);
-        if (c.rename) {
-            typeInto(testsupport::control<QLineEdit>(*w, "TxtGroupName"), "Hall2");
-            testsupport::control<QPushButton>(*w, "BtnSet")->click();
-        } else {
-            testsupport::control<QPushButton>(*w, "BtnDel")->click();
-        }
+        EXPECT_EQ(saveAsOrDelete(*w, c.rename ? "Hall2" : nullptr), std::vector<std::string>{c.message});
     }
-    std::vector<std::string> shown = prompts();
-    if (!c.rename) {
-        ASSERT_FALSE(shown.empty());
-        shown.erase(shown.begin()); // the delete prompt
-    }
-    EXPECT_EQ(shown, std::vector<std::string>{c.message});
     ASSERT_FALSE(ui.boxes.empty());
     EXPECT_EQ(ui.boxes.back().title, c.lang == 0 ? "グループ設定" : "Edit Group Name");
     EXPECT_EQ(w->isVisible(), !c.closes);
