@@ -24,6 +24,17 @@ const GroupTexts kGroupJapanese{
     .tooManyGroups = "グループ登録数が上限を超えました",
     .deleteMissing = "削除するグループ名が登録されていません",
     .deleteQuestion = "グループ情報を削除しますか？",
+    .renameStuckInOld = "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv には「{old}」と"
+                        "「{new}」の両方があり、./ProjSetting.csv のプロジェクターは「{old}」のままです。",
+    .renameStuckInNew = "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv には「{old}」と"
+                        "「{new}」の両方があり、./ProjSetting.csv のプロジェクターはすでに「{new}」に移っています。",
+    .deletedProjFileTooLong =
+        "グループ「{old}」を削除しましたが、./ProjSetting.csv が 200 行を超えているため、このグループのプロジェクターは"
+        "「{old}」のままです。次回の起動時にグループから外し、元のファイルを ./ProjSetting.csv.bak に退避します。",
+    .deletedProjFileFailed =
+        "グループ「{old}」を削除しましたが、./ProjSetting.csv に書き込めなかったため、このグループのプロジェクターは"
+        "「{old}」のままです。次回の起動時、ファイルに書き込めればグループから外し、元のファイルを "
+        "./ProjSetting.csv.bak に退避します。",
 };
 
 const GroupTexts kGroupEnglish{
@@ -46,6 +57,20 @@ const GroupTexts kGroupEnglish{
     .tooManyGroups = "The number of registered group goes beyond the upper limit.",
     .deleteMissing = "No group name is registered and unable to delete.",
     .deleteQuestion = "Delete the group?",
+    .renameStuckInOld = "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv "
+                        "holds both \"{old}\" and \"{new}\", and the group's projectors in ./ProjSetting.csv are "
+                        "still in \"{old}\".",
+    .renameStuckInNew = "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv "
+                        "holds both \"{old}\" and \"{new}\", and the group's projectors in ./ProjSetting.csv are "
+                        "already in \"{new}\".",
+    .deletedProjFileTooLong =
+        "The group \"{old}\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file holds more "
+        "than 200 lines. The next start takes them out of the group and keeps the file as it was in "
+        "./ProjSetting.csv.bak.",
+    .deletedProjFileFailed =
+        "The group \"{old}\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file could not be "
+        "written. The next start takes them out of the group, once the file can be written, and keeps the file as "
+        "it was in ./ProjSetting.csv.bak.",
 };
 
 } // namespace

@@ -32,6 +32,12 @@ struct GroupTexts {
     std::string_view tooManyGroups;
     std::string_view deleteMissing;
     std::string_view deleteQuestion; // followed by " : " and the name
+    // What the files hold after a change that got into one of them only;
+    // "{old}" stands for the group's name, "{new}" for the name a rename gave.
+    std::string_view renameStuckInOld;
+    std::string_view renameStuckInNew;
+    std::string_view deletedProjFileTooLong;
+    std::string_view deletedProjFileFailed;
 };
 
 const GroupTexts& groupTexts(int langKind);

@@ -7,7 +7,6 @@
 #include "console/core/colours.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
-#include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
@@ -32,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace vanta {
 namespace {
@@ -600,7 +600,12 @@ bool GroupSetting::checkInput(bool editMode)
         return false;
     }
     if (!editMode || name != oldGroupName_) {
-        if (ChkCsvDuplicate(filefields::kScheGroupName, name, kMaxGroups, kScheSettingKind.path)) {
+        // A file that cannot be read says so and is no duplicate: the write
+        // that follows fails on it.
+        const std::optional<bool> taken = groupNameTaken(name);
+        if (!taken)
+            showErrorSettings();
+        if (taken.value_or(false)) {
             showBox(&GroupTexts::nameDuplicate, kTitleSettings);
             if (editMode)
                 TxtGroupName->setText(qs(oldGroupName_));
@@ -678,14 +683,15 @@ bool GroupSetting::deleteGroup()
     const GroupFilesResult result = DeleteGroupSetting(state().GroupScheTbl, old);
     switch (result) {
     case GroupFilesResult::Done:
-    case GroupFilesResult::GroupGoneProjectorsStay:
-        // The group is gone from ScheSetting.csv either way.
+    case GroupFilesResult::DeletedProjFileTooLong:
+    case GroupFilesResult::DeletedProjFileFailed:
+        // The group is gone from ScheSetting.csv; the operator learns why
+        // its projectors may still name it.
         UpdateGroupCombo(2);
         groupFilter_.selectGroupFilter(0);
-        if (result == GroupFilesResult::Done)
-            return true;
-        changeLeftHalfDone(result, old, "");
-        return false;
+        if (result != GroupFilesResult::Done)
+            showMessageBox(groupFilesLeftText(result, old, "", settings().LangKind), kMbOk, MsgTitle);
+        return true;
     case GroupFilesResult::NotRegistered: showBox(&GroupTexts::deleteMissing, MsgTitle); return false;
     default: showWindowError(MsgTitle); return false;
     }

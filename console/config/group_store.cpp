@@ -1,5 +1,6 @@
 #include "console/config/group_store.h"
 
+#include "console/config/group_setting_texts.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
 #include "console/core/files/proj_file.h"
@@ -65,9 +66,11 @@ int StoreGroupSche(GroupScheTable& table, const std::string& oldName, const std:
                    const WeekScheEdit& week, const platform::WallTime& now)
 {
     int slot = -1;
-    for (int i = 0; i < kMaxGroups; ++i) {
+    // Slot 200 holds a group only behind a rename that stopped between its
+    // files; it may be saved, but a new group never goes there.
+    for (int i = 0; i < kTableRows; ++i) {
         const std::string& name = table[static_cast<std::size_t>(i)].Name;
-        if ((!oldName.empty() && name == oldName) || name.empty()) {
+        if ((!oldName.empty() && name == oldName) || (name.empty() && i < kMaxGroups)) {
             slot = i;
             break;
         }
@@ -111,18 +114,16 @@ void ShiftGroupSche(GroupScheTable& table, int i)
 
 void RemoveGroupSche(GroupScheTable& table, const std::string& name)
 {
-    bool found = false;
-    for (int i = 0; i < kMaxGroups; ++i) {
-        if (found) {
-            ShiftGroupSche(table, i);
-            if (table[static_cast<std::size_t>(i) + 1].Name.empty())
-                break;
-        }
-        if (table[static_cast<std::size_t>(i)].Name == name) {
-            ShiftGroupSche(table, i);
-            found = true;
-        }
-    }
+    int i = 0;
+    while (i < kTableRows && table[static_cast<std::size_t>(i)].Name != name)
+        ++i;
+    if (name.empty() || i == kTableRows)
+        return;
+    for (; i < kTableRows - 1 && !table[static_cast<std::size_t>(i)].Name.empty(); ++i)
+        ShiftGroupSche(table, i);
+    // Slot 200, when a group stood there, has moved up and comes free.
+    if (i == kTableRows - 1)
+        table[static_cast<std::size_t>(i)] = GroupScheInfo{};
 }
 
 std::optional<WeekScheEdit> LoadGroupSche(const GroupScheTable& table, const std::string& name)
@@ -160,7 +161,7 @@ std::string groupOf(const std::string& scheLine)
 bool dropGroupLines(const std::string& name, int maxLines)
 {
     const DataFileResult result =
-        rewriteDataLines(kScheSettingKind.withMaxLines(maxLines), [&](std::vector<std::string>& lines) {
+        rewriteDataLines(kScheChangeKind.withMaxLines(maxLines), [&](std::vector<std::string>& lines) {
             std::erase_if(lines, [&](const std::string& line) { return groupOf(line) == name; });
         });
     return result.ok();
@@ -200,7 +201,7 @@ GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string&
     bool found = false;
     bool lacking = false;
     std::size_t written = 0;
-    const DataFileResult added = rewriteDataLines(kScheSettingKind, [&](std::vector<std::string>& lines) {
+    const DataFileResult added = rewriteDataLines(kScheChangeKind, [&](std::vector<std::string>& lines) {
         std::vector<std::string> out;
         for (const std::string& line : lines) {
             out.push_back(line);
@@ -222,8 +223,8 @@ GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string&
         return GroupFilesResult::NotRegistered;
     if (!added.ok())
         return GroupFilesResult::Unchanged;
-    // A file of 200 groups holds one more until the old line goes.
-    const int limit = std::max(kMaxDataLines, static_cast<int>(written));
+    // The file holds one line more until the old line goes.
+    const int limit = std::max(kScheChangeKind.maxLines, static_cast<int>(written));
     const auto undoAdd = [&] {
         return dropGroupLines(newName, limit) ? GroupFilesResult::Unchanged
                                               : GroupFilesResult::BothGroupsProjectorsInOld;
@@ -246,32 +247,35 @@ GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string&
 
 GroupFilesResult deleteGroupFiles(const std::string& name)
 {
-    // 1. The group goes; its lines are kept with their places for the undo.
-    std::vector<std::pair<std::size_t, std::string>> dropped;
-    const DataFileResult gone = rewriteDataLines(kScheSettingKind, [&](std::vector<std::string>& lines) {
-        std::vector<std::string> out;
-        for (std::size_t n = 0; n < lines.size(); ++n) {
-            if (groupOf(lines[n]) == name)
-                dropped.emplace_back(n, lines[n]);
-            else
-                out.push_back(lines[n]);
-        }
-        lines = std::move(out);
-    });
+    // 1. The group goes.
+    const DataFileResult gone = deleteScheSetting(name);
     if (!gone.ok())
         return GroupFilesResult::Unchanged;
-    if (dropped.empty())
+    if (gone.rows.empty())
         return GroupFilesResult::NotRegistered;
 
-    // 2. The projectors leave it. Should this fail for good, they still name
-    // a group that is gone, which the next start clears, keeping a copy.
-    if (movedOrNone(RewriteProjGroup(name, "")))
+    // 2. The projectors leave it. Should they not, the delete stands: they
+    // name a group that is gone until the next start takes the name from
+    // them, keeping the file as it was. Putting the group back instead would
+    // leave the operator a group that cannot be deleted while ProjSetting.csv
+    // stays as it is.
+    const DataFileResult left = RewriteProjGroup(name, "");
+    if (movedOrNone(left))
         return GroupFilesResult::Done;
-    const DataFileResult back = rewriteDataLines(kScheSettingKind, [&](std::vector<std::string>& lines) {
-        for (const auto& [n, line] : dropped)
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(std::min(n, lines.size())), line);
+    return left.status == DataFileStatus::TooLong ? GroupFilesResult::DeletedProjFileTooLong
+                                                  : GroupFilesResult::DeletedProjFileFailed;
+}
+
+std::optional<bool> groupNameTaken(const std::string& name)
+{
+    const DataFileResult found = findDataLines(kScheChangeKind, [&](const std::vector<std::string>& fields) {
+        return fields.at(filefields::kScheGroupName) == name;
     });
-    return back.ok() ? GroupFilesResult::Unchanged : GroupFilesResult::GroupGoneProjectorsStay;
+    switch (found.status) {
+    case DataFileStatus::Done: return !found.rows.empty();
+    case DataFileStatus::Failed: return std::nullopt;
+    default: return false;
+    }
 }
 
 // ---- The group window's add, save and delete ------------------------------------
@@ -334,42 +338,45 @@ GroupFilesResult SaveGroupSetting(GroupScheTable& table, const std::string& oldN
 GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& name)
 {
     const GroupFilesResult result = deleteGroupFiles(name);
-    // The group is gone from ScheSetting.csv either way.
-    if (result == GroupFilesResult::Done || result == GroupFilesResult::GroupGoneProjectorsStay)
-        RemoveGroupSche(table, name);
+    // The group is gone from ScheSetting.csv, whether or not its projectors
+    // could leave it.
+    switch (result) {
+    case GroupFilesResult::Done:
+    case GroupFilesResult::DeletedProjFileTooLong:
+    case GroupFilesResult::DeletedProjFileFailed: RemoveGroupSche(table, name); break;
+    default: break;
+    }
     return result;
 }
 
 std::string groupFilesLeftText(GroupFilesResult result, const std::string& oldName, const std::string& newName,
                                int langKind)
 {
-    const bool jp = langKind == 0;
-    const std::string oldJp = "「" + oldName + "」";
-    const std::string newJp = "「" + newName + "」";
-    const std::string oldEn = "\"" + oldName + "\"";
-    const std::string newEn = "\"" + newName + "\"";
+    const GroupTexts& texts = groupTexts(langKind);
+    std::string_view text;
     switch (result) {
-    case GroupFilesResult::BothGroupsProjectorsInOld:
-    case GroupFilesResult::BothGroupsProjectorsInNew: {
-        const bool inOld = result == GroupFilesResult::BothGroupsProjectorsInOld;
-        if (jp)
-            return "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv には" + oldJp + "と" +
-                   newJp + "の両方があり、./ProjSetting.csv のプロジェクターは" +
-                   (inOld ? oldJp + "のままです。" : "すでに" + newJp + "に移っています。");
-        return "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv holds "
-               "both " +
-               oldEn + " and " + newEn + ", and the group's projectors in ./ProjSetting.csv are " +
-               (inOld ? "still in " + oldEn : "already in " + newEn) + ".";
-    }
-    case GroupFilesResult::GroupGoneProjectorsStay:
-        if (jp)
-            return "グループを削除できず、元に戻すこともできませんでした。./ScheSetting.csv には" + oldJp +
-                   "がもうありませんが、./ProjSetting.csv のプロジェクターは" + oldJp + "のままです。";
-        return "The group could not be deleted, and the change could not be undone: ./ScheSetting.csv no longer "
-               "holds " +
-               oldEn + ", but the group's projectors in ./ProjSetting.csv are still in " + oldEn + ".";
+    case GroupFilesResult::BothGroupsProjectorsInOld: text = texts.renameStuckInOld; break;
+    case GroupFilesResult::BothGroupsProjectorsInNew: text = texts.renameStuckInNew; break;
+    case GroupFilesResult::DeletedProjFileTooLong: text = texts.deletedProjFileTooLong; break;
+    case GroupFilesResult::DeletedProjFileFailed: text = texts.deletedProjFileFailed; break;
     default: return {};
     }
+    // One pass: a name that holds "{new}" stays as it is.
+    constexpr std::string_view kOld = "{old}";
+    constexpr std::string_view kNew = "{new}";
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.substr(i, kOld.size()) == kOld) {
+            out += oldName;
+            i += kOld.size();
+        } else if (text.substr(i, kNew.size()) == kNew) {
+            out += newName;
+            i += kNew.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
 }
 
 } // namespace vanta

@@ -8,7 +8,8 @@
 //
 // Groups occupy slots 0 upwards without gaps, in the order of ScheSetting.csv;
 // the first slot with an empty name ends the list. At most 200 groups (slots
-// 0 to 199); slot 200 stays empty and is the end marker a removal copies down.
+// 0 to 199); slot 200 stays empty, except while ScheSetting.csv holds the
+// 201st line a rename at 200 groups leaves when it stops between its files.
 #pragma once
 
 #include "console/core/console_state.h"
@@ -24,11 +25,12 @@ namespace vanta {
 using GroupScheTable = std::array<GroupScheInfo, kTableRows>;
 
 // Writes the edited group into the table, taken at the wall-clock reading
-// `now`: the slot of `oldName` (empty for a new group), or else the first free
-// slot, gets `newName` and the week's times and flags. Today's pending flags
-// say whether a time may still fire today: a disabled time stays pending, an
-// enabled one is pending when it is not earlier than now (saved in its own
-// minute or before it); the other weekdays are pending. The slot, or -1 when
+// `now`: the slot of `oldName` (empty for a new group; slot 200 included), or
+// else the first free slot of 0 to 199, gets `newName` and the week's times
+// and flags. Today's pending flags say whether a time may still fire today: a
+// disabled time stays pending, an enabled one is pending when it is not
+// earlier than now (saved in its own minute or before it); the other weekdays
+// are pending. The slot, or -1 when
 // all 200 slots are taken.
 int StoreGroupSche(GroupScheTable& table, const std::string& oldName, const std::string& newName,
                    const WeekScheEdit& week, const platform::WallTime& now);
@@ -41,8 +43,8 @@ int StoreGroupSche(GroupScheTable& table, const std::string& oldName, const std:
 int insertGroupSche(GroupScheTable& table, const std::string& after, const std::string& name, const WeekScheEdit& week,
                     const platform::WallTime& now);
 
-// Takes group `name` out of the table; the groups after it move up one slot
-// and keep their order and pending flags.
+// Takes group `name` out of the table; the groups after it, slot 200's
+// among them, move up one slot and keep their order and pending flags.
 void RemoveGroupSche(GroupScheTable& table, const std::string& name);
 
 // Copies slot i + 1 into slot i (name, times, flags, pending flags); nothing
@@ -68,10 +70,17 @@ std::optional<WeekScheEdit> LoadGroupSche(const GroupScheTable& table, const std
 //   delete  1. the group's line goes
 //           2. the projectors leave the group
 //
-// A failed write is undone, latest first. Every write is the safe replacement
-// of data_file_rewrite.h, which leaves its file exactly as it was when it
-// fails, so the result says what each file holds, also when an undo failed
-// too. Nothing here shows a message.
+// A failed write of a rename is undone, latest first. A delete stands once
+// the group's line is gone: projectors that could not leave it keep a name
+// no group has until the next start takes it from them, keeping the file as
+// it was beside it. Every write is the safe replacement of data_file_rewrite.h,
+// which leaves its file exactly as it was when it fails, so the result says
+// what each file holds, also when an undo failed too.
+//
+// ScheSetting.csv is read with the one line more (kScheChangeKind) that a
+// rename at 200 groups holds between its first and its last write, so a
+// rename that stopped there leaves a file the next change can still work on.
+// Nothing here shows a message.
 
 enum class GroupFilesResult {
     Done,          // both files hold the change
@@ -81,13 +90,15 @@ enum class GroupFilesResult {
     NotRegistered, // ScheSetting.csv has no such group; ProjSetting.csv is
                    // untouched. A delete wrote ScheSetting.csv again with the
                    // same lines, a rename wrote nothing
-    // A write failed and so did its undo:
+    // A rename's write failed and so did its undo:
     BothGroupsProjectorsInOld, // ScheSetting.csv holds the old and the new group;
                                // the projectors are still in the old one
     BothGroupsProjectorsInNew, // ScheSetting.csv holds both groups; the
                                // projectors are in the new one
-    GroupGoneProjectorsStay,   // delete: ScheSetting.csv no longer holds the
-                               // group; its projectors still name it
+    // A delete whose group is gone from ScheSetting.csv, while its projectors
+    // still name it, because ProjSetting.csv
+    DeletedProjFileTooLong, // holds more than 200 lines
+    DeletedProjFileFailed,  // could not be written (or read)
 };
 
 // Renames group `oldName` to `newName`, whose line (makeScheLine) is
@@ -98,6 +109,12 @@ GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string&
 // Deletes group `name` from ScheSetting.csv and takes its projectors out of
 // it. A missing ProjSetting.csv has no projectors to take out.
 GroupFilesResult deleteGroupFiles(const std::string& name);
+
+// True when ScheSetting.csv holds group `name` among the lines a save, a
+// delete or a rename reads (kScheChangeKind); a longer file is not taken for
+// a duplicate, the change itself refuses it. False when the file is missing,
+// nullopt when it cannot be read or a line has no name.
+std::optional<bool> groupNameTaken(const std::string& name);
 
 // ---- The group window's add, save and delete ------------------------------------
 //
@@ -123,11 +140,13 @@ GroupFilesResult SaveGroupSetting(GroupScheTable& table, const std::string& oldN
                                   const WeekScheEdit& week, const platform::WallTime& now);
 
 // Deletes group `name` (deleteGroupFiles, whose results it gives); the table
-// loses it once ScheSetting.csv has (Done, GroupGoneProjectorsStay).
+// loses it once ScheSetting.csv has (Done, DeletedProjFileTooLong,
+// DeletedProjFileFailed).
 GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& name);
 
-// The message telling the operator what the files hold after a failed undo
-// (the last three results), in the language `langKind`; empty for the others.
+// The message telling the operator what the files hold after a change that
+// got into one file only (the last four results), in the language
+// `langKind`; empty for the others. `newName` is the name a rename gave.
 std::string groupFilesLeftText(GroupFilesResult result, const std::string& oldName, const std::string& newName,
                                int langKind);
 

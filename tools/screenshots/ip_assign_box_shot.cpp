@@ -15,7 +15,6 @@
 
 #include <QApplication>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -42,13 +41,11 @@ int g_lookups = 0;
 
 int main(int argc, char* argv[])
 {
-    if (argc != 4) {
-        std::cerr << "usage: ip_assign_box_shot LANG elsewhere|registered OUT.png\n";
+    int lang = 0;
+    std::string which;
+    std::string out;
+    if (!shot::readArgs(argc, argv, "ip_assign_box_shot", "elsewhere|registered", lang, which, out))
         return 2;
-    }
-    const int lang = std::atoi(argv[1]);
-    const std::string which = argv[2];
-    const std::string out = std::filesystem::absolute(argv[3]).string();
     shot::ScratchDir scratch;
     if (!scratch.ok())
         return 1;

@@ -29,6 +29,21 @@ inline bool readArgs(int argc, char* argv[], const char* program, int& lang, std
     return true;
 }
 
+// The same for a program that shows one of several boxes: LANG, the box
+// (one of `boxes`, "a|b") and the picture's absolute path.
+inline bool readArgs(int argc, char* argv[], const char* program, const char* boxes, int& lang, std::string& box,
+                     std::string& out)
+{
+    if (argc != 4) {
+        std::cerr << "usage: " << program << " LANG " << boxes << " OUT.png\n";
+        return false;
+    }
+    lang = std::atoi(argv[1]);
+    box = argv[2];
+    out = std::filesystem::absolute(argv[3]).string();
+    return true;
+}
+
 // A fresh working directory for the run, removed at the end.
 class ScratchDir {
 public:

@@ -27,9 +27,13 @@
 
 namespace vanta {
 
-// ScheSetting.csv as the group window and the two-file group changes read
-// and write it: 200 lines, a 201st refuses the change.
+// ScheSetting.csv as the group window adds to it: 200 lines.
 inline constexpr DataFileKind kScheSettingKind{.path = kScheSettingFile};
+// ScheSetting.csv as a save, a delete and a rename read and write it: a
+// rename at 200 groups that stopped between its two files leaves both names,
+// 201 lines, and these changes are how the operator comes back from that.
+// A 202nd line refuses the change.
+inline constexpr DataFileKind kScheChangeKind = kScheSettingKind.withMaxLines(kTableRows);
 // The start-up reading into GroupScheTbl (ReadScheSetting): one line per
 // slot, 201.
 inline constexpr DataFileKind kScheTableKind{.path = kScheSettingFile, .maxLines = kTableRows, .longerRefused = false};
@@ -75,11 +79,13 @@ std::string makeScheLine(const std::string& name, const std::string& fields);
 DataFileResult addScheSetting(const std::string& line);
 
 // Writes `line` in place of every line whose name field equals `oldName`;
-// every other line is copied as read. rows: the rows replaced.
+// every other line is copied as read (kScheChangeKind). rows: the rows
+// replaced.
 DataFileResult replaceScheSetting(const std::string& oldName, const std::string& line);
 
-// Leaves out every line whose name field equals `name`. rows: the rows left
-// out (none when the group was not in the file; the file is still written).
+// Leaves out every line whose name field equals `name` (kScheChangeKind).
+// rows: the rows left out (none when the group was not in the file; the file
+// is still written).
 DataFileResult deleteScheSetting(const std::string& name);
 
 } // namespace vanta

@@ -29,6 +29,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -158,6 +159,22 @@ protected:
         for (const auto& b : ui.boxes)
             out.push_back(b.prompt);
         return out;
+    }
+
+    // Types `name` and presses Set, or with no name presses Delete (the
+    // prompt answered Yes); the messages shown, the delete prompt left out.
+    std::vector<std::string> saveAsOrDelete(GroupSetting& w, const char* name) const
+    {
+        if (name) {
+            typeInto(testsupport::control<QLineEdit>(w, "TxtGroupName"), name);
+            testsupport::control<QPushButton>(w, "BtnSet")->click();
+        } else {
+            testsupport::control<QPushButton>(w, "BtnDel")->click();
+        }
+        std::vector<std::string> shown = prompts();
+        if (!name && !shown.empty())
+            shown.erase(shown.begin());
+        return shown;
     }
 
     testsupport::FakeClock clock;
@@ -589,6 +606,76 @@ TEST_F(GroupSettingTest, TwoHundredGroupsRefuseAnAddBeforeTheNameIsLookedAt)
     }
 }
 
+// A rename at 200 groups that stopped between its files left 201 lines, G0
+// to G199 and X, with its projectors in G199. After the restart the window
+// deletes either name, saves and renames another group, and refuses a name
+// the 201st line holds and an add, each with its own message.
+struct LongFileCase {
+    const char* name;
+    const char* selected;                   // edit mode on this group; "" add mode
+    const char* typed = nullptr;            // the name typed before Set; nullptr: Delete
+    std::vector<std::string> messages = {}; // after the delete prompt
+    const char* gone = "";                  // the group whose line goes
+    const char* g5 = "G5";                  // the name G5 holds afterwards
+};
+
+void PrintTo(const LongFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AfterStoppedRename : public GroupSettingTest, public ::testing::WithParamInterface<LongFileCase> {};
+
+TEST_P(AfterStoppedRename, WindowWorksOnTheLineItLeftAndNeverGrowsTheFile)
+{
+    const LongFileCase& c = GetParam();
+    std::vector<std::string> names;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 200; ++i)
+        names.push_back("G" + std::to_string(i));
+    names.push_back("X");
+    for (const std::string& n : names)
+        lines.push_back(scheLine(n));
+    haveGroups(lines, c.selected);
+    writeFile("ProjSetting.csv", projLine("p1", "G199") + projLine("p5", "G5"));
+    auto w = open(*c.selected ? 1 : 0);
+    EXPECT_EQ(saveAsOrDelete(*w, c.typed), c.messages);
+    EXPECT_EQ(w->isVisible(), !c.messages.empty());
+
+    std::erase(names, std::string(c.gone));
+    std::replace(names.begin(), names.end(), std::string("G5"), std::string(c.g5));
+    std::string expected;
+    for (const std::string& n : names)
+        expected += scheLine(n);
+    EXPECT_EQ(readFile("ScheSetting.csv"), expected);
+    EXPECT_LE(names.size(), 201u);
+    EXPECT_EQ(readFile("ProjSetting.csv"),
+              projLine("p1", std::string(c.gone) == "G199" ? "" : "G199") + projLine("p5", c.g5));
+    EXPECT_EQ(std::vector<std::string>(filter.items.begin() + 2, filter.items.end()), names);
+    std::vector<std::string> tableNames;
+    for (const GroupScheInfo& g : state().GroupScheTbl) {
+        if (!g.Name.empty())
+            tableNames.push_back(g.Name);
+    }
+    EXPECT_EQ(tableNames, names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoHundredGroups, AfterStoppedRename,
+    ::testing::Values(LongFileCase{.name = "DeleteTheNewName", .selected = "X", .gone = "X"},
+                      LongFileCase{.name = "DeleteTheOldName", .selected = "G199", .gone = "G199"},
+                      LongFileCase{.name = "SaveAnotherGroup", .selected = "G5", .typed = "G5"},
+                      LongFileCase{.name = "RenameAnotherGroup", .selected = "G5", .typed = "Y", .g5 = "Y"},
+                      LongFileCase{.name = "RenameToTheNameOfTheLastLine",
+                                   .selected = "G5",
+                                   .typed = "X",
+                                   .messages = {"Entered group name has already set."}},
+                      LongFileCase{.name = "Add",
+                                   .selected = "",
+                                   .typed = "New",
+                                   .messages = {"The number of registered group goes beyond the upper limit."}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 // ---- Files that cannot be written -----------------------------------------------------
 
 TEST_F(GroupSettingTest, RenameWhoseProjectorsCannotFollowChangesNothing)
@@ -608,14 +695,82 @@ TEST_F(GroupSettingTest, RenameWhoseProjectorsCannotFollowChangesNothing)
     EXPECT_EQ(readFile("ProjSetting.csv"), proj);
     EXPECT_EQ(state().GroupScheTbl[0].Name, "Lab");
     EXPECT_EQ(filter.items[2], "Lab");
+}
 
-    // The same for a delete.
-    ui.boxes.clear();
-    testsupport::control<QPushButton>(*w, "BtnDel")->click();
-    EXPECT_EQ(prompts(), (std::vector<std::string>{"Delete the group? : Lab", "Error"}));
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("Lab"));
-    EXPECT_EQ(filter.items.size(), 3u);
+// A delete whose projectors cannot leave the group (ProjSetting.csv too long
+// or not writable) still deletes it, and says which file keeps the name and
+// why; the next start takes the projectors out, keeping the file as it was.
+TEST_F(GroupSettingTest, DeleteWhoseProjectorsCannotFollowSaysWhyAndTheNextStartTakesThemOut)
+{
+    struct Case {
+        const char* name;
+        int lang;
+        int projectors; // lines of ProjSetting.csv, all in Hall
+        bool notWritable;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"TooLongEn", 1, 201, false,
+         "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file holds more "
+         "than 200 lines. The next start takes them out of the group and keeps the file as it was in "
+         "./ProjSetting.csv.bak."},
+        {"TooLongJp", 0, 201, false,
+         "グループ「Hall」を削除しましたが、./ProjSetting.csv が 200 行を超えているため、このグループのプロジェクターは"
+         "「Hall」のままです。次回の起動時にグループから外し、元のファイルを ./ProjSetting.csv.bak に退避します。"},
+        {"NotWritableEn", 1, 2, true,
+         "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file could not be "
+         "written. The next start takes them out of the group, once the file can be written, and keeps the file as "
+         "it was in ./ProjSetting.csv.bak."},
+        {"NotWritableJp", 0, 2, true,
+         "グループ「Hall」を削除しましたが、./ProjSetting.csv に書き込めなかったため、このグループのプロジェクターは"
+         "「Hall」のままです。次回の起動時、ファイルに書き込めればグループから外し、元のファイルを "
+         "./ProjSetting.csv.bak に退避します。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetConsoleState();
+        ui.boxes.clear();
+        filter = FakeGroupFilter{};
+        std::remove("ProjSetting.csv.bak");
+        settings().LangKind = static_cast<std::int16_t>(c.lang);
+        haveGroups({scheLine("Gym"), scheLine("Hall")}, "Hall");
+        std::string proj;
+        for (int i = 0; i < c.projectors; ++i)
+            proj += projLine("p" + std::to_string(i), "Hall");
+        writeFile("ProjSetting.csv", proj);
+        auto w = open(1);
+        {
+            testsupport::ReplaceFaults faults(
+                [&](int, const std::string& path) { return c.notWritable && path == "./ProjSetting.csv"; });
+            testsupport::control<QPushButton>(*w, "BtnDel")->click();
+        }
+        ASSERT_EQ(ui.boxes.size(), 2u);
+        EXPECT_EQ(ui.boxes[1].prompt, c.message);
+        EXPECT_EQ(ui.boxes[1].title, c.lang == 0 ? "グループ設定" : "Edit Group Name");
+        EXPECT_EQ(ui.boxes[1].style, kMbOk);
+        EXPECT_EQ(w->result(), QDialog::Accepted);
+        EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("Gym"));
+        EXPECT_EQ(readFile("ProjSetting.csv"), proj);
+        EXPECT_EQ(filter.items, (std::vector<std::string>{"All", "No Group", "Gym"}));
+        EXPECT_EQ(filter.selected, 0);
+        EXPECT_EQ(filter.clicks, std::vector<std::string>{"All"});
+        EXPECT_EQ(state().GroupScheTbl[0].Name, "Gym");
+        EXPECT_TRUE(state().GroupScheTbl[1].Name.empty());
+
+        // The next start, the file writable again.
+        resetConsoleState();
+        std::vector<std::string> items{"All", "No Group"};
+        for (const std::string& n : ReadScheSetting().groupNames)
+            items.push_back(n);
+        bool setAside = false;
+        ConvertProjCsv(&setAside);
+        EXPECT_TRUE(CheckProjGroup(items, setAside));
+        std::string cleared;
+        for (int i = 0; i < std::min(c.projectors, 200); ++i)
+            cleared += projLine("p" + std::to_string(i), "");
+        EXPECT_EQ(readFile("ProjSetting.csv"), cleared);
+        EXPECT_EQ(readFile("ProjSetting.csv.bak"), proj);
+    }
 }
 
 TEST_F(GroupSettingTest, GroupFileThatCannotBeRewrittenIsReported)
@@ -626,10 +781,11 @@ TEST_F(GroupSettingTest, GroupFileThatCannotBeRewrittenIsReported)
     };
     const Case cases[] = {
         {"Missing", [] { std::remove("ScheSetting.csv"); }},
+        // One line more than a rename that stopped between its files leaves.
         {"TooLong",
          [] {
              std::string text = scheLine("Lab");
-             for (int i = 0; i < 200; ++i)
+             for (int i = 0; i < 201; ++i)
                  text += scheLine("G" + std::to_string(i));
              writeFile("ScheSetting.csv", text);
          }},
@@ -663,9 +819,10 @@ TEST_F(GroupSettingTest, GroupFileThatCannotBeRewrittenIsReported)
     }
 }
 
-// A rename or delete whose write fails between the two files, with its undo
-// failing too or not: the window says what the files hold, and the table, the
-// filter and the list show the groups as the files hold them.
+// A rename whose write fails between the two files, with its undo failing too
+// or not, and a delete whose projectors cannot leave the group: the window
+// says what the files hold, and the table, the filter and the list show the
+// groups as the files hold them.
 struct HalfDoneCase {
     const char* name;
     bool rename; // Hall to Hall2; else delete Hall
@@ -706,19 +863,8 @@ TEST_P(HalfDone, WindowTellsWhatTheFilesHoldAndShowsThem)
     auto w = open(1);
     {
         testsupport::ReplaceFaults faults(c.fails);
-        if (c.rename) {
-            typeInto(testsupport::control<QLineEdit>(*w, "TxtGroupName"), "Hall2");
-            testsupport::control<QPushButton>(*w, "BtnSet")->click();
-        } else {
-            testsupport::control<QPushButton>(*w, "BtnDel")->click();
-        }
+        EXPECT_EQ(saveAsOrDelete(*w, c.rename ? "Hall2" : nullptr), std::vector<std::string>{c.message});
     }
-    std::vector<std::string> shown = prompts();
-    if (!c.rename) {
-        ASSERT_FALSE(shown.empty());
-        shown.erase(shown.begin()); // the delete prompt
-    }
-    EXPECT_EQ(shown, std::vector<std::string>{c.message});
     ASSERT_FALSE(ui.boxes.empty());
     EXPECT_EQ(ui.boxes.back().title, c.lang == 0 ? "グループ設定" : "Edit Group Name");
     EXPECT_EQ(w->isVisible(), !c.closes);
@@ -754,11 +900,14 @@ const char* const kBothInOldJp =
 const char* const kBothInNewEn =
     "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv holds both \"Hall\" "
     "and \"Hall2\", and the group's projectors in ./ProjSetting.csv are already in \"Hall2\".";
-const char* const kGoneEn = "The group could not be deleted, and the change could not be undone: ./ScheSetting.csv no "
-                            "longer holds \"Hall\", but the group's projectors in ./ProjSetting.csv are still in "
-                            "\"Hall\".";
-const char* const kGoneJp = "グループを削除できず、元に戻すこともできませんでした。./ScheSetting.csv には「Hall」が"
-                            "もうありませんが、./ProjSetting.csv のプロジェクターは「Hall」のままです。";
+const char* const kGoneEn =
+    "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file could not be "
+    "written. The next start takes them out of the group, once the file can be written, and keeps the file as it was "
+    "in ./ProjSetting.csv.bak.";
+const char* const kGoneJp =
+    "グループ「Hall」を削除しましたが、./ProjSetting.csv に書き込めなかったため、このグループのプロジェクターは"
+    "「Hall」のままです。次回の起動時、ファイルに書き込めればグループから外し、元のファイルを ./ProjSetting.csv.bak "
+    "に退避します。";
 
 INSTANTIATE_TEST_SUITE_P(Writes, HalfDone,
                          ::testing::Values(
@@ -820,17 +969,19 @@ INSTANTIATE_TEST_SUITE_P(Writes, HalfDone,
                                           kGroupsBoth,
                                           3,
                                           {"Hall"}},
-                             HalfDoneCase{"DeleteUndone",
+                             // A delete stands once the group's line is gone; the projectors keep
+                             // its name until the next start.
+                             HalfDoneCase{"DeleteWhoseProjectorsFailOnce",
                                           false,
                                           testsupport::ReplaceFaults::only(2),
                                           1,
-                                          "Error",
-                                          false,
-                                          kGroupsBefore,
+                                          kGoneEn,
+                                          true,
+                                          {"Gym", "Lab"},
                                           "Hall",
-                                          kGroupsBefore,
-                                          3,
-                                          {}},
+                                          {"Gym", "Lab"},
+                                          0,
+                                          {"All"}},
                              HalfDoneCase{"DeleteStuckEn",
                                           false,
                                           testsupport::ReplaceFaults::fromOn(2),

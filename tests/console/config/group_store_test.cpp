@@ -17,6 +17,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -152,12 +153,18 @@ TEST_F(GroupStoreTest, LimitsOfTheScheduleFile)
     writeFile("ScheSetting.csv", full);
     EXPECT_EQ(checkDataRoom(kScheSettingKind).status, DataFileStatus::Full);
     EXPECT_EQ(addScheSetting("\"X\"").status, DataFileStatus::Full);
-    // Save and delete still work at 200 lines, not beyond.
+    // Save and delete still work at 200 lines, and at the 201st a rename
+    // that stopped between its files leaves; not beyond.
     EXPECT_TRUE(replaceScheSetting("G5", "\"G5\"").ok());
     writeFile("ScheSetting.csv", full + scheLine("G200"));
+    EXPECT_EQ(addScheSetting("\"X\"").status, DataFileStatus::Full);
+    EXPECT_TRUE(replaceScheSetting("G5", "\"G5\"").ok());
+    EXPECT_TRUE(deleteScheSetting("G200").ok());
+    const std::string tooLong = full + scheLine("G200") + scheLine("G201");
+    writeFile("ScheSetting.csv", tooLong);
     EXPECT_EQ(replaceScheSetting("G5", "\"G5\"").status, DataFileStatus::TooLong);
     EXPECT_EQ(deleteScheSetting("G5").status, DataFileStatus::TooLong);
-    EXPECT_EQ(scheFile(), full + scheLine("G200"));
+    EXPECT_EQ(scheFile(), tooLong);
 
     std::remove("ScheSetting.csv");
     EXPECT_EQ(checkDataRoom(kScheSettingKind).status, DataFileStatus::Done);
@@ -471,7 +478,7 @@ INSTANTIATE_TEST_SUITE_P(Writes, GroupFilesTest,
                                             {{kS, false}},
                                             "Hall"},
                              GroupFilesCase{"ProjectorsFailAndAreUndone",
-                                            GroupChange::Either,
+                                            GroupChange::Rename,
                                             testsupport::ReplaceFaults::only(2),
                                             GroupFilesResult::Unchanged,
                                             kBefore,
@@ -518,15 +525,23 @@ INSTANTIATE_TEST_SUITE_P(Writes, GroupFilesTest,
                                             "",
                                             {{kS, true}, {kP, true}},
                                             ""},
-                             // The projectors still name the deleted group; the next start takes
-                             // them out of it, keeping the file as it was.
+                             // The delete stands: the projectors still name the deleted group, and
+                             // the next start takes them out of it, keeping the file as it was.
+                             GroupFilesCase{"ProjectorsFailOnce",
+                                            GroupChange::Delete,
+                                            testsupport::ReplaceFaults::only(2),
+                                            GroupFilesResult::DeletedProjFileFailed,
+                                            {"Gym", "Lab"},
+                                            "Hall",
+                                            {{kS, true}, {kP, false}},
+                                            ""},
                              GroupFilesCase{"ReadOnlyFromTheSecondWrite",
                                             GroupChange::Delete,
                                             testsupport::ReplaceFaults::fromOn(2),
-                                            GroupFilesResult::GroupGoneProjectorsStay,
+                                            GroupFilesResult::DeletedProjFileFailed,
                                             {"Gym", "Lab"},
                                             "Hall",
-                                            {{kS, true}, {kP, false}, {kS, false}},
+                                            {{kS, true}, {kP, false}},
                                             ""},
                          })),
                          [](const auto& testInfo) { return testInfo.param.name(); });
@@ -576,6 +591,7 @@ TEST_F(GroupStoreTest, RenameAtTheGroupLimitAndOfAGroupTheFileLacks)
     EXPECT_EQ(deleteGroupFiles("B"), GroupFilesResult::NotRegistered);
     EXPECT_EQ(scheFile(), file({"A2", "X"}));
     names.push_back("G200");
+    names.push_back("G201");
     writeFile("ScheSetting.csv", file(names));
     EXPECT_EQ(renameGroupFiles("G5", "X5", newLine), GroupFilesResult::Unchanged);
     EXPECT_EQ(deleteGroupFiles("G5"), GroupFilesResult::Unchanged);
@@ -608,6 +624,119 @@ TEST_F(GroupFilesStore, TwoHundredGroupsLeftWithBothNamesKeepEveryMembership)
     EXPECT_TRUE(CheckProjGroup(items));
     EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p1", "X"));
 }
+
+// At 200 groups a rename (here of the last group, G199 to X) that stops
+// between its files leaves both names: 201 lines, X in slot 200. Whichever
+// way it stopped, and also after a restart, every change but an add still
+// works on that file: a delete of either name brings it back to 200 lines,
+// a save or a rename of a group keeps it at 201 and never makes it longer.
+struct AfterStopOp {
+    const char* name;
+    std::function<GroupFilesResult(GroupScheTable&)> op;
+    const char* gone = "";   // the group whose line goes
+    const char* g5 = "G5";   // the name G5 holds afterwards
+    const char* stored = ""; // the group stored with the new week
+};
+
+struct AfterStopRun {
+    AfterStopOp op;
+    int stopsAt;  // the write from which on every write fails: 2 projectors stay in G199, 3 they moved to X
+    bool restart; // the change runs after a restart, not in the session that stopped
+};
+
+void PrintTo(const AfterStopRun& run, std::ostream* os)
+{
+    *os << run.op.name;
+}
+
+class AfterStoppedRename : public GroupFilesStore, public ::testing::WithParamInterface<AfterStopRun> {};
+
+TEST_P(AfterStoppedRename, EveryChangeButAnAddWorksAndNoneGrowsTheFile)
+{
+    const AfterStopRun& run = GetParam();
+    const WeekScheEdit week = weekWith(0, 7, 30, 18, 0);
+    std::vector<std::string> names;
+    std::string text;
+    for (int i = 0; i < kMaxGroups; ++i) {
+        names.push_back("G" + std::to_string(i));
+        text += scheLine(names.back());
+    }
+    writeFile("ScheSetting.csv", text);
+    writeFile("ProjSetting.csv", projLine("p1", "G199") + projLine("p5", "G5"));
+    ReadScheSetting();
+    {
+        testsupport::ReplaceFaults faults(testsupport::ReplaceFaults::fromOn(run.stopsAt));
+        ASSERT_NE(SaveGroupSetting(table(), "G199", "X", week, at(1, 12, 0)), GroupFilesResult::Done);
+    }
+    names.push_back("X");
+    ASSERT_EQ(scheFile(), text + scheLine("X", kHall2Day));
+    const std::string p1Group = run.stopsAt == 2 ? "G199" : "X";
+    ASSERT_EQ(readFile("ProjSetting.csv"), projLine("p1", p1Group) + projLine("p5", "G5"));
+    if (run.restart) {
+        resetConsoleState();
+        ASSERT_EQ(ReadScheSetting().groupNames, names);
+    }
+
+    EXPECT_EQ(run.op.op(table()), GroupFilesResult::Done);
+
+    std::erase(names, std::string(run.op.gone));
+    std::replace(names.begin(), names.end(), std::string("G5"), std::string(run.op.g5));
+    std::string expected;
+    for (const std::string& n : names)
+        expected += scheLine(n, n == run.op.stored || n == "X" ? kHall2Day : kEmptyDay);
+    EXPECT_EQ(scheFile(), expected);
+    EXPECT_EQ(readFile("ProjSetting.csv"),
+              projLine("p1", p1Group == run.op.gone ? "" : p1Group) + projLine("p5", run.op.g5));
+    std::vector<std::string> slots;
+    for (const GroupScheInfo& g : table()) {
+        if (!g.Name.empty())
+            slots.push_back(g.Name);
+    }
+    EXPECT_EQ(slots, names);
+    EXPECT_TRUE(ui.boxes.empty());
+
+    // 200 groups or more: an add is still refused.
+    EXPECT_EQ(AddGroupSetting(table(), "New", week, at(1, 12, 0)), GroupFilesResult::Full);
+    EXPECT_EQ(scheFile(), expected);
+}
+
+GroupFilesResult saveAs(GroupScheTable& t, const std::string& oldName, const std::string& name)
+{
+    return SaveGroupSetting(t, oldName, name, weekWith(0, 7, 30, 18, 0), at(1, 12, 0));
+}
+
+std::vector<AfterStopRun> afterStopRuns()
+{
+    const AfterStopOp ops[] = {
+        {.name = "DeleteTheNewName", .op = [](GroupScheTable& t) { return DeleteGroupSetting(t, "X"); }, .gone = "X"},
+        {.name = "DeleteTheOldName",
+         .op = [](GroupScheTable& t) { return DeleteGroupSetting(t, "G199"); },
+         .gone = "G199"},
+        {.name = "SaveAnotherGroup", .op = [](GroupScheTable& t) { return saveAs(t, "G5", "G5"); }, .stored = "G5"},
+        {.name = "RenameAnotherGroup",
+         .op = [](GroupScheTable& t) { return saveAs(t, "G5", "Y"); },
+         .g5 = "Y",
+         .stored = "Y"},
+        // The group of the line behind the 200th.
+        {.name = "SaveTheNewName", .op = [](GroupScheTable& t) { return saveAs(t, "X", "X"); }, .stored = "X"},
+    };
+    std::vector<AfterStopRun> runs;
+    for (const AfterStopOp& op : ops) {
+        for (int stopsAt : {2, 3}) {
+            for (bool restart : {false, true})
+                runs.push_back({op, stopsAt, restart});
+        }
+    }
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoHundredGroups, AfterStoppedRename, ::testing::ValuesIn(afterStopRuns()),
+                         [](const auto& testInfo) {
+                             const AfterStopRun& run = testInfo.param;
+                             return std::string(run.op.name) +
+                                    (run.stopsAt == 2 ? "ProjectorsInOld" : "ProjectorsInNew") +
+                                    (run.restart ? "AfterRestart" : "");
+                         });
 
 // ---- The group window's add, save and delete ---------------------------------------
 
@@ -720,12 +849,14 @@ INSTANTIATE_TEST_SUITE_P(
         GroupSettingCase{"Delete", [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall"); }, kNoFault,
                          GroupFilesResult::Done, std::vector<std::string>{"Gym", "Lab"}, "",
                          std::vector<std::string>{"Gym", "Lab"}, ""},
-        GroupSettingCase{"DeleteUndone", [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall"); },
-                         testsupport::ReplaceFaults::only(2), GroupFilesResult::Unchanged, kBefore, "Hall", kBefore,
-                         "08:00"},
-        // The group is gone from the file, so from the table.
+        // The group is gone from the file, so from the table, though its
+        // projectors could not leave it.
+        GroupSettingCase{"DeleteWhoseProjectorsFailOnce",
+                         [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall"); },
+                         testsupport::ReplaceFaults::only(2), GroupFilesResult::DeletedProjFileFailed,
+                         std::vector<std::string>{"Gym", "Lab"}, "Hall", std::vector<std::string>{"Gym", "Lab"}, ""},
         GroupSettingCase{"DeleteStuck", [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall"); },
-                         testsupport::ReplaceFaults::fromOn(2), GroupFilesResult::GroupGoneProjectorsStay,
+                         testsupport::ReplaceFaults::fromOn(2), GroupFilesResult::DeletedProjFileFailed,
                          std::vector<std::string>{"Gym", "Lab"}, "Hall", std::vector<std::string>{"Gym", "Lab"}, ""},
         GroupSettingCase{"DeleteOfAGroupTheFileLacks",
                          [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Gone"); }, kNoFault,
@@ -757,7 +888,7 @@ TEST_F(GroupStoreTest, AddAndSaveRefuseWhatMayNotBeStored)
     EXPECT_TRUE(table()[1].Name.empty());
 }
 
-TEST_F(GroupStoreTest, MessagesOfAFailedUndoSayWhatEachFileHolds)
+TEST_F(GroupStoreTest, MessagesOfAHalfDoneChangeSayWhatEachFileHolds)
 {
     struct Case {
         GroupFilesResult result;
@@ -771,9 +902,14 @@ TEST_F(GroupStoreTest, MessagesOfAFailedUndoSayWhatEachFileHolds)
         {GroupFilesResult::BothGroupsProjectorsInNew, 1,
          "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv holds both "
          "\"Hall\" and \"Hall2\", and the group's projectors in ./ProjSetting.csv are already in \"Hall2\"."},
-        {GroupFilesResult::GroupGoneProjectorsStay, 1,
-         "The group could not be deleted, and the change could not be undone: ./ScheSetting.csv no longer holds "
-         "\"Hall\", but the group's projectors in ./ProjSetting.csv are still in \"Hall\"."},
+        {GroupFilesResult::DeletedProjFileTooLong, 1,
+         "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file holds more "
+         "than 200 lines. The next start takes them out of the group and keeps the file as it was in "
+         "./ProjSetting.csv.bak."},
+        {GroupFilesResult::DeletedProjFileFailed, 1,
+         "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file could not be "
+         "written. The next start takes them out of the group, once the file can be written, and keeps the file as "
+         "it was in ./ProjSetting.csv.bak."},
         {GroupFilesResult::BothGroupsProjectorsInOld, 0,
          "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv "
          "には「Hall」と「Hall2」の両方があり、"
@@ -782,9 +918,13 @@ TEST_F(GroupStoreTest, MessagesOfAFailedUndoSayWhatEachFileHolds)
          "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv "
          "には「Hall」と「Hall2」の両方があり、"
          "./ProjSetting.csv のプロジェクターはすでに「Hall2」に移っています。"},
-        {GroupFilesResult::GroupGoneProjectorsStay, 0,
-         "グループを削除できず、元に戻すこともできませんでした。./ScheSetting.csv には「Hall」がもうありませんが、"
-         "./ProjSetting.csv のプロジェクターは「Hall」のままです。"},
+        {GroupFilesResult::DeletedProjFileTooLong, 0,
+         "グループ「Hall」を削除しましたが、./ProjSetting.csv が 200 行を超えているため、このグループのプロジェクターは"
+         "「Hall」のままです。次回の起動時にグループから外し、元のファイルを ./ProjSetting.csv.bak に退避します。"},
+        {GroupFilesResult::DeletedProjFileFailed, 0,
+         "グループ「Hall」を削除しましたが、./ProjSetting.csv に書き込めなかったため、このグループのプロジェクターは"
+         "「Hall」のままです。次回の起動時、ファイルに書き込めればグループから外し、元のファイルを "
+         "./ProjSetting.csv.bak に退避します。"},
         {GroupFilesResult::Unchanged, 1, ""},
     };
     for (const Case& c : cases)
