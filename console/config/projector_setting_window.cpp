@@ -247,9 +247,9 @@ void ProjectorSetting::LoadProjSetting()
     oldProjName_ = name;
     oldMacAddr_ = mac;
     oldIpAddr_ = ip;
-    txtPassword->setText(qs(line[PROJ_FIELD_PASSWORD]));
+    txtPassword->setText(qs(line[filefields::kProjPassword]));
 
-    const std::string& group = line[PROJ_FIELD_GROUP];
+    const std::string& group = line[filefields::kProjGroup];
     if (group.empty()) {
         CmbGroup->setCurrentIndex(0);
     } else {
@@ -261,9 +261,9 @@ void ProjectorSetting::LoadProjSetting()
             }
         }
     }
-    (line[PROJ_FIELD_MAIL] == "1" ? RadioMailOn : RadioMailOff)->setChecked(true);
-    (line[PROJ_FIELD_THEFT] == "1" ? RadioExistCheckOn : RadioExistCheckOff)->setChecked(true);
-    if (line[PROJ_FIELD_SOURCE] == "1") {
+    (line[filefields::kProjMailFlag] == "1" ? RadioMailOn : RadioMailOff)->setChecked(true);
+    (line[filefields::kProjTheftFlag] == "1" ? RadioExistCheckOn : RadioExistCheckOff)->setChecked(true);
+    if (line[filefields::kProjSource] == "1") {
         TxtMacAddr->setEnabled(false);
         TxtIpAddr->setEnabled(false);
     }
