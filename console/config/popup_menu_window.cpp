@@ -137,7 +137,7 @@ void frmPopupMenu::unload()
     state().PopupMenuOpen = false;
 }
 
-bool frmPopupMenu::SetSelProjField(int col, const std::string& value)
+bool frmPopupMenu::SetSelProjField(std::size_t col, const std::string& value)
 {
     const DataFileResult result = vanta::SetSelProjField(list_.selectedListMacs(), col, value);
     if (!result.ok()) {

@@ -31,23 +31,23 @@ std::string builtLine(const std::vector<std::string>& fields)
 }
 
 // The key field of a line; a line too short to hold it is damaged.
-const std::string& keyField(const std::vector<std::string>& fields, int field)
+const std::string& keyField(const std::vector<std::string>& fields, std::size_t field)
 {
-    return fields.at(static_cast<std::size_t>(field));
+    return fields.at(field);
 }
 
 // Rebuilds every line whose field `keyNo` passes `matches` with `value` in
 // field `field` and the other fields as read.
-DataFileResult setFieldWhere(int keyNo, int field, const std::string& value,
+DataFileResult setFieldWhere(std::size_t keyNo, std::size_t field, const std::string& value,
                              const std::function<bool(const std::string&)>& matches)
 {
-    if (field < 0 || field >= kProjFields)
+    if (field >= filefields::kProjFields)
         return {};
     return rewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
         if (!matches(keyField(fields, keyNo)))
             return LineChange::keep();
         std::vector<std::string> changed = fields;
-        changed.at(static_cast<std::size_t>(field)) = value;
+        changed.at(field) = value;
         return LineChange::replace(builtLine(changed));
     });
 }
@@ -55,15 +55,15 @@ DataFileResult setFieldWhere(int keyNo, int field, const std::string& value,
 // True when a line other than the one registered under `ownMac` has a field
 // `field` that `same` finds equal to the typed value. A file that cannot be
 // read counts as no duplicate: the write that follows fails on it.
-template <class Same> bool otherLineHolds(int field, const std::string& ownMac, Same same)
+template <class Same> bool otherLineHolds(std::size_t field, const std::string& ownMac, Same same)
 {
     bool found = false;
     findDataLines(kProjSettingKind, [&](const std::vector<std::string>& fields) {
-        if (found || fields.size() <= static_cast<std::size_t>(std::max(field, static_cast<int>(filefields::kProjMac))))
+        if (found || fields.size() <= std::max(field, filefields::kProjMac))
             return false;
         if (!ownMac.empty() && fields[filefields::kProjMac] == ownMac)
             return false;
-        found = same(fields[static_cast<std::size_t>(field)]);
+        found = same(fields[field]);
         return found;
     });
     return found;
@@ -85,8 +85,8 @@ std::optional<std::string> sealPasswordField(const std::string& field)
 
 std::optional<std::string> MakeProjLine(const std::vector<std::string>& fields)
 {
-    std::vector<std::string> line(fields.begin(), fields.begin() + std::min<std::size_t>(fields.size(), kProjFields));
-    if (line.size() < static_cast<std::size_t>(kProjFields))
+    std::vector<std::string> line(fields.begin(), fields.begin() + std::min(fields.size(), filefields::kProjFields));
+    if (line.size() < filefields::kProjFields)
         throw std::out_of_range("projector line");
     auto password = sealPasswordField(line[filefields::kProjPassword]);
     if (!password)
@@ -114,7 +114,7 @@ DataFileResult findProjLine(const std::string& mac, std::vector<std::string>& fi
 {
     fields.clear();
     DataFileResult result = findDataLines(kProjSettingKind, [&](const std::vector<std::string>& line) {
-        if (!fields.empty() || line.size() < static_cast<std::size_t>(kProjFields) || line[filefields::kProjMac] != mac)
+        if (!fields.empty() || line.size() < filefields::kProjFields || line[filefields::kProjMac] != mac)
             return false;
         fields = line;
         return true;
@@ -205,7 +205,7 @@ DataFileResult DeleteProjSetting(const std::string& name, const std::string& mac
     return result;
 }
 
-DataFileResult SetSelProjField(const std::vector<std::string>& macs, int field, const std::string& value)
+DataFileResult SetSelProjField(const std::vector<std::string>& macs, std::size_t field, const std::string& value)
 {
     return setFieldWhere(filefields::kProjMac, field, value, [&](const std::string& mac) {
         return std::find(macs.begin(), macs.end(), mac) != macs.end();
