@@ -226,9 +226,9 @@ void ProjectorSetting::LoadProjSetting()
     if (selected.empty())
         return;
     selectedPosition_ = selected.front();
-    const std::string name = list_.listCell(selectedPosition_, 3);
-    const std::string mac = list_.listCell(selectedPosition_, 4);
-    const std::string ip = list_.listCell(selectedPosition_, 5);
+    const std::string name = list_.listCell(selectedPosition_, ColProj);
+    const std::string mac = list_.listCell(selectedPosition_, ColMac);
+    const std::string ip = list_.listCell(selectedPosition_, ColIp);
 
     // The line of the row's own projector, by its MAC: names and addresses
     // need not be unique.
