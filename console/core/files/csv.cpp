@@ -1,5 +1,6 @@
 #include "console/core/files/csv.h"
 
+#include "console/core/core_clock.h"
 #include "console/core/texts.h"
 #include "platform/fd_io.h"
 #include "platform/file_fields.h"
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <stdexcept>
 
 namespace vanta {
@@ -221,6 +223,18 @@ bool replaceFileLines(const std::string& path, const std::vector<std::string>& l
         text += kCrLf;
     }
     return replaceFileBytes(path, text, scratch, mode);
+}
+
+bool replaceFileLinesRetrying(const std::string& path, const std::vector<std::string>& lines,
+                              const std::string& scratch, mode_t createMode)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (replaceFileLines(path, lines, scratch, createMode))
+            return true;
+        if (attempt == kReplaceRetries)
+            return false;
+        clock().sleepFor(std::chrono::milliseconds(kReplaceRetryPauseMs));
+    }
 }
 
 namespace {
