@@ -177,7 +177,7 @@ bool restoreProjGroup(const std::vector<int>& rows, const std::string& group)
             if (!changed)
                 return LineChange::keep();
             std::vector<std::string> line = fields;
-            line.at(PROJ_FIELD_GROUP) = group;
+            line.at(filefields::kProjGroup) = group;
             auto text = MakeProjLine(line);
             if (!text)
                 throw std::runtime_error("password cannot be sealed");

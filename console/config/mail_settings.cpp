@@ -2,7 +2,6 @@
 
 #include "console/config/mail_texts.h"
 #include "console/core/files/csv.h"
-#include "console/core/files/data_files.h"
 #include "console/core/files/settings.h"
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"

@@ -130,7 +130,7 @@ void frmPopupMenu::unload()
     state().PopupMenuOpen = false;
 }
 
-bool frmPopupMenu::SetSelProjField(int col, const std::string& value)
+bool frmPopupMenu::SetSelProjField(std::size_t col, const std::string& value)
 {
     const DataFileResult result = vanta::SetSelProjField(list_.selectedListMacs(), col, value);
     if (!result.ok()) {
@@ -146,7 +146,7 @@ void frmPopupMenu::MenuAddNewGroup_Click()
     if (!state().OperateEnable)
         return;
     if (const std::string name = addGroupForProjector(groupFilter_, parentWidget()); !name.empty())
-        SetSelProjField(PROJ_FIELD_GROUP, name);
+        SetSelProjField(filefields::kProjGroup, name);
 }
 
 void frmPopupMenu::MenuJoinExistingGroup_Click()
@@ -158,9 +158,9 @@ void frmPopupMenu::MenuJoinExistingGroup_Click()
     s.JoinGroupOK = false;
     showJoinExistingGroup();
     if (!s.RetGroupName.empty())
-        SetSelProjField(PROJ_FIELD_GROUP, s.RetGroupName);
+        SetSelProjField(filefields::kProjGroup, s.RetGroupName);
     else if (s.JoinGroupOK)
-        SetSelProjField(PROJ_FIELD_GROUP, {});
+        SetSelProjField(filefields::kProjGroup, {});
     groupFilter_.CmbGroup_Click();
 }
 
@@ -168,26 +168,26 @@ void frmPopupMenu::MenuEmailOn_Click()
 {
     if (!state().OperateEnable)
         return;
-    if (SetSelProjField(PROJ_FIELD_MAIL, "1"))
+    if (SetSelProjField(filefields::kProjMailFlag, "1"))
         ChkEmailSetting({});
 }
 
 void frmPopupMenu::MenuEmailOff_Click()
 {
     if (state().OperateEnable)
-        SetSelProjField(PROJ_FIELD_MAIL, "0");
+        SetSelProjField(filefields::kProjMailFlag, "0");
 }
 
 void frmPopupMenu::MenuExistCheckOn_Click()
 {
     if (state().OperateEnable)
-        SetSelProjField(PROJ_FIELD_THEFT, "1");
+        SetSelProjField(filefields::kProjTheftFlag, "1");
 }
 
 void frmPopupMenu::MenuExistCheckOff_Click()
 {
     if (state().OperateEnable)
-        SetSelProjField(PROJ_FIELD_THEFT, "0");
+        SetSelProjField(filefields::kProjTheftFlag, "0");
 }
 
 } // namespace vanta

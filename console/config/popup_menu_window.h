@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -60,7 +61,7 @@ public:
     // Writes `value` into field `col` (4 group, 5 e-mail, 7 theft check) of
     // the selected projectors' lines and rebuilds the list; false when the
     // file was not rewritten (message shown, list left as it was).
-    bool SetSelProjField(int col, const std::string& value);
+    bool SetSelProjField(std::size_t col, const std::string& value);
 
     // How the group choice is shown; tests answer it.
     std::function<void()> showJoinExistingGroup;

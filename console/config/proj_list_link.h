@@ -1,8 +1,7 @@
 // The main window's projector list ProjList as the projector window and the
-// list's context menu use it. Positions are 1-based, columns as in the list:
-// 1 theft mark, 2 No., 3 name, 4 MAC, 5 IP, 6 to 9 states, 10 e-mail, 11
-// group. The scroll and selection of the next rebuild are ReDispTopIndex and
-// ReDispSelIndex of the console state.
+// list's context menu use it. Positions are 1-based, columns as in the list
+// (enum Column, console/core/ui/proj_list_row.h). The scroll and selection of
+// the next rebuild are ReDispTopIndex and ReDispSelIndex of the console state.
 #pragma once
 
 #include <string>

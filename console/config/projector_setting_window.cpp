@@ -219,9 +219,9 @@ void ProjectorSetting::LoadProjSetting()
     if (selected.empty())
         return;
     selectedPosition_ = selected.front();
-    const std::string name = list_.listCell(selectedPosition_, 3);
-    const std::string mac = list_.listCell(selectedPosition_, 4);
-    const std::string ip = list_.listCell(selectedPosition_, 5);
+    const std::string name = list_.listCell(selectedPosition_, ColProj);
+    const std::string mac = list_.listCell(selectedPosition_, ColMac);
+    const std::string ip = list_.listCell(selectedPosition_, ColIp);
 
     // The line of the row's own projector, by its MAC: names and addresses
     // need not be unique.
@@ -240,9 +240,9 @@ void ProjectorSetting::LoadProjSetting()
     oldProjName_ = name;
     oldMacAddr_ = mac;
     oldIpAddr_ = ip;
-    txtPassword->setText(qs(line[PROJ_FIELD_PASSWORD]));
+    txtPassword->setText(qs(line[filefields::kProjPassword]));
 
-    const std::string& group = line[PROJ_FIELD_GROUP];
+    const std::string& group = line[filefields::kProjGroup];
     if (group.empty()) {
         CmbGroup->setCurrentIndex(0);
     } else {
@@ -254,9 +254,9 @@ void ProjectorSetting::LoadProjSetting()
             }
         }
     }
-    (line[PROJ_FIELD_MAIL] == "1" ? RadioMailOn : RadioMailOff)->setChecked(true);
-    (line[PROJ_FIELD_THEFT] == "1" ? RadioExistCheckOn : RadioExistCheckOff)->setChecked(true);
-    if (line[PROJ_FIELD_SOURCE] == "1") {
+    (line[filefields::kProjMailFlag] == "1" ? RadioMailOn : RadioMailOff)->setChecked(true);
+    (line[filefields::kProjTheftFlag] == "1" ? RadioExistCheckOn : RadioExistCheckOff)->setChecked(true);
+    if (line[filefields::kProjSource] == "1") {
         TxtMacAddr->setEnabled(false);
         TxtIpAddr->setEnabled(false);
     }

@@ -1,7 +1,6 @@
 #include "console/config/system_settings.h"
 
 #include "console/core/files/csv.h"
-#include "console/core/files/data_files.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/texts.h"

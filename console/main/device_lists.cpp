@@ -2,6 +2,8 @@
 
 #include "console/core/console_state.h"
 #include "console/core/files/csv.h"
+#include "console/core/files/data_file_rewrite.h"
+#include "console/core/files/proj_file.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/texts.h"
@@ -18,8 +20,6 @@
 namespace vanta {
 
 namespace {
-
-constexpr int kMaxLinesRead = 201; // rows 0 to 200
 
 // Copies a text into a fixed field, always NUL-terminated: a longer text is cut.
 template <std::size_t N> void copyField(char (&field)[N], const std::string& utf8)
@@ -39,13 +39,11 @@ void handOver(const XportInfo& xport)
 
 void forEachProjectorLine(const std::function<bool(int row, const std::vector<std::string>& fields)>& visit)
 {
-    const auto lines = readTextLines(kProjSettingFile);
-    if (!lines)
+    const DataLines read = readDataLines(kProjTableKind);
+    if (!read.ok())
         throw std::runtime_error("projector file unreadable");
-    const int limit = std::min<int>(static_cast<int>(lines->size()), kMaxLinesRead);
-    for (int row = 0; row < limit; ++row) {
-        const std::string& line = (*lines)[static_cast<std::size_t>(row)];
-        if (line.empty() || !visit(row, SplitCsvLine(line)))
+    for (std::size_t row = 0; row < read.lines.size(); ++row) {
+        if (!visit(static_cast<int>(row), SplitCsvLine(read.lines[row])))
             return;
     }
 }

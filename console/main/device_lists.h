@@ -23,9 +23,10 @@ struct GroupScheInfo;
 
 namespace vanta {
 
-// Calls `visit(row, fields)` for the lines of ./ProjSetting.csv in order, rows
-// 0 to 200, up to the first empty line; `visit` returns false to stop. Throws
-// std::runtime_error when the file cannot be read.
+// Calls `visit(row, fields)` for the lines of ./ProjSetting.csv in order, as
+// readDataLines reads them for kProjTableKind: rows 0 to 200, up to the first
+// empty line. `visit` returns false to stop. Throws std::runtime_error when
+// the file is missing or cannot be read.
 void forEachProjectorLine(const std::function<bool(int row, const std::vector<std::string>& fields)>& visit);
 
 // Device count 0, run list count/next/busy 0, mode `mode`; every entry's

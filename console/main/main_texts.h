@@ -4,32 +4,18 @@
 // them without a window.
 #pragma once
 
+#include "console/core/ui/proj_list_row.h"
+
 #include <array>
 #include <string_view>
 
 namespace vanta {
 
-constexpr int kColumnCount = 12; // column 0 has no text and no key
-
-// Column keys of ProjList, by column number. Columns are always found by key.
+// Column keys of ProjList, by column number (console/core/ui/proj_list_row.h;
+// column 0 has no key). Columns are always found by key.
 inline constexpr std::array<std::string_view, kColumnCount> kColumnKeys{
     "",         "rowTheftChk", "rowNo",   "rowProj", "rowMac",  "rowIp",
     "rowPower", "rowInput",    "rowMute", "rowLamp", "rowMail", "rowGroup"};
-
-enum Column : int {
-    ColNone = 0,
-    ColTheftChk = 1,
-    ColNo = 2,
-    ColProj = 3,
-    ColMac = 4,
-    ColIp = 5,
-    ColPower = 6,
-    ColInput = 7,
-    ColMute = 8,
-    ColLamp = 9,
-    ColMail = 10,
-    ColGroup = 11
-};
 
 // Column widths in twips at the design size, and whether a column is centred.
 inline constexpr std::array<int, kColumnCount> kColumnWidthsTwips{0,    1280, 882,  2523, 3528, 2822,

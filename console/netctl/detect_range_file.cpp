@@ -1,7 +1,6 @@
 #include "console/netctl/detect_range_file.h"
 
 #include "console/core/files/csv.h"
-#include "console/core/files/data_files.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui/input_checks.h"

@@ -114,8 +114,8 @@ bool anyProjLine(const std::function<bool(const std::vector<std::string>&)>& vis
 bool addressRegistered(const std::string& address, const std::string& ownMac = {})
 {
     return anyProjLine([&](const std::vector<std::string>& fields) {
-        return fields.size() > PROJ_FIELD_IP && (ownMac.empty() || fields[PROJ_FIELD_MAC] != ownMac) &&
-               platform::sameIpv4Address(fields[PROJ_FIELD_IP], address);
+        return fields.size() > filefields::kProjIp && (ownMac.empty() || fields[filefields::kProjMac] != ownMac) &&
+               platform::sameIpv4Address(fields[filefields::kProjIp], address);
     });
 }
 
@@ -125,10 +125,10 @@ std::string projectorLabel(const std::string& mac)
 {
     std::string label = mac;
     anyProjLine([&](const std::vector<std::string>& fields) {
-        if (fields.size() <= PROJ_FIELD_MAC || fields[PROJ_FIELD_MAC] != mac)
+        if (fields.size() <= filefields::kProjMac || fields[filefields::kProjMac] != mac)
             return false;
-        if (!fields[PROJ_FIELD_NAME].empty())
-            label = fields[PROJ_FIELD_NAME];
+        if (!fields[filefields::kProjName].empty())
+            label = fields[filefields::kProjName];
         return true;
     });
     return label;
@@ -193,7 +193,7 @@ IpAssignOutcome save(const IpAssignInput& input, const std::string& found, const
         outcome.closeWindow = true;
         return outcome;
     }
-    const DataFileResult result = SetSelProjField({input.mac}, PROJ_FIELD_IP, address);
+    const DataFileResult result = SetSelProjField({input.mac}, filefields::kProjIp, address);
     if (!result.ok()) {
         // The projector has its new address already: say the file still
         // holds the old one.

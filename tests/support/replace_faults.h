@@ -9,7 +9,6 @@
 #pragma once
 
 #include "console/core/files/csv.h"
-#include "console/core/files/data_files.h"
 
 #include <functional>
 #include <string>

@@ -1,5 +1,6 @@
 #include "console/core/files/csv.h"
 
+#include "console/core/core_clock.h"
 #include "console/core/texts.h"
 #include "platform/fd_io.h"
 #include "platform/file_fields.h"
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <stdexcept>
 
 namespace vanta {
@@ -248,6 +250,18 @@ bool replaceFileLines(const std::string& path, const std::vector<std::string>& l
     if (::stat(path.c_str(), &st) == 0)
         mode = st.st_mode & 07777;
     return replaceFileBytes(path, crLfLines(lines), scratch, mode);
+}
+
+bool replaceFileLinesRetrying(const std::string& path, const std::vector<std::string>& lines,
+                              const std::string& scratch, mode_t createMode)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (replaceFileLines(path, lines, scratch, createMode))
+            return true;
+        if (attempt == kReplaceRetries)
+            return false;
+        clock().sleepFor(std::chrono::milliseconds(kReplaceRetryPauseMs));
+    }
 }
 
 namespace {

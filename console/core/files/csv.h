@@ -123,6 +123,17 @@ mode_t newFileMode(const std::string& path);
 bool replaceFileLines(const std::string& path, const std::vector<std::string>& lines,
                       const std::string& scratch = kScratchFile, std::optional<mode_t> createMode = std::nullopt);
 
+// Attempts after the first at replacing a data file that is being read by the
+// theft watch at the same moment, and the pause between two of them.
+inline constexpr int kReplaceRetries = 10;
+inline constexpr int kReplaceRetryPauseMs = 100;
+
+// Replaces `path` with `lines` through `scratch`, trying again after 100 ms up
+// to 10 more times while the replacement fails (the watch may hold the file a
+// moment). A new file gets `createMode`. False when every attempt failed.
+bool replaceFileLinesRetrying(const std::string& path, const std::vector<std::string>& lines,
+                              const std::string& scratch, mode_t createMode = 0644);
+
 // The same replacement with `bytes` exactly as the new contents and `mode` as
 // the new file's permission bits.
 bool replaceFileBytes(const std::string& path, const std::string& bytes, const std::string& scratch, mode_t mode);

@@ -1,7 +1,6 @@
 #include "console/core/files/data_file_rewrite.h"
 
 #include "console/core/files/csv.h"
-#include "console/core/files/data_files.h"
 #include "console/core/files/dropped_lines.h"
 
 #include <sys/stat.h>

@@ -11,7 +11,6 @@
 #include "platform/file_fields.h"
 
 #include <algorithm>
-#include <chrono>
 #include <stdexcept>
 
 namespace vanta {
@@ -228,18 +227,6 @@ bool SaveProjPreData()
     if (!ok)
         showErrorMain();
     return ok;
-}
-
-bool replaceFileLinesRetrying(const std::string& path, const std::vector<std::string>& lines,
-                              const std::string& scratch, mode_t createMode)
-{
-    for (int attempt = 0;; ++attempt) {
-        if (replaceFileLines(path, lines, scratch, createMode))
-            return true;
-        if (attempt == kReplaceRetries)
-            return false;
-        clock().sleepFor(std::chrono::milliseconds(kReplaceRetryPauseMs));
-    }
 }
 
 } // namespace vanta

@@ -6,8 +6,6 @@
 
 #include "console/core/files/data_file_rewrite.h"
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,11 +15,6 @@ namespace vanta {
 
 inline constexpr const char* kProjPreDataFile = "./ProjPreData.csv";
 inline constexpr const char* kProjPreDataScratch = "./ProjPreData.csv.tmp";
-
-// Attempts after the first at replacing a data file that is being read by the
-// theft watch at the same moment, and the pause between two of them.
-inline constexpr int kReplaceRetries = 10;
-inline constexpr int kReplaceRetryPauseMs = 100;
 
 struct ScheReadResult {
     // Field 0 of each line read, in file order: the group filter's items
@@ -89,11 +82,5 @@ bool CheckProjGroup(const std::vector<std::string>& filterItems, bool copyKept =
 // values of the row. Nothing is written when ProjSetting.csv is missing.
 // False after a failure (message shown).
 bool SaveProjPreData();
-
-// Replaces `path` with `lines` through `scratch`, trying again after 100 ms up
-// to 10 more times while the replacement fails (the watch may hold the file a
-// moment). A new file gets `createMode`. False when every attempt failed.
-bool replaceFileLinesRetrying(const std::string& path, const std::vector<std::string>& lines,
-                              const std::string& scratch, mode_t createMode = 0644);
 
 } // namespace vanta

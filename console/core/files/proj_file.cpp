@@ -31,23 +31,23 @@ std::string builtLine(const std::vector<std::string>& fields)
 }
 
 // The key field of a line; a line too short to hold it is damaged.
-const std::string& keyField(const std::vector<std::string>& fields, int field)
+const std::string& keyField(const std::vector<std::string>& fields, std::size_t field)
 {
-    return fields.at(static_cast<std::size_t>(field));
+    return fields.at(field);
 }
 
 // Rebuilds every line whose field `keyNo` passes `matches` with `value` in
 // field `field` and the other fields as read.
-DataFileResult setFieldWhere(int keyNo, int field, const std::string& value,
+DataFileResult setFieldWhere(std::size_t keyNo, std::size_t field, const std::string& value,
                              const std::function<bool(const std::string&)>& matches)
 {
-    if (field < 0 || field >= kProjFields)
+    if (field >= filefields::kProjFields)
         return {};
     return rewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
         if (!matches(keyField(fields, keyNo)))
             return LineChange::keep();
         std::vector<std::string> changed = fields;
-        changed.at(static_cast<std::size_t>(field)) = value;
+        changed.at(field) = value;
         return LineChange::replace(builtLine(changed));
     });
 }
@@ -55,15 +55,15 @@ DataFileResult setFieldWhere(int keyNo, int field, const std::string& value,
 // True when a line other than the one registered under `ownMac` has a field
 // `field` that `same` finds equal to the typed value. A file that cannot be
 // read counts as no duplicate: the write that follows fails on it.
-template <class Same> bool otherLineHolds(int field, const std::string& ownMac, Same same)
+template <class Same> bool otherLineHolds(std::size_t field, const std::string& ownMac, Same same)
 {
     bool found = false;
     findDataLines(kProjSettingKind, [&](const std::vector<std::string>& fields) {
-        if (found || fields.size() <= static_cast<std::size_t>(std::max(field, static_cast<int>(PROJ_FIELD_MAC))))
+        if (found || fields.size() <= std::max(field, filefields::kProjMac))
             return false;
-        if (!ownMac.empty() && fields[PROJ_FIELD_MAC] == ownMac)
+        if (!ownMac.empty() && fields[filefields::kProjMac] == ownMac)
             return false;
-        found = same(fields[static_cast<std::size_t>(field)]);
+        found = same(fields[field]);
         return found;
     });
     return found;
@@ -85,13 +85,13 @@ std::optional<std::string> sealPasswordField(const std::string& field)
 
 std::optional<std::string> MakeProjLine(const std::vector<std::string>& fields)
 {
-    std::vector<std::string> line(fields.begin(), fields.begin() + std::min<std::size_t>(fields.size(), kProjFields));
-    if (line.size() < static_cast<std::size_t>(kProjFields))
+    std::vector<std::string> line(fields.begin(), fields.begin() + std::min(fields.size(), filefields::kProjFields));
+    if (line.size() < filefields::kProjFields)
         throw std::out_of_range("projector line");
-    auto password = sealPasswordField(line[PROJ_FIELD_PASSWORD]);
+    auto password = sealPasswordField(line[filefields::kProjPassword]);
     if (!password)
         return std::nullopt;
-    line[PROJ_FIELD_PASSWORD] = std::move(*password);
+    line[filefields::kProjPassword] = std::move(*password);
     return joinCsvFields(line);
 }
 
@@ -114,7 +114,7 @@ DataFileResult findProjLine(const std::string& mac, std::vector<std::string>& fi
 {
     fields.clear();
     DataFileResult result = findDataLines(kProjSettingKind, [&](const std::vector<std::string>& line) {
-        if (!fields.empty() || line.size() < static_cast<std::size_t>(kProjFields) || line[PROJ_FIELD_MAC] != mac)
+        if (!fields.empty() || line.size() < filefields::kProjFields || line[filefields::kProjMac] != mac)
             return false;
         fields = line;
         return true;
@@ -135,14 +135,14 @@ bool projMacTaken(const std::string& mac, const std::string& ownMac)
 {
     if (mac.empty())
         return false;
-    return otherLineHolds(PROJ_FIELD_MAC, ownMac, [&](const std::string& held) { return sameMac(held, mac); });
+    return otherLineHolds(filefields::kProjMac, ownMac, [&](const std::string& held) { return sameMac(held, mac); });
 }
 
 bool projIpTaken(const std::string& ip, const std::string& ownMac)
 {
     if (ip.empty())
         return false;
-    return otherLineHolds(PROJ_FIELD_IP, ownMac,
+    return otherLineHolds(filefields::kProjIp, ownMac,
                           [&](const std::string& held) { return platform::sameIpv4Address(held, ip); });
 }
 
@@ -166,10 +166,10 @@ DataFileResult SaveProjSetting(const std::string& mac, const std::string& oldIp,
 {
     const DataFileResult result =
         rewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
-            if (keyField(fields, PROJ_FIELD_MAC) != mac)
+            if (keyField(fields, filefields::kProjMac) != mac)
                 return LineChange::keep();
-            const std::string& source = fields.at(PROJ_FIELD_SOURCE);
-            fields.at(PROJ_FIELD_THEFT); // a line to rebuild must have all eight fields
+            const std::string& source = fields.at(filefields::kProjSource);
+            fields.at(filefields::kProjTheftFlag); // a line to rebuild must have all eight fields
             return LineChange::replace(builtLine(
                 {entry.name, entry.mac, entry.ip, entry.password, entry.group, entry.mail, source, entry.theft}));
         });
@@ -190,7 +190,7 @@ DataFileResult DeleteProjSetting(const std::string& name, const std::string& mac
 {
     const DataFileResult result =
         rewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
-            if (keyField(fields, PROJ_FIELD_NAME) == name && keyField(fields, PROJ_FIELD_MAC) == mac)
+            if (keyField(fields, filefields::kProjName) == name && keyField(fields, filefields::kProjMac) == mac)
                 return LineChange::drop();
             return LineChange::keep();
         });
@@ -205,16 +205,16 @@ DataFileResult DeleteProjSetting(const std::string& name, const std::string& mac
     return result;
 }
 
-DataFileResult SetSelProjField(const std::vector<std::string>& macs, int field, const std::string& value)
+DataFileResult SetSelProjField(const std::vector<std::string>& macs, std::size_t field, const std::string& value)
 {
-    return setFieldWhere(PROJ_FIELD_MAC, field, value, [&](const std::string& mac) {
+    return setFieldWhere(filefields::kProjMac, field, value, [&](const std::string& mac) {
         return std::find(macs.begin(), macs.end(), mac) != macs.end();
     });
 }
 
 DataFileResult RewriteProjGroup(const std::string& oldGroup, const std::string& newGroup)
 {
-    return setFieldWhere(PROJ_FIELD_GROUP, PROJ_FIELD_GROUP, newGroup,
+    return setFieldWhere(filefields::kProjGroup, filefields::kProjGroup, newGroup,
                          [&](const std::string& group) { return group == oldGroup; });
 }
 

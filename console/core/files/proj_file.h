@@ -10,6 +10,9 @@
 //   6 source flag ("0" added by hand, "1" found by the search)
 //   7 theft-check flag ("1"/"0")
 //
+// The code names them as platform/file_fields.h does (filefields::kProj*),
+// where the theft watch finds them too.
+//
 // The position of a line (from 0) is the projector's row, the index of the
 // console's per-projector tables. Appending gives the next row; removing a
 // line moves every later projector one row up (the caller renumbers the
@@ -59,20 +62,6 @@ inline constexpr DataFileKind kProjTableKind{
 // 201st refuses the merge; a missing file is an empty register, which the
 // merge creates.
 inline constexpr DataFileKind kProjMergeKind{.path = kProjSettingFile, .privateFile = true, .missingIsEmpty = true};
-
-// Field numbers of a projector line, as platform/file_fields.h places
-// them for the console and Watchpost alike.
-enum ProjField : int {
-    PROJ_FIELD_NAME = static_cast<int>(filefields::kProjName),
-    PROJ_FIELD_MAC = static_cast<int>(filefields::kProjMac),
-    PROJ_FIELD_IP = static_cast<int>(filefields::kProjIp),
-    PROJ_FIELD_PASSWORD = static_cast<int>(filefields::kProjPassword),
-    PROJ_FIELD_GROUP = static_cast<int>(filefields::kProjGroup),
-    PROJ_FIELD_MAIL = static_cast<int>(filefields::kProjMailFlag),
-    PROJ_FIELD_SOURCE = static_cast<int>(filefields::kProjSource),
-    PROJ_FIELD_THEFT = static_cast<int>(filefields::kProjTheftFlag),
-};
-inline constexpr int kProjFields = static_cast<int>(filefields::kProjFields);
 
 // A projector as the projector window enters it (everything but the source
 // flag, which the file keeps).
@@ -142,7 +131,7 @@ DataFileResult DeleteProjSetting(const std::string& name, const std::string& mac
 // `macs`, the other seven fields as read. The list's context menu uses it for
 // the group (4), e-mail (5) and theft-check (7) fields of the selected rows;
 // the IP set-up for the address (2) of one projector. rows: the rows changed.
-DataFileResult SetSelProjField(const std::vector<std::string>& macs, int field, const std::string& value);
+DataFileResult SetSelProjField(const std::vector<std::string>& macs, std::size_t field, const std::string& value);
 
 // Gives every projector of group `oldGroup` (field 4, exact comparison) the
 // group `newGroup`; empty `newGroup` leaves them without a group.

@@ -38,15 +38,9 @@ inline constexpr DataFileKind kScheChangeKind = kScheSettingKind.withMaxLines(kT
 // slot, 201.
 inline constexpr DataFileKind kScheTableKind{.path = kScheSettingFile, .maxLines = kTableRows, .longerRefused = false};
 
-// The places of platform/file_fields.h.
-inline constexpr int kScheFields = static_cast<int>(filefields::kScheFields);
+// The weekdays of a line, Sunday (0) first; filefields::scheField
+// (platform/file_fields.h) names the fields of each.
 inline constexpr int kWeekdays = static_cast<int>(filefields::kScheDays);
-
-// Field of weekday `day`'s value `offset` (0 ON hour .. 5 OFF flag).
-inline constexpr int scheField(int day, int offset)
-{
-    return static_cast<int>(filefields::scheField(static_cast<std::size_t>(day), filefields::kScheOnHour)) + offset;
-}
 
 // One day of the week being edited in the group window.
 struct DayScheEdit {

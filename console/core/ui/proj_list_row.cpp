@@ -5,15 +5,15 @@ namespace vanta {
 ProjListCells projListRowCells(const ProjEntry& entry, int number)
 {
     ProjListCells cells;
-    cells[1] = entry.theft == "1" ? "X" : "";
-    cells[2] = std::to_string(number);
-    cells[3] = entry.name;
-    cells[4] = entry.mac;
-    cells[5] = entry.ip;
-    for (std::size_t c = 6; c <= 9; ++c)
+    cells[ColTheftChk] = entry.theft == "1" ? "X" : "";
+    cells[ColNo] = std::to_string(number);
+    cells[ColProj] = entry.name;
+    cells[ColMac] = entry.mac;
+    cells[ColIp] = entry.ip;
+    for (const Column c : {ColPower, ColInput, ColMute, ColLamp})
         cells[c] = "***";
-    cells[10] = entry.mail == "1" ? "Enable" : "Disable";
-    cells[11] = entry.group;
+    cells[ColMail] = entry.mail == "1" ? "Enable" : "Disable";
+    cells[ColGroup] = entry.group;
     return cells;
 }
 

@@ -9,6 +9,7 @@
 #include "console/core/runs/refresh_cycle.h"
 #include "console/core/runs/schedule_runner.h"
 #include "console/core/runs/scripted_library.h"
+#include "platform/file_fields.h"
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 #include "support/replace_faults.h"
@@ -72,10 +73,10 @@ TEST_F(GroupStoreTest, GroupLineHoldsFortyThreeQuotedFields)
     EXPECT_EQ(line, R"("Lab ""2""",)" + kEmptyDay + R"(,"07","05","1","18","30","0",)" + kEmptyDay + "," + kEmptyDay +
                         "," + kEmptyDay + "," + kEmptyDay + R"(,"00","00","0","23","59","1")");
     const auto split = SplitCsvLine(line);
-    ASSERT_EQ(split.size(), static_cast<std::size_t>(kScheFields));
+    ASSERT_EQ(split.size(), filefields::kScheFields);
     EXPECT_EQ(split[0], "Lab \"2\"");
-    EXPECT_EQ(split[static_cast<std::size_t>(scheField(5, 0))], "00"); // Friday ON hour
-    EXPECT_EQ(split[static_cast<std::size_t>(scheField(5, 2))], "0");  // Friday ON flag
+    EXPECT_EQ(split[filefields::scheField(5, filefields::kScheOnHour)], "00"); // Friday, never edited
+    EXPECT_EQ(split[filefields::scheField(5, filefields::kScheOnEnable)], "0");
 }
 
 TEST_F(GroupStoreTest, EqualEnabledTimesStopTheFieldsAtTheirDay)

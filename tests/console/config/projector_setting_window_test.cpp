@@ -7,6 +7,7 @@
 #include "console/core/console_state.h"
 #include "console/core/files/password_store.h"
 #include "console/core/files/settings.h"
+#include "console/core/ui/proj_list_row.h"
 #include "support/controls.h"
 #include "support/cwd_fixture.h"
 #include "support/linked_beamwire.h"
@@ -73,7 +74,7 @@ public:
     {
         std::vector<std::string> out;
         for (int p : selected)
-            out.push_back(listCell(p, 4));
+            out.push_back(listCell(p, ColMac));
         return out;
     }
     int listScrollPosition() const override { return scroll; }

@@ -237,6 +237,20 @@ TEST_F(MainFixture, FilesThatEndEarlyOrAreMissing)
     EXPECT_TRUE(ui.boxes.empty());
 }
 
+// One row per slot of the per-projector tables: the lines beyond them are
+// left out, without a message.
+TEST_F(MainFixture, ListTakesNoMoreLinesThanTheTablesHoldRows)
+{
+    std::vector<Proj> fleet;
+    for (int i = 0; i < kTableRows + 2; ++i)
+        fleet.push_back({"P" + std::to_string(i), "m" + std::to_string(i), "10.0.0.1", ""});
+    writeProjectors(fleet);
+    openWindow(1);
+    EXPECT_EQ(main->rowCount(), kTableRows);
+    EXPECT_EQ(main->cellText(kTableRows, ColProj), "P200");
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
 TEST_F(MainFixture, DamagedLineStopsTheListWithTheErrorMessage)
 {
     writeRaw("\"P1\",\"m1\",\"1.1.1.1\",\"\",\"\",\"1\",\"0\",\"1\"\n"

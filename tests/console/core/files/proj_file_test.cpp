@@ -175,78 +175,78 @@ const std::string kOddB = "\"B2\",\"m9\",\"10.0.0.2\",\"\",\"Lab\",\"1\",\"0\",\
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProjRewrite,
-    ::testing::Values(RewriteCase{"SaveKeepsTheSourceFlagOfTheLine",
-                                  line("A", "m1") + line("Found", "m2", "", "1") + kOddA,
-                                  [] { return SaveProjSetting("m2", kEnteredIp, entry("Named", "m2")); },
-                                  line("A", "m1") +
-                                      R"("Named","m2","192.168.0.9","","Lab","0","1","1")"
-                                      "\r\n" +
-                                      kOddA,
-                                  {1}},
-                      RewriteCase{"SaveMatchesTheMacExactly",
-                                  line("A", "AA-00") + line("B", "aa-00"),
-                                  [] { return SaveProjSetting("aa-00", kEnteredIp, entry("N", "aa-00")); },
-                                  line("A", "AA-00") + R"("N","aa-00","192.168.0.9","","Lab","0","0","1")"
-                                                       "\r\n",
-                                  {1}},
-                      RewriteCase{"SaveWithoutMatchStillWritesTheSameLines",
-                                  kOddA + line("B", "m2"),
-                                  [] { return SaveProjSetting("zz", kEnteredIp, entry("N", "zz")); },
-                                  kOddA + line("B", "m2"),
-                                  {}},
-                      RewriteCase{"DeleteNeedsNameAndMac",
-                                  line("A", "m1") + line("B", "m1") + line("C", "m3"),
-                                  [] { return DeleteProjSetting("B", "m1"); },
-                                  line("A", "m1") + line("C", "m3"),
-                                  {1}},
-                      RewriteCase{"DeleteRemovesEveryCopy",
-                                  line("A", "m1") + line("B", "m2") + line("A", "m1"),
-                                  [] { return DeleteProjSetting("A", "m1"); },
-                                  line("B", "m2"),
-                                  {0, 2}},
-                      RewriteCase{"SetFieldChangesOnlyTheSelectedLines",
-                                  kOddA + line("B", "m2") + kOddB + line("D", "m4") + line("E", "m5"),
-                                  [] {
-                                      return SetSelProjField({"m1", "m2", "m5"}, PROJ_FIELD_MAIL, "0");
-                                  },
-                                  R"("A","m1","10.0.0.1","","Lab","0","0","1")"
-                                  "\r\n"
-                                  R"("B","m2","10.0.0.1","","","0","0","1")"
-                                  "\r\n" +
-                                      kOddB + line("D", "m4") +
-                                      R"("E","m5","10.0.0.1","","","0","0","1")"
-                                      "\r\n",
-                                  {0, 1, 4}},
-                      RewriteCase{"SetAddressOfOneProjector",
-                                  line("A", "m1") + line("B", "M1"),
-                                  [] { return SetSelProjField({"m1"}, PROJ_FIELD_IP, "10.1.2.3"); },
-                                  R"("A","m1","10.1.2.3","","","1","0","1")"
-                                  "\r\n" +
-                                      line("B", "M1"),
-                                  {0}},
-                      RewriteCase{"GroupRenameTouchesOnlyThatGroup",
-                                  line("A", "m1", "Lab") + line("B", "m2", "lab") + line("C", "m3", "Lab2") +
-                                      line("D", "m4", "Lab"),
-                                  [] { return RewriteProjGroup("Lab", "Hall"); },
-                                  line("A", "m1", "Hall") + line("B", "m2", "lab") + line("C", "m3", "Lab2") +
-                                      line("D", "m4", "Hall"),
-                                  {0, 3}},
-                      RewriteCase{"GroupDeleteLeavesNoGroup",
-                                  line("A", "m1", "Lab") + line("B", "m2"),
-                                  [] { return RewriteProjGroup("Lab", ""); },
-                                  line("A", "m1") + line("B", "m2"),
-                                  {0}},
-                      RewriteCase{"MiddleEmptyLineEndsTheData",
-                                  line("A", "m1", "Lab") + "\r\n" + line("C", "m3", "Lab"),
-                                  [] { return RewriteProjGroup("Lab", "X"); },
-                                  line("A", "m1", "X"),
-                                  {0}},
-                      RewriteCase{"TwoHundredLinesAreStillRewritten",
-                                  lines(200),
-                                  [] { return SetSelProjField({"00-00-00-00-00-c7"}, PROJ_FIELD_THEFT, "0"); },
-                                  lines(199) + R"("P199","00-00-00-00-00-c7","10.0.0.4","","","1","0","0")"
-                                               "\r\n",
-                                  {199}}));
+    ::testing::Values(
+        RewriteCase{"SaveKeepsTheSourceFlagOfTheLine",
+                    line("A", "m1") + line("Found", "m2", "", "1") + kOddA,
+                    [] { return SaveProjSetting("m2", kEnteredIp, entry("Named", "m2")); },
+                    line("A", "m1") +
+                        R"("Named","m2","192.168.0.9","","Lab","0","1","1")"
+                        "\r\n" +
+                        kOddA,
+                    {1}},
+        RewriteCase{"SaveMatchesTheMacExactly",
+                    line("A", "AA-00") + line("B", "aa-00"),
+                    [] { return SaveProjSetting("aa-00", kEnteredIp, entry("N", "aa-00")); },
+                    line("A", "AA-00") + R"("N","aa-00","192.168.0.9","","Lab","0","0","1")"
+                                         "\r\n",
+                    {1}},
+        RewriteCase{"SaveWithoutMatchStillWritesTheSameLines",
+                    kOddA + line("B", "m2"),
+                    [] { return SaveProjSetting("zz", kEnteredIp, entry("N", "zz")); },
+                    kOddA + line("B", "m2"),
+                    {}},
+        RewriteCase{"DeleteNeedsNameAndMac",
+                    line("A", "m1") + line("B", "m1") + line("C", "m3"),
+                    [] { return DeleteProjSetting("B", "m1"); },
+                    line("A", "m1") + line("C", "m3"),
+                    {1}},
+        RewriteCase{"DeleteRemovesEveryCopy",
+                    line("A", "m1") + line("B", "m2") + line("A", "m1"),
+                    [] { return DeleteProjSetting("A", "m1"); },
+                    line("B", "m2"),
+                    {0, 2}},
+        RewriteCase{"SetFieldChangesOnlyTheSelectedLines",
+                    kOddA + line("B", "m2") + kOddB + line("D", "m4") + line("E", "m5"),
+                    [] {
+                        return SetSelProjField({"m1", "m2", "m5"}, filefields::kProjMailFlag, "0");
+                    },
+                    R"("A","m1","10.0.0.1","","Lab","0","0","1")"
+                    "\r\n"
+                    R"("B","m2","10.0.0.1","","","0","0","1")"
+                    "\r\n" +
+                        kOddB + line("D", "m4") +
+                        R"("E","m5","10.0.0.1","","","0","0","1")"
+                        "\r\n",
+                    {0, 1, 4}},
+        RewriteCase{"SetAddressOfOneProjector",
+                    line("A", "m1") + line("B", "M1"),
+                    [] { return SetSelProjField({"m1"}, filefields::kProjIp, "10.1.2.3"); },
+                    R"("A","m1","10.1.2.3","","","1","0","1")"
+                    "\r\n" +
+                        line("B", "M1"),
+                    {0}},
+        RewriteCase{"GroupRenameTouchesOnlyThatGroup",
+                    line("A", "m1", "Lab") + line("B", "m2", "lab") + line("C", "m3", "Lab2") + line("D", "m4", "Lab"),
+                    [] { return RewriteProjGroup("Lab", "Hall"); },
+                    line("A", "m1", "Hall") + line("B", "m2", "lab") + line("C", "m3", "Lab2") +
+                        line("D", "m4", "Hall"),
+                    {0, 3}},
+        RewriteCase{"GroupDeleteLeavesNoGroup",
+                    line("A", "m1", "Lab") + line("B", "m2"),
+                    [] { return RewriteProjGroup("Lab", ""); },
+                    line("A", "m1") + line("B", "m2"),
+                    {0}},
+        RewriteCase{"MiddleEmptyLineEndsTheData",
+                    line("A", "m1", "Lab") + "\r\n" + line("C", "m3", "Lab"),
+                    [] { return RewriteProjGroup("Lab", "X"); },
+                    line("A", "m1", "X"),
+                    {0}},
+        RewriteCase{"TwoHundredLinesAreStillRewritten",
+                    lines(200),
+                    [] { return SetSelProjField({"00-00-00-00-00-c7"}, filefields::kProjTheftFlag, "0"); },
+                    lines(199) + R"("P199","00-00-00-00-00-c7","10.0.0.4","","","1","0","0")"
+                                 "\r\n",
+                    {199}}));
 
 // Lines behind an empty line are not written back; before they go, the file
 // as it was is kept beside it and the error message window says so.
@@ -299,7 +299,7 @@ TEST_P(ProjRefused, LeavesTheFileAsItWas)
     const std::vector<std::function<DataFileResult()>> ops{
         [] { return SaveProjSetting("m1", kEnteredIp, entry("N", "m1")); },
         [] { return DeleteProjSetting("A", "m1"); },
-        [] { return SetSelProjField({"m1"}, PROJ_FIELD_GROUP, "G"); },
+        [] { return SetSelProjField({"m1"}, filefields::kProjGroup, "G"); },
         [] { return RewriteProjGroup("Lab", "G"); },
     };
     for (std::size_t i = 0; i < ops.size(); ++i) {
@@ -326,7 +326,7 @@ TEST_F(ProjFileTest, ShortLineFailsOnlyWhereItMustBeRebuilt)
     const std::string shortLine = "\"A\",\"m1\",\"1\",\"\",\"Lab\"\r\n";
     writeFile("ProjSetting.csv", shortLine + line("B", "m2", "Lab"));
     EXPECT_EQ(SaveProjSetting("m1", kEnteredIp, entry("N", "m1")).status, DataFileStatus::Failed);
-    EXPECT_EQ(SetSelProjField({"m1"}, PROJ_FIELD_THEFT, "0").status, DataFileStatus::Failed);
+    EXPECT_EQ(SetSelProjField({"m1"}, filefields::kProjTheftFlag, "0").status, DataFileStatus::Failed);
     EXPECT_EQ(RewriteProjGroup("Lab", "X").status, DataFileStatus::Failed);
     EXPECT_EQ(projFile(), shortLine + line("B", "m2", "Lab"));
     // Leaving it out needs only its name and MAC.
@@ -338,7 +338,7 @@ TEST_F(ProjFileTest, StaleScratchFileIsRemovedFirst)
 {
     writeFile("ProjSetting.csv", line("A", "m1"));
     writeFile("tmp.csv", "left over from a failed rewrite\r\n");
-    ASSERT_TRUE(SetSelProjField({"m1"}, PROJ_FIELD_MAIL, "0").ok());
+    ASSERT_TRUE(SetSelProjField({"m1"}, filefields::kProjMailFlag, "0").ok());
     EXPECT_EQ(projFile(), R"("A","m1","10.0.0.1","","","0","0","1")"
                           "\r\n");
     EXPECT_FALSE(fs::exists("tmp.csv"));
@@ -357,9 +357,9 @@ TEST_F(ProjFileTest, ReplacementThatKeepsFailingIsRetriedThenReported)
     // A scratch name that cannot be cleared away blocks every attempt.
     fs::create_directory("tmp.csv");
     writeFile("tmp.csv/inside", "x");
-    for (const auto& op :
-         std::vector<std::function<DataFileResult()>>{[] { return AddProjSetting(entry("B", "m2")); },
-                                                      [] { return SetSelProjField({"m1"}, PROJ_FIELD_MAIL, "0"); }}) {
+    for (const auto& op : std::vector<std::function<DataFileResult()>>{
+             [] { return AddProjSetting(entry("B", "m2")); },
+             [] { return SetSelProjField({"m1"}, filefields::kProjMailFlag, "0"); }}) {
         const long long before = clock.sleptMs();
         const DataFileResult r = op();
         EXPECT_EQ(r.status, DataFileStatus::Failed);
@@ -522,28 +522,28 @@ TEST_F(ProjFileTest, RebuiltLinesCarryTheSealedPassword)
     const std::string sealed = *secretBox().protect("old-secret");
     writeFile("ProjSetting.csv", line("A", "m1", "", "0", "clear-pw") + line("B", "m2", "", "0", "clear-too") +
                                      line("C", "m3", "", "0", sealed));
-    ASSERT_TRUE(SetSelProjField({"m1", "m3"}, PROJ_FIELD_GROUP, "G").ok());
+    ASSERT_TRUE(SetSelProjField({"m1", "m3"}, filefields::kProjGroup, "G").ok());
 
     const auto out = platform::splitLines(projFile());
     ASSERT_EQ(out.size(), 3u);
-    const std::string fieldA = SplitCsvLine(out[0]).at(PROJ_FIELD_PASSWORD);
+    const std::string fieldA = SplitCsvLine(out[0]).at(filefields::kProjPassword);
     EXPECT_TRUE(SecretBox::isProtected(fieldA));
     EXPECT_EQ(secretBox().unprotect(fieldA), "clear-pw");
     // A line the operation does not touch is copied as it was read.
     EXPECT_EQ(out[1] + "\r\n", line("B", "m2", "", "0", "clear-too"));
     // A sealed field is written back as it was, not sealed twice.
-    EXPECT_EQ(SplitCsvLine(out[2]).at(PROJ_FIELD_PASSWORD), sealed);
+    EXPECT_EQ(SplitCsvLine(out[2]).at(filefields::kProjPassword), sealed);
 
     // The projector window hands back the field it read; a new entry's
     // password is sealed as well.
     ProjEntry e = entry("D", "m4");
     e.password = "typed";
     ASSERT_TRUE(AddProjSetting(e).ok());
-    const std::string fieldD = SplitCsvLine(platform::splitLines(projFile()).at(3)).at(PROJ_FIELD_PASSWORD);
+    const std::string fieldD = SplitCsvLine(platform::splitLines(projFile()).at(3)).at(filefields::kProjPassword);
     EXPECT_EQ(secretBox().unprotect(fieldD), "typed");
     e.password = sealed;
     ASSERT_TRUE(SaveProjSetting("m4", kEnteredIp, e).ok());
-    EXPECT_EQ(SplitCsvLine(platform::splitLines(projFile()).at(3)).at(PROJ_FIELD_PASSWORD), sealed);
+    EXPECT_EQ(SplitCsvLine(platform::splitLines(projFile()).at(3)).at(filefields::kProjPassword), sealed);
 }
 
 TEST_F(ProjFileTest, PasswordThatCannotBeSealedIsNeverWrittenInClear)
@@ -558,7 +558,7 @@ TEST_F(ProjFileTest, PasswordThatCannotBeSealedIsNeverWrittenInClear)
     EXPECT_EQ(AddProjSetting(e).status, DataFileStatus::Failed);
     EXPECT_EQ(projFile(), before);
     // Lines without a password still go through.
-    EXPECT_TRUE(SetSelProjField({"m2"}, PROJ_FIELD_MAIL, "0").ok());
+    EXPECT_TRUE(SetSelProjField({"m2"}, filefields::kProjMailFlag, "0").ok());
 }
 
 } // namespace
