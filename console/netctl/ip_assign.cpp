@@ -20,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace vanta {
 namespace {
@@ -258,66 +259,71 @@ IpAssignOutcome runAuto(const IpAssignInput& input, const std::array<std::string
     return outcome;
 }
 
-IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::string, 6>& mac,
-                          const std::function<void()>& rebuildList)
+// The Manual input checks, in the window's order: what is typed, and where
+// the focus goes when it is refused. nullopt when everything passed; a
+// refusal has shown its message (the address and octet checks show their
+// own). `changed`: the typed address is not the one the list showed, so it
+// is checked as an address and must be free.
+std::optional<IpAssignOutcome> checkManualInput(const IpAssignInput& input, bool changed)
 {
-    IpAssignOutcome outcome;
-    const bool changed = !platform::sameIpv4Address(input.ipAddr, input.OrgIpAddr);
+    IpAssignOutcome refusal;
     if (changed) {
         if (ChkIpAddress(input.ipAddr, IP_KIND_ADDRESS, true)) {
-            outcome.focus = IpFocus::IpAddr;
-            return outcome;
+            refusal.focus = IpFocus::IpAddr;
+            return refusal;
         }
         if (addressRegistered(input.ipAddr)) {
             show(texts().inUse, kTitleSettings);
-            outcome.focus = IpFocus::IpAddr;
-            return outcome;
+            refusal.focus = IpFocus::IpAddr;
+            return refusal;
         }
         bool silent = true;
         ipSetupCall([&] { silent = ChkPing(input.ipAddr); });
         if (!silent) {
             show(texts().inUse, kTitleSettings);
-            return outcome;
+            return refusal;
         }
     }
     const auto ip = splitOctets(input.ipAddr);
     constexpr std::array<bool, 4> kRangeChecked{true, false, false, true};
     for (std::size_t i = 0; i < ip.size(); ++i) {
         if (CheckIPStrByParts(ip[i], kRangeChecked[i])) {
-            outcome.focus = IpFocus::IpAddr;
-            return outcome;
+            refusal.focus = IpFocus::IpAddr;
+            return refusal;
         }
     }
     if (ChkIpAddress(input.subnet, IP_KIND_SUBNET, false)) {
-        outcome.focus = IpFocus::Subnet;
-        return outcome;
+        refusal.focus = IpFocus::Subnet;
+        return refusal;
     }
     const auto m = maskValues(input.subnet);
     if (maskRuleBroken(m[0], m[1], m[2], m[3])) {
         show(texts().badMask, kTitleSettings);
-        outcome.focus = IpFocus::Subnet;
-        return outcome;
+        refusal.focus = IpFocus::Subnet;
+        return refusal;
     }
     if (ChkIpAddress(input.gateway, IP_KIND_GATEWAY, false)) {
-        outcome.focus = IpFocus::Gateway;
-        return outcome;
+        refusal.focus = IpFocus::Gateway;
+        return refusal;
     }
-    const auto before = lookUp(input.mac);
-    if (!before) {
-        show(texts().notFound, kTitleSettings);
-        return outcome;
-    }
-    // With the address unchanged and the projector found at it, there is
-    // nothing to verify. Found elsewhere, it is told to come to the typed
-    // address like any other change, and verified there.
-    const bool verifyAfter = changed || !platform::sameIpv4Address(GetIpDigits(*before), input.ipAddr);
+    return std::nullopt;
+}
+
+// The Manual set-up: the typed address, mask and gateway, sent to the
+// address the list showed; an XPort module that does not take the
+// configuration block gets the module's own set-up packet. The result says
+// nothing: a -1 does not say the projector stayed, as no acknowledgement may
+// have come back from one that took the set-up, and the module's fallback
+// fails on its last direct send after its broadcasts have gone out. The
+// verification decides, also what is shown when it finds nothing.
+void sendManualSetUp(const IpAssignInput& input, const std::array<std::string, 6>& mac)
+{
     const BeamwireApi& a = api();
     const std::int32_t wait = settings().SearchTime;
     const char* org = input.OrgIpAddr.c_str();
+    const auto ip = splitOctets(input.ipAddr);
+    const auto m = maskValues(input.subnet);
     const auto gw = splitOctets(input.gateway);
-    std::unique_ptr<EndNote> note;
-    if (verifyAfter)
-        note = noteUnconfirmed(input);
     ipSetupCall([&] {
         if (input.IsNewSystem == 1) {
             a.assignNewIpInfo(wait, org, ip[0].c_str(), ip[1].c_str(), ip[2].c_str(), ip[3].c_str(), m[0], m[1], m[2],
@@ -330,13 +336,21 @@ IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::stri
                            ip[3].c_str());
         }
     });
-    // A -1 does not say the projector stayed: no acknowledgement may have
-    // come back from one that took the set-up, and the module's fallback
-    // fails on its last direct send after its broadcasts have gone out. The
-    // wait and the look-up decide, also what is shown when they find nothing.
+}
+
+// The Manual verification, after the set-up's wait: stored when the
+// projector answers from the typed address (unless another line holds it);
+// otherwise the window closes with the file as it was, naming where the
+// projector last answered, or saying it was not found. `before` is what the
+// look-up before the set-up returned; with `verifyAfter` false the projector
+// was at the typed address already and that is stored without looking again.
+// `note` stands until the look-ups have settled where the projector is.
+IpAssignOutcome verifyManual(const IpAssignInput& input, const std::string& before, bool verifyAfter,
+                             std::unique_ptr<EndNote> note, const std::function<void()>& rebuildList)
+{
     pauseWithHourglass(kManualSetupWait);
     if (!verifyAfter)
-        return save(input, *before, rebuildList);
+        return save(input, before, rebuildList);
     // Only the typed address counts: another device answering for the MAC,
     // or a projector that went somewhere else, leaves the file as it was.
     std::optional<std::string> seen; // where the projector last answered
@@ -356,8 +370,31 @@ IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::stri
         showElsewhere(input.ipAddr, GetIpDigits(*seen));
     else
         show(texts().notFound, kTitleSettings);
+    IpAssignOutcome outcome;
     outcome.closeWindow = true;
     return outcome;
+}
+
+IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::string, 6>& mac,
+                          const std::function<void()>& rebuildList)
+{
+    const bool changed = !platform::sameIpv4Address(input.ipAddr, input.OrgIpAddr);
+    if (const auto refusal = checkManualInput(input, changed))
+        return *refusal;
+    const auto before = lookUp(input.mac);
+    if (!before) {
+        show(texts().notFound, kTitleSettings);
+        return {};
+    }
+    // With the address unchanged and the projector found at it, there is
+    // nothing to verify. Found elsewhere, it is told to come to the typed
+    // address like any other change, and verified there.
+    const bool verifyAfter = changed || !platform::sameIpv4Address(GetIpDigits(*before), input.ipAddr);
+    std::unique_ptr<EndNote> note;
+    if (verifyAfter)
+        note = noteUnconfirmed(input);
+    sendManualSetUp(input, mac);
+    return verifyManual(input, *before, verifyAfter, std::move(note), rebuildList);
 }
 
 } // namespace
