@@ -185,28 +185,45 @@ protected:
 
 TEST_F(GroupSettingTest, CaptionsInBothLanguagesAndModes)
 {
+    // A field a case leaves out is the English window adding a group.
     struct Case {
-        int lang;
-        int mode;
-        const char* title;
-        const char* set;
-        std::vector<const char*> days;
-        const char* frameOn;
-        const char* frameOff;
-        const char* enable;
-        const char* group;
-        const char* del;
-        const char* cancel;
+        int lang = 1;
+        int mode = 0; // 0 adding, 1 editing
+        const char* title = "Add New Group";
+        const char* set = "Add";
+        std::vector<const char*> days = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+        const char* frameOn = "Power ON";
+        const char* frameOff = "Power OFF";
+        const char* enable = "Enable"; // both check boxes
+        const char* group = "Group Name";
+        const char* del = "Delete";
+        const char* cancel = "Cancel";
     };
     const std::vector<const char*> jpDays{"日曜日", "月曜日", "火曜日", "水曜日", "木曜日", "金曜日", "土曜日"};
-    const std::vector<const char*> enDays{"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
     const Case cases[] = {
-        {0, 0, "グループ設定", "登録", jpDays, "スケジュールON", "スケジュールOFF", "有効", "グループ名", "削除",
-         "キャンセル"},
-        {0, 1, "グループ設定", "保存", jpDays, "スケジュールON", "スケジュールOFF", "有効", "グループ名", "削除",
-         "キャンセル"},
-        {1, 0, "Add New Group", "Add", enDays, "Power ON", "Power OFF", "Enable", "Group Name", "Delete", "Cancel"},
-        {1, 1, "Edit Group Name", "Save", enDays, "Power ON", "Power OFF", "Enable", "Group Name", "Delete", "Cancel"},
+        {.lang = 0,
+         .title = "グループ設定",
+         .set = "登録",
+         .days = jpDays,
+         .frameOn = "スケジュールON",
+         .frameOff = "スケジュールOFF",
+         .enable = "有効",
+         .group = "グループ名",
+         .del = "削除",
+         .cancel = "キャンセル"},
+        {.lang = 0,
+         .mode = 1,
+         .title = "グループ設定",
+         .set = "保存",
+         .days = jpDays,
+         .frameOn = "スケジュールON",
+         .frameOff = "スケジュールOFF",
+         .enable = "有効",
+         .group = "グループ名",
+         .del = "削除",
+         .cancel = "キャンセル"},
+        {}, // English, adding
+        {.mode = 1, .title = "Edit Group Name", .set = "Save"},
     };
     for (const Case& c : cases) {
         settings().LangKind = static_cast<std::int16_t>(c.lang);
