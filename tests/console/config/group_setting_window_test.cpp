@@ -185,28 +185,45 @@ protected:
 
 TEST_F(GroupSettingTest, CaptionsInBothLanguagesAndModes)
 {
+    // A field a case leaves out is the English window adding a group.
     struct Case {
-        int lang;
-        int mode;
-        const char* title;
-        const char* set;
-        std::vector<const char*> days;
-        const char* frameOn;
-        const char* frameOff;
-        const char* enable;
-        const char* group;
-        const char* del;
-        const char* cancel;
+        int lang = 1;
+        int mode = 0; // 0 adding, 1 editing
+        const char* title = "Add New Group";
+        const char* set = "Add";
+        std::vector<const char*> days = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+        const char* frameOn = "Power ON";
+        const char* frameOff = "Power OFF";
+        const char* enable = "Enable"; // both check boxes
+        const char* group = "Group Name";
+        const char* del = "Delete";
+        const char* cancel = "Cancel";
     };
     const std::vector<const char*> jpDays{"日曜日", "月曜日", "火曜日", "水曜日", "木曜日", "金曜日", "土曜日"};
-    const std::vector<const char*> enDays{"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
     const Case cases[] = {
-        {0, 0, "グループ設定", "登録", jpDays, "スケジュールON", "スケジュールOFF", "有効", "グループ名", "削除",
-         "キャンセル"},
-        {0, 1, "グループ設定", "保存", jpDays, "スケジュールON", "スケジュールOFF", "有効", "グループ名", "削除",
-         "キャンセル"},
-        {1, 0, "Add New Group", "Add", enDays, "Power ON", "Power OFF", "Enable", "Group Name", "Delete", "Cancel"},
-        {1, 1, "Edit Group Name", "Save", enDays, "Power ON", "Power OFF", "Enable", "Group Name", "Delete", "Cancel"},
+        {.lang = 0,
+         .title = "グループ設定",
+         .set = "登録",
+         .days = jpDays,
+         .frameOn = "スケジュールON",
+         .frameOff = "スケジュールOFF",
+         .enable = "有効",
+         .group = "グループ名",
+         .del = "削除",
+         .cancel = "キャンセル"},
+        {.lang = 0,
+         .mode = 1,
+         .title = "グループ設定",
+         .set = "保存",
+         .days = jpDays,
+         .frameOn = "スケジュールON",
+         .frameOff = "スケジュールOFF",
+         .enable = "有効",
+         .group = "グループ名",
+         .del = "削除",
+         .cancel = "キャンセル"},
+        {}, // English, adding
+        {.mode = 1, .title = "Edit Group Name", .set = "Save"},
     };
     for (const Case& c : cases) {
         settings().LangKind = static_cast<std::int16_t>(c.lang);
@@ -819,22 +836,27 @@ TEST_F(GroupSettingTest, GroupFileThatCannotBeRewrittenIsReported)
     }
 }
 
+const std::vector<std::string> kGroupsBefore{"Gym", "Hall", "Lab"};
+const std::vector<std::string> kGroupsBoth{"Gym", "Hall", "Hall2", "Lab"};
+
 // A rename whose write fails between the two files, with its undo failing too
 // or not, and a delete whose projectors cannot leave the group: the window
 // says what the files hold, and the table, the filter and the list show the
 // groups as the files hold them.
+//
+// A row that leaves fields out is an English rename whose second write fails once and is undone: nothing changes.
 struct HalfDoneCase {
-    const char* name;
-    bool rename; // Hall to Hall2; else delete Hall
-    std::function<bool(int, const std::string&)> fails;
-    int lang;
-    const char* message; // the window's one message after the delete prompt
-    bool closes;
-    std::vector<std::string> sche; // the groups ScheSetting.csv holds
-    const char* group;             // the group of projectors p1 and p3 in ProjSetting.csv
-    std::vector<std::string> filter;
-    int selected;
-    std::vector<std::string> clicks; // list rebuilds
+    const char* name = "";
+    bool rename = true; // Hall to Hall2; else delete Hall
+    std::function<bool(int, const std::string&)> fails = testsupport::ReplaceFaults::only(2);
+    int lang = 1;
+    const char* message = "Error"; // the window's one message after the delete prompt
+    bool closes = false;
+    // The groups ScheSetting.csv holds, and so the table and the filter.
+    std::vector<std::string> sche = kGroupsBefore;
+    const char* projectorsIn = "Hall"; // the group of p1 and p3 in ProjSetting.csv
+    int selected = 3;                  // the filter's item: 3 Hall, 0 All
+    std::vector<std::string> listRebuiltFor{};
 };
 
 void PrintTo(const HalfDoneCase& c, std::ostream* os)
@@ -869,7 +891,7 @@ TEST_P(HalfDone, WindowTellsWhatTheFilesHoldAndShowsThem)
     EXPECT_EQ(ui.boxes.back().title, c.lang == 0 ? "グループ設定" : "Edit Group Name");
     EXPECT_EQ(w->isVisible(), !c.closes);
     EXPECT_EQ(readFile("ScheSetting.csv"), scheFile(c.sche));
-    EXPECT_EQ(readFile("ProjSetting.csv"), projFile(c.group));
+    EXPECT_EQ(readFile("ProjSetting.csv"), projFile(c.projectorsIn));
     std::vector<std::string> filterGroups(filter.items.begin() + 2, filter.items.end());
     EXPECT_EQ(filterGroups, c.sche);
     std::vector<std::string> table;
@@ -879,7 +901,7 @@ TEST_P(HalfDone, WindowTellsWhatTheFilesHoldAndShowsThem)
     }
     EXPECT_EQ(table, c.sche);
     EXPECT_EQ(filter.selected, c.selected);
-    EXPECT_EQ(filter.clicks, c.clicks);
+    EXPECT_EQ(filter.clicks, c.listRebuiltFor);
     // The group the file holds twice keeps its schedule; the new one has the
     // window's.
     for (const GroupScheInfo& g : state().GroupScheTbl) {
@@ -889,8 +911,6 @@ TEST_P(HalfDone, WindowTellsWhatTheFilesHoldAndShowsThem)
     }
 }
 
-const std::vector<std::string> kGroupsBefore{"Gym", "Hall", "Lab"};
-const std::vector<std::string> kGroupsBoth{"Gym", "Hall", "Hall2", "Lab"};
 const char* const kBothInOldEn =
     "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv holds both \"Hall\" "
     "and \"Hall2\", and the group's projectors in ./ProjSetting.csv are still in \"Hall\".";
@@ -912,98 +932,57 @@ const char* const kGoneJp =
 INSTANTIATE_TEST_SUITE_P(Writes, HalfDone,
                          ::testing::Values(
                              // A failed write that is undone changes nothing, as before.
-                             HalfDoneCase{"RenameUndone",
-                                          true,
-                                          testsupport::ReplaceFaults::only(2),
-                                          1,
-                                          "Error",
-                                          false,
-                                          kGroupsBefore,
-                                          "Hall",
-                                          kGroupsBefore,
-                                          3,
-                                          {}},
-                             HalfDoneCase{"RenameLastWriteUndone",
-                                          true,
-                                          testsupport::ReplaceFaults::only(3),
-                                          1,
-                                          "Error",
-                                          false,
-                                          kGroupsBefore,
-                                          "Hall",
-                                          kGroupsBefore,
-                                          3,
-                                          {}},
+                             HalfDoneCase{.name = "RenameUndone"},
+                             HalfDoneCase{.name = "RenameLastWriteUndone",
+                                          .fails = testsupport::ReplaceFaults::only(3)},
                              // The folder turns read-only after the first write.
-                             HalfDoneCase{"RenameStuckEn",
-                                          true,
-                                          testsupport::ReplaceFaults::fromOn(2),
-                                          1,
-                                          kBothInOldEn,
-                                          true,
-                                          kGroupsBoth,
-                                          "Hall",
-                                          kGroupsBoth,
-                                          3,
-                                          {"Hall"}},
-                             HalfDoneCase{"RenameStuckJp",
-                                          true,
-                                          testsupport::ReplaceFaults::fromOn(2),
-                                          0,
-                                          kBothInOldJp,
-                                          true,
-                                          kGroupsBoth,
-                                          "Hall",
-                                          kGroupsBoth,
-                                          3,
-                                          {"Hall"}},
+                             HalfDoneCase{.name = "RenameStuckEn",
+                                          .fails = testsupport::ReplaceFaults::fromOn(2),
+                                          .message = kBothInOldEn,
+                                          .closes = true,
+                                          .sche = kGroupsBoth,
+                                          .listRebuiltFor = {"Hall"}},
+                             HalfDoneCase{.name = "RenameStuckJp",
+                                          .fails = testsupport::ReplaceFaults::fromOn(2),
+                                          .lang = 0,
+                                          .message = kBothInOldJp,
+                                          .closes = true,
+                                          .sche = kGroupsBoth,
+                                          .listRebuiltFor = {"Hall"}},
                              // ... after the second: the projectors are in the new group already.
-                             HalfDoneCase{"RenameStuckMoved",
-                                          true,
-                                          testsupport::ReplaceFaults::fromOn(3),
-                                          1,
-                                          kBothInNewEn,
-                                          true,
-                                          kGroupsBoth,
-                                          "Hall2",
-                                          kGroupsBoth,
-                                          3,
-                                          {"Hall"}},
+                             HalfDoneCase{.name = "RenameStuckMoved",
+                                          .fails = testsupport::ReplaceFaults::fromOn(3),
+                                          .message = kBothInNewEn,
+                                          .closes = true,
+                                          .sche = kGroupsBoth,
+                                          .projectorsIn = "Hall2",
+                                          .listRebuiltFor = {"Hall"}},
                              // A delete stands once the group's line is gone; the projectors keep
                              // its name until the next start.
-                             HalfDoneCase{"DeleteWhoseProjectorsFailOnce",
-                                          false,
-                                          testsupport::ReplaceFaults::only(2),
-                                          1,
-                                          kGoneEn,
-                                          true,
-                                          {"Gym", "Lab"},
-                                          "Hall",
-                                          {"Gym", "Lab"},
-                                          0,
-                                          {"All"}},
-                             HalfDoneCase{"DeleteStuckEn",
-                                          false,
-                                          testsupport::ReplaceFaults::fromOn(2),
-                                          1,
-                                          kGoneEn,
-                                          true,
-                                          {"Gym", "Lab"},
-                                          "Hall",
-                                          {"Gym", "Lab"},
-                                          0,
-                                          {"All"}},
-                             HalfDoneCase{"DeleteStuckJp",
-                                          false,
-                                          testsupport::ReplaceFaults::fromOn(2),
-                                          0,
-                                          kGoneJp,
-                                          true,
-                                          {"Gym", "Lab"},
-                                          "Hall",
-                                          {"Gym", "Lab"},
-                                          0,
-                                          {"All"}}),
+                             HalfDoneCase{.name = "DeleteWhoseProjectorsFailOnce",
+                                          .rename = false,
+                                          .message = kGoneEn,
+                                          .closes = true,
+                                          .sche = {"Gym", "Lab"},
+                                          .selected = 0,
+                                          .listRebuiltFor = {"All"}},
+                             HalfDoneCase{.name = "DeleteStuckEn",
+                                          .rename = false,
+                                          .fails = testsupport::ReplaceFaults::fromOn(2),
+                                          .message = kGoneEn,
+                                          .closes = true,
+                                          .sche = {"Gym", "Lab"},
+                                          .selected = 0,
+                                          .listRebuiltFor = {"All"}},
+                             HalfDoneCase{.name = "DeleteStuckJp",
+                                          .rename = false,
+                                          .fails = testsupport::ReplaceFaults::fromOn(2),
+                                          .lang = 0,
+                                          .message = kGoneJp,
+                                          .closes = true,
+                                          .sche = {"Gym", "Lab"},
+                                          .selected = 0,
+                                          .listRebuiltFor = {"All"}}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- Time entry and chart ---------------------------------------------------------------

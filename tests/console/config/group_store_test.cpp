@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -362,17 +363,21 @@ using Write = testsupport::ReplaceFaults::Done;
 // with the same outcome.
 enum class GroupChange { Rename, Delete, Either };
 
+const std::vector<std::string> kBefore{"Gym", "Hall", "Lab"};
+const std::vector<std::string> kBoth{"Gym", "Hall", "Hall2", "Lab"};
+
+// A row that leaves fields out is a rename in which no write fails and the files stay as they were.
 struct GroupFilesCase {
-    const char* name; // after "Rename" or "Delete"
-    GroupChange change;
-    std::function<bool(int, const std::string&)> fails;
-    GroupFilesResult result;
-    std::vector<std::string> sche; // the groups ScheSetting.csv holds afterwards
-    const char* group;             // the group p1 and p3 hold afterwards
-    std::vector<Write> writes;
-    // The group they hold after the next start's clean-up: kept, unless a
-    // delete left them in a group that is gone.
-    const char* groupAfterRestart;
+    const char* name = ""; // after "Rename" or "Delete"
+    GroupChange change = GroupChange::Rename;
+    std::function<bool(int, const std::string&)> fails = [](int, const std::string&) { return false; };
+    GroupFilesResult result = GroupFilesResult::Unchanged;
+    std::vector<std::string> sche = kBefore; // the groups ScheSetting.csv holds afterwards
+    const char* projectorsIn = "Hall";       // the group p1 and p3 hold afterwards
+    std::vector<Write> writes{};
+    // The group they hold after the next start's clean-up; unset, the same:
+    // it keeps them, unless a delete left them in a group that is gone.
+    std::optional<const char*> projectorsAfterRestart{};
 };
 
 // One case as it runs: the rename or the delete.
@@ -438,7 +443,7 @@ TEST_P(GroupFilesTest, EveryFailureLeavesStatesTheResultTellsAndARestartKeeps)
         EXPECT_EQ(faults.log(), c.writes);
     }
     EXPECT_EQ(scheFile(), groups(c.sche));
-    EXPECT_EQ(readFile("ProjSetting.csv"), projectors(c.group));
+    EXPECT_EQ(readFile("ProjSetting.csv"), projectors(c.projectorsIn));
     EXPECT_FALSE(fileExists("tmp.csv"));
     EXPECT_TRUE(ui.boxes.empty());
 
@@ -449,101 +454,71 @@ TEST_P(GroupFilesTest, EveryFailureLeavesStatesTheResultTellsAndARestartKeeps)
     items.insert(items.end(), read.groupNames.begin(), read.groupNames.end());
     const std::string before = readFile("ProjSetting.csv");
     EXPECT_TRUE(CheckProjGroup(items));
-    EXPECT_EQ(readFile("ProjSetting.csv"), projectors(c.groupAfterRestart));
-    if (std::string(c.group) != c.groupAfterRestart) {
+    const std::string afterRestart = c.projectorsAfterRestart.value_or(c.projectorsIn);
+    EXPECT_EQ(readFile("ProjSetting.csv"), projectors(afterRestart));
+    if (c.projectorsIn != afterRestart) {
         EXPECT_EQ(readFile("ProjSetting.csv.bak"), before);
     } else {
         EXPECT_FALSE(fileExists("ProjSetting.csv.bak"));
     }
 }
 
-const std::vector<std::string> kBefore{"Gym", "Hall", "Lab"};
-const std::vector<std::string> kBoth{"Gym", "Hall", "Hall2", "Lab"};
-
 INSTANTIATE_TEST_SUITE_P(Writes, GroupFilesTest,
                          ::testing::ValuesIn(runsOf({
-                             GroupFilesCase{"GoesThrough",
-                                            GroupChange::Rename,
-                                            [](int, const std::string&) { return false; },
-                                            GroupFilesResult::Done,
-                                            {"Gym", "Hall2", "Lab"},
-                                            "Hall2",
-                                            {{kS, true}, {kP, true}, {kS, true}},
-                                            "Hall2"},
-                             GroupFilesCase{"FirstWriteFails",
-                                            GroupChange::Either,
-                                            testsupport::ReplaceFaults::only(1),
-                                            GroupFilesResult::Unchanged,
-                                            kBefore,
-                                            "Hall",
-                                            {{kS, false}},
-                                            "Hall"},
-                             GroupFilesCase{"ProjectorsFailAndAreUndone",
-                                            GroupChange::Rename,
-                                            testsupport::ReplaceFaults::only(2),
-                                            GroupFilesResult::Unchanged,
-                                            kBefore,
-                                            "Hall",
-                                            {{kS, true}, {kP, false}, {kS, true}},
-                                            "Hall"},
-                             GroupFilesCase{"ReadOnlyFromTheSecondWrite",
-                                            GroupChange::Rename,
-                                            testsupport::ReplaceFaults::fromOn(2),
-                                            GroupFilesResult::BothGroupsProjectorsInOld,
-                                            kBoth,
-                                            "Hall",
-                                            {{kS, true}, {kP, false}, {kS, false}},
-                                            "Hall"},
-                             GroupFilesCase{"LastWriteFailsAndIsUndone",
-                                            GroupChange::Rename,
-                                            testsupport::ReplaceFaults::only(3),
-                                            GroupFilesResult::Unchanged,
-                                            kBefore,
-                                            "Hall",
-                                            {{kS, true}, {kP, true}, {kS, false}, {kP, true}, {kS, true}},
-                                            "Hall"},
-                             GroupFilesCase{"ReadOnlyFromTheThirdWrite",
-                                            GroupChange::Rename,
-                                            testsupport::ReplaceFaults::fromOn(3),
-                                            GroupFilesResult::BothGroupsProjectorsInNew,
-                                            kBoth,
-                                            "Hall2",
-                                            {{kS, true}, {kP, true}, {kS, false}, {kP, false}},
-                                            "Hall2"},
-                             GroupFilesCase{"ScheduleFileReadOnlyFromTheThirdWrite",
-                                            GroupChange::Rename,
-                                            [](int op, const std::string& path) { return op >= 3 && path == kS; },
-                                            GroupFilesResult::BothGroupsProjectorsInOld,
-                                            kBoth,
-                                            "Hall",
-                                            {{kS, true}, {kP, true}, {kS, false}, {kP, true}, {kS, false}},
-                                            "Hall"},
-                             GroupFilesCase{"GoesThrough",
-                                            GroupChange::Delete,
-                                            [](int, const std::string&) { return false; },
-                                            GroupFilesResult::Done,
-                                            {"Gym", "Lab"},
-                                            "",
-                                            {{kS, true}, {kP, true}},
-                                            ""},
+                             GroupFilesCase{.name = "GoesThrough",
+                                            .result = GroupFilesResult::Done,
+                                            .sche = {"Gym", "Hall2", "Lab"},
+                                            .projectorsIn = "Hall2",
+                                            .writes = {{kS, true}, {kP, true}, {kS, true}}},
+                             GroupFilesCase{.name = "FirstWriteFails",
+                                            .change = GroupChange::Either,
+                                            .fails = testsupport::ReplaceFaults::only(1),
+                                            .writes = {{kS, false}}},
+                             GroupFilesCase{.name = "ProjectorsFailAndAreUndone",
+                                            .fails = testsupport::ReplaceFaults::only(2),
+                                            .writes = {{kS, true}, {kP, false}, {kS, true}}},
+                             GroupFilesCase{.name = "ReadOnlyFromTheSecondWrite",
+                                            .fails = testsupport::ReplaceFaults::fromOn(2),
+                                            .result = GroupFilesResult::BothGroupsProjectorsInOld,
+                                            .sche = kBoth,
+                                            .writes = {{kS, true}, {kP, false}, {kS, false}}},
+                             GroupFilesCase{.name = "LastWriteFailsAndIsUndone",
+                                            .fails = testsupport::ReplaceFaults::only(3),
+                                            .writes = {{kS, true}, {kP, true}, {kS, false}, {kP, true}, {kS, true}}},
+                             GroupFilesCase{.name = "ReadOnlyFromTheThirdWrite",
+                                            .fails = testsupport::ReplaceFaults::fromOn(3),
+                                            .result = GroupFilesResult::BothGroupsProjectorsInNew,
+                                            .sche = kBoth,
+                                            .projectorsIn = "Hall2",
+                                            .writes = {{kS, true}, {kP, true}, {kS, false}, {kP, false}}},
+                             GroupFilesCase{
+                                 .name = "ScheduleFileReadOnlyFromTheThirdWrite",
+                                 .fails = [](int op, const std::string& path) { return op >= 3 && path == kS; },
+                                 .result = GroupFilesResult::BothGroupsProjectorsInOld,
+                                 .sche = kBoth,
+                                 .writes = {{kS, true}, {kP, true}, {kS, false}, {kP, true}, {kS, false}}},
+                             GroupFilesCase{.name = "GoesThrough",
+                                            .change = GroupChange::Delete,
+                                            .result = GroupFilesResult::Done,
+                                            .sche = {"Gym", "Lab"},
+                                            .projectorsIn = "",
+                                            .writes = {{kS, true}, {kP, true}}},
                              // The delete stands: the projectors still name the deleted group, and
                              // the next start takes them out of it, keeping the file as it was.
-                             GroupFilesCase{"ProjectorsFailOnce",
-                                            GroupChange::Delete,
-                                            testsupport::ReplaceFaults::only(2),
-                                            GroupFilesResult::DeletedProjFileFailed,
-                                            {"Gym", "Lab"},
-                                            "Hall",
-                                            {{kS, true}, {kP, false}},
-                                            ""},
-                             GroupFilesCase{"ReadOnlyFromTheSecondWrite",
-                                            GroupChange::Delete,
-                                            testsupport::ReplaceFaults::fromOn(2),
-                                            GroupFilesResult::DeletedProjFileFailed,
-                                            {"Gym", "Lab"},
-                                            "Hall",
-                                            {{kS, true}, {kP, false}},
-                                            ""},
+                             GroupFilesCase{.name = "ProjectorsFailOnce",
+                                            .change = GroupChange::Delete,
+                                            .fails = testsupport::ReplaceFaults::only(2),
+                                            .result = GroupFilesResult::DeletedProjFileFailed,
+                                            .sche = {"Gym", "Lab"},
+                                            .writes = {{kS, true}, {kP, false}},
+                                            .projectorsAfterRestart = ""},
+                             GroupFilesCase{.name = "ReadOnlyFromTheSecondWrite",
+                                            .change = GroupChange::Delete,
+                                            .fails = testsupport::ReplaceFaults::fromOn(2),
+                                            .result = GroupFilesResult::DeletedProjFileFailed,
+                                            .sche = {"Gym", "Lab"},
+                                            .writes = {{kS, true}, {kP, false}},
+                                            .projectorsAfterRestart = ""},
                          })),
                          [](const auto& testInfo) { return testInfo.param.name(); });
 
