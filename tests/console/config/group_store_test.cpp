@@ -716,18 +716,32 @@ INSTANTIATE_TEST_SUITE_P(TwoHundredGroups, AfterStoppedRename, ::testing::Values
 
 // ---- The group window's add, save and delete ---------------------------------------
 
+GroupFilesResult addNew(GroupScheTable& t)
+{
+    return AddGroupSetting(t, "New", weekWith(0, 7, 30, 18, 0), at(1, 12, 0));
+}
+
+GroupFilesResult saveHallAs(GroupScheTable& t, const std::string& name)
+{
+    return SaveGroupSetting(t, "Hall", name, weekWith(0, 7, 30, 18, 0), at(1, 12, 0));
+}
+
+const auto kNoFault = [](int, const std::string&) { return false; };
+
 // One operation on the groups Gym, Hall (its own Sunday) and Lab, with p1 and
 // p3 in Hall, as the group window hands it over; the new week has Sunday
 // 07:30 to 18:00, as Hall2's line has.
+//
+// A row that leaves fields out is a rename of Hall to Hall2 whose second write fails once and is undone: nothing changes.
 struct GroupSettingCase {
-    const char* name;
-    std::function<GroupFilesResult(GroupScheTable&)> op;
-    std::function<bool(int, const std::string&)> fails;
-    GroupFilesResult result;
-    std::vector<std::string> sche;  // the groups ScheSetting.csv holds afterwards
-    const char* group;              // the group p1 and p3 hold afterwards
-    std::vector<std::string> slots; // the names of the table's slots, in order
-    const char* hallSunday;         // Hall's Sunday ON time in the table ("" when gone)
+    const char* name = "";
+    std::function<GroupFilesResult(GroupScheTable&)> op = [](GroupScheTable& tbl) { return saveHallAs(tbl, "Hall2"); };
+    std::function<bool(int, const std::string&)> fails = testsupport::ReplaceFaults::only(2);
+    GroupFilesResult result = GroupFilesResult::Unchanged;
+    std::vector<std::string> sche = kBefore;       // the groups ScheSetting.csv holds afterwards
+    const char* projectorsIn = "Hall";             // the group p1 and p3 hold afterwards
+    std::vector<std::string> tableSlots = kBefore; // the names of the table's slots, in order
+    const char* hallSundayOn = "08:00";            // Hall's Sunday ON time in the table ("" when gone)
 };
 
 void PrintTo(const GroupSettingCase& c, std::ostream* os)
@@ -752,14 +766,14 @@ TEST_P(GroupSettingStore, TableFollowsTheScheduleFile)
     }
     // The file holds the same weeks: the one handed over for a group stored
     // now, Hall's own otherwise.
-    const bool hallStored = std::string(c.hallSunday) == "07:30";
+    const bool hallStored = std::string(c.hallSundayOn) == "07:30";
     std::string sche;
     for (const std::string& n : c.sche)
         sche += scheLine(n, n == "Hall2" || n == "New" || (n == "Hall" && hallStored) ? kHall2Day
                             : n == "Hall"                                             ? kHallDay
                                                                                       : kEmptyDay);
     EXPECT_EQ(scheFile(), sche);
-    EXPECT_EQ(readFile("ProjSetting.csv"), projectors(c.group));
+    EXPECT_EQ(readFile("ProjSetting.csv"), projectors(c.projectorsIn));
     std::vector<std::string> slots;
     std::string hallSunday;
     for (const GroupScheInfo& g : table()) {
@@ -776,67 +790,79 @@ TEST_P(GroupSettingStore, TableFollowsTheScheduleFile)
             EXPECT_TRUE(g.Day[1].OnPending) << g.Name;
         }
     }
-    EXPECT_EQ(slots, c.slots);
-    EXPECT_EQ(hallSunday, c.hallSunday);
+    EXPECT_EQ(slots, c.tableSlots);
+    EXPECT_EQ(hallSunday, c.hallSundayOn);
     EXPECT_TRUE(ui.boxes.empty());
 }
 
-GroupFilesResult addNew(GroupScheTable& t)
-{
-    return AddGroupSetting(t, "New", weekWith(0, 7, 30, 18, 0), at(1, 12, 0));
-}
-
-GroupFilesResult saveHallAs(GroupScheTable& t, const std::string& name)
-{
-    return SaveGroupSetting(t, "Hall", name, weekWith(0, 7, 30, 18, 0), at(1, 12, 0));
-}
-
-const auto kNoFault = [](int, const std::string&) { return false; };
-
 INSTANTIATE_TEST_SUITE_P(
     Operations, GroupSettingStore,
-    ::testing::Values(
-        GroupSettingCase{"AddGoesBehindTheGroups", addNew, kNoFault, GroupFilesResult::Done,
-                         std::vector<std::string>{"Gym", "Hall", "Lab", "New"}, "Hall",
-                         std::vector<std::string>{"Gym", "Hall", "Lab", "New"}, "08:00"},
-        GroupSettingCase{"AddWhoseWriteFailsStoresNothing", addNew, testsupport::ReplaceFaults::only(1),
-                         GroupFilesResult::Unchanged, kBefore, "Hall", kBefore, "08:00"},
-        // Under the same name only the group's line and slot change.
-        GroupSettingCase{"SaveUnderTheSameName", [](GroupScheTable& tbl) { return saveHallAs(tbl, "Hall"); }, kNoFault,
-                         GroupFilesResult::Done, kBefore, "Hall", kBefore, "07:30"},
-        GroupSettingCase{
-            "SaveUnderTheSameNameWhoseWriteFails", [](GroupScheTable& tbl) { return saveHallAs(tbl, "Hall"); },
-            testsupport::ReplaceFaults::only(1), GroupFilesResult::Unchanged, kBefore, "Hall", kBefore, "08:00"},
-        GroupSettingCase{"Rename", [](GroupScheTable& tbl) { return saveHallAs(tbl, "Hall2"); }, kNoFault,
-                         GroupFilesResult::Done, std::vector<std::string>{"Gym", "Hall2", "Lab"}, "Hall2",
-                         std::vector<std::string>{"Gym", "Hall2", "Lab"}, ""},
-        GroupSettingCase{"RenameUndone", [](GroupScheTable& tbl) { return saveHallAs(tbl, "Hall2"); },
-                         testsupport::ReplaceFaults::only(2), GroupFilesResult::Unchanged, kBefore, "Hall", kBefore,
-                         "08:00"},
-        // A failed undo leaves both names in the file: the table holds both,
-        // the old group with its own week.
-        GroupSettingCase{"RenameStuck", [](GroupScheTable& tbl) { return saveHallAs(tbl, "Hall2"); },
-                         testsupport::ReplaceFaults::fromOn(2), GroupFilesResult::BothGroupsProjectorsInOld, kBoth,
-                         "Hall", kBoth, "08:00"},
-        GroupSettingCase{"RenameStuckWithTheProjectorsMoved",
-                         [](GroupScheTable& tbl) { return saveHallAs(tbl, "Hall2"); },
-                         testsupport::ReplaceFaults::fromOn(3), GroupFilesResult::BothGroupsProjectorsInNew, kBoth,
-                         "Hall2", kBoth, "08:00"},
-        GroupSettingCase{"Delete", [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall"); }, kNoFault,
-                         GroupFilesResult::Done, std::vector<std::string>{"Gym", "Lab"}, "",
-                         std::vector<std::string>{"Gym", "Lab"}, ""},
-        // The group is gone from the file, so from the table, though its
-        // projectors could not leave it.
-        GroupSettingCase{"DeleteWhoseProjectorsFailOnce",
-                         [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall"); },
-                         testsupport::ReplaceFaults::only(2), GroupFilesResult::DeletedProjFileFailed,
-                         std::vector<std::string>{"Gym", "Lab"}, "Hall", std::vector<std::string>{"Gym", "Lab"}, ""},
-        GroupSettingCase{"DeleteStuck", [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall"); },
-                         testsupport::ReplaceFaults::fromOn(2), GroupFilesResult::DeletedProjFileFailed,
-                         std::vector<std::string>{"Gym", "Lab"}, "Hall", std::vector<std::string>{"Gym", "Lab"}, ""},
-        GroupSettingCase{"DeleteOfAGroupTheFileLacks",
-                         [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Gone"); }, kNoFault,
-                         GroupFilesResult::NotRegistered, kBefore, "Hall", kBefore, "08:00"}),
+    ::testing::Values(GroupSettingCase{.name = "AddGoesBehindTheGroups",
+                                       .op = addNew,
+                                       .fails = kNoFault,
+                                       .result = GroupFilesResult::Done,
+                                       .sche = {"Gym", "Hall", "Lab", "New"},
+                                       .tableSlots = {"Gym", "Hall", "Lab", "New"}},
+                      GroupSettingCase{.name = "AddWhoseWriteFailsStoresNothing",
+                                       .op = addNew,
+                                       .fails = testsupport::ReplaceFaults::only(1)},
+                      // Under the same name only the group's line and slot change.
+                      GroupSettingCase{.name = "SaveUnderTheSameName",
+                                       .op = [](GroupScheTable& tbl) { return saveHallAs(tbl, "Hall"); },
+                                       .fails = kNoFault,
+                                       .result = GroupFilesResult::Done,
+                                       .hallSundayOn = "07:30"},
+                      GroupSettingCase{.name = "SaveUnderTheSameNameWhoseWriteFails",
+                                       .op = [](GroupScheTable& tbl) { return saveHallAs(tbl, "Hall"); },
+                                       .fails = testsupport::ReplaceFaults::only(1)},
+                      GroupSettingCase{.name = "Rename",
+                                       .fails = kNoFault,
+                                       .result = GroupFilesResult::Done,
+                                       .sche = {"Gym", "Hall2", "Lab"},
+                                       .projectorsIn = "Hall2",
+                                       .tableSlots = {"Gym", "Hall2", "Lab"},
+                                       .hallSundayOn = ""},
+                      GroupSettingCase{.name = "RenameUndone"},
+                      // A failed undo leaves both names in the file: the table holds both,
+                      // the old group with its own week.
+                      GroupSettingCase{.name = "RenameStuck",
+                                       .fails = testsupport::ReplaceFaults::fromOn(2),
+                                       .result = GroupFilesResult::BothGroupsProjectorsInOld,
+                                       .sche = kBoth,
+                                       .tableSlots = kBoth},
+                      GroupSettingCase{.name = "RenameStuckWithTheProjectorsMoved",
+                                       .fails = testsupport::ReplaceFaults::fromOn(3),
+                                       .result = GroupFilesResult::BothGroupsProjectorsInNew,
+                                       .sche = kBoth,
+                                       .projectorsIn = "Hall2",
+                                       .tableSlots = kBoth},
+                      GroupSettingCase{.name = "Delete",
+                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall"); },
+                                       .fails = kNoFault,
+                                       .result = GroupFilesResult::Done,
+                                       .sche = {"Gym", "Lab"},
+                                       .projectorsIn = "",
+                                       .tableSlots = {"Gym", "Lab"},
+                                       .hallSundayOn = ""},
+                      // The group is gone from the file, so from the table, though its
+                      // projectors could not leave it.
+                      GroupSettingCase{.name = "DeleteWhoseProjectorsFailOnce",
+                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall"); },
+                                       .result = GroupFilesResult::DeletedProjFileFailed,
+                                       .sche = {"Gym", "Lab"},
+                                       .tableSlots = {"Gym", "Lab"},
+                                       .hallSundayOn = ""},
+                      GroupSettingCase{.name = "DeleteStuck",
+                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall"); },
+                                       .fails = testsupport::ReplaceFaults::fromOn(2),
+                                       .result = GroupFilesResult::DeletedProjFileFailed,
+                                       .sche = {"Gym", "Lab"},
+                                       .tableSlots = {"Gym", "Lab"},
+                                       .hallSundayOn = ""},
+                      GroupSettingCase{.name = "DeleteOfAGroupTheFileLacks",
+                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Gone"); },
+                                       .fails = kNoFault,
+                                       .result = GroupFilesResult::NotRegistered}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // 200 groups refuse an add before anything is written; a week with equal

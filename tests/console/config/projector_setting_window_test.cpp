@@ -700,23 +700,22 @@ TEST_F(PopupMenuTest, FailedRewriteLeavesFileAndList)
 
 TEST_F(PopupMenuTest, CaptionsInBothLanguages)
 {
+    // A field a case leaves out is the English menu and its join window.
     struct Case {
-        int lang;
-        std::vector<const char*> items; // new group, join, e-mail, on, off, theft, on, off
-        const char* joinTitle;
-        const char* cancel;
+        int lang = 1;
+        // New group, join, e-mail, on, off, theft, on, off.
+        std::vector<const char*> items = {"Add New Group", "Join Existing Group", "E-mail Setting", "Enable",
+                                          "Disable",       "Theft Check Setting", "Check On",       "Check Off"};
+        const char* joinTitle = "Join Existing Group";
+        const char* cancel = "Cancel";
     };
     const Case cases[] = {
-        {0,
-         {"グループ名 (新規)", "グループ一括割当", "メール設定", "Enable", "Disable", "盗難検知設定", "設定する",
-          "設定しない"},
-         "グループ一括割当",
-         "キャンセル"},
-        {1,
-         {"Add New Group", "Join Existing Group", "E-mail Setting", "Enable", "Disable", "Theft Check Setting",
-          "Check On", "Check Off"},
-         "Join Existing Group",
-         "Cancel"},
+        {.lang = 0,
+         .items = {"グループ名 (新規)", "グループ一括割当", "メール設定", "Enable", "Disable", "盗難検知設定",
+                   "設定する", "設定しない"},
+         .joinTitle = "グループ一括割当",
+         .cancel = "キャンセル"},
+        {}, // English
     };
     for (const Case& c : cases) {
         settings().LangKind = static_cast<std::int16_t>(c.lang);

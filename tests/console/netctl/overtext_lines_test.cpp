@@ -152,14 +152,16 @@ TEST(OvertextLines, UnknownItemsKeepTheirCodes)
     EXPECT_EQ(codes, (std::array<std::int32_t, 5>{9, 9, 3, 0, 9}));
 }
 
+// One change to the box's text. A field a case leaves out is an empty box
+// that stays empty: one shown line, caret at the start, nothing put back.
 struct EntryCase {
-    const char* name;
-    std::u16string prev;
-    std::u16string text;
-    int caret;
-    std::size_t shownLines; // as the box lays the text out
-    bool putBack;
-    int newCaret;
+    const char* name = "";
+    std::u16string before = u"";
+    std::u16string after = u"";
+    int caret = 0;              // in `after`
+    std::size_t shownLines = 1; // as the box lays `after` out
+    bool putBack = false;       // the box goes back to `before`
+    int caretPutBackAt = 0;
 };
 
 TEST(OvertextEntryRules, TypedAndPastedTexts)
@@ -167,28 +169,71 @@ TEST(OvertextEntryRules, TypedAndPastedTexts)
     const std::u16string twelveBreaks(12, u'\n');
     const std::u16string line30(30, u'a');
     const std::vector<EntryCase> cases = {
-        {"a permitted character passes", u"AB", u"ABC", 3, 1, false, 0},
-        {"Enter after the 13th line is undone, caret at the end", twelveBreaks + u"x", twelveBreaks + u"x\n", 14, 14,
-         true, 13},
-        {"31st character typed is undone, caret where it was typed", line30, line30 + u"b", 31, 2, true, 30},
-        {"31st character typed mid-line is undone", line30, u"aaaa" + std::u16string(u"b") + line30.substr(4), 5, 2,
-         true, 4},
-        {"underscore is undone, caret before it", u"AB", u"A_B", 2, 1, true, 1},
-        {"tilde is undone", u"", u"~", 1, 1, true, 0},
-        {"pasted Japanese is undone at its first character", u"OK", u"OKあい", 4, 1, true, 2},
-        {"typed tab is undone, caret before it", u"AB", u"A\tB", 2, 1, true, 1},
-        {"apostrophe, asterisk and backslash are refused", u"", u"'", 1, 1, true, 0},
-        {"a pasted long line elsewhere passes the length rule", u"", line30 + u"aa\nB", 34, 3, false, 0},
-        {"a pasted long line holding the caret is undone", u"X", u"X" + line30, 31, 2, true, 1},
-        {"line breaks alone pass", u"", u"\n\n", 2, 3, false, 0},
-        {"a pasted text with 14 displayed lines is undone", u"", std::u16string(13 * 30 + 1, u'q'), 0, 14, true, 0},
-        {"clearing the box passes", u"HELLO", u"", 0, 1, false, 0},
+        {.name = "a permitted character passes", .before = u"AB", .after = u"ABC", .caret = 3},
+        {.name = "Enter after the 13th line is undone, caret at the end",
+         .before = twelveBreaks + u"x",
+         .after = twelveBreaks + u"x\n",
+         .caret = 14,
+         .shownLines = 14,
+         .putBack = true,
+         .caretPutBackAt = 13},
+        {.name = "31st character typed is undone, caret where it was typed",
+         .before = line30,
+         .after = line30 + u"b",
+         .caret = 31,
+         .shownLines = 2,
+         .putBack = true,
+         .caretPutBackAt = 30},
+        {.name = "31st character typed mid-line is undone",
+         .before = line30,
+         .after = u"aaaa" + std::u16string(u"b") + line30.substr(4),
+         .caret = 5,
+         .shownLines = 2,
+         .putBack = true,
+         .caretPutBackAt = 4},
+        {.name = "underscore is undone, caret before it",
+         .before = u"AB",
+         .after = u"A_B",
+         .caret = 2,
+         .putBack = true,
+         .caretPutBackAt = 1},
+        {.name = "tilde is undone", .after = u"~", .caret = 1, .putBack = true},
+        {.name = "pasted Japanese is undone at its first character",
+         .before = u"OK",
+         .after = u"OKあい",
+         .caret = 4,
+         .putBack = true,
+         .caretPutBackAt = 2},
+        {.name = "typed tab is undone, caret before it",
+         .before = u"AB",
+         .after = u"A\tB",
+         .caret = 2,
+         .putBack = true,
+         .caretPutBackAt = 1},
+        {.name = "apostrophe, asterisk and backslash are refused", .after = u"'", .caret = 1, .putBack = true},
+        {.name = "a pasted long line elsewhere passes the length rule",
+         .after = line30 + u"aa\nB",
+         .caret = 34,
+         .shownLines = 3},
+        {.name = "a pasted long line holding the caret is undone",
+         .before = u"X",
+         .after = u"X" + line30,
+         .caret = 31,
+         .shownLines = 2,
+         .putBack = true,
+         .caretPutBackAt = 1},
+        {.name = "line breaks alone pass", .after = u"\n\n", .caret = 2, .shownLines = 3},
+        {.name = "a pasted text with 14 displayed lines is undone",
+         .after = std::u16string(13 * 30 + 1, u'q'),
+         .shownLines = 14,
+         .putBack = true},
+        {.name = "clearing the box passes", .before = u"HELLO"},
     };
     for (const EntryCase& c : cases) {
-        const EntryVerdict v = checkEntry(c.text, c.caret, c.prev, c.shownLines);
+        const EntryVerdict v = checkEntry(c.after, c.caret, c.before, c.shownLines);
         EXPECT_EQ(v.putBack, c.putBack) << c.name;
         if (c.putBack) {
-            EXPECT_EQ(v.caret, c.newCaret) << c.name;
+            EXPECT_EQ(v.caret, c.caretPutBackAt) << c.name;
         }
     }
 }
