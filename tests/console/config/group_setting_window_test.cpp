@@ -199,29 +199,23 @@ TEST_F(GroupSettingTest, CaptionsInBothLanguagesAndModes)
         const char* del = "Delete";
         const char* cancel = "Cancel";
     };
-    const std::vector<const char*> jpDays{"日曜日", "月曜日", "火曜日", "水曜日", "木曜日", "金曜日", "土曜日"};
+    const Case jpAdding{.lang = 0,
+                        .title = "グループ設定",
+                        .set = "登録",
+                        .days = {"日曜日", "月曜日", "火曜日", "水曜日", "木曜日", "金曜日", "土曜日"},
+                        .frameOn = "スケジュールON",
+                        .frameOff = "スケジュールOFF",
+                        .enable = "有効",
+                        .group = "グループ名",
+                        .del = "削除",
+                        .cancel = "キャンセル"};
+    // Editing differs from adding only in its mode and the set button.
+    Case jpEditing = jpAdding;
+    jpEditing.mode = 1;
+    jpEditing.set = "保存";
     const Case cases[] = {
-        {.lang = 0,
-         .title = "グループ設定",
-         .set = "登録",
-         .days = jpDays,
-         .frameOn = "スケジュールON",
-         .frameOff = "スケジュールOFF",
-         .enable = "有効",
-         .group = "グループ名",
-         .del = "削除",
-         .cancel = "キャンセル"},
-        {.lang = 0,
-         .mode = 1,
-         .title = "グループ設定",
-         .set = "保存",
-         .days = jpDays,
-         .frameOn = "スケジュールON",
-         .frameOff = "スケジュールOFF",
-         .enable = "有効",
-         .group = "グループ名",
-         .del = "削除",
-         .cancel = "キャンセル"},
+        jpAdding,
+        jpEditing,
         {}, // English, adding
         {.mode = 1, .title = "Edit Group Name", .set = "Save"},
     };
