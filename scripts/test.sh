@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the whole suite and runs it inside a fresh network namespace.
 #   build/asan  everything, with AddressSanitizer and UndefinedBehaviorSanitizer
-#   build/tsan  the projector link library and its tests, with ThreadSanitizer
+#   build/tsan  the projector link library, the console core and their tests,
+#               with ThreadSanitizer (no Qt)
 #   build/fuzz  libFuzzer targets over the library's reply checkers (clang)
 #   build/plain everything, optimised (Release) without sanitizers, as the
 #               operator's build is; apart from build/release, which
@@ -40,7 +41,7 @@ jobs=$(nproc)
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTA_SANITIZE=ON -DVANTA_WERROR=ON
 cmake --build build/asan -j "$jobs"
 
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTA_TSAN=ON -DVANTA_LIBRARY_ONLY=ON \
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTA_TSAN=ON -DVANTA_NO_QT=ON \
   -DVANTA_WERROR=ON
 cmake --build build/tsan -j "$jobs"
 

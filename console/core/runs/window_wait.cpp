@@ -50,6 +50,10 @@ unsigned long g_lastNote = 0;                                         // guarded
 // Set on each work thread: the work was started once the end had begun.
 thread_local bool t_endWork = false;
 
+// Test seam: runs on the window's thread between starting a piece of work and
+// waiting for it.
+std::function<void()> g_workStartedHook; // window thread only
+
 // Longest stretch keepWindowAnswering lets pass without handling events.
 constexpr auto kAnswerEvery = std::chrono::milliseconds(20);
 std::chrono::steady_clock::time_point g_lastAnswered{}; // window thread only
@@ -139,6 +143,9 @@ bool runOffWindowThread(const std::function<void()>& work, InputWhileWaiting inp
     const bool endWork = g_ending.load();
     auto outcome = std::make_shared<Outcome>();
     outcome->work = work;
+    // The hold is up before the work can make its first call back, and stays
+    // up until the wait below is over.
+    const HeldDepth held;
     std::thread worker([outcome, endWork] {
         t_endWork = endWork;
         try {
@@ -162,27 +169,26 @@ bool runOffWindowThread(const std::function<void()>& work, InputWhileWaiting inp
     }
 
     bool done = false;
-    {
-        const HeldDepth held;
-        try {
-            for (;;) {
-                runCarried();
-                {
-                    const std::lock_guard lock(g_mutex);
-                    done = outcome->done;
-                }
-                if (done || pastEndBudget())
-                    break;
-                if (input == InputWhileWaiting::Taken)
-                    loop->handleEventsTakingInput(true);
-                else
-                    loop->handleEventsHeld(true);
+    try {
+        if (g_workStartedHook)
+            g_workStartedHook();
+        for (;;) {
+            runCarried();
+            {
+                const std::lock_guard lock(g_mutex);
+                done = outcome->done;
             }
-        } catch (...) {
-            // Never expected from the event loop; the work goes on alone.
-            worker.detach();
-            throw;
+            if (done || pastEndBudget())
+                break;
+            if (input == InputWhileWaiting::Taken)
+                loop->handleEventsTakingInput(true);
+            else
+                loop->handleEventsHeld(true);
         }
+    } catch (...) {
+        // Never expected from the event loop; the work goes on alone.
+        worker.detach();
+        throw;
     }
     if (!done) {
         // The console ends: the work is left to the process's end.
@@ -202,8 +208,12 @@ bool waitOffWindowThread(std::chrono::milliseconds duration)
 
 void callOnWindowThread(const std::function<void()>& call)
 {
+    // Off the window's thread a call is never made in place, whether a wait
+    // runs or not: the call may show a window, and a window shown or painted
+    // on another thread brings the console down. A wait makes it; work whose
+    // wait is over (abandoned at the end) waits for good.
     WindowLoopLink* loop = g_loop.load();
-    if (loop == nullptr || onWindowThread() || g_heldDepth.load() == 0) {
+    if (loop == nullptr || onWindowThread()) {
         call();
         return;
     }
@@ -235,6 +245,17 @@ void keepWindowAnswering()
         loop->handleEventsHeld(false);
     }
     g_lastAnswered = std::chrono::steady_clock::now();
+}
+
+std::size_t carriedCallsWaiting()
+{
+    const std::lock_guard lock(g_mutex);
+    return g_carried.size();
+}
+
+void setWorkStartedHook(std::function<void()> hook)
+{
+    g_workStartedHook = std::move(hook);
 }
 
 bool heldWaitRunning()

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 
 namespace vanta {
@@ -71,11 +72,20 @@ bool waitOffWindowThread(std::chrono::milliseconds duration);
 inline constexpr std::chrono::milliseconds kEndWorkBudget{5000};
 
 // Runs `call` on the window's thread and returns when it has run, rethrowing
-// what it threw. From the window's thread itself, or when no wait is under
-// way, `call` runs right here. Once the console is ending, a call from work
-// started before the end is never made and its caller waits for good: that
-// work is abandoned.
+// what it threw. From the window's thread itself, or when no loop is
+// installed, `call` runs right here; from any other thread it is queued and
+// made by the window's thread in runOffWindowThread, never in place. Once the
+// console is ending, a call from work started before the end is never made
+// and its caller waits for good: that work is abandoned.
 void callOnWindowThread(const std::function<void()>& call);
+
+// Calls queued by callOnWindowThread and not yet made.
+std::size_t carriedCallsWaiting();
+
+// Test seam: `hook` runs on the window's thread in runOffWindowThread after
+// the work has started and before the window's thread waits for it, as a busy
+// machine may hold that thread there. An empty hook removes it.
+void setWorkStartedHook(std::function<void()> hook);
 
 // Window thread, during long work of its own (a runner storing and drawing
 // the outcomes of 200 projectors): lets the window handle its pending events,

@@ -17,6 +17,7 @@
 #include "support/controls.h"
 #include "support/fake_clock.h"
 #include "support/fake_ui.h"
+#include "support/held_window_thread.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -188,7 +189,7 @@ std::string readAll(const char* path)
     return out.str();
 }
 
-class CallbacksOnTheWindowThread : public WindowLoopTest {
+class CallbacksFixture : public WindowLoopTest {
 protected:
     void SetUp() override
     {
@@ -227,12 +228,23 @@ protected:
     std::filesystem::path saved_;
 };
 
-// A new-system projector refuses the stored password: the library tells the
-// operator (a box), asks for the password again (the prompt), connects with
-// it and saves it at the end. Each window is modal, shown on the window's
-// thread, and the run waits for it.
-TEST_F(CallbacksOnTheWindowThread, RefusalBoxThenPromptModalInTheRunsOrder)
+// The library's callbacks of a run against a new-system projector whose
+// password is "right": the box telling of a refusal and the password prompt,
+// each modal on the window's thread, in the run's order, the run waiting for
+// each. The window's thread is held at the start of the run until the run's
+// first call back (the password load) is queued, so the calls that come at
+// once are certain to come before the window's thread waits.
+struct CallbackCase {
+    const char* name;
+    const char* stored = nullptr; // the password passwd.dat holds, none when null
+    std::vector<std::string> shown;
+};
+
+class CallbacksOnTheWindowThread : public CallbacksFixture, public ::testing::WithParamInterface<CallbackCase> {};
+
+TEST_P(CallbacksOnTheWindowThread, BoxesAndPromptModalInTheRunsOrder)
 {
+    const CallbackCase& c = GetParam();
     projector_ = std::make_unique<projsim::TcpProjector>(projsim::TcpProjector::Options{kAddress, true, 0});
     projector_->editState([](projsim::ProjectorState& s) {
         s.power = 1;
@@ -247,7 +259,8 @@ TEST_F(CallbacksOnTheWindowThread, RefusalBoxThenPromptModalInTheRunsOrder)
 
     std::ofstream(vanta::kProjSettingFile)
         << "\"P1\",\"" << kMac << "\",\"" << kAddress << "\",\"\",\"\",\"1\",\"0\",\"0\"\r\n";
-    std::ofstream(vanta::kPasswdFile) << "\"" << kMac << "\",\"wrong\"\r\n";
+    if (c.stored)
+        std::ofstream(vanta::kPasswdFile) << "\"" << kMac << "\",\"" << c.stored << "\"\r\n";
     const std::string before = readAll(vanta::kPasswdFile);
 
     vanta::ConsoleState& s = vanta::state();
@@ -269,28 +282,36 @@ TEST_F(CallbacksOnTheWindowThread, RefusalBoxThenPromptModalInTheRunsOrder)
     };
     std::vector<Shown> shown;
     const Qt::HANDLE window = QThread::currentThreadId();
-    widgettest::whenModalShown<QMessageBox>([&](QMessageBox* box) {
-        shown.push_back({box->text().toStdString(), box->isModal() || box->windowModality() != Qt::NonModal,
+    const auto answerPrompt = [&](vanta::frmPassword* prompt) {
+        shown.push_back({"prompt " + control<QLabel>(*prompt, "lblMAC")->text().toStdString(), prompt->isModal(),
                          QThread::currentThreadId() == window, vanta::heldWaitRunning()});
-        widgettest::whenModalShown<vanta::frmPassword>([&](vanta::frmPassword* prompt) {
-            shown.push_back({"prompt " + control<QLabel>(*prompt, "lblMAC")->text().toStdString(), prompt->isModal(),
+        control<QLineEdit>(*prompt, "txtPassword")->setText(QStringLiteral("right"));
+        control<QPushButton>(*prompt, "cmdOK")->click();
+    };
+    if (c.stored) {
+        widgettest::whenModalShown<QMessageBox>([&](QMessageBox* box) {
+            shown.push_back({box->text().toStdString(), box->isModal() || box->windowModality() != Qt::NonModal,
                              QThread::currentThreadId() == window, vanta::heldWaitRunning()});
-            control<QLineEdit>(*prompt, "txtPassword")->setText(QStringLiteral("right"));
-            control<QPushButton>(*prompt, "cmdOK")->click();
+            widgettest::whenModalShown<vanta::frmPassword>(answerPrompt);
+            box->defaultButton()->click();
         });
-        box->defaultButton()->click();
-    });
+    } else {
+        widgettest::whenModalShown<vanta::frmPassword>(answerPrompt);
+    }
 
-    vanta::ReloadPower(CMD_POWER_STATUS);
+    {
+        const testsupport::WindowThreadHeldAtStart held;
+        vanta::ReloadPower(CMD_POWER_STATUS);
+    }
 
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].what, "The password you entered is incorrect.");
-    EXPECT_EQ(shown[1].what, std::string("prompt ") + kMac);
+    std::vector<std::string> what;
     for (const Shown& w : shown) {
+        what.push_back(w.what);
         EXPECT_TRUE(w.modal) << w.what;
         EXPECT_TRUE(w.onWindowThread) << w.what;
         EXPECT_TRUE(w.runWaiting) << w.what;
     }
+    EXPECT_EQ(what, c.shown);
     // The typed password opened the projector, and the end of the run saved it.
     EXPECT_EQ(s.ProjInfoTbl[0].cur.power, 1);
     const std::string after = readAll(vanta::kPasswdFile);
@@ -298,5 +319,16 @@ TEST_F(CallbacksOnTheWindowThread, RefusalBoxThenPromptModalInTheRunsOrder)
     EXPECT_NE(after.find(kMac), std::string::npos) << after;
     EXPECT_EQ(after.find("wrong"), std::string::npos) << after;
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, CallbacksOnTheWindowThread,
+                         ::testing::Values(
+                             // The stored password is refused: a box, then the prompt.
+                             CallbackCase{
+                                 .name = "StoredPasswordRefused",
+                                 .stored = "wrong",
+                                 .shown = {"The password you entered is incorrect.", std::string("prompt ") + kMac}},
+                             // No password stored: the prompt comes at once, before any exchange.
+                             CallbackCase{.name = "NoPasswordStored", .shown = {std::string("prompt ") + kMac}}),
+                         [](const ::testing::TestParamInfo<CallbackCase>& run) { return std::string(run.param.name); });
 
 } // namespace
