@@ -6,7 +6,7 @@
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"
 #include "platform/codepage.h"
-#include "watch/common/csv_field.h"
+#include "platform/cp932_width.h"
 
 #include <exception>
 #include <string_view>
@@ -19,7 +19,7 @@ namespace {
 // The six fields' texts may take this many CP932 bytes together: the longest
 // line the watch reads less the quotes around each field and the commas
 // between them.
-constexpr std::size_t kLongestMailTexts = watch::kCsvLongestLine - (2 * kMailFields + kMailFields - 1);
+constexpr std::size_t kLongestMailTexts = platform::kCsvLongestLine - (2 * kMailFields + kMailFields - 1);
 static_assert(kLongestMailTexts == 1005, "the refusal message (MailTexts::lineTooLong) names this figure");
 static_assert(kMailRecipients == std::tuple_size_v<decltype(MailTexts::recipients)>);
 
@@ -106,10 +106,10 @@ bool checkMailFields(const MailFields& fields, const std::string& title, int& fo
         // code page; a longer line leaves it without server and recipients,
         // so no alert mail would go out, and nothing would say so. The focus
         // goes to the longest box, where shortening helps most.
-        if (!watch::csvLineFits(mailSettingLine(fields))) {
+        if (!platform::csvLineFits(mailSettingLine(fields))) {
             std::size_t widest = 0;
             for (int box = MAIL_SERVER; box < kMailFields; ++box) {
-                const std::size_t width = watch::cp932Width(fields[static_cast<std::size_t>(box)]);
+                const std::size_t width = platform::cp932Width(fields[static_cast<std::size_t>(box)]);
                 if (width > widest) {
                     widest = width;
                     focus = box;

@@ -56,7 +56,7 @@ bool writeMailSettingFile(const MailFields& fields);
 // mailed, after the failing check's message (own messages titled `title`).
 // `focus` names the box the focus moves to, or stays -1. After the checks of
 // each box, the line they make must be one the theft watch reads whole
-// (watch::csvLineFits).
+// (platform::csvLineFits).
 bool checkMailFields(const MailFields& fields, const std::string& title, int& focus);
 
 // Result message after the test mail to recipient `recipient` (1 to 3).

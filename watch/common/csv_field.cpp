@@ -1,86 +1,12 @@
 #include "watch/common/csv_field.h"
 
+#include "platform/cp932_width.h"
 #include "platform/text_lines.h"
 #include "watch/common/data_file.h"
 
 #include <sstream>
 
 namespace watch {
-namespace {
-
-struct Utf8Char {
-    std::size_t length; // bytes in the text
-    std::size_t width;  // bytes in CP932
-};
-
-// Decodes the character at pos. A byte that does not begin a valid, shortest
-// UTF-8 sequence stands alone as a one-byte character.
-Utf8Char charAt(std::string_view text, std::size_t pos)
-{
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    if (lead < 0x80)
-        return {1, 1};
-    std::size_t length = 0;
-    char32_t code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        return {1, 1};
-    }
-    if (pos + length > text.size())
-        return {1, 1};
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80)
-            return {1, 1};
-        code = (code << 6) | (next & 0x3F);
-    }
-    constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kMinimum[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return {1, 1};
-    // Half-width katakana are CP932's only single-byte characters beyond ASCII.
-    const bool halfWidthKana = code >= 0xFF61 && code <= 0xFF9F;
-    return {length, halfWidthKana ? std::size_t{1} : std::size_t{2}};
-}
-
-} // namespace
-
-std::size_t cp932Width(std::string_view utf8)
-{
-    std::size_t width = 0;
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const Utf8Char c = charAt(utf8, pos);
-        width += c.width;
-        pos += c.length;
-    }
-    return width;
-}
-
-std::string_view cutToCp932Width(std::string_view utf8, std::size_t maxWidth)
-{
-    std::size_t width = 0;
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        const Utf8Char c = charAt(utf8, pos);
-        if (width + c.width > maxWidth)
-            break;
-        width += c.width;
-        pos += c.length;
-    }
-    return utf8.substr(0, pos);
-}
-
-bool csvLineFits(std::string_view line)
-{
-    return cp932Width(line) <= kCsvLongestLine;
-}
 
 std::optional<std::size_t> getCsvField(std::string_view line, std::size_t pos, std::string& out, std::size_t width)
 {
@@ -128,7 +54,7 @@ std::optional<std::size_t> getCsvField(std::string_view line, std::size_t pos, s
         }
         if (c == ',' && !quoted)
             return pos + 1;
-        const Utf8Char ch = charAt(line, pos);
+        const platform::Cp932Char ch = platform::cp932CharAt(line, pos);
         store(pos, ch.length, ch.width);
         pos += ch.length;
     }
@@ -139,7 +65,7 @@ CsvLineReader::Result CsvLineReader::next(std::string& line)
 {
     // A character takes at most three UTF-8 bytes per CP932 byte, so a line
     // this long in UTF-8 is too wide whatever it holds: stop reading there.
-    constexpr std::size_t kRawLimit = 3 * (kCsvLineWidth - 1);
+    constexpr std::size_t kRawLimit = 3 * (platform::kCsvLineWidth - 1);
     std::streambuf* buf = in_.rdbuf();
     if (buf == nullptr)
         return Result::End;
@@ -151,7 +77,7 @@ CsvLineReader::Result CsvLineReader::next(std::string& line)
     case platform::LineEnd::Ended:
     case platform::LineEnd::Unended: break;
     }
-    if (!csvLineFits(line))
+    if (!platform::csvLineFits(line))
         return Result::TooLong;
     return Result::Line;
 }

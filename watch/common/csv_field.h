@@ -3,8 +3,9 @@
 //
 // Texts are UTF-8. The watch keeps each field in a 100-byte slot and each line
 // in a 1024-byte buffer of the Japanese system code page, so widths are counted
-// in CP932 bytes: a name the console accepted stays whole however it is encoded
-// here, and a cut never splits a character.
+// in CP932 bytes (platform/cp932_width.h, with the line rule): a name the
+// console accepted stays whole however it is encoded here, and a cut never
+// splits a character.
 #pragma once
 
 #include <cstddef>
@@ -19,25 +20,6 @@ namespace watch {
 
 // Width of one field slot, terminator included: a field keeps at most 99 bytes.
 inline constexpr std::size_t kCsvFieldWidth = 100;
-// Width of the line buffer, terminator included: a line of 1023 bytes or more
-// (line end not counted) is too long.
-inline constexpr std::size_t kCsvLineWidth = 1024;
-// The widest line the watch reads, in CP932 bytes without its line end: the
-// buffer less its terminator and the newline that must fit beside the text.
-inline constexpr std::size_t kCsvLongestLine = kCsvLineWidth - 2;
-
-// Bytes the text takes in CP932: ASCII and half-width katakana one, every
-// other character two. A byte that does not start valid UTF-8 counts one.
-std::size_t cp932Width(std::string_view utf8);
-
-// The longest leading run of whole characters whose CP932 width is at most
-// maxWidth.
-std::string_view cutToCp932Width(std::string_view utf8, std::size_t maxWidth);
-
-// True when the watch reads `line` (without its line end) whole: its CP932
-// width is at most kCsvLongestLine. The console measures the lines it writes
-// for the watch with this.
-bool csvLineFits(std::string_view line);
 
 // Takes one field of a CSV line (line end already removed), starting at pos.
 // Leading blanks and tabs are skipped. Returns the position where the next
@@ -57,7 +39,7 @@ public:
     explicit CsvLineReader(std::istream& in) : in_(in) {}
 
     // Line: `line` holds the next line. End: no more lines. TooLong: the line
-    // is kCsvLineWidth - 1 CP932 bytes or wider; reading should stop.
+    // is platform::kCsvLineWidth - 1 CP932 bytes or wider; reading should stop.
     Result next(std::string& line);
 
 private:

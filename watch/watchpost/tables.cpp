@@ -1,5 +1,6 @@
 #include "watch/watchpost/tables.h"
 
+#include "platform/cp932_width.h"
 #include "watch/common/csv_field.h"
 
 namespace watchpost {
@@ -35,7 +36,7 @@ bool isWatched(const ProjRow& row)
 
 std::string macKey(const std::string& macField)
 {
-    return std::string(watch::cutToCp932Width(macField, 17));
+    return std::string(platform::cutToCp932Width(macField, 17));
 }
 
 } // namespace watchpost

@@ -92,15 +92,6 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"half-width katakana count one byte", repeat(kKana, 120) + ",n", {repeat(kKana, 99), "n"}}),
     [](const auto& testInfo) { return "Case" + std::to_string(testInfo.index); });
 
-TEST(CsvWidth, CountsCp932Bytes)
-{
-    EXPECT_EQ(watch::cp932Width("abc"), 3u);
-    EXPECT_EQ(watch::cp932Width(kJa + kKana), 3u);
-    EXPECT_EQ(watch::cp932Width("\xE5\x90"), 2u); // a cut-off sequence counts byte by byte
-    EXPECT_EQ(watch::cutToCp932Width("a" + kJa + "b", 2), "a");
-    EXPECT_EQ(watch::cutToCp932Width("a" + kJa + "b", 3), "a" + kJa);
-}
-
 std::vector<std::string> readAllLines(const std::string& text, CsvLineReader::Result* last = nullptr)
 {
     std::istringstream in(text);
