@@ -56,7 +56,7 @@ MailSetting::MailSetting(QWidget* parent) : QDialog(parent)
     BtnSet = named(new QPushButton(this), "BtnSet");
     BtnCansel = named(new QPushButton(this), "BtnCansel");
 
-    for (int field = 0; field < kMailFields; ++field) {
+    for (std::size_t field = 0; field < filefields::kMailFields; ++field) {
         QLineEdit* edit = box(field);
         // Mail fields end up in SMTP command and header lines.
         refuseControlCharacters(*edit);
@@ -130,21 +130,21 @@ void MailSetting::setCaptions()
     nameAfterLabel(*TxtSubject, *LblSubject);
     // "1" alone names nothing: the recipient boxes carry the frame's title too.
     QLabel* numbers[] = {LblToAddr1, LblToAddr2, LblToAddr3};
-    for (int n = 0; n < kMailRecipients; ++n) {
-        QLineEdit* edit = box(MAIL_TO1 + n);
+    for (std::size_t n = 0; n < filefields::kMailRecipients; ++n) {
+        QLineEdit* edit = box(filefields::kMailFirstRecipient + n);
         numbers[n]->setBuddy(edit);
         edit->setAccessibleName(FrameToAddr->title() + QLatin1Char(' ') + numbers[n]->text());
     }
 }
 
-QLineEdit* MailSetting::box(int field) const
+QLineEdit* MailSetting::box(std::size_t field) const
 {
     switch (field) {
-    case MAIL_SERVER: return TxtSrvIpAddr;
-    case MAIL_FROM: return TxtFrom;
-    case MAIL_SUBJECT: return TxtSubject;
-    case MAIL_TO1: return TxtToAddr1;
-    case MAIL_TO2: return TxtToAddr2;
+    case filefields::kMailServer: return TxtSrvIpAddr;
+    case filefields::kMailSender: return TxtFrom;
+    case filefields::kMailSubject: return TxtSubject;
+    case filefields::kMailFirstRecipient: return TxtToAddr1;
+    case filefields::kMailFirstRecipient + 1: return TxtToAddr2;
     default: return TxtToAddr3;
     }
 }
@@ -152,8 +152,8 @@ QLineEdit* MailSetting::box(int field) const
 MailFields MailSetting::typedFields() const
 {
     MailFields fields;
-    for (int field = 0; field < kMailFields; ++field)
-        fields[static_cast<std::size_t>(field)] = box(field)->text().toStdString();
+    for (std::size_t field = 0; field < filefields::kMailFields; ++field)
+        fields[field] = box(field)->text().toStdString();
     return fields;
 }
 
@@ -166,17 +166,17 @@ void MailSetting::ReadCsvMail()
 {
     const MailReadResult read = readMailSettingFile();
     for (std::size_t field = 0; field < read.fields.size(); ++field)
-        box(static_cast<int>(field))->setText(QString::fromStdString(read.fields[field]));
+        box(field)->setText(QString::fromStdString(read.fields[field]));
     if (read.failed)
         showError();
 }
 
 bool MailSetting::ChkMailInfo()
 {
-    int focus = -1;
+    std::optional<std::size_t> focus;
     const bool invalid = checkMailFields(typedFields(), MsgTitle, focus);
-    if (invalid && focus >= 0)
-        box(focus)->setFocus();
+    if (invalid && focus)
+        box(*focus)->setFocus();
     return invalid;
 }
 
@@ -231,8 +231,8 @@ void MailSetting::runTestMails()
 {
     const MailFields fields = typedFields();
     const int lang = settings().LangKind;
-    for (int n = 0; n < kMailRecipients; ++n) {
-        const std::string& address = fields[static_cast<std::size_t>(MAIL_TO1 + n)];
+    for (std::size_t n = 0; n < filefields::kMailRecipients; ++n) {
+        const std::string& address = fields[filefields::kMailFirstRecipient + n];
         if (address.empty())
             continue;
         // An end from outside takes no further mail, nor does a close asked
@@ -244,7 +244,7 @@ void MailSetting::runTestMails()
         // no further recipient.
         if (stopTest_->load())
             return;
-        showMessageBox(testMailResultText(lang, n + 1, sent), kMbOk, MsgTitle);
+        showMessageBox(testMailResultText(lang, static_cast<int>(n + 1), sent), kMbOk, MsgTitle);
     }
 }
 

@@ -46,7 +46,7 @@ public slots:
 private:
     void setCaptions();
     MailFields typedFields() const;
-    QLineEdit* box(int field) const;
+    QLineEdit* box(std::size_t field) const;
     // The window's generic error message, titled with the message title.
     void showError();
     void runTestMails();

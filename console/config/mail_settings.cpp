@@ -8,7 +8,9 @@
 #include "platform/codepage.h"
 #include "platform/cp932_width.h"
 
+#include <algorithm>
 #include <exception>
+#include <span>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -19,9 +21,10 @@ namespace {
 // The six fields' texts may take this many CP932 bytes together: the longest
 // line the watch reads less the quotes around each field and the commas
 // between them.
-constexpr std::size_t kLongestMailTexts = platform::kCsvLongestLine - (2 * kMailFields + kMailFields - 1);
+constexpr std::size_t kLongestMailTexts =
+    platform::kCsvLongestLine - (2 * filefields::kMailFields + filefields::kMailFields - 1);
 static_assert(kLongestMailTexts == 1005, "the refusal message (MailTexts::lineTooLong) names this figure");
-static_assert(kMailRecipients == std::tuple_size_v<decltype(MailTexts::recipients)>);
+static_assert(filefields::kMailRecipients == std::tuple_size_v<decltype(MailTexts::recipients)>);
 
 void showOwn(std::string_view text, const std::string& title)
 {
@@ -42,9 +45,9 @@ MailReadResult readMailSettingFile()
             return result;
         }
         auto fields = SplitCsvLine(lines->front());
-        if (fields.size() > kMailFields)
-            fields.resize(kMailFields);
-        result.failed = fields.size() < kMailFields;
+        if (fields.size() > filefields::kMailFields)
+            fields.resize(filefields::kMailFields);
+        result.failed = fields.size() < filefields::kMailFields;
         result.fields = std::move(fields);
     } catch (const std::exception&) {
         result.failed = true;
@@ -60,7 +63,7 @@ std::string mailServerForUse(const std::string& typed)
 std::string mailSettingLine(const MailFields& fields)
 {
     std::vector<std::string> line(fields.begin(), fields.end());
-    line[MAIL_SERVER] = mailServerForUse(line[MAIL_SERVER]);
+    line[filefields::kMailServer] = mailServerForUse(line[filefields::kMailServer]);
     return joinCsvFields(line);
 }
 
@@ -69,21 +72,21 @@ bool writeMailSettingFile(const MailFields& fields)
     return replaceFileLinesRetrying(kMailSettingFile, {mailSettingLine(fields)}, kScratchFile);
 }
 
-bool checkMailFields(const MailFields& fields, const std::string& title, int& focus)
+bool checkMailFields(const MailFields& fields, const std::string& title, std::optional<std::size_t>& focus)
 {
-    focus = -1;
+    focus.reset();
     const MailTexts& texts = mailTexts(settings().LangKind);
     try {
-        if (ChkMailServer(fields[MAIL_SERVER])) {
-            focus = MAIL_SERVER;
+        if (ChkMailServer(fields[filefields::kMailServer])) {
+            focus = filefields::kMailServer;
             return true;
         }
         // Sender and subject reach an SMTP command or header line: a control
         // character (possible only from a hand-edited file, the boxes refuse
         // them) is refused with the box's own message.
-        for (const auto& [field, message] :
-             {std::pair{MAIL_FROM, texts.enterFrom}, std::pair{MAIL_SUBJECT, texts.enterSubject}}) {
-            const std::string& text = fields[static_cast<std::size_t>(field)];
+        for (const auto& [field, message] : {std::pair{filefields::kMailSender, texts.enterFrom},
+                                             std::pair{filefields::kMailSubject, texts.enterSubject}}) {
+            const std::string& text = fields[field];
             if (text.empty() || platform::hasControlChar(text)) {
                 if (!text.empty())
                     focus = field;
@@ -91,12 +94,13 @@ bool checkMailFields(const MailFields& fields, const std::string& title, int& fo
                 return true;
             }
         }
-        if (fields[MAIL_TO1].empty() && fields[MAIL_TO2].empty() && fields[MAIL_TO3].empty()) {
+        const auto recipients = std::span(fields).subspan(filefields::kMailFirstRecipient, filefields::kMailRecipients);
+        if (std::ranges::all_of(recipients, [](const std::string& address) { return address.empty(); })) {
             showOwn(texts.enterAddress, title);
             return true;
         }
-        for (int box = MAIL_TO1; box <= MAIL_TO3; ++box) {
-            const std::string& address = fields[static_cast<std::size_t>(box)];
+        for (std::size_t box = filefields::kMailFirstRecipient; box < filefields::kMailFields; ++box) {
+            const std::string& address = fields[box];
             if (!address.empty() && ChkMailAddress(address)) {
                 focus = box;
                 return true;
@@ -108,8 +112,8 @@ bool checkMailFields(const MailFields& fields, const std::string& title, int& fo
         // goes to the longest box, where shortening helps most.
         if (!platform::csvLineFits(mailSettingLine(fields))) {
             std::size_t widest = 0;
-            for (int box = MAIL_SERVER; box < kMailFields; ++box) {
-                const std::size_t width = platform::cp932Width(fields[static_cast<std::size_t>(box)]);
+            for (std::size_t box = 0; box < filefields::kMailFields; ++box) {
+                const std::size_t width = platform::cp932Width(fields[box]);
                 if (width > widest) {
                     widest = width;
                     focus = box;
@@ -144,8 +148,9 @@ std::int16_t sendTestEmail(const MailFields& fields, const std::string& address,
     const std::string rcptLine = "rcpt to: " + address + kCrLf;
     const std::string toLine = "To:<" + address + ">" + kCrLf;
     clsComSMTP smtp(options);
-    const int result = smtp.SendEmail(mailServerForUse(fields[MAIL_SERVER]), senderName, fields[MAIL_FROM], "Admin",
-                                      fields[MAIL_SUBJECT], body, rcptLine, toLine);
+    const int result =
+        smtp.SendEmail(mailServerForUse(fields[filefields::kMailServer]), senderName, fields[filefields::kMailSender],
+                       "Admin", fields[filefields::kMailSubject], body, rcptLine, toLine);
     return result == 0 ? 0 : -1;
 }
 

@@ -7,7 +7,9 @@
 #include "platform/file_fields.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,20 +17,10 @@ namespace vanta {
 
 inline constexpr const char* kMailSettingFile = "./MailSetting.csv";
 
-// The six fields of MailSetting.csv's one line, in file order (placed in
-// platform/file_fields.h, which Watchpost reads them by); also the order
-// of the window's boxes.
-enum MailField : int {
-    MAIL_SERVER = static_cast<int>(filefields::kMailServer),
-    MAIL_FROM = static_cast<int>(filefields::kMailSender),
-    MAIL_SUBJECT = static_cast<int>(filefields::kMailSubject),
-    MAIL_TO1 = static_cast<int>(filefields::kMailFirstRecipient),
-    MAIL_TO2 = MAIL_TO1 + 1,
-    MAIL_TO3 = MAIL_TO1 + 2,
-};
-inline constexpr int kMailFields = static_cast<int>(filefields::kMailFields);
-inline constexpr int kMailRecipients = static_cast<int>(filefields::kMailRecipients);
-using MailFields = std::array<std::string, kMailFields>;
+// The six fields of MailSetting.csv's one line, numbered as
+// platform/file_fields.h numbers them for Watchpost (filefields::kMail*);
+// also the order of the window's boxes.
+using MailFields = std::array<std::string, filefields::kMailFields>;
 
 // What ReadCsvMail found: the fields of the first line in order (at most six,
 // fewer when the line is short), and whether the reading failed (an empty,
@@ -54,10 +46,10 @@ bool writeMailSettingFile(const MailFields& fields);
 
 // ChkMailInfo without the window: true when the values may not be saved or
 // mailed, after the failing check's message (own messages titled `title`).
-// `focus` names the box the focus moves to, or stays -1. After the checks of
+// `focus` names the box the focus moves to, or stays empty. After the checks of
 // each box, the line they make must be one the theft watch reads whole
 // (platform::csvLineFits).
-bool checkMailFields(const MailFields& fields, const std::string& title, int& focus);
+bool checkMailFields(const MailFields& fields, const std::string& title, std::optional<std::size_t>& focus);
 
 // Result message after the test mail to recipient `recipient` (1 to 3).
 std::string testMailResultText(int langKind, int recipient, bool sent);

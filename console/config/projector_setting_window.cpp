@@ -50,12 +50,11 @@ bool ChkEmailSetting(const std::string& title)
         showWindowError(title);
         return false;
     }
-    const auto field = [&](int i) {
-        return static_cast<std::size_t>(i) < read.fields.size() ? read.fields[static_cast<std::size_t>(i)]
-                                                                : std::string();
-    };
-    const bool recipient = !field(MAIL_TO1).empty() || !field(MAIL_TO2).empty() || !field(MAIL_TO3).empty();
-    if (!field(MAIL_SERVER).empty() && recipient)
+    const auto field = [&](std::size_t i) { return i < read.fields.size() ? read.fields[i] : std::string(); };
+    bool recipient = false;
+    for (std::size_t n = 0; n < filefields::kMailRecipients; ++n)
+        recipient = recipient || !field(filefields::kMailFirstRecipient + n).empty();
+    if (!field(filefields::kMailServer).empty() && recipient)
         return true;
     showBox(texts().mailUnset, title);
     return false;

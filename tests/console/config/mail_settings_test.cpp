@@ -146,18 +146,18 @@ struct CheckCase {
     const char* name = "";
     MailFields fields{};
     bool invalid = false;
-    int focus = -1;                 // the box the focus moves to; -1 none
-    const char* japanese = nullptr; // expected message, or nullptr for none
+    std::optional<std::size_t> focus = std::nullopt; // the box the focus moves to, if any
+    const char* japanese = nullptr;                  // expected message, or nullptr for none
     const char* english = nullptr;
     const char* title = nullptr; // nullptr: the window's own title
 };
 
 const MailFields kValid{"mx.example.com", "watch@example.com", "Alert", "", "", "c@example.com"};
 
-MailFields with(int field, std::string text)
+MailFields with(std::size_t field, std::string text)
 {
     MailFields f = kValid;
-    f[static_cast<std::size_t>(field)] = std::move(text);
+    f[field] = std::move(text);
     return f;
 }
 
@@ -179,8 +179,8 @@ constexpr const char* kLineTooLongEn = "Unable to set the e-mail settings more t
 // bytes shorter than kValid's server.
 MailFields zeroServerWithSubject(std::size_t subject)
 {
-    MailFields f = with(MAIL_SERVER, "010.000.000.001");
-    f[MAIL_SUBJECT] = std::string(subject, 'x');
+    MailFields f = with(filefields::kMailServer, "010.000.000.001");
+    f[filefields::kMailSubject] = std::string(subject, 'x');
     return f;
 }
 
@@ -193,7 +193,7 @@ TEST_P(MailCheckTest, StopsAtTheFirstFailingCheck)
     // A registered projector whose address the server may not take.
     writeFile("ProjSetting.csv", "\"P1\",\"00-11-22-33-44-55\",\"10.0.0.9\",\"\",\"\",\"1\",\"0\",\"1\"\r\n");
     const std::string title(mailTexts(lang).windowTitle);
-    int focus = 99;
+    std::optional<std::size_t> focus = 99;
     EXPECT_EQ(checkMailFields(c.fields, title, focus), c.invalid);
     EXPECT_EQ(focus, c.focus);
     if (!c.japanese) {
@@ -211,101 +211,102 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(
             CheckCase{.name = "Valid", .fields = kValid},
-            CheckCase{.name = "BlankSender", .fields = with(MAIL_FROM, "  ")},
+            CheckCase{.name = "BlankSender", .fields = with(filefields::kMailSender, "  ")},
             CheckCase{.name = "EmptyServer",
-                      .fields = with(MAIL_SERVER, ""),
+                      .fields = with(filefields::kMailServer, ""),
                       .invalid = true,
-                      .focus = MAIL_SERVER,
+                      .focus = filefields::kMailServer,
                       .japanese = "メールサーバのアドレスを入力してください",
                       .english = "Please check the entered IP Address",
                       .title = "Settings"},
             CheckCase{.name = "ServerOfAProjector",
-                      .fields = with(MAIL_SERVER, "10.0.0.9"),
+                      .fields = with(filefields::kMailServer, "10.0.0.9"),
                       .invalid = true,
-                      .focus = MAIL_SERVER,
+                      .focus = filefields::kMailServer,
                       .japanese = "メールサーバのアドレスが重複しています",
                       .english = "Please check the entered IP Address",
                       .title = "Settings"},
             CheckCase{.name = "EmptySender",
-                      .fields = with(MAIL_FROM, ""),
+                      .fields = with(filefields::kMailSender, ""),
                       .invalid = true,
                       .japanese = "From を入力してください",
                       .english = "Please enter Senders e-mail address."},
             CheckCase{.name = "SenderWithLineBreak",
-                      .fields = with(MAIL_FROM, "a@x\r\nrcpt to: z@y"),
+                      .fields = with(filefields::kMailSender, "a@x\r\nrcpt to: z@y"),
                       .invalid = true,
-                      .focus = MAIL_FROM,
+                      .focus = filefields::kMailSender,
                       .japanese = "From を入力してください",
                       .english = "Please enter Senders e-mail address."},
             CheckCase{.name = "EmptySubject",
-                      .fields = with(MAIL_SUBJECT, ""),
+                      .fields = with(filefields::kMailSubject, ""),
                       .invalid = true,
                       .japanese = "Subject を入力してください",
                       .english = "Please enter the e-mail subject."},
             CheckCase{.name = "SubjectWithTab",
-                      .fields = with(MAIL_SUBJECT, "a\tb"),
+                      .fields = with(filefields::kMailSubject, "a\tb"),
                       .invalid = true,
-                      .focus = MAIL_SUBJECT,
+                      .focus = filefields::kMailSubject,
                       .japanese = "Subject を入力してください",
                       .english = "Please enter the e-mail subject."},
             CheckCase{.name = "NoRecipient",
-                      .fields = with(MAIL_TO3, ""),
+                      .fields = with(filefields::kMailFirstRecipient + 2, ""),
                       .invalid = true,
                       .japanese = "メールアドレスを入力してください",
                       .english = "Please enter the e-mail address."},
             CheckCase{.name = "SecondRecipientWithoutAt",
-                      .fields = with(MAIL_TO2, "b.example.com"),
+                      .fields = with(filefields::kMailFirstRecipient + 1, "b.example.com"),
                       .invalid = true,
-                      .focus = MAIL_TO2,
+                      .focus = filefields::kMailFirstRecipient + 1,
                       .japanese = "アットマークがありません",
                       .english = "Please check the e-mail address!",
                       .title = "Settings"},
             CheckCase{.name = "RecipientsCheckedInOrder",
                       .fields = MailFields{"mx", "f@x", "s", "a b@x", "b.example.com", ""},
                       .invalid = true,
-                      .focus = MAIL_TO1,
+                      .focus = filefields::kMailFirstRecipient,
                       .japanese = "メールアドレスには空白を入力しないでください",
                       .english = "Please check the e-mail address.",
                       .title = "Settings"},
             // The stored line, measured in CP932 bytes as the theft watch reads
             // it: at most 1022 bytes without its line end.
-            CheckCase{.name = "WidestLine", .fields = with(MAIL_SUBJECT, std::string(kWidestSubject, 'x'))},
+            CheckCase{.name = "WidestLine", .fields = with(filefields::kMailSubject, std::string(kWidestSubject, 'x'))},
             CheckCase{.name = "LineOneByteTooWide",
-                      .fields = with(MAIL_SUBJECT, std::string(kWidestSubject + 1, 'x')),
+                      .fields = with(filefields::kMailSubject, std::string(kWidestSubject + 1, 'x')),
                       .invalid = true,
-                      .focus = MAIL_SUBJECT,
+                      .focus = filefields::kMailSubject,
                       .japanese = kLineTooLongJp,
                       .english = kLineTooLongEn},
             CheckCase{.name = "BoxesTakeTheirLongestText",
-                      .fields = with(MAIL_SUBJECT, std::string(32767, 'x')),
+                      .fields = with(filefields::kMailSubject, std::string(32767, 'x')),
                       .invalid = true,
-                      .focus = MAIL_SUBJECT,
+                      .focus = filefields::kMailSubject,
                       .japanese = kLineTooLongJp,
                       .english = kLineTooLongEn},
             CheckCase{.name = "FullWidthCountsTwo",
-                      .fields = with(MAIL_SUBJECT, repeat("警", (kWidestSubject + 1) / 2)),
+                      .fields = with(filefields::kMailSubject, repeat("警", (kWidestSubject + 1) / 2)),
                       .invalid = true,
-                      .focus = MAIL_SUBJECT,
+                      .focus = filefields::kMailSubject,
                       .japanese = kLineTooLongJp,
                       .english = kLineTooLongEn},
-            CheckCase{.name = "HalfWidthKanaCountsOne", .fields = with(MAIL_SUBJECT, repeat("ｱ", kWidestSubject))},
+            CheckCase{.name = "HalfWidthKanaCountsOne",
+                      .fields = with(filefields::kMailSubject, repeat("ｱ", kWidestSubject))},
             CheckCase{.name = "QuotesAreWrittenDoubled",
-                      .fields = with(MAIL_SUBJECT, std::string((kWidestSubject + 1) / 2, '"')),
+                      .fields = with(filefields::kMailSubject, std::string((kWidestSubject + 1) / 2, '"')),
                       .invalid = true,
-                      .focus = MAIL_SUBJECT,
+                      .focus = filefields::kMailSubject,
                       .japanese = kLineTooLongJp,
                       .english = kLineTooLongEn},
             CheckCase{.name = "ServerCountsAsStored", .fields = zeroServerWithSubject(kWidestSubject + 6)},
             CheckCase{.name = "ServerCountsAsStoredTooWide",
                       .fields = zeroServerWithSubject(kWidestSubject + 7),
                       .invalid = true,
-                      .focus = MAIL_SUBJECT,
+                      .focus = filefields::kMailSubject,
                       .japanese = kLineTooLongJp,
                       .english = kLineTooLongEn},
             CheckCase{.name = "LongestBoxTakesTheFocus",
-                      .fields = with(MAIL_FROM, std::string(1000, 'f') + "@x"),
+                      .fields = with(filefields::kMailSender, std::string(1000, 'f') + "@x"),
                       .invalid = true,
-                      .focus = MAIL_FROM,
+                      .focus = filefields::kMailSender,
                       .japanese = kLineTooLongJp,
                       .english = kLineTooLongEn}),
         ::testing::Values(0, 1)),
@@ -317,22 +318,23 @@ TEST_F(MailFileTest, WidestAcceptedLineIsTheWidestTheWatchReads)
 {
     for (const std::string& subject :
          {std::string(kWidestSubject - 1, 'x') + "ｱ", repeat("警", kWidestSubject / 2) + "x"}) {
-        const MailFields widest = with(MAIL_SUBJECT, subject);
+        const MailFields widest = with(filefields::kMailSubject, subject);
         MailFields wider = widest;
-        wider[MAIL_SUBJECT] += "x";
-        int focus = -1;
+        wider[filefields::kMailSubject] += "x";
+        std::optional<std::size_t> focus;
         EXPECT_FALSE(checkMailFields(widest, "t", focus)) << ui.lastPrompt();
         EXPECT_TRUE(checkMailFields(wider, "t", focus));
 
         ASSERT_TRUE(writeMailSettingFile(widest));
-        const watch::CsvRows read = watch::readCsvRows(std::filesystem::path("MailSetting.csv"), kMailFields, 1);
+        const watch::CsvRows read =
+            watch::readCsvRows(std::filesystem::path("MailSetting.csv"), filefields::kMailFields, 1);
         EXPECT_EQ(read.status, watch::CsvRows::Status::Read);
         ASSERT_EQ(read.rows.size(), 1u);
-        EXPECT_EQ(read.rows[0][MAIL_SERVER], "mx.example.com");
-        EXPECT_EQ(read.rows[0][MAIL_TO3], "c@example.com");
+        EXPECT_EQ(read.rows[0][filefields::kMailServer], "mx.example.com");
+        EXPECT_EQ(read.rows[0][filefields::kMailFirstRecipient + 2], "c@example.com");
 
         ASSERT_TRUE(writeMailSettingFile(wider));
-        EXPECT_EQ(watch::readCsvRows(std::filesystem::path("MailSetting.csv"), kMailFields, 1).status,
+        EXPECT_EQ(watch::readCsvRows(std::filesystem::path("MailSetting.csv"), filefields::kMailFields, 1).status,
                   watch::CsvRows::Status::TooLong);
     }
 }
