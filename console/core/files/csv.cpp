@@ -136,13 +136,13 @@ int GetCsvLineCount(int limit, const std::string& path)
     return 0;
 }
 
-bool ChkCsvDuplicate(int col, const std::string& value, int maxRows, const std::string& path)
+bool ChkCsvDuplicate(std::size_t col, const std::string& value, int maxRows, const std::string& path)
 {
     return ChkCsvDuplicate(
         col, [&value](const std::string& field) { return field == value; }, maxRows, path);
 }
 
-bool ChkCsvDuplicate(int col, const std::function<bool(const std::string& field)>& same, int maxRows,
+bool ChkCsvDuplicate(std::size_t col, const std::function<bool(const std::string& field)>& same, int maxRows,
                      const std::string& path)
 {
     const auto found = scanDataFile(path, false, [&](const std::vector<std::string>& lines) {
@@ -153,9 +153,7 @@ bool ChkCsvDuplicate(int col, const std::function<bool(const std::string& field)
             if (line.empty())
                 return false;
             const auto fields = SplitCsvLine(line);
-            if (col < 0 || static_cast<std::size_t>(col) >= fields.size())
-                throw std::out_of_range("field");
-            if (same(fields[static_cast<std::size_t>(col)]))
+            if (same(fields.at(col)))
                 return true;
         }
         return false;

@@ -99,9 +99,9 @@ int GetCsvLineCount(int limit, const std::string& path);
 // more than `maxRows` lines. The search ends at the first empty line. A
 // missing file gives false; an unreadable file or a line without field `col`
 // shows the error message and gives false.
-bool ChkCsvDuplicate(int col, const std::string& value, int maxRows, const std::string& path);
+bool ChkCsvDuplicate(std::size_t col, const std::string& value, int maxRows, const std::string& path);
 // The same search with `same` deciding whether a field matches.
-bool ChkCsvDuplicate(int col, const std::function<bool(const std::string& field)>& same, int maxRows,
+bool ChkCsvDuplicate(std::size_t col, const std::function<bool(const std::string& field)>& same, int maxRows,
                      const std::string& path);
 
 // Field 4 (group) of line `row` (from 0) of ./ProjSetting.csv: false when
