@@ -77,8 +77,11 @@ int32_t loadDevRangeFile(const char* path, int nFields, DevRangeTable& table)
     if (!path)
         return -1;
     // The file is read whole first: one that cannot be read to its end (a
-    // folder or a pipe in its place, a read error) is no file at all.
-    const std::optional<std::string> bytes = platform::readWholeFile(path);
+    // folder or a pipe in its place, a read error) is no file at all. A link
+    // in its place is not read through: the console's ranges window neither
+    // shows nor writes what a link names, so the search probes no range the
+    // window does not show.
+    const std::optional<std::string> bytes = platform::readWholeFile(path, platform::Links::Refuse);
     if (!bytes)
         return -1;
     return platform::readDevRangeText(*bytes, static_cast<std::size_t>(std::max(nFields, 0)), table) ? 0 : -1;

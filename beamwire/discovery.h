@@ -30,8 +30,9 @@ using platform::getCsvToken;
 using platform::kRangeFields;
 
 // Reads up to 16 lines of the file into `table`, at most nFields fields each.
-// 0 read (an empty file too), -1 when the file cannot be opened or a line is
-// longer than 1023 characters (rows before it stay in the table).
+// 0 read (an empty file too), -1 when the file cannot be opened (a link in its
+// place is not followed) or a line is longer than 1023 characters (rows before
+// it stay in the table).
 BEAMWIRE_SEAM int32_t loadDevRangeFile(const char* path, int nFields, DevRangeTable& table);
 
 // What the sweep sends: for each enabled row (first field exactly "1"), the

@@ -111,7 +111,10 @@ DevRangeLoad loadDevRangeSetting()
     if (!lines)
         return load;
     for (std::size_t n = 0; n < lines->size() && n < kDevRangeRows; ++n) {
-        const std::string& line = (*lines)[n];
+        // The library's search takes a line up to its first NUL, and so does
+        // the window; what follows a NUL is read by neither and is not kept.
+        const std::string& whole = (*lines)[n];
+        const std::string line = whole.substr(0, whole.find('\0'));
         if (line.empty())
             break;
         const auto fields = splitComma(line);
@@ -125,7 +128,8 @@ DevRangeLoad loadDevRangeSetting()
                 return load;
             row.ip[static_cast<std::size_t>(b)] = devRangeBoxText(fields[static_cast<std::size_t>(b) + 1]);
         }
-        load.lines[n] = line;
+        if (line.size() == whole.size())
+            load.lines[n] = line;
     }
     return load;
 }
@@ -173,6 +177,23 @@ std::vector<std::string> devRangeLines(const DevRangeRows& rows, const DevRangeL
 bool writeDevRangeSetting(const DevRangeRows& rows, const DevRangeLoad* loaded)
 {
     return replaceFileLinesRetrying(kDevRangeFile, devRangeLines(rows, loaded), kScratchFile);
+}
+
+std::string devRangeSaveFailedMessage(int langKind)
+{
+    const std::string file = kDevRangeFile;
+    const EntryKind kind = entryKind(file);
+    if (kind == EntryKind::Missing || kind == EntryKind::File)
+        return pickLang(langKind, kErrorJp, kErrorEn);
+    const std::string what(entryKindText(kind, langKind));
+    if (langKind == 0)
+        return file + " が通常のファイルではなく" + what +
+               "のため、検出範囲を保存できません。プロジェクターの検索もこのファイルを読みません。" + file +
+               " を別の場所に移動してから、もう一度保存してください。";
+    return file + " is a " + what +
+           ", not a regular file, so the detection ranges cannot be saved there and the projector search does not "
+           "read it. Move " +
+           file + " away, then save the ranges again.";
 }
 
 bool CheckIPStrByParts(const std::string& text, bool checkRange)

@@ -3,6 +3,10 @@
 // addition to its broadcast, and the checks the ranges window applies before
 // it stores them.
 //
+// A link, a folder or a special file under the file's name is read by neither
+// the window nor the library (both as a missing file) and never written
+// through or replaced.
+//
 // The file: 16 lines when the window writes it, row 0 first, CR LF, six
 // fields joined by "," and never quoted:
 //
@@ -46,12 +50,14 @@ struct DevRangeLoad {
 };
 
 // The rows as the window's load fills them: at most 16 lines, up to the end of
-// the file or its first empty line. The first field is read as a whole number
-// (blanks and a sign around its digits allowed, so "01" and " 1" tick the
-// row); a line with fewer than six fields, or whose first field is not 0, 1
-// or 2, ends the reading there, and what that line gave before the fault
-// stays in its row. Each octet field shows as devRangeBoxText gives it. A
-// missing or unreadable file gives empty rows. Never shows a message.
+// the file or its first empty line, each line up to its first NUL as the
+// library reads it (a line with a NUL is never written back as it stood). The
+// first field is read as a whole number (blanks and a sign around its digits
+// allowed, so "01" and " 1" tick the row); a line with fewer than six fields,
+// or whose first field is not 0, 1 or 2, ends the reading there, and what
+// that line gave before the fault stays in its row. Each octet field shows as
+// devRangeBoxText gives it. A missing or unreadable file, or a link in its
+// place, gives empty rows. Never shows a message.
 DevRangeLoad loadDevRangeSetting();
 DevRangeRows readDevRangeSetting();
 
@@ -73,6 +79,13 @@ std::vector<std::string> devRangeLines(const DevRangeRows& rows, const DevRangeL
 // as every data file rewrite does. False when it failed (file unchanged;
 // nothing shown).
 bool writeDevRangeSetting(const DevRangeRows& rows, const DevRangeLoad* loaded = nullptr);
+
+// The message of a save whose replacement of the file failed, in the language
+// of `langKind`: when something other than a regular file stands under the
+// file's name (a link, a folder, a special file), which it is and what to do,
+// since neither the window nor the library's search reads it; otherwise the
+// plain "Error".
+std::string devRangeSaveFailedMessage(int langKind);
 
 // One octet as typed: true (refused) after its message box titled "Settings",
 // false when acceptable. Empty, not half-width, longer than three characters

@@ -2,7 +2,6 @@
 
 #include "console/core/console_state.h"
 #include "console/core/files/settings.h"
-#include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
 #include "console/netctl/detect_range_texts.h"
 #include "console/widgets/fixed_window.h"
@@ -224,7 +223,7 @@ void frmDeviceRange::BtnSet_Click()
         return;
     }
     if (!writeDevRangeSetting(current, &loaded_)) {
-        showMessageBox(pickLang(settings().LangKind, kErrorJp, kErrorEn), kMbOk, "");
+        showMessageBox(devRangeSaveFailedMessage(settings().LangKind), kMbOk, "");
         skipSearch_ = true;
         return;
     }

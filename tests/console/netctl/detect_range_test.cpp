@@ -125,6 +125,7 @@ TEST_F(DetectRangeTest, OctetCheckMessagesInJapanese)
 
 TEST_F(DetectRangeTest, LoadReadsAtMostSixteenLinesAndStopsAtAFault)
 {
+    using namespace std::string_literals;
     struct Case {
         const char* what;
         std::string file;
@@ -162,6 +163,9 @@ TEST_F(DetectRangeTest, LoadReadsAtMostSixteenLinesAndStopsAtAFault)
         {"what is no octet, or too large a one, stays whole",
          "0,1000,-1,abcd,99999999999,1 0\r\n",
          {row(0, {"1000", "-1", "abcd", "99999999999", "1 0"})}},
+        {"a NUL ends the line, as the library reads it",
+         "1,127,0\0,7,1,3\r\n1,10,0,0,1,9\r\n"s,
+         {row(1, {"127", "0", "", "", ""})}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

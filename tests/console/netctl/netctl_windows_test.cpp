@@ -7,6 +7,7 @@
 // name, in both languages.
 #include "beamwire/beamwire.h"
 #include "console/core/console_state.h"
+#include "console/core/core_clock.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/netctl/detect_range_window.h"
@@ -15,6 +16,7 @@
 #include "console/netctl/remote_ctrl_window.h"
 #include "support/controls.h"
 #include "support/cwd_fixture.h"
+#include "support/fake_clock.h"
 #include "support/netns.h"
 #include "support/window_checks.h"
 
@@ -42,6 +44,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -289,15 +292,18 @@ private:
 
 // Whatever form the first line had, after OK the row is ticked exactly when
 // the search probes its range; a line is kept as it stands only when the
-// library reads it exactly as the row shows it.
+// library reads it exactly as the row shows it, and a NUL ends a line for the
+// window as it does for the library.
 TEST_F(DeviceRangeSearchTest, RowShownTickedExactlyWhenTheSearchProbesItAfterOk)
 {
+    using namespace std::string_literals;
     struct Case {
         const char* what;
-        std::string first;                     // the file's first line
-        std::string after = "";                // the lines after it
-        Qt::CheckState shown = Qt::Checked;    // row 1 as the window shows it
-        std::string written = "1,127,0,7,1,3"; // the first line OK writes
+        std::string first;                                                           // the file's first line
+        std::string after = "";                                                      // the lines after it
+        Qt::CheckState shown = Qt::Checked;                                          // row 1 as the window shows it
+        std::array<const char*, kDevRangeBoxes> boxes = {"127", "0", "7", "1", "3"}; // its boxes as shown
+        std::string written = "1,127,0,7,1,3";                                       // the first line OK writes
     };
     const std::string tooLong = "0,,,,,," + std::string(1100, 'n') + "\r\n";
     const std::vector<Case> cases = {
@@ -313,6 +319,13 @@ TEST_F(DeviceRangeSearchTest, RowShownTickedExactlyWhenTheSearchProbesItAfterOk)
          .written = " 1,127,0,7,1,3,note"},
         {.what = "not ticked", .first = "0,127,0,7,1,3", .shown = Qt::Unchecked, .written = "0,127,0,7,1,3"},
         {.what = "greyed", .first = "2,127,0,7,1,3", .shown = Qt::PartiallyChecked, .written = "2,127,0,7,1,3"},
+        {.what = "a NUL after the sixth field: what follows it is read by neither, and OK drops it",
+         .first = "1,127,0,7,1,3\0,note"s},
+        {.what = "a NUL within a field ends the line there",
+         .first = "0,127,0,7\0,1,3"s,
+         .shown = Qt::Unchecked,
+         .boxes = {"127", "0", "7", "", ""},
+         .written = "0,127,0,7,,"},
     };
     std::string blanks;
     for (int i = 1; i < kDevRangeRows; ++i)
@@ -325,13 +338,84 @@ TEST_F(DeviceRangeSearchTest, RowShownTickedExactlyWhenTheSearchProbesItAfterOk)
         window.show();
         EXPECT_EQ(rowCheck(window, 0)->checkState(), c.shown);
         for (std::size_t b = 0; b < kDevRangeBoxes; ++b)
-            EXPECT_EQ(ipBox(window, 0, b)->text().toStdString(), (std::array{"127", "0", "7", "1", "3"})[b]);
+            EXPECT_EQ(ipBox(window, 0, b)->text().toStdString(), c.boxes[b]) << "box " << b + 1;
         button(window, "BtnSet")->click();
         EXPECT_TRUE(ui.boxes.empty());
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(readFile("DevRangeSetting.csv"), c.written + "\r\n" + blanks);
         const std::set<int> all{1, 2, 3};
         EXPECT_EQ(probedHosts(), c.shown == Qt::Checked ? all : std::set<int>{});
+    }
+}
+
+// Something other than a file under the file's name, a link above all, is
+// read by neither the window nor the search; the save names it and says what
+// to do, and once it has been moved away the same OK stores the rows.
+TEST_F(DeviceRangeSearchTest, ALinkOrFolderInTheFilesPlaceIsReadByNeitherAndTheSaveNamesIt)
+{
+    struct Case {
+        const char* what;
+        bool link = true; // a link to a file of ranges, else a folder
+        int lang = 1;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {.what = "a link",
+         .message = "./DevRangeSetting.csv is a link, not a regular file, so the detection ranges cannot be saved "
+                    "there and the projector search does not read it. Move ./DevRangeSetting.csv away, then save "
+                    "the ranges again."},
+        {.what = "a link, in Japanese",
+         .lang = 0,
+         .message = "./DevRangeSetting.csv が通常のファイルではなくリンクのため、検出範囲を保存できません。"
+                    "プロジェクターの検索もこのファイルを読みません。./DevRangeSetting.csv "
+                    "を別の場所に移動してから、もう一度保存してください。"},
+        {.what = "a folder",
+         .link = false,
+         .message = "./DevRangeSetting.csv is a folder, not a regular file, so the detection ranges cannot be saved "
+                    "there and the projector search does not read it. Move ./DevRangeSetting.csv away, then save "
+                    "the ranges again."},
+    };
+    // The save's retries of the replacement pass at once.
+    testsupport::FakeClock clock;
+    setClockForTesting(&clock);
+    struct RestoreClock {
+        ~RestoreClock() { setClockForTesting(nullptr); }
+    } restoreClock;
+    const std::string ranges = "1,127,0,7,1,3\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.boxes.clear();
+        settings().LangKind = static_cast<std::int16_t>(c.lang);
+        writeFile("ranges.csv", ranges);
+        if (c.link)
+            std::filesystem::create_symlink("ranges.csv", "DevRangeSetting.csv");
+        else
+            std::filesystem::create_directory("DevRangeSetting.csv");
+        frmDeviceRange window([] {});
+        window.show();
+        EXPECT_EQ(window.rows(), DevRangeRows{});
+        EXPECT_EQ(probedHosts(), std::set<int>{});
+        // The range typed in anew is refused with the message; nothing moves.
+        rowCheck(window, 0)->click();
+        for (std::size_t b = 0; b < kDevRangeBoxes; ++b)
+            ipBox(window, 0, b)->setText((std::array{"127", "0", "7", "1", "3"})[b]);
+        button(window, "BtnSet")->click();
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].prompt, c.message);
+        EXPECT_EQ(ui.boxes[0].title, "");
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(std::filesystem::is_symlink("DevRangeSetting.csv"), c.link);
+        EXPECT_EQ(readFile("ranges.csv"), ranges);
+        EXPECT_FALSE(std::filesystem::exists("tmp.csv"));
+        // Moved away as the message says: the same OK stores the rows, and
+        // the search probes what the window shows.
+        std::filesystem::rename("DevRangeSetting.csv", "moved");
+        button(window, "BtnSet")->click();
+        EXPECT_EQ(ui.boxes.size(), 1u);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(probedHosts(), (std::set<int>{1, 2, 3}));
+        std::filesystem::remove_all("moved");
+        std::filesystem::remove("DevRangeSetting.csv");
     }
 }
 
