@@ -110,7 +110,7 @@ DevRangeLoad loadDevRangeSetting()
     }
     if (!lines)
         return load;
-    for (std::size_t n = 0; n < lines->size() && n < kDevRangeRows; ++n) {
+    for (std::size_t n = 0; n < lines->size() && n < platform::kRangeRows; ++n) {
         // The library's search takes a line up to its first NUL, and so does
         // the window; what follows a NUL is read by neither and is not kept.
         const std::string& whole = (*lines)[n];
@@ -154,7 +154,7 @@ std::string devRangeBoxText(const std::string& field)
 std::vector<std::string> devRangeLines(const DevRangeRows& rows, const DevRangeLoad* loaded)
 {
     std::vector<std::string> lines;
-    for (std::size_t r = 0; r < kDevRangeRows; ++r) {
+    for (std::size_t r = 0; r < platform::kRangeRows; ++r) {
         const DevRangeRow& row = rows[r];
         // A hand-edited line the library reads just as the row shows (a
         // note after the sixth field, blanks before a field) stays as it was
@@ -217,8 +217,8 @@ bool CheckIPStrByParts(const std::string& text, bool checkRange)
 
 std::optional<DevRangeFault> checkDevRangeRows(const DevRangeRows& rows)
 {
-    for (int r = 0; r < kDevRangeRows; ++r) {
-        const DevRangeRow& row = rows[static_cast<std::size_t>(r)];
+    for (std::size_t r = 0; r < platform::kRangeRows; ++r) {
+        const DevRangeRow& row = rows[r];
         if (row.enable == 1) {
             for (int b = 0; b < kDevRangeBoxes; ++b)
                 if (CheckIPStrByParts(row.ip[static_cast<std::size_t>(b)], kBoxRangeCheck[static_cast<std::size_t>(b)]))

@@ -21,6 +21,8 @@
 // always one the search probes.
 #pragma once
 
+#include "platform/dev_range_text.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -29,7 +31,6 @@
 namespace vanta {
 
 inline constexpr const char* kDevRangeFile = "./DevRangeSetting.csv";
-inline constexpr int kDevRangeRows = 16;
 // Text boxes of a row: txtIp1 to txtIp4 (start address), txtIp5 (last host).
 inline constexpr int kDevRangeBoxes = 5;
 inline constexpr int kDevRangeBoxChars = 3;
@@ -39,14 +40,14 @@ struct DevRangeRow {
     std::array<std::string, kDevRangeBoxes> ip{};
     bool operator==(const DevRangeRow&) const = default;
 };
-using DevRangeRows = std::array<DevRangeRow, kDevRangeRows>;
+using DevRangeRows = std::array<DevRangeRow, platform::kRangeRows>;
 
 // The file as the window's load found it: each row as its boxes show it, and
 // the line of each row read whole, to be written back unchanged while the row
 // stays as it was shown and the library reads the line as the row shows it.
 struct DevRangeLoad {
     DevRangeRows rows{};
-    std::array<std::optional<std::string>, kDevRangeRows> lines{};
+    std::array<std::optional<std::string>, platform::kRangeRows> lines{};
 };
 
 // The rows as the window's load fills them: at most 16 lines, up to the end of
@@ -95,7 +96,7 @@ bool CheckIPStrByParts(const std::string& text, bool checkRange);
 
 // The box where the save's checks stopped (its message has been shown).
 struct DevRangeFault {
-    int row = 0;
+    std::size_t row = 0;
     int box = 0; // 0 to 4: txtIp1 to txtIp5
     bool operator==(const DevRangeFault&) const = default;
 };

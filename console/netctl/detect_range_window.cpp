@@ -80,7 +80,7 @@ void frmDeviceRange::buildControls()
     grid->addWidget(lblEnabled, 0, 0);
     grid->addWidget(lblStartIP, 0, 1, 1, 7);
     grid->addWidget(lblEndIP, 0, 9);
-    for (int r = 0; r < kDevRangeRows; ++r) {
+    for (int r = 0; r < static_cast<int>(platform::kRangeRows); ++r) {
         const auto row = static_cast<std::size_t>(r);
         chkDeviceRange[row] = new RangeCheckBox(this);
         chkDeviceRange[row]->setObjectName(QStringLiteral("chkDeviceRange%1").arg(r));
@@ -134,7 +134,7 @@ void frmDeviceRange::buildControls()
             setTabOrder(previous, next);
         previous = next;
     };
-    for (std::size_t r = 0; r < kDevRangeRows; ++r) {
+    for (std::size_t r = 0; r < platform::kRangeRows; ++r) {
         chain(chkDeviceRange[r]);
         for (QLineEdit* box : txtIp[r])
             chain(box);
@@ -170,7 +170,7 @@ void frmDeviceRange::applyAccessibleNames()
 {
     // The headings name the columns; the row number and the octet tell the
     // boxes apart.
-    for (int r = 0; r < kDevRangeRows; ++r) {
+    for (int r = 0; r < static_cast<int>(platform::kRangeRows); ++r) {
         const auto row = static_cast<std::size_t>(r);
         const QString number = QString::number(r + 1);
         chkDeviceRange[row]->setAccessibleName(lblEnabled->text() + QLatin1Char(' ') + number);
@@ -184,7 +184,7 @@ void frmDeviceRange::applyAccessibleNames()
 void frmDeviceRange::loadRows()
 {
     loaded_ = loadDevRangeSetting();
-    for (std::size_t r = 0; r < kDevRangeRows; ++r) {
+    for (std::size_t r = 0; r < platform::kRangeRows; ++r) {
         const DevRangeRow& row = loaded_.rows[r];
         chkDeviceRange[r]->setCheckState(row.enable == 1   ? Qt::Checked
                                          : row.enable == 2 ? Qt::PartiallyChecked
@@ -204,7 +204,7 @@ void frmDeviceRange::loadRows()
 DevRangeRows frmDeviceRange::rows() const
 {
     DevRangeRows rows{};
-    for (std::size_t r = 0; r < kDevRangeRows; ++r) {
+    for (std::size_t r = 0; r < platform::kRangeRows; ++r) {
         rows[r].enable = stateValue(chkDeviceRange[r]);
         for (std::size_t b = 0; b < kDevRangeBoxes; ++b)
             rows[r].ip[b] = txtIp[r][b]->text().toStdString();
@@ -218,7 +218,7 @@ void frmDeviceRange::BtnSet_Click()
         return;
     const DevRangeRows current = rows();
     if (const auto fault = checkDevRangeRows(current)) {
-        txtIp[static_cast<std::size_t>(fault->row)][static_cast<std::size_t>(fault->box)]->setFocus();
+        txtIp[fault->row][static_cast<std::size_t>(fault->box)]->setFocus();
         skipSearch_ = true;
         return;
     }

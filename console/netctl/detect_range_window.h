@@ -51,8 +51,8 @@ private:
 
     // Row r's check box is named chkDeviceRange<r>, its boxes txtIp1_<r> to
     // txtIp5_<r>.
-    std::array<QCheckBox*, kDevRangeRows> chkDeviceRange{};
-    std::array<std::array<QLineEdit*, kDevRangeBoxes>, kDevRangeRows> txtIp{}; // txtIp1..txtIp5 per row
+    std::array<QCheckBox*, platform::kRangeRows> chkDeviceRange{};
+    std::array<std::array<QLineEdit*, kDevRangeBoxes>, platform::kRangeRows> txtIp{}; // txtIp1..txtIp5 per row
     QLabel* lblEnabled = nullptr;
     QLabel* lblStartIP = nullptr;
     QLabel* lblEndIP = nullptr;

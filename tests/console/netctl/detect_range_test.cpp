@@ -192,7 +192,7 @@ TEST_F(DetectRangeTest, UntouchedLinesStayOnlyWhenTheLibraryReadsThemAsShown)
     writeFile(kDevRangeFile, file);
     DevRangeLoad load = loadDevRangeSetting();
     std::string blanks;
-    for (int i = 6; i < kDevRangeRows; ++i)
+    for (std::size_t i = 6; i < platform::kRangeRows; ++i)
         blanks += "0,,,,,\r\n";
     ASSERT_TRUE(writeDevRangeSetting(load.rows, &load));
     // Blanks before a field and what follows the sixth the library passes
@@ -221,7 +221,7 @@ TEST_F(DetectRangeTest, UntouchedLinesStayOnlyWhenTheLibraryReadsThemAsShown)
                            " 1, 10,\t0,0,1,9,a note\r\n"
                            "0,,,,,\r\n"
                            "1,10,0,1,1,5\r\n";
-    for (int i = 7; i < kDevRangeRows; ++i)
+    for (std::size_t i = 7; i < platform::kRangeRows; ++i)
         expected += "0,,,,,\r\n";
     EXPECT_EQ(readFile(kDevRangeFile), expected);
 

@@ -101,7 +101,7 @@ TEST_F(DeviceRangeWindowTest, SearchSavesFirstAndRunsOnlyAfterAGoodSave)
     EXPECT_EQ(searches, 1);
     EXPECT_TRUE(window.isVisible());
     std::string expected = "1,192,168,0,1,20\r\n";
-    for (int i = 1; i < kDevRangeRows; ++i)
+    for (std::size_t i = 1; i < platform::kRangeRows; ++i)
         expected += "0,,,,,\r\n";
     EXPECT_EQ(readFile("DevRangeSetting.csv"), expected);
     // OK saves again and closes.
@@ -186,7 +186,7 @@ TEST_F(DeviceRangeWindowTest, HandEditedLinesShowTheirValuesAndOkKeepsThemOnlyAs
         }
         EXPECT_TRUE(ui.boxes.empty());
         std::string expected = c.written + "\r\n1,10,0,0,1,9\r\n";
-        for (int i = 2; i < kDevRangeRows; ++i)
+        for (std::size_t i = 2; i < platform::kRangeRows; ++i)
             expected += "0,,,,,\r\n";
         EXPECT_EQ(readFile("DevRangeSetting.csv"), expected);
     }
@@ -205,7 +205,7 @@ TEST_F(DeviceRangeWindowTest, HandEditedLinesShowTheirValuesAndOkKeepsThemOnlyAs
     EXPECT_EQ(last.text(), "100");
     button(window, "BtnSet")->click();
     std::string expected = "1,192,168,0,1,9,office\r\n1,127,0,6,10,100\r\n";
-    for (int i = 2; i < kDevRangeRows; ++i)
+    for (std::size_t i = 2; i < platform::kRangeRows; ++i)
         expected += "0,,,,,\r\n";
     EXPECT_EQ(readFile("DevRangeSetting.csv"), expected);
 }
@@ -328,7 +328,7 @@ TEST_F(DeviceRangeSearchTest, RowShownTickedExactlyWhenTheSearchProbesItAfterOk)
          .written = "0,127,0,7,,"},
     };
     std::string blanks;
-    for (int i = 1; i < kDevRangeRows; ++i)
+    for (std::size_t i = 1; i < platform::kRangeRows; ++i)
         blanks += "0,,,,,\r\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
