@@ -215,6 +215,9 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
     const ScheReadResult schedule = ReadScheSetting();
     for (const std::string& name : schedule.groupNames)
         window_.addGroupFilterItem(name);
+    // The upgrade and the group clean-up need the same copy of the projector
+    // file: what stands in its way is told once a start.
+    const CopyMessageOnce copyMessageOnce;
     // Lines the upgrade sets aside keep the file as it was in its .bak,
     // group names and all: the group clean-up below must not replace it.
     bool projFileSetAside = false;

@@ -211,7 +211,7 @@ EntryKind entryKind(const std::string& path)
 {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? EntryKind::Missing : EntryKind::Other;
+        return errno == ENOENT ? EntryKind::Missing : EntryKind::Unreadable;
     if (S_ISREG(st.st_mode))
         return EntryKind::File;
     if (S_ISDIR(st.st_mode))
@@ -226,8 +226,29 @@ std::string_view entryKindText(EntryKind kind, int langKind)
     switch (kind) {
     case EntryKind::Folder: return pickLang(langKind, "フォルダー", "folder");
     case EntryKind::Link: return pickLang(langKind, "リンク", "link");
+    case EntryKind::Unreadable: return pickLang(langKind, "読み取れない項目", "entry that cannot be read");
     default: return pickLang(langKind, "特殊ファイル", "special file");
     }
+}
+
+std::string entryInTheWayHead(const std::string& name, EntryKind kind, int langKind)
+{
+    if (kind == EntryKind::Unreadable)
+        return name + pickLang(langKind, " を読み取れないため", " cannot be read");
+    const std::string what(entryKindText(kind, langKind));
+    if (langKind == 0)
+        return name + " が通常のファイルではなく" + what + "のため";
+    return name + " is a " + what + ", not a regular file";
+}
+
+std::string entryInTheWayAdvice(const std::string& name, EntryKind kind, int langKind)
+{
+    if (kind == EntryKind::Unreadable)
+        return pickLang(langKind, "プログラムのフォルダーのアクセス権を確認してください。",
+                        "Check the permissions of the program folder.");
+    if (langKind == 0)
+        return name + " を別の場所に移動してください。";
+    return "Move " + name + " away.";
 }
 
 std::string crLfLines(const std::vector<std::string>& lines)

@@ -3,6 +3,7 @@
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
+#include "console/core/files/dropped_lines.h"
 #include "console/core/files/proj_file.h"
 #include "console/core/files/sche_file.h"
 #include "console/core/files/settings.h"
@@ -33,36 +34,74 @@ std::string clearedGroupMessage(const std::string& group, int count)
 }
 
 // The box of a rewrite of `file` stopped because its copy could not be
-// written: which copy, and what the operator can do about it.
+// written: what stands in the way (under the copy's name, or under the
+// scratch name it is written through) and what the operator can do about it.
 std::string copyNotWrittenMessage(const std::string& file)
 {
-    const std::string copy = file + ".bak";
+    const std::string copy = besideCopyName(file);
     const int lang = settings().LangKind;
-    const EntryKind kind = entryKind(copy);
-    if (kind == EntryKind::Missing || kind == EntryKind::File) {
-        // Nothing stands in the way: the folder refused the write.
+    const auto inTheWay = [](EntryKind kind) { return kind != EntryKind::Missing && kind != EntryKind::File; };
+    if (const EntryKind kind = entryKind(copy); inTheWay(kind)) {
+        const std::string head = entryInTheWayHead(copy, kind, lang);
+        const std::string advice = entryInTheWayAdvice(copy, kind, lang);
         if (lang == 0)
-            return file + " の元のファイルを " + copy + " に退避できなかったため、" + file +
-                   " は変更していません。プログラムのフォルダーにファイルを書き込めるか確認してください。";
-        return file + " could not be kept as it was in " + copy +
-               ", so it was left unchanged. Check that files can be written in the program folder.";
+            return head + "、" + file + " の元のファイルを退避できず、" + file + " は変更していません。" + advice;
+        return head + ": " + file + " cannot be kept there as it was, so it was left unchanged. " + advice;
     }
-    const std::string what(entryKindText(kind, lang));
+    // The copy is written under a scratch name first: a folder there (which
+    // the write never removes) stops it just the same.
+    const std::string scratch = besideCopyScratchName(file);
+    if (const EntryKind kind = entryKind(scratch); inTheWay(kind)) {
+        const std::string head = entryInTheWayHead(scratch, kind, lang);
+        const std::string advice = entryInTheWayAdvice(scratch, kind, lang);
+        if (lang == 0)
+            return head + "、" + file + " の元のファイルを " + copy + " に退避できず、" + file +
+                   " は変更していません。" + advice;
+        return head + ": " + file + " cannot be kept as it was in " + copy + ", so it was left unchanged. " + advice;
+    }
+    // Nothing stands in the way: the folder refused the write.
     if (lang == 0)
-        return copy + " がファイルではなく" + what + "のため、" + file + " の元のファイルを退避できず、" + file +
-               " は変更していません。" + copy + " を別の場所に移動してください。";
-    return copy + " is a " + what + ", not a file: " + file +
-           " cannot be kept there as it was, so it was left unchanged. Move " + copy + " away.";
+        return file + " の元のファイルを " + copy + " に退避できなかったため、" + file +
+               " は変更していません。プログラムのフォルダーにファイルを書き込めるか確認してください。";
+    return file + " could not be kept as it was in " + copy +
+           ", so it was left unchanged. Check that files can be written in the program folder.";
+}
+
+// The copy messages shown while a CopyMessageOnce lives; nullptr when none
+// does.
+std::vector<std::string>*& copyMessagesShown()
+{
+    static std::vector<std::string>* shown = nullptr;
+    return shown;
 }
 
 } // namespace
 
+CopyMessageOnce::CopyMessageOnce()
+{
+    if (!copyMessagesShown())
+        copyMessagesShown() = &shown_;
+}
+
+CopyMessageOnce::~CopyMessageOnce()
+{
+    if (copyMessagesShown() == &shown_)
+        copyMessagesShown() = nullptr;
+}
+
 void showProjRewriteFailure(const DataFileResult& result)
 {
-    if (result.copyFailed)
-        showMessageBox(copyNotWrittenMessage(kProjSettingFile), kMbOk, kAppTitle);
-    else
+    if (!result.copyFailed) {
         showErrorMain();
+        return;
+    }
+    std::string message = copyNotWrittenMessage(kProjSettingFile);
+    if (std::vector<std::string>* shown = copyMessagesShown()) {
+        if (std::find(shown->begin(), shown->end(), message) != shown->end())
+            return;
+        shown->push_back(message);
+    }
+    showMessageBox(message, kMbOk, kAppTitle);
 }
 
 std::string PadZero(std::string text, int length)

@@ -52,10 +52,29 @@ std::string scheTimeText(std::string_view hour, std::string_view minute);
 
 // Shows the message of a rewrite of ./ProjSetting.csv that did not go through
 // (the start-up's and the search's), titled with the product name: when the
-// copy ./ProjSetting.csv.bak it needed first could not be written, which copy
-// and what to do (move away what stands there, or let the folder be written);
-// otherwise the general failure message.
+// copy ./ProjSetting.csv.bak it needed first could not be written, what
+// stood in the way (under the copy's name or the scratch name it is written
+// through) and what to do (move it away, or let the folder be written);
+// otherwise the general failure message. While a CopyMessageOnce lives, a
+// copy message already shown is not shown again.
 void showProjRewriteFailure(const DataFileResult& result);
+
+// While one lives, each message of a copy that could not be written shows
+// once: the start-up's upgrade and group clean-up, and the search's merge of
+// each device it found, need the same copy, and what stands in its way
+// stands there for all of them. The start-up and the search each hold one
+// for their length; without one, each failure tells. An inner one adds
+// nothing to the outer one.
+class CopyMessageOnce {
+public:
+    CopyMessageOnce();
+    ~CopyMessageOnce();
+    CopyMessageOnce(const CopyMessageOnce&) = delete;
+    CopyMessageOnce& operator=(const CopyMessageOnce&) = delete;
+
+private:
+    std::vector<std::string> shown_;
+};
 
 // Completes projector lines of the older seven-field form with a theft-check
 // flag "1" and rewrites ./ProjSetting.csv (at most 200 lines, up to the first

@@ -23,6 +23,16 @@ std::string setAsideMessage(std::size_t count, const std::string& path, const st
 
 } // namespace
 
+std::string besideCopyName(const std::string& path)
+{
+    return path + ".bak";
+}
+
+std::string besideCopyScratchName(const std::string& path)
+{
+    return besideCopyName(path) + ".tmp";
+}
+
 BesideCopy keepFileBeside(const std::string& path)
 {
     const auto bytes = readFileBytes(path);
@@ -30,8 +40,8 @@ BesideCopy keepFileBeside(const std::string& path)
         return BesideCopy::Unreadable;
     struct stat st {};
     const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
-    const std::string copy = path + ".bak";
-    return replaceFileBytes(copy, *bytes, copy + ".tmp", mode) ? BesideCopy::Kept : BesideCopy::NotWritten;
+    return replaceFileBytes(besideCopyName(path), *bytes, besideCopyScratchName(path), mode) ? BesideCopy::Kept
+                                                                                             : BesideCopy::NotWritten;
 }
 
 BesideCopy setAsideDroppedLines(const std::string& path, std::size_t keptLines)
@@ -51,7 +61,7 @@ BesideCopy setAsideDroppedLines(const std::string& path, std::size_t keptLines)
     const BesideCopy copy = keepFileBeside(path);
     if (copy == BesideCopy::Kept)
         mainWindow().appendErrorWindowText(formatDateTime(clock().localNow()) + " " +
-                                           setAsideMessage(dropped, path, path + ".bak") + kCrLf);
+                                           setAsideMessage(dropped, path, besideCopyName(path)) + kCrLf);
     return copy;
 }
 

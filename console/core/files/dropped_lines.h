@@ -24,6 +24,11 @@ enum class BesideCopy {
 // lines were set aside and where.
 BesideCopy setAsideDroppedLines(const std::string& path, std::size_t keptLines);
 
+// The copy of the data file `path` kept beside it (`path` + ".bak"), and the
+// scratch name it is written through (the copy's name + ".tmp").
+std::string besideCopyName(const std::string& path);
+std::string besideCopyScratchName(const std::string& path);
+
 // Keeps the data file `path` as it stands byte for byte beside it as `path` +
 // ".bak", through the safe replacement, with the data file's permission bits
 // (the copy may hold sealed passwords); an older .bak is replaced, a folder or

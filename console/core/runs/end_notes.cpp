@@ -4,6 +4,7 @@
 #include "console/core/files/csv.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/error_log.h"
+#include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
 #include "platform/text_lines.h"
 
@@ -19,14 +20,40 @@ namespace {
 // private whatever mode an older one had.
 constexpr mode_t kEndNotesMode = 0600;
 
+// What stands under one of the notes' names. A file that has another name
+// too (a hard link) is in the way like a link: reading it would show another
+// file's lines as notes.
+struct Standing {
+    EntryKind kind = EntryKind::Missing;
+    bool hardLink = false;
+
+    // Something other than a file of the notes' own: a folder the rename
+    // cannot replace, or a link, second name or special file the operator
+    // (or anyone who can write the folder) put there. It is never read,
+    // written through, replaced or removed; the next start tells of it
+    // instead.
+    bool inTheWay() const { return kind != EntryKind::Missing && (kind != EntryKind::File || hardLink); }
+};
+
+Standing standing(const char* name)
+{
+    Standing s;
+    s.kind = entryKind(name);
+    if (s.kind == EntryKind::File) {
+        struct stat st {};
+        s.hardLink = ::lstat(name, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
+    }
+    return s;
+}
+
 // The carried notes, newest last, at most kMaxEndNotes; empty lines are no
-// notes. Only a regular file of a size the console can have written is read;
-// anything else gives none.
+// notes. Only a regular file of its own name and of a size the console can
+// have written is read; anything else gives none.
 std::vector<std::string> readCarried()
 {
     std::vector<std::string> notes;
     struct stat st {};
-    if (::lstat(kEndNotesFile, &st) != 0 || !S_ISREG(st.st_mode) ||
+    if (::lstat(kEndNotesFile, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1 ||
         static_cast<std::size_t>(st.st_size) > kEndNotesMaxBytes)
         return notes;
     const auto bytes = readFileBytes(kEndNotesFile);
@@ -41,31 +68,25 @@ std::vector<std::string> readCarried()
     return notes;
 }
 
-// Something other than a file under one of the notes' names: a folder the
-// rename cannot replace, or a link or special file the operator (or anyone
-// who can write the folder) put there. It is never written through, replaced
-// or removed; the next start tells of it instead.
-bool inTheWay(const char* name)
-{
-    const EntryKind kind = entryKind(name);
-    return kind != EntryKind::Missing && kind != EntryKind::File;
-}
-
 // The start's line for `name` in the way.
-std::string inTheWayMessage(const std::string& name, EntryKind kind)
+std::string inTheWayMessage(const std::string& name, const Standing& what)
 {
     const int lang = settings().LangKind;
-    const std::string what(entryKindText(kind, lang));
+    std::string head;
+    if (what.hardLink)
+        head = name + pickLang(lang, " が複数の名前を持つファイル（ハードリンク）のため",
+                               " is a file with more than one name (a hard link)");
+    else
+        head = entryInTheWayHead(name, what.kind, lang);
+    const std::string advice = entryInTheWayAdvice(name, what.kind, lang);
     if (lang == 0)
-        return name + " がファイルではなく" + what + "のため、プログラム終了時のメモは " + kLogFile +
-               " にのみ記録されます。" + name + " を別の場所に移動してください。";
-    return name + " is a " + what + ", not a file: the notes the program leaves when it ends are kept in " + kLogFile +
-           " only. Move " + name + " away.";
+        return head + "、プログラム終了時のメモは " + kLogFile + " にのみ記録されます。" + advice;
+    return head + ": the notes the program leaves when it ends are kept in " + kLogFile + " only. " + advice;
 }
 
 void carryOver(const std::string& line)
 {
-    if (inTheWay(kEndNotesFile) || inTheWay(kEndNotesScratch))
+    if (standing(kEndNotesFile).inTheWay() || standing(kEndNotesScratch).inTheWay())
         return;
     // What cannot be read is not kept: the new note must not be lost to it.
     std::vector<std::string> notes = readCarried();
@@ -106,13 +127,15 @@ void showCarriedEndNotes()
     // end left. What is in the way stays: each start tells of it in one line,
     // however many notes went to the log alone.
     for (const char* name : {kEndNotesFile, kEndNotesScratch}) {
-        const EntryKind kind = entryKind(name);
-        if (kind == EntryKind::File) {
+        const Standing what = standing(name);
+        if (what.kind == EntryKind::Missing)
+            continue;
+        if (!what.inTheWay()) {
             ::unlink(name);
-        } else if (kind != EntryKind::Missing) {
+        } else {
             try {
                 mainWindow().appendErrorWindowText(formatDateTime(clock().localNow()) + " " +
-                                                   inTheWayMessage(name, kind) + kCrLf);
+                                                   inTheWayMessage(name, what) + kCrLf);
             } catch (...) {
                 // The start goes on; the next one tells again.
             }

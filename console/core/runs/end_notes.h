@@ -7,9 +7,10 @@
 //
 // The file: "./EndNotes.txt", one note a line, UTF-8, each line ended by
 // CR LF, the newest kMaxEndNotes notes, mode 0600; replaced safely (a scratch
-// file renamed over it) like the data files. A folder, link or special file
-// under either name is never written through, replaced or removed: the notes
-// then stay in the log only, and each start says so.
+// file renamed over it) like the data files. A folder, link, special file or
+// a file with a second name (a hard link) under either name is never read,
+// written through, replaced or removed: the notes then stay in the log only,
+// and each start says so.
 #pragma once
 
 #include <cstddef>
@@ -36,7 +37,8 @@ void writeEndNote(const std::string& line);
 // missing file adds nothing; a file that cannot be read, or is larger than
 // the console writes, is removed without a word. For each name under which
 // something other than a file stands, one line says what it is and that it
-// keeps the notes in the log only; it is left where it is.
+// keeps the notes in the log only (a file with a second name counts as such,
+// and is not read); it is left where it is.
 void showCarriedEndNotes();
 
 } // namespace vanta

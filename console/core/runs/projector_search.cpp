@@ -161,6 +161,9 @@ void runProjectorSearch(const std::function<void()>& refreshProjList)
     OperationFrame frame(options);
     if (!frame)
         return;
+    // Each device's merge needs the same copy of the projector file: what
+    // stands in its way is told once a search.
+    const CopyMessageOnce copyMessageOnce;
 
     // Any failure ends the work here; the frame restores the idle state.
     try {

@@ -401,11 +401,11 @@ TEST_F(ConsoleAppTest, WhatStandsInTheWayOfTheEndNotesIsToldAtEachStart)
     const std::vector<Case> cases = {
         {"a folder named like the notes", "EndNotes.txt", [](const fs::path& p) { fs::create_directory(p); },
          "LangKind=1\r\n",
-         "./EndNotes.txt is a folder, not a file: the notes the program leaves when it ends are kept in "
+         "./EndNotes.txt is a folder, not a regular file: the notes the program leaves when it ends are kept in "
          "./Lumerix Vanta+.log only. Move ./EndNotes.txt away."},
         {"a link named like their scratch file", "EndNotes.txt.tmp",
          [](const fs::path& p) { fs::create_symlink("elsewhere.txt", p); }, "LangKind=0\r\n",
-         "./EndNotes.txt.tmp がファイルではなくリンクのため、プログラム終了時のメモは ./Lumerix Vanta+.log "
+         "./EndNotes.txt.tmp が通常のファイルではなくリンクのため、プログラム終了時のメモは ./Lumerix Vanta+.log "
          "にのみ記録されます。./EndNotes.txt.tmp を別の場所に移動してください。"},
     };
     clock_.setWall({2026, 12, 15, 2, 2, 10, 30});
@@ -430,26 +430,49 @@ TEST_F(ConsoleAppTest, WhatStandsInTheWayOfTheEndNotesIsToldAtEachStart)
     }
 }
 
-// A ProjSetting.csv.bak that is no file stops the start-up's group check: the
-// start says which copy could not be written and what to do, and goes on with
+// A ProjSetting.csv.bak that is no file stops the start-up's rewrites that
+// need it: the start says once which copy could not be written and what to
+// do, however many of its rewrites it stopped, and goes on with
 // ProjSetting.csv as it was.
-TEST_F(ConsoleAppTest, CopyInTheWayOfTheGroupCheckIsNamed)
+TEST_F(ConsoleAppTest, CopyInTheWayIsNamedOnceAStart)
 {
+    struct Case {
+        const char* what;
+        std::string projectors;
+        int rows;
+    };
+    std::string overLimit;
+    for (int i = 0; i < 250; ++i)
+        overLimit += projLine("P" + std::to_string(i), "m" + std::to_string(i), "10.0.1." + std::to_string(i), "");
+    const std::vector<Case> cases = {
+        {"the group check takes a group away",
+         projLine("A", "m1", "10.0.0.1", "Gone") + projLine("B", "m2", "10.0.0.2", "Hall"), 2},
+        // The upgrade would set aside the lines beyond the 200th, the group
+        // check those beyond the 201st.
+        {"the upgrade and the group check set lines aside", overLimit, 201},
+    };
     writeFile(folder_ / "Lumerix Vanta+.ini", "LangKind=1\r\nSettingMode=1\r\n");
     writeFile(folder_ / "ScheSetting.csv", scheLine("Hall"));
-    const std::string projectors = projLine("A", "m1", "10.0.0.1", "Gone") + projLine("B", "m2", "10.0.0.2", "Hall");
-    writeFile(folder_ / "ProjSetting.csv", projectors);
     fs::create_directory(folder_ / "ProjSetting.csv.bak");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.boxes.clear();
+        writeFile(folder_ / "ProjSetting.csv", c.projectors);
 
-    ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].prompt, "./ProjSetting.csv.bak is a folder, not a file: ./ProjSetting.csv cannot be kept "
-                                  "there as it was, so it was left unchanged. Move ./ProjSetting.csv.bak away.");
-    EXPECT_EQ(ui.boxes[0].title, "Lumerix Vanta+");
-    EXPECT_EQ(readFile(folder_ / "ProjSetting.csv"), projectors);
-    EXPECT_TRUE(fs::is_directory(folder_ / "ProjSetting.csv.bak"));
-    EXPECT_EQ(window_->rowCount(), 2);
-    EXPECT_TRUE(ctl().TimerCycle->isActive());
+        ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].prompt, "./ProjSetting.csv.bak is a folder, not a regular file: ./ProjSetting.csv "
+                                      "cannot be kept there as it was, so it was left unchanged. Move "
+                                      "./ProjSetting.csv.bak away.");
+        EXPECT_EQ(ui.boxes[0].title, "Lumerix Vanta+");
+        EXPECT_EQ(readFile(folder_ / "ProjSetting.csv"), c.projectors);
+        EXPECT_TRUE(fs::is_directory(folder_ / "ProjSetting.csv.bak"));
+        EXPECT_EQ(window_->rowCount(), c.rows);
+        EXPECT_TRUE(ctl().TimerCycle->isActive());
+        console_->Form_Unload();
+        console_.reset();
+        window_.reset();
+    }
 }
 
 // ---- Commands ---------------------------------------------------------------

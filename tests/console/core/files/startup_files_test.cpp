@@ -470,7 +470,8 @@ TEST_F(StartupFilesTest, CopyThatCannotBeWrittenLeavesTheFileAsItWas)
 
 struct CopyInTheWayCase {
     const char* name;
-    // What stands at ./ProjSetting.csv.bak; the folder may also refuse writes.
+    // What stands at ./ProjSetting.csv.bak or at the scratch name it is
+    // written through; the folder may also refuse writes.
     std::function<void()> make = [] { std::filesystem::create_directory("ProjSetting.csv.bak"); };
     bool folderRefusesWrites = false;
     // ProjSetting.csv before, and the rewrite that needs the copy; true when
@@ -499,6 +500,7 @@ TEST_P(CopyInTheWayTest, FileIsLeftAsItWasAndTheMessageNamesTheCopy)
     writeFile("elsewhere.csv", "elsewhere\r\n");
     c.make();
     const auto standing = std::filesystem::symlink_status("ProjSetting.csv.bak").type();
+    const auto standingScratch = std::filesystem::symlink_status("ProjSetting.csv.bak.tmp").type();
     std::optional<testsupport::ReplaceFaults> faults;
     if (c.folderRefusesWrites)
         faults.emplace(testsupport::ReplaceFaults::fromOn(1));
@@ -508,7 +510,7 @@ TEST_P(CopyInTheWayTest, FileIsLeftAsItWasAndTheMessageNamesTheCopy)
     EXPECT_EQ(readFile("ProjSetting.csv"), c.file);
     EXPECT_EQ(std::filesystem::symlink_status("ProjSetting.csv.bak").type(), standing);
     EXPECT_EQ(readFile("elsewhere.csv"), "elsewhere\r\n");
-    EXPECT_FALSE(std::filesystem::exists("ProjSetting.csv.bak.tmp"));
+    EXPECT_EQ(std::filesystem::symlink_status("ProjSetting.csv.bak.tmp").type(), standingScratch);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].prompt, c.prompt);
     EXPECT_EQ(ui.boxes[0].title, "Lumerix Vanta+");
@@ -521,23 +523,41 @@ INSTANTIATE_TEST_SUITE_P(
         CopyInTheWayCase{
             .name = "GroupCheckWithALink",
             .make = [] { std::filesystem::create_symlink("elsewhere.csv", "ProjSetting.csv.bak"); },
-            .prompt = "./ProjSetting.csv.bak is a link, not a file: ./ProjSetting.csv cannot be kept there as it "
-                      "was, so it was left unchanged. Move ./ProjSetting.csv.bak away."},
+            .prompt =
+                "./ProjSetting.csv.bak is a link, not a regular file: ./ProjSetting.csv cannot be kept there as it "
+                "was, so it was left unchanged. Move ./ProjSetting.csv.bak away."},
         CopyInTheWayCase{
             .name = "GroupCheckWithALinkToNothing",
             .make = [] { std::filesystem::create_symlink("nowhere.csv", "ProjSetting.csv.bak"); },
-            .prompt = "./ProjSetting.csv.bak is a link, not a file: ./ProjSetting.csv cannot be kept there as it "
-                      "was, so it was left unchanged. Move ./ProjSetting.csv.bak away."},
+            .prompt =
+                "./ProjSetting.csv.bak is a link, not a regular file: ./ProjSetting.csv cannot be kept there as it "
+                "was, so it was left unchanged. Move ./ProjSetting.csv.bak away."},
         CopyInTheWayCase{
             .name = "GroupCheckWithAFolder",
-            .prompt = "./ProjSetting.csv.bak is a folder, not a file: ./ProjSetting.csv cannot be kept there as it "
-                      "was, so it was left unchanged. Move ./ProjSetting.csv.bak away."},
+            .prompt =
+                "./ProjSetting.csv.bak is a folder, not a regular file: ./ProjSetting.csv cannot be kept there as it "
+                "was, so it was left unchanged. Move ./ProjSetting.csv.bak away."},
         CopyInTheWayCase{
             .name = "GroupCheckWithAFolderInJapanese",
             .langKind = 0,
-            .prompt = "./ProjSetting.csv.bak がファイルではなくフォルダーのため、./ProjSetting.csv "
+            .prompt = "./ProjSetting.csv.bak が通常のファイルではなくフォルダーのため、./ProjSetting.csv "
                       "の元のファイルを退避できず、./ProjSetting.csv は変更していません。./ProjSetting.csv.bak "
                       "を別の場所に移動してください。"},
+        // The copy is written under a scratch name first: a folder there is
+        // named as the copy's own place is.
+        CopyInTheWayCase{
+            .name = "GroupCheckWithAFolderAtTheScratchName",
+            .make = [] { std::filesystem::create_directories("ProjSetting.csv.bak.tmp/inside"); },
+            .prompt =
+                "./ProjSetting.csv.bak.tmp is a folder, not a regular file: ./ProjSetting.csv cannot be kept as "
+                "it was in ./ProjSetting.csv.bak, so it was left unchanged. Move ./ProjSetting.csv.bak.tmp away."},
+        CopyInTheWayCase{
+            .name = "GroupCheckWithAFolderAtTheScratchNameInJapanese",
+            .make = [] { std::filesystem::create_directory("ProjSetting.csv.bak.tmp"); },
+            .langKind = 0,
+            .prompt = "./ProjSetting.csv.bak.tmp が通常のファイルではなくフォルダーのため、./ProjSetting.csv "
+                      "の元のファイルを ./ProjSetting.csv.bak に退避できず、./ProjSetting.csv "
+                      "は変更していません。./ProjSetting.csv.bak.tmp を別の場所に移動してください。"},
         CopyInTheWayCase{
             .name = "GroupCheckInAFolderThatRefusesWrites",
             .make = [] {},
@@ -556,15 +576,17 @@ INSTANTIATE_TEST_SUITE_P(
             .name = "UpgradeWithAFolder",
             .file = projLines(0, 1) + "\n" + projLines(1, 1),
             .rewrite = [] { return ConvertProjCsv(); },
-            .prompt = "./ProjSetting.csv.bak is a folder, not a file: ./ProjSetting.csv cannot be kept there as it "
-                      "was, so it was left unchanged. Move ./ProjSetting.csv.bak away."},
+            .prompt =
+                "./ProjSetting.csv.bak is a folder, not a regular file: ./ProjSetting.csv cannot be kept there as it "
+                "was, so it was left unchanged. Move ./ProjSetting.csv.bak away."},
         CopyInTheWayCase{
             .name = "SearchMergeWithALink",
             .make = [] { std::filesystem::create_symlink("elsewhere.csv", "ProjSetting.csv.bak"); },
             .file = projLines(0, 1) + "\n" + projLines(1, 1),
             .rewrite = mergeNewProjector,
-            .prompt = "./ProjSetting.csv.bak is a link, not a file: ./ProjSetting.csv cannot be kept there as it "
-                      "was, so it was left unchanged. Move ./ProjSetting.csv.bak away."}),
+            .prompt =
+                "./ProjSetting.csv.bak is a link, not a regular file: ./ProjSetting.csv cannot be kept there as it "
+                "was, so it was left unchanged. Move ./ProjSetting.csv.bak away."}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The projector file holds sealed passwords: the start-up's and the search's

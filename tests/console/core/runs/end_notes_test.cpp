@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -137,29 +140,56 @@ TEST_F(EndNotes, WhatStandsUnderTheNamesIsToldOnceByTheNextStart)
          .written = notes},
         {.what = "a folder under the file's name",
          .make = [] { fs::create_directory(vanta::kEndNotesFile); },
-         .told = "./EndNotes.txt is a folder, not a file: the notes the program leaves when it ends are kept in "
-                 "./Lumerix Vanta+.log only. Move ./EndNotes.txt away."},
+         .told =
+             "./EndNotes.txt is a folder, not a regular file: the notes the program leaves when it ends are kept in "
+             "./Lumerix Vanta+.log only. Move ./EndNotes.txt away."},
         {.what = "a link under the file's name",
          .make = [] { fs::create_symlink("elsewhere.txt", vanta::kEndNotesFile); },
-         .told = "./EndNotes.txt is a link, not a file: the notes the program leaves when it ends are kept in "
+         .told = "./EndNotes.txt is a link, not a regular file: the notes the program leaves when it ends are kept in "
                  "./Lumerix Vanta+.log only. Move ./EndNotes.txt away."},
         {.what = "a link to nothing under the file's name",
          .make = [] { fs::create_symlink("nowhere.txt", vanta::kEndNotesFile); },
-         .told = "./EndNotes.txt is a link, not a file: the notes the program leaves when it ends are kept in "
+         .told = "./EndNotes.txt is a link, not a regular file: the notes the program leaves when it ends are kept in "
                  "./Lumerix Vanta+.log only. Move ./EndNotes.txt away."},
         {.what = "a folder under the scratch file's name",
          .make = [] { fs::create_directory(vanta::kEndNotesScratch); },
-         .told = "./EndNotes.txt.tmp is a folder, not a file: the notes the program leaves when it ends are kept in "
+         .told = "./EndNotes.txt.tmp is a folder, not a regular file: the notes the program leaves when it ends are "
+                 "kept in "
                  "./Lumerix Vanta+.log only. Move ./EndNotes.txt.tmp away."},
         {.what = "a folder, in Japanese",
          .make = [] { fs::create_directory(vanta::kEndNotesFile); },
-         .told = "./EndNotes.txt がファイルではなくフォルダーのため、プログラム終了時のメモは ./Lumerix Vanta+.log "
-                 "にのみ記録されます。./EndNotes.txt を別の場所に移動してください。",
+         .told =
+             "./EndNotes.txt が通常のファイルではなくフォルダーのため、プログラム終了時のメモは ./Lumerix Vanta+.log "
+             "にのみ記録されます。./EndNotes.txt を別の場所に移動してください。",
          .langKind = 0},
         {.what = "a link, in Japanese",
          .make = [] { fs::create_symlink("elsewhere.txt", vanta::kEndNotesFile); },
-         .told = "./EndNotes.txt がファイルではなくリンクのため、プログラム終了時のメモは ./Lumerix Vanta+.log "
+         .told = "./EndNotes.txt が通常のファイルではなくリンクのため、プログラム終了時のメモは ./Lumerix Vanta+.log "
                  "にのみ記録されます。./EndNotes.txt を別の場所に移動してください。",
+         .langKind = 0},
+        {.what = "a pipe under the file's name",
+         .make = [] { ASSERT_EQ(::mkfifo(vanta::kEndNotesFile, 0600), 0); },
+         .told = "./EndNotes.txt is a special file, not a regular file: the notes the program leaves when it ends are "
+                 "kept in ./Lumerix Vanta+.log only. Move ./EndNotes.txt away."},
+        {.what = "a pipe, in Japanese",
+         .make = [] { ASSERT_EQ(::mkfifo(vanta::kEndNotesFile, 0600), 0); },
+         .told = "./EndNotes.txt が通常のファイルではなく特殊ファイルのため、プログラム終了時のメモは ./Lumerix "
+                 "Vanta+.log にのみ記録されます。./EndNotes.txt を別の場所に移動してください。",
+         .langKind = 0},
+        // Another file's second name: its lines are never read as notes, and
+        // it keeps both names.
+        {.what = "a hard link to another file under the file's name",
+         .make = [] { fs::create_hard_link("elsewhere.txt", vanta::kEndNotesFile); },
+         .told = "./EndNotes.txt is a file with more than one name (a hard link): the notes the program leaves when "
+                 "it ends are kept in ./Lumerix Vanta+.log only. Move ./EndNotes.txt away."},
+        {.what = "a hard link under the scratch file's name",
+         .make = [] { fs::create_hard_link("elsewhere.txt", vanta::kEndNotesScratch); },
+         .told = "./EndNotes.txt.tmp is a file with more than one name (a hard link): the notes the program leaves "
+                 "when it ends are kept in ./Lumerix Vanta+.log only. Move ./EndNotes.txt.tmp away."},
+        {.what = "a hard link, in Japanese",
+         .make = [] { fs::create_hard_link("elsewhere.txt", vanta::kEndNotesFile); },
+         .told = "./EndNotes.txt が複数の名前を持つファイル（ハードリンク）のため、プログラム終了時のメモは "
+                 "./Lumerix Vanta+.log にのみ記録されます。./EndNotes.txt を別の場所に移動してください。",
          .langKind = 0},
     };
     const std::string stamp = "2026/12/15 02:10:30 ";
@@ -173,6 +203,7 @@ TEST_F(EndNotes, WhatStandsUnderTheNamesIsToldOnceByTheNextStart)
         c.make();
         const auto standing = fs::symlink_status(vanta::kEndNotesFile).type();
         const auto standingScratch = fs::symlink_status(vanta::kEndNotesScratch).type();
+        const auto elsewhereNames = fs::hard_link_count("elsewhere.txt");
 
         vanta::writeEndNote("first");
         vanta::writeEndNote("second");
@@ -201,9 +232,61 @@ TEST_F(EndNotes, WhatStandsUnderTheNamesIsToldOnceByTheNextStart)
             EXPECT_EQ(fs::symlink_status(vanta::kEndNotesFile).type(), standing);
             EXPECT_EQ(fs::symlink_status(vanta::kEndNotesScratch).type(), standingScratch);
         }
+        EXPECT_EQ(readFile("elsewhere.txt"), "elsewhere\r\n");
+        EXPECT_EQ(fs::hard_link_count("elsewhere.txt"), elsewhereNames);
         EXPECT_EQ(readFile(vanta::kLogFile), "first\r\nsecond\r\n");
         EXPECT_TRUE(ui.boxes.empty());
     }
+}
+
+// Runs `work` on a thread of its own that has given up the capabilities with
+// which root passes any folder's permission bits (capabilities belong to a
+// thread), so that the bits hold for it as for an operator's account.
+void runWithoutPermissionOverride(const std::function<void()>& work)
+{
+    std::thread thread([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        if (::syscall(SYS_capget, &header, data) == 0) {
+            for (const unsigned cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+                data[cap / 32].effective &= ~(1u << (cap % 32));
+            ::syscall(SYS_capset, &header, data);
+        }
+        work();
+    });
+    thread.join();
+}
+
+// Names the system will not look up (the program folder refuses it) are no
+// folder and no special file: the start says that they cannot be read and
+// what to check, in either language.
+TEST_F(EndNotes, NamesThatCannotBeLookedUpAreToldSo)
+{
+    const struct {
+        int langKind;
+        std::string told;
+    } cases[] = {
+        {1, "./EndNotes.txt cannot be read: the notes the program leaves when it ends are kept in ./Lumerix "
+            "Vanta+.log only. Check the permissions of the program folder.\r\n"
+            "2026/12/15 02:10:30 ./EndNotes.txt.tmp cannot be read: the notes the program leaves when it ends are "
+            "kept in ./Lumerix Vanta+.log only. Check the permissions of the program folder.\r\n"},
+        {0, "./EndNotes.txt を読み取れないため、プログラム終了時のメモは ./Lumerix Vanta+.log "
+            "にのみ記録されます。プログラムのフォルダーのアクセス権を確認してください。\r\n"
+            "2026/12/15 02:10:30 ./EndNotes.txt.tmp を読み取れないため、プログラム終了時のメモは ./Lumerix "
+            "Vanta+.log にのみ記録されます。プログラムのフォルダーのアクセス権を確認してください。\r\n"},
+    };
+    writeFile(vanta::kEndNotesFile, "note\r\n");
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_write);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.langKind);
+        vanta::settings().LangKind = static_cast<std::int16_t>(c.langKind);
+        ui.errorWindow.clear();
+        runWithoutPermissionOverride(vanta::showCarriedEndNotes);
+        EXPECT_EQ(ui.errorWindow, "2026/12/15 02:10:30 " + c.told);
+    }
+    fs::permissions(dir_, fs::perms::owner_all);
+    EXPECT_EQ(readFile(vanta::kEndNotesFile), "note\r\n");
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 // What the next start may find in the file's place: each case shows what it
@@ -247,11 +330,13 @@ TEST_F(EndNotes, WhateverTheFileHoldsTheStartGoesOn)
              writeFile("elsewhere.txt", "elsewhere\r\n");
              fs::create_symlink("elsewhere.txt", vanta::kEndNotesFile);
          },
-         "2026/12/15 02:10:30 ./EndNotes.txt is a link, not a file: the notes the program leaves when it ends are "
+         "2026/12/15 02:10:30 ./EndNotes.txt is a link, not a regular file: the notes the program leaves when it ends "
+         "are "
          "kept in ./Lumerix Vanta+.log only. Move ./EndNotes.txt away.\r\n",
          true},
         {"a folder: told and left", [] { fs::create_directory(vanta::kEndNotesFile); },
-         "2026/12/15 02:10:30 ./EndNotes.txt is a folder, not a file: the notes the program leaves when it ends are "
+         "2026/12/15 02:10:30 ./EndNotes.txt is a folder, not a regular file: the notes the program leaves when it "
+         "ends are "
          "kept in ./Lumerix Vanta+.log only. Move ./EndNotes.txt away.\r\n",
          true},
     };

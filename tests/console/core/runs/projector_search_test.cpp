@@ -191,6 +191,32 @@ TEST_F(ProjectorSearchTest, OverlongFileIsLeftAlone)
     EXPECT_EQ(readFile("ProjSetting.csv"), text);
 }
 
+// Each device's merge would set aside the lines after the empty one and
+// needs ProjSetting.csv.bak for it: with a folder there, the search says so
+// once, not once per device, and leaves the file as it was.
+TEST_F(ProjectorSearchTest, CopyInTheWayIsNamedOnceASearch)
+{
+    const std::string text = line("A", "m1", "10.0.0.1") + "\r\n" + line("B", "m2", "10.0.0.2");
+    writeFile("ProjSetting.csv", text);
+    std::filesystem::create_directory("ProjSetting.csv.bak");
+    addFound("m1", "10.0.0.11");
+    addFound("m3", "10.0.0.3");
+    addFound("m4", "10.0.0.4");
+    search();
+    EXPECT_EQ(readFile("ProjSetting.csv"), text);
+    ASSERT_EQ(ui.boxes.size(), 1u) << ui.lastPrompt();
+    EXPECT_EQ(ui.boxes[0].prompt, "./ProjSetting.csv.bak is a folder, not a regular file: ./ProjSetting.csv cannot be "
+                                  "kept there as it was, so it was left unchanged. Move ./ProjSetting.csv.bak away.");
+    EXPECT_EQ(ui.boxes[0].title, "Lumerix Vanta+");
+    EXPECT_EQ(refreshes, 3);
+    EXPECT_TRUE(state().OperateEnable);
+
+    // The next search tells again while the folder stands there.
+    ui.boxes.clear();
+    search();
+    EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
 TEST_F(ProjectorSearchTest, MergeWithoutProjectorFileStartsOne)
 {
     addFound("00-aa-bb-cc-dd-ee", "10.0.0.7");
