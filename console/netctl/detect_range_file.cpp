@@ -185,15 +185,16 @@ std::string devRangeSaveFailedMessage(int langKind)
     const EntryKind kind = entryKind(file);
     if (kind == EntryKind::Missing || kind == EntryKind::File)
         return pickLang(langKind, kErrorJp, kErrorEn);
-    const std::string what(entryKindText(kind, langKind));
+    const std::string head = entryInTheWayHead(file, kind, langKind);
+    const bool unreadable = kind == EntryKind::Unreadable;
     if (langKind == 0)
-        return file + " が通常のファイルではなく" + what +
-               "のため、検出範囲を保存できません。プロジェクターの検索もこのファイルを読みません。" + file +
-               " を別の場所に移動してから、もう一度保存してください。";
-    return file + " is a " + what +
-           ", not a regular file, so the detection ranges cannot be saved there and the projector search does not "
-           "read it. Move " +
-           file + " away, then save the ranges again.";
+        return head + "、検出範囲を保存できません。プロジェクターの検索もこのファイルを読みません。" +
+               (unreadable ? std::string("プログラムのフォルダーのアクセス権を確認してから")
+                           : file + " を別の場所に移動してから") +
+               "、もう一度保存してください。";
+    return head + ", so the detection ranges cannot be saved there and the projector search does not read it. " +
+           (unreadable ? std::string("Check the permissions of the program folder") : "Move " + file + " away") +
+           ", then save the ranges again.";
 }
 
 bool CheckIPStrByParts(const std::string& text, bool checkRange)
