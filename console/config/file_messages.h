@@ -1,6 +1,8 @@
 // The messages the configuration windows show when a write of a data file
-// did not go through. The data-file layer below (console/core/files) shows
-// none: each window picks its message from the result and titles it.
+// did not go through: each window picks its message from the result and
+// titles it. The data-file layer below (console/core/files) shows none for a
+// window; it tells only of the rewrites no window asks for, the start-up's
+// and the search's (showStartOrSearchRewriteFailure).
 #pragma once
 
 #include "console/core/files/data_file_rewrite.h"

@@ -1,12 +1,12 @@
 #include "console/core/files/data_files.h"
 
 #include "console/core/console_state.h"
-#include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/dropped_lines.h"
 #include "console/core/files/proj_file.h"
 #include "console/core/files/sche_file.h"
 #include "console/core/files/settings.h"
+#include "console/core/runs/error_log.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
 #include "platform/file_fields.h"
@@ -89,7 +89,7 @@ CopyMessageOnce::~CopyMessageOnce()
         copyMessagesShown() = nullptr;
 }
 
-void showProjRewriteFailure(const DataFileResult& result)
+void showStartOrSearchRewriteFailure(const DataFileResult& result)
 {
     if (!result.copyFailed) {
         showErrorMain();
@@ -190,7 +190,7 @@ bool ConvertProjCsv(bool* setAside)
     if (result.status == DataFileStatus::Missing)
         return false;
     if (!result.ok()) {
-        showProjRewriteFailure(result);
+        showStartOrSearchRewriteFailure(result);
         return false;
     }
     return true;
@@ -226,12 +226,11 @@ bool CheckProjGroup(const std::vector<std::string>& filterItems, bool copyKept)
     if (result.status == DataFileStatus::Missing)
         return false;
     if (!result.ok()) {
-        showProjRewriteFailure(result);
+        showStartOrSearchRewriteFailure(result);
         return false;
     }
     for (const auto& [group, count] : cleared)
-        mainWindow().appendErrorWindowText(formatDateTime(clock().localNow()) + " " +
-                                           clearedGroupMessage(group, count) + kCrLf);
+        appendStampedErrorLine(clearedGroupMessage(group, count));
     return true;
 }
 

@@ -57,7 +57,7 @@ std::string scheTimeText(std::string_view hour, std::string_view minute);
 // through) and what to do (move it away, or let the folder be written);
 // otherwise the general failure message. While a CopyMessageOnce lives, a
 // copy message already shown is not shown again.
-void showProjRewriteFailure(const DataFileResult& result);
+void showStartOrSearchRewriteFailure(const DataFileResult& result);
 
 // While one lives, each message of a copy that could not be written shows
 // once: the start-up's upgrade and group clean-up, and the search's merge of
@@ -92,7 +92,7 @@ bool ConvertProjCsv(bool* setAside = nullptr);
 // file aside at this start); once the file is written, one line per group in
 // the error message window says how many projectors left it and where the
 // copy is. When the copy cannot be made, or a line is damaged, the file stays
-// unchanged and showProjRewriteFailure tells; the replacement is retried.
+// unchanged and showStartOrSearchRewriteFailure tells; the replacement is retried.
 // False on failure or when the file is missing.
 bool CheckProjGroup(const std::vector<std::string>& filterItems, bool copyKept = false);
 

@@ -1,10 +1,9 @@
 #include "console/core/files/dropped_lines.h"
 
-#include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/settings.h"
+#include "console/core/runs/error_log.h"
 #include "console/core/texts.h"
-#include "console/core/ui/ui_services.h"
 #include "platform/text_lines.h"
 
 #include <sys/stat.h>
@@ -60,8 +59,7 @@ BesideCopy setAsideDroppedLines(const std::string& path, std::size_t keptLines)
 
     const BesideCopy copy = keepFileBeside(path);
     if (copy == BesideCopy::Kept)
-        mainWindow().appendErrorWindowText(formatDateTime(clock().localNow()) + " " +
-                                           setAsideMessage(dropped, path, besideCopyName(path)) + kCrLf);
+        appendStampedErrorLine(setAsideMessage(dropped, path, besideCopyName(path)));
     return copy;
 }
 

@@ -1,6 +1,5 @@
 #include "console/core/runs/end_notes.h"
 
-#include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/error_log.h"
@@ -134,8 +133,7 @@ void showCarriedEndNotes()
             ::unlink(name);
         } else {
             try {
-                mainWindow().appendErrorWindowText(formatDateTime(clock().localNow()) + " " +
-                                                   inTheWayMessage(name, what) + kCrLf);
+                appendStampedErrorLine(inTheWayMessage(name, what));
             } catch (...) {
                 // The start goes on; the next one tells again.
             }

@@ -191,6 +191,11 @@ const char* errorWindowHeader(int langKind)
     return pickLang(langKind, kErrorWindowHeaderJp, kErrorWindowHeaderEn);
 }
 
+void appendStampedErrorLine(const std::string& text)
+{
+    mainWindow().appendErrorWindowText(formatDateTime(clock().localNow()) + " " + text + kCrLf);
+}
+
 namespace {
 
 // Writes one line to the log and to the error message window. The window

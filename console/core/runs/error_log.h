@@ -47,6 +47,11 @@ void AddErrorMessage(int msgKind, int cmdKind, std::int32_t row);
 // An event about no projector.
 void AddErrorMessageNoProj(int msgKind);
 
+// A line of the console's own in the error message window, not logged (a
+// file the start-up changed, a note it found): the date and time now, a
+// blank, `text`, CR LF.
+void appendStampedErrorLine(const std::string& text);
+
 // Header line of the error message window (without CR LF).
 const char* errorWindowHeader(int langKind);
 

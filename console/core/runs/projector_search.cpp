@@ -144,7 +144,7 @@ bool UpdateProjSetting(int d, std::int32_t& total)
     if (overflow)
         return true;
     if (const DataFileResult written = writeDataLines(kProjMergeKind, read.lines.size(), out); !written.ok()) {
-        showProjRewriteFailure(written);
+        showStartOrSearchRewriteFailure(written);
         return true;
     }
     return false;
