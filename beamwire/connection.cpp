@@ -287,10 +287,10 @@ int32_t authProjector(WorkerSlot& slot, int sock)
     if (end != ReceiveEnd::Reply) {
         // No verdict: the confirmation could not be sent (the connection was
         // reset under it), or the projector stayed silent, closed the
-        // connection or reset it without a byte of reply. The password may
-        // well be right, so it stays stored (the run's end would otherwise
-        // write the emptied one to the password file). Only a reply refuses
-        // it.
+        // connection or reset it without a byte of reply, or before the
+        // acceptance it had begun was whole. The password may well be right,
+        // so it stays stored (the run's end would otherwise write the emptied
+        // one to the password file). Only a reply refuses it.
         entry->status = ST_FAILED;
         return result;
     }
