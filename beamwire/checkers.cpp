@@ -14,6 +14,9 @@
 namespace beamwire {
 namespace {
 
+// A new-system projector's reply when it accepts the password's hash.
+constexpr char kAcceptance[] = "$AF\r";
+
 const char* orEmpty(const char* text)
 {
     return text ? text : "";
@@ -267,10 +270,17 @@ int32_t beamwire::judgeReply(int32_t kind, const char* expected, const char* rep
     case CMD_ERROR_STATUS: return chkCmdErrStateLX(reply);
     case CMD_OVERTEXT: return beamwire::overtextAck(reply);
     case CMD_AUTH_KEY: return beamwire::keyReply(reply, answer);
-    case CMD_AUTH_CONFIRM: return beamwire::startsWith(reply, "$AF\r") ? 0 : -1;
+    case CMD_AUTH_CONFIRM: return beamwire::startsWith(reply, beamwire::kAcceptance) ? 0 : -1;
     case CMD_XSTATE: return beamwire::readiness(reply);
     default: return -1;
     }
+}
+
+bool beamwire::replyUnfinished(int32_t kind, const char* reply, size_t length)
+{
+    const size_t whole = sizeof beamwire::kAcceptance - 1;
+    return kind == CMD_AUTH_CONFIRM && reply && length > 0 && length < whole &&
+           std::memcmp(reply, beamwire::kAcceptance, length) == 0;
 }
 
 extern "C" {

@@ -58,4 +58,11 @@ BEAMWIRE_SEAM int32_t decodeTerminalList(const char* reply, int32_t (&terminals)
 BEAMWIRE_SEAM int32_t judgeReply(int32_t kind, const char* expected, const char* reply, size_t length, char* answer,
                                  int32_t entryIndex, int32_t* refusal, int32_t lineIndex);
 
+// Whether the first `length` bytes received so far are only the beginning of a
+// reply still on its way, so the receive reads on before anything is judged:
+// true for a password confirmation reply that is a proper beginning of the
+// acceptance ("$", "$A", "$AF"). Every other reply of every kind is judged as
+// it came.
+BEAMWIRE_SEAM bool replyUnfinished(int32_t kind, const char* reply, size_t length);
+
 } // namespace beamwire

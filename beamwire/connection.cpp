@@ -89,58 +89,72 @@ int waitConnected(int sock, int timeoutMs)
     return error;
 }
 
+// One wait of at most timeoutMs and one receive of at most `room` bytes into
+// `into`, adding what came to `got`. Reply when bytes came; otherwise how it
+// ended, with the diagnostic line and the refusal kind of that end.
+ReceiveEnd receiveOnce(int sock, char* into, size_t room, int timeoutMs, size_t& got, int32_t* refusal)
+{
+    const int ready = waitFor(sock, POLLIN, timeoutMs);
+    if (ready == 0) {
+        std::fputs("コマンド応答受信タイムアウト\n", stdout);
+        if (refusal)
+            *refusal = REFUSAL_NO_REPLY;
+        return ReceiveEnd::TimedOut;
+    }
+    if (ready < 0) {
+        std::fputs("コマンド応答受信エラー\n", stdout);
+        if (refusal)
+            *refusal = REFUSAL_NO_REPLY;
+        return ReceiveEnd::Failed;
+    }
+    const ssize_t n = ::recv(sock, into, room, 0);
+    if (n > 0) {
+        got += static_cast<size_t>(n);
+        return ReceiveEnd::Reply;
+    }
+    // A receive error, or the projector closed its side without a reply: a
+    // receive error either way. It is not a time-out: the status runs tell a
+    // connection that failed under way (and ping the projector) from a
+    // projector that did not answer in time.
+    if (refusal)
+        *refusal = REFUSAL_NONE;
+    if (n < 0)
+        return ReceiveEnd::Failed;
+    std::fputs("コマンド応答受信エラー\n", stdout);
+    return ReceiveEnd::Closed;
+}
+
 // cmdRecv, also telling how the receive ended.
 int32_t receiveReply(int32_t cmdSet, int32_t kind, int sock, const char* expected, char* answer, int32_t timeoutSec,
                      int32_t entryIndex, int32_t* refusal, int32_t lineIndex, ReceiveEnd* end)
 {
-    ReceiveEnd how = ReceiveEnd::Reply;
     int waitSec = kMinWaitSec;
     const bool query = kind == CMD_POWER_STATUS || kind == CMD_MUTE_STATUS || kind == CMD_INPUT_STATUS ||
                        kind == CMD_TERMINAL_LIST || kind == CMD_LAMP_TIME || kind == CMD_ERROR_STATUS ||
                        kind >= CMD_XSTATE;
     if (timeoutSec != 1 && query)
         waitSec = std::max<int>(timeoutSec, kMinWaitSec);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSec);
 
-    int32_t result;
-    const int ready = waitFor(sock, POLLIN, waitSec * 1000);
-    if (ready == 0) {
-        std::fputs("コマンド応答受信タイムアウト\n", stdout);
-        if (refusal)
-            *refusal = REFUSAL_NO_REPLY;
-        how = ReceiveEnd::TimedOut;
-        result = -3;
-    } else if (ready < 0) {
-        std::fputs("コマンド応答受信エラー\n", stdout);
-        if (refusal)
-            *refusal = REFUSAL_NO_REPLY;
-        how = ReceiveEnd::Failed;
-        result = -1;
-    } else {
-        std::array<char, kRecvBuffer> reply{};
-        const size_t expectedLength = expected ? ::strnlen(expected, kRecvMax) : 0;
-        const size_t want =
-            (expectedLength == 0 || kind == CMD_POWER_OFF || kind == CMD_POWER_ON) ? kRecvMax : expectedLength;
-        const ssize_t n = ::recv(sock, reply.data(), want, 0);
-        if (n <= 0) {
-            // A receive error, or the projector closed its side without a
-            // reply: a receive error either way. It is not a time-out: the
-            // status runs tell a connection that failed under way (and ping
-            // the projector) from a projector that did not answer in time.
-            how = ReceiveEnd::Failed;
-            if (n == 0) {
-                std::fputs("コマンド応答受信エラー\n", stdout);
-                how = ReceiveEnd::Closed;
-            }
-            if (refusal)
-                *refusal = REFUSAL_NONE;
-            result = -1;
-        } else if (cmdSet != 0) {
-            result = static_cast<int32_t>(n);
-        } else {
-            result = judgeReply(kind, expected ? expected : "", reply.data(), static_cast<size_t>(n), answer,
-                                entryIndex, refusal, lineIndex);
-        }
-    }
+    std::array<char, kRecvBuffer> reply{};
+    const size_t expectedLength = expected ? ::strnlen(expected, kRecvMax) : 0;
+    const size_t want =
+        (expectedLength == 0 || kind == CMD_POWER_OFF || kind == CMD_POWER_ON) ? kRecvMax : expectedLength;
+    size_t got = 0;
+    ReceiveEnd how = receiveOnce(sock, reply.data(), want, waitSec * 1000, got, refusal);
+    // A reply that so far is only the beginning of one still on its way (the
+    // password's acceptance arriving in pieces) is read on within the same
+    // wait. Cut off before it is whole, by a close, a reset or the end of the
+    // wait, it ends as that: no reply to judge.
+    while (how == ReceiveEnd::Reply && cmdSet == 0 && got < want && replyUnfinished(kind, reply.data(), got))
+        how = receiveOnce(sock, reply.data() + got, want - got, platform::msUntil(deadline), got, refusal);
+
+    int32_t result = how == ReceiveEnd::TimedOut ? -3 : -1;
+    if (how == ReceiveEnd::Reply && cmdSet != 0)
+        result = static_cast<int32_t>(got);
+    else if (how == ReceiveEnd::Reply)
+        result = judgeReply(kind, expected ? expected : "", reply.data(), got, answer, entryIndex, refusal, lineIndex);
+
     if (kind == CMD_TERMINAL_LIST && result < 0) {
         // Also after a time-out or a refused password: the defaults allow every
         // input command instead of leaving masks that name no terminal.
@@ -273,10 +287,10 @@ int32_t authProjector(WorkerSlot& slot, int sock)
     if (end != ReceiveEnd::Reply) {
         // No verdict: the confirmation could not be sent (the connection was
         // reset under it), or the projector stayed silent, closed the
-        // connection or reset it without a byte of reply. The password may
-        // well be right, so it stays stored (the run's end would otherwise
-        // write the emptied one to the password file). Only a reply refuses
-        // it.
+        // connection or reset it without a byte of reply, or before the
+        // acceptance it had begun was whole. The password may well be right,
+        // so it stays stored (the run's end would otherwise write the emptied
+        // one to the password file). Only a reply refuses it.
         entry->status = ST_FAILED;
         return result;
     }

@@ -1,7 +1,8 @@
 // One worker's TCP connection to its projector: connect with the 15 s time-out,
-// one send and one receive per exchange, and the MD5 password challenge of a
-// new-system projector. The exports cmdSend and cmdRecv are declared in
-// beamwire.h.
+// one send and one receive per exchange (a password confirmation reply that
+// arrives in pieces is read on within its wait until it is whole), and the MD5
+// password challenge of a new-system projector. The exports cmdSend and cmdRecv
+// are declared in beamwire.h.
 #pragma once
 
 #include "beamwire.h"
@@ -35,6 +36,8 @@ enum class ReceiveEnd {
     Closed,   // the projector had closed its side: no reply can come any more
     Failed,   // the wait or the receive failed (a reset connection among others)
 };
+// A confirmation reply that stopped after the beginning of the acceptance ends
+// as TimedOut, Closed or Failed too: it was cut off before it said anything.
 
 // cmdSend, then cmdRecv with the kind's expected reply and the entry's answer
 // field. -12 when the send fails, else cmdRecv's result. The refusal kind starts

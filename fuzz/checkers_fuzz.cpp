@@ -54,6 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         chkCmdLX(kind, beamwire::expectedReply(0, kind), reply.get(), answer.get(), entry, &refusal, 0);
     check(result == ST_FAILED || (result >= -1 && result <= 7));
     check(refusal == -5 || (refusal >= REFUSAL_NONE && refusal <= REFUSAL_OTHER));
+    // A reply the receive would read on from is never one already judged good.
+    if (beamwire::replyUnfinished(kind, reply.get(), size))
+        check(kind == CMD_AUTH_CONFIRM && result == -1);
     // Only the projector's own row may lose its password.
     check(std::strcmp(beamwire::blocks().passwords[1].password, "other") == 0);
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace wiretest {
@@ -160,9 +161,10 @@ TEST_F(ChallengeTest, PasswordOfAnotherProjectorIsNeverUsed)
 // password stays stored for the next run.
 struct ConfirmationCase {
     const char* name;
-    Fault fault;
+    std::optional<Fault> fault{}; // none: the projector's own answer
     int32_t result = -1;
     bool kept = true;
+    bool accepted = false;
     std::chrono::milliseconds atLeast{0}; // real time: the confirmation waits 6 s
 };
 
@@ -172,14 +174,22 @@ TEST_P(ConfirmationTest, OnlyAReplyRefusesThePassword)
 {
     const auto& c = GetParam();
     projsim::TcpProjector& p = addProjector(true, "pw");
-    p.addFault(c.fault);
+    if (c.fault)
+        p.addFault(*c.fault);
     beamwire::WorkerSlot slot;
     slot.authTries = 1;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(challenge(slot), c.result);
     EXPECT_GE(std::chrono::steady_clock::now() - start, c.atLeast);
     EXPECT_EQ(slot.keyFailed, 0);
-    if (c.kept) {
+    if (c.accepted) {
+        EXPECT_EQ(slot.authTries, 1);
+        EXPECT_EQ(slot.refusedNow, 0);
+        EXPECT_STREQ(beamwire::blocks().passwords[0].password, "pw");
+        // Nothing of the acceptance is left over to be taken for the next reply.
+        p.editState([](projsim::ProjectorState& s) { s.power = 1; });
+        EXPECT_EQ(beamwire::sendRecvCmd(0, CMD_POWER_STATUS, 0, sock_, 10, nullptr, 0), 1);
+    } else if (c.kept) {
         EXPECT_EQ(slot.authTries, 1);
         EXPECT_EQ(slot.refusedNow, 0);
         EXPECT_EQ(entry(0).status, ST_FAILED);
@@ -200,6 +210,30 @@ INSTANTIATE_TEST_SUITE_P(
         ConfirmationCase{.name = "WrongReply", .fault = Fault::reply("$AF\r", "$AX\r"), .kept = false},
         ConfirmationCase{
             .name = "ErrorReply", .fault = Fault::reply("$AF\r", "PRV=ERRA\r"), .result = ST_FAILED, .kept = false}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A reply that comes in two segments, or stops after its beginning. Whether the
+// library reads the first segment alone or both together, the verdict is the
+// same: what began as the acceptance is read on until it is whole, refused only
+// when it turns out to be something else, and no verdict when the connection
+// ends or the wait runs out before it is whole.
+constexpr auto kGap = 300ms;
+
+INSTANTIATE_TEST_SUITE_P(
+    SplitReplies, ConfirmationTest,
+    ::testing::Values(
+        ConfirmationCase{.name = "Whole", .result = 0, .accepted = true},
+        ConfirmationCase{.name = "SplitAfter3", .fault = Fault::split("$AF\r", 3, kGap), .result = 0, .accepted = true},
+        ConfirmationCase{.name = "SplitAfter2", .fault = Fault::split("$AF\r", 2, kGap), .result = 0, .accepted = true},
+        ConfirmationCase{.name = "BeginningThenReset",
+                         .fault = Fault::cut("$AF\r", 2, projsim::FaultKind::Reset, kGap)},
+        ConfirmationCase{.name = "BeginningThenClose",
+                         .fault = Fault::cut("$AF\r", 2, projsim::FaultKind::Close, kGap)},
+        ConfirmationCase{.name = "BeginningThenSilence",
+                         .fault = Fault::cut("$AF\r", 2, projsim::FaultKind::Silence, kGap),
+                         .result = -3,
+                         .atLeast = 5900ms},
+        ConfirmationCase{.name = "WrongReplySplit", .fault = Fault::split("$AF\r", 2, kGap, "$AX\r"), .kept = false}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- Exchange ------------------------------------------------------------------

@@ -293,8 +293,10 @@ std::string TcpProjector::handle(const std::string& request, bool& authenticated
             faults_.erase(it);
         break;
     }
-    const bool replaces = faulted && fault.kind != FaultKind::Split && fault.kind != FaultKind::Late &&
-                          fault.kind != FaultKind::HalfClose;
+    const bool twoParts = faulted && (fault.kind == FaultKind::Split || fault.kind == FaultKind::Cut);
+    const bool replaces = faulted && !twoParts && fault.kind != FaultKind::Late && fault.kind != FaultKind::HalfClose;
+    if (twoParts && !fault.bytes.empty())
+        return fault.bytes;
     if (replaces) {
         if (fault.kind == FaultKind::Refuse) {
             std::string text = command;
@@ -373,6 +375,16 @@ void TcpProjector::serve(int fd)
                 sendAll(fd, answer.substr(at));
                 break;
             }
+            case FaultKind::Cut:
+                sendAll(fd, answer.substr(0, std::min(fault.splitAt, answer.size())));
+                if (!pauseUnlessStopped(fault.delay)) {
+                    closing = true;
+                    break;
+                }
+                if (fault.then == FaultKind::Reset)
+                    reset = true;
+                closing = fault.then == FaultKind::Reset || fault.then == FaultKind::Close;
+                break;
             case FaultKind::HalfClose:
                 sendAll(fd, answer);
                 ::shutdown(fd, SHUT_WR);

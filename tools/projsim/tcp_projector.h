@@ -4,9 +4,10 @@
 //
 // It answers from its ProjectorState, records every byte it receives, and can be
 // told to misbehave for chosen requests (silence, refusal, other bytes, a reply in
-// two parts, a late reply, a closed, half-closed or reset connection, a connection
-// closed as soon as it is accepted). Tests run it in-process
-// on an address of 127.0.0.0/8; the command-line front starts a few by hand.
+// two parts, a reply cut short, a late reply, a closed, half-closed or reset
+// connection, a connection closed as soon as it is accepted). Tests run it
+// in-process on an address of 127.0.0.0/8; the command-line front starts a few
+// by hand.
 #pragma once
 
 #include "projsim/projector_state.h"
@@ -31,7 +32,9 @@ enum class FaultKind {
     Silence,   // read the request, answer nothing, keep the connection
     Refuse,    // answer the request without its CR, then ":" + letter + CR
     Reply,     // answer `bytes` instead of the normal answer (garbage, "PRV=ERRA\r", another state)
-    Split,     // the normal answer in two sends, the first `splitAt` bytes, then the rest `delay` later
+    Split,     // the answer (`bytes` when set) in two sends: the first `splitAt` bytes, then the rest `delay` later
+    Cut,       // the first `splitAt` bytes of the answer (`bytes` when set), then `delay` later `then`:
+               // Silence (no more bytes, the connection kept), Close or Reset
     Late,      // the normal answer after `delay`
     Close,     // close the connection without answering
     Reset,     // reset the connection (RST) without answering
@@ -40,12 +43,13 @@ enum class FaultKind {
 
 struct Fault {
     FaultKind kind = FaultKind::Silence;
-    std::string match;                  // request it applies to (hash removed, CR included); empty: any request
-    int times = 1;                      // how many matching requests it takes; 0: all of them
-    char letter = 'N';                  // Refuse
-    std::string bytes;                  // Reply
-    std::chrono::milliseconds delay{0}; // Split, Late
-    std::size_t splitAt = 1;            // Split
+    std::string match;                   // request it applies to (hash removed, CR included); empty: any request
+    int times = 1;                       // how many matching requests it takes; 0: all of them
+    char letter = 'N';                   // Refuse
+    std::string bytes;                   // Reply; Split and Cut when not empty
+    std::chrono::milliseconds delay{0};  // Split, Cut, Late
+    std::size_t splitAt = 1;             // Split, Cut
+    FaultKind then = FaultKind::Silence; // Cut
 
     static Fault silence(std::string match, int times = 1) { return make(FaultKind::Silence, std::move(match), times); }
     static Fault refuse(std::string match, char letter = 'N', int times = 1)
@@ -60,10 +64,19 @@ struct Fault {
         f.bytes = std::move(bytes);
         return f;
     }
-    static Fault split(std::string match, std::size_t at, std::chrono::milliseconds delay)
+    static Fault split(std::string match, std::size_t at, std::chrono::milliseconds delay, std::string bytes = {})
     {
         Fault f = make(FaultKind::Split, std::move(match), 1);
         f.splitAt = at;
+        f.delay = delay;
+        f.bytes = std::move(bytes);
+        return f;
+    }
+    static Fault cut(std::string match, std::size_t at, FaultKind then, std::chrono::milliseconds delay)
+    {
+        Fault f = make(FaultKind::Cut, std::move(match), 1);
+        f.splitAt = at;
+        f.then = then;
         f.delay = delay;
         return f;
     }
