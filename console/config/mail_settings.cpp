@@ -2,6 +2,7 @@
 
 #include "console/config/mail_texts.h"
 #include "console/core/files/csv.h"
+#include "console/core/files/file_entries.h"
 #include "console/core/files/settings.h"
 #include "console/core/ui/input_checks.h"
 #include "console/core/ui/ui_services.h"

@@ -2,6 +2,11 @@
 // language: LangKind 0 takes the Japanese text, every other value English.
 #pragma once
 
+#include "console/core/files/file_entries.h"
+
+#include <string>
+#include <string_view>
+
 namespace vanta {
 
 inline constexpr const char* pickLang(int langKind, const char* japanese, const char* english)
@@ -26,5 +31,23 @@ void showErrorSettings();
 // The same message titled with the main window's title, the product name, as
 // the main window's own procedures show it.
 void showErrorMain();
+
+// What an entry that is no regular file is, for a message in the language of
+// `langKind`: "folder", "link", "special file", "entry that cannot be read"
+// (or "フォルダー", "リンク", "特殊ファイル", "読み取れない項目").
+std::string_view entryKindText(EntryKind kind, int langKind);
+
+// A message that names what stands in the way under `name` (a kind other
+// than Missing and File) is built of these two parts around what it stops:
+// English "<head>: <what it stops> <advice>", Japanese
+// "<head>、<what it stops><advice>".
+// The head: "<name> is a folder, not a regular file" (link, special file) or
+// "<name> cannot be read"; "<name> が通常のファイルではなくフォルダーのため"
+// or "<name> を読み取れないため".
+std::string entryInTheWayHead(const std::string& name, EntryKind kind, int langKind);
+// The advice: "Move <name> away." / "<name> を別の場所に移動してください。",
+// or for a name that cannot be read "Check the permissions of the program
+// folder." / "プログラムのフォルダーのアクセス権を確認してください。".
+std::string entryInTheWayAdvice(const std::string& name, EntryKind kind, int langKind);
 
 } // namespace vanta

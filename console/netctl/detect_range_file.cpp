@@ -1,6 +1,7 @@
 #include "console/netctl/detect_range_file.h"
 
 #include "console/core/files/csv.h"
+#include "console/core/files/file_entries.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui/input_checks.h"

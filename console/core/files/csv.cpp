@@ -99,19 +99,6 @@ std::string joinCsvFields(const std::vector<std::string>& fields)
     return line;
 }
 
-bool fileExists(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-std::optional<std::string> readFileBytes(const std::string& path)
-{
-    // A file whose reading fails part-way is one that cannot be read, never a
-    // shorter file that a rewrite would then make permanent.
-    return platform::readWholeFile(path, platform::Links::Refuse);
-}
-
 std::optional<std::vector<std::string>> readTextLines(const std::string& path)
 {
     const auto text = readFileBytes(path);
@@ -205,50 +192,6 @@ mode_t newFileMode(const std::string& path)
         return p == n;
     };
     return sameFile(kProjSettingFile) || sameFile(kLogFile) ? 0600 : 0644;
-}
-
-EntryKind entryKind(const std::string& path)
-{
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? EntryKind::Missing : EntryKind::Unreadable;
-    if (S_ISREG(st.st_mode))
-        return EntryKind::File;
-    if (S_ISDIR(st.st_mode))
-        return EntryKind::Folder;
-    if (S_ISLNK(st.st_mode))
-        return EntryKind::Link;
-    return EntryKind::Other;
-}
-
-std::string_view entryKindText(EntryKind kind, int langKind)
-{
-    switch (kind) {
-    case EntryKind::Folder: return pickLang(langKind, "フォルダー", "folder");
-    case EntryKind::Link: return pickLang(langKind, "リンク", "link");
-    case EntryKind::Unreadable: return pickLang(langKind, "読み取れない項目", "entry that cannot be read");
-    default: return pickLang(langKind, "特殊ファイル", "special file");
-    }
-}
-
-std::string entryInTheWayHead(const std::string& name, EntryKind kind, int langKind)
-{
-    if (kind == EntryKind::Unreadable)
-        return name + pickLang(langKind, " を読み取れないため", " cannot be read");
-    const std::string what(entryKindText(kind, langKind));
-    if (langKind == 0)
-        return name + " が通常のファイルではなく" + what + "のため";
-    return name + " is a " + what + ", not a regular file";
-}
-
-std::string entryInTheWayAdvice(const std::string& name, EntryKind kind, int langKind)
-{
-    if (kind == EntryKind::Unreadable)
-        return pickLang(langKind, "プログラムのフォルダーのアクセス権を確認してください。",
-                        "Check the permissions of the program folder.");
-    if (langKind == 0)
-        return name + " を別の場所に移動してください。";
-    return "Move " + name + " away.";
 }
 
 std::string crLfLines(const std::vector<std::string>& lines)

@@ -1,5 +1,6 @@
-// The line format shared by the console's data files, and the one safe way of
-// replacing such a file.
+// The console's data files: their names, the line format they share, the
+// readers built on it (line counts, duplicates, a projector's group) and the
+// one safe way of replacing such a file.
 //
 // Written field: double quote, the text with each double quote doubled,
 // double quote. Lines are written with CR LF; readers accept CR LF, LF and CR.
@@ -7,6 +8,7 @@
 // fields on reading.
 #pragma once
 
+#include "console/core/files/file_entries.h"
 #include "platform/product.h"
 
 #include <sys/types.h>
@@ -49,42 +51,9 @@ std::vector<std::string> SplitCsvLine(std::string_view line);
 // Joins fields, each in written form, with commas.
 std::string joinCsvFields(const std::vector<std::string>& fields);
 
-// The bytes of a data file as they stand; nullopt when it cannot be opened or
-// read to its end. A data file is never read through a symlink: a link in its
-// place counts as a file that cannot be opened.
-std::optional<std::string> readFileBytes(const std::string& path);
-
 // The lines of a file (platform/text_lines.h gives the line ends); nullopt
 // when it cannot be opened or read.
 std::optional<std::vector<std::string>> readTextLines(const std::string& path);
-
-bool fileExists(const std::string& path);
-
-// What stands under a name where the console keeps a file of its own. A link
-// is never followed: it is a Link whatever it names. Other is any other
-// kind of entry (a pipe, a socket, a device); Unreadable, a name the system
-// would not look up (the folder refuses it, or the disk failed), so what
-// stands there is not known.
-enum class EntryKind { Missing, File, Folder, Link, Other, Unreadable };
-EntryKind entryKind(const std::string& path);
-
-// What an entry that is no regular file is, for a message in the language of
-// `langKind`: "folder", "link", "special file", "entry that cannot be read"
-// (or "フォルダー", "リンク", "特殊ファイル", "読み取れない項目").
-std::string_view entryKindText(EntryKind kind, int langKind);
-
-// A message that names what stands in the way under `name` (a kind other
-// than Missing and File) is built of these two parts around what it stops:
-// English "<head>: <what it stops> <advice>", Japanese
-// "<head>、<what it stops><advice>".
-// The head: "<name> is a folder, not a regular file" (link, special file) or
-// "<name> cannot be read"; "<name> が通常のファイルではなくフォルダーのため"
-// or "<name> を読み取れないため".
-std::string entryInTheWayHead(const std::string& name, EntryKind kind, int langKind);
-// The advice: "Move <name> away." / "<name> を別の場所に移動してください。",
-// or for a name that cannot be read "Check the permissions of the program
-// folder." / "プログラムのフォルダーのアクセス権を確認してください。".
-std::string entryInTheWayAdvice(const std::string& name, EntryKind kind, int langKind);
 
 // `lines` as a data file holds them: each followed by CR LF.
 std::string crLfLines(const std::vector<std::string>& lines);

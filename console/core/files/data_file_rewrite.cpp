@@ -2,6 +2,7 @@
 
 #include "console/core/files/csv.h"
 #include "console/core/files/dropped_lines.h"
+#include "console/core/files/file_entries.h"
 
 #include <sys/stat.h>
 

@@ -3,6 +3,7 @@
 #include "console/core/console_state.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/dropped_lines.h"
+#include "console/core/files/file_entries.h"
 #include "console/core/files/proj_file.h"
 #include "console/core/files/sche_file.h"
 #include "console/core/files/settings.h"

@@ -1,6 +1,7 @@
 #include "console/core/files/dropped_lines.h"
 
 #include "console/core/files/csv.h"
+#include "console/core/files/file_entries.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/error_log.h"
 #include "console/core/texts.h"

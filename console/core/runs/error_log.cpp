@@ -3,6 +3,7 @@
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
+#include "console/core/files/file_entries.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"

@@ -8,6 +8,7 @@
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
+#include "console/core/files/file_entries.h"
 #include "platform/text_lines.h"
 #include "support/controls.h"
 #include "support/cwd_fixture.h"

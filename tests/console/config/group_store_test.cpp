@@ -5,6 +5,7 @@
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
+#include "console/core/files/file_entries.h"
 #include "console/core/files/sche_file.h"
 #include "console/core/runs/refresh_cycle.h"
 #include "console/core/runs/schedule_runner.h"

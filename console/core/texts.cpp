@@ -1,0 +1,35 @@
+#include "console/core/texts.h"
+
+namespace vanta {
+
+std::string_view entryKindText(EntryKind kind, int langKind)
+{
+    switch (kind) {
+    case EntryKind::Folder: return pickLang(langKind, "フォルダー", "folder");
+    case EntryKind::Link: return pickLang(langKind, "リンク", "link");
+    case EntryKind::Unreadable: return pickLang(langKind, "読み取れない項目", "entry that cannot be read");
+    default: return pickLang(langKind, "特殊ファイル", "special file");
+    }
+}
+
+std::string entryInTheWayHead(const std::string& name, EntryKind kind, int langKind)
+{
+    if (kind == EntryKind::Unreadable)
+        return name + pickLang(langKind, " を読み取れないため", " cannot be read");
+    const std::string what(entryKindText(kind, langKind));
+    if (langKind == 0)
+        return name + " が通常のファイルではなく" + what + "のため";
+    return name + " is a " + what + ", not a regular file";
+}
+
+std::string entryInTheWayAdvice(const std::string& name, EntryKind kind, int langKind)
+{
+    if (kind == EntryKind::Unreadable)
+        return pickLang(langKind, "プログラムのフォルダーのアクセス権を確認してください。",
+                        "Check the permissions of the program folder.");
+    if (langKind == 0)
+        return name + " を別の場所に移動してください。";
+    return "Move " + name + " away.";
+}
+
+} // namespace vanta
