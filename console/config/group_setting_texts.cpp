@@ -35,6 +35,14 @@ const GroupTexts kGroupJapanese{
         "グループ「{old}」を削除しましたが、./ProjSetting.csv に書き込めなかったため、このグループのプロジェクターは"
         "「{old}」のままです。次回の起動時、ファイルに書き込めればグループから外し、元のファイルを "
         "./ProjSetting.csv.bak に退避します。",
+    .renameRefusedNamed =
+        "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。途中で止まった"
+        "グループ名の変更により「{old}」と「{new}」の両方が残っています。どちらかを削除してから、もう一度"
+        "変更してください。",
+    .renameRefused =
+        "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。グループ名の変更が"
+        "途中で止まると、変更前と変更後の両方の名前が残ります。そのどちらか、または他のグループを削除してから、"
+        "もう一度変更してください。",
 };
 
 const GroupTexts kGroupEnglish{
@@ -71,6 +79,12 @@ const GroupTexts kGroupEnglish{
         "The group \"{old}\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file could not be "
         "written. The next start takes them out of the group, once the file can be written, and keeps the file as "
         "it was in ./ProjSetting.csv.bak.",
+    .renameRefusedNamed = "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename that "
+                          "stopped between its files left both \"{old}\" and \"{new}\" there: delete one of the two, "
+                          "then rename the group again.",
+    .renameRefused = "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename that stops "
+                     "between its files leaves a group under both its old and its new name: delete one of the two, or "
+                     "another group, then rename the group again.",
 };
 
 } // namespace

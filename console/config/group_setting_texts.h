@@ -38,6 +38,11 @@ struct GroupTexts {
     std::string_view renameStuckInNew;
     std::string_view deletedProjFileTooLong;
     std::string_view deletedProjFileFailed;
+    // A rename refused while ScheSetting.csv holds more than 200 groups: with
+    // the two names a stopped rename of this run left ("{old}", "{new}"), or
+    // without names.
+    std::string_view renameRefusedNamed;
+    std::string_view renameRefused;
 };
 
 const GroupTexts& groupTexts(int langKind);

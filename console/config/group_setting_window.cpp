@@ -668,10 +668,15 @@ bool GroupSetting::saveGroup()
     case GroupFilesResult::BothGroupsProjectorsInOld:
     case GroupFilesResult::BothGroupsProjectorsInNew:
         // The filter and the list show the groups and projectors as the
-        // files hold them.
+        // files hold them; a rename refused later names the two.
+        state().stoppedRenames.push_back({old, name});
         insertFilterEntry(groupFilter_, groupFilter_.groupFilterIndex(), name);
         groupFilter_.CmbGroup_Click();
         changeLeftHalfDone(result, old, name);
+        return false;
+    case GroupFilesResult::TooManyToRename:
+        showMessageBox(renameRefusedText(state().GroupScheTbl, state().stoppedRenames, settings().LangKind), kMbOk,
+                       MsgTitle);
         return false;
     default: showWindowError(MsgTitle); return false;
     }
@@ -686,7 +691,10 @@ bool GroupSetting::deleteGroup()
     case GroupFilesResult::DeletedProjFileTooLong:
     case GroupFilesResult::DeletedProjFileFailed:
         // The group is gone from ScheSetting.csv; the operator learns why
-        // its projectors may still name it.
+        // its projectors may still name it. A stopped rename that left it
+        // is over.
+        std::erase_if(state().stoppedRenames,
+                      [&](const StoppedRename& r) { return r.oldName == old || r.newName == old; });
         UpdateGroupCombo(2);
         groupFilter_.selectGroupFilter(0);
         if (result != GroupFilesResult::Done)

@@ -156,14 +156,12 @@ std::string groupOf(const std::string& scheLine)
     return SplitCsvLine(scheLine).at(filefields::kScheGroupName);
 }
 
-// Leaves out every line of group `name`. `maxLines`: the lines the file may
-// hold between the two files' writes.
-bool dropGroupLines(const std::string& name, int maxLines)
+// Leaves out every line of group `name`.
+bool dropGroupLines(const std::string& name)
 {
-    const DataFileResult result =
-        rewriteDataLines(kScheChangeKind.withMaxLines(maxLines), [&](std::vector<std::string>& lines) {
-            std::erase_if(lines, [&](const std::string& line) { return groupOf(line) == name; });
-        });
+    const DataFileResult result = rewriteDataLines(kScheDataKind, [&](std::vector<std::string>& lines) {
+        std::erase_if(lines, [&](const std::string& line) { return groupOf(line) == name; });
+    });
     return result.ok();
 }
 
@@ -200,8 +198,15 @@ GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string&
     // once that goes.
     bool found = false;
     bool lacking = false;
-    std::size_t written = 0;
-    const DataFileResult added = rewriteDataLines(kScheChangeKind, [&](std::vector<std::string>& lines) {
+    bool tooMany = false;
+    const DataFileResult added = rewriteDataLines(kScheDataKind, [&](std::vector<std::string>& lines) {
+        // A file that holds more groups than the table's 200 already (names
+        // a rename that stopped left) would hold one more for each rename
+        // that stops: nothing is written.
+        if (lines.size() > static_cast<std::size_t>(kMaxGroups)) {
+            tooMany = true;
+            throw std::length_error("more than 200 groups");
+        }
         std::vector<std::string> out;
         for (const std::string& line : lines) {
             out.push_back(line);
@@ -216,18 +221,16 @@ GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string&
             lacking = true;
             throw std::out_of_range("no such group");
         }
-        written = out.size();
         lines = std::move(out);
     });
+    if (tooMany)
+        return GroupFilesResult::TooManyToRename;
     if (lacking)
         return GroupFilesResult::NotRegistered;
     if (!added.ok())
         return GroupFilesResult::Unchanged;
-    // The file holds one line more until the old line goes.
-    const int limit = std::max(kScheChangeKind.maxLines, static_cast<int>(written));
     const auto undoAdd = [&] {
-        return dropGroupLines(newName, limit) ? GroupFilesResult::Unchanged
-                                              : GroupFilesResult::BothGroupsProjectorsInOld;
+        return dropGroupLines(newName) ? GroupFilesResult::Unchanged : GroupFilesResult::BothGroupsProjectorsInOld;
     };
 
     // 2. The projectors move.
@@ -236,7 +239,7 @@ GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string&
         return undoAdd();
 
     // 3. The old group goes.
-    if (dropGroupLines(oldName, limit))
+    if (dropGroupLines(oldName))
         return GroupFilesResult::Done;
     // The projectors go back first: the new group must not go while they
     // are in it.
@@ -268,7 +271,7 @@ GroupFilesResult deleteGroupFiles(const std::string& name)
 
 std::optional<bool> groupNameTaken(const std::string& name)
 {
-    const DataFileResult found = findDataLines(kScheChangeKind, [&](const std::vector<std::string>& fields) {
+    const DataFileResult found = findDataLines(kScheDataKind, [&](const std::vector<std::string>& fields) {
         return fields.at(filefields::kScheGroupName) == name;
     });
     switch (found.status) {
@@ -349,19 +352,12 @@ GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& na
     return result;
 }
 
-std::string groupFilesLeftText(GroupFilesResult result, const std::string& oldName, const std::string& newName,
-                               int langKind)
+namespace {
+
+// `text` with "{old}" and "{new}" replaced by the names, in one pass: a name
+// that holds "{new}" stays as it is.
+std::string withNames(std::string_view text, const std::string& oldName, const std::string& newName)
 {
-    const GroupTexts& texts = groupTexts(langKind);
-    std::string_view text;
-    switch (result) {
-    case GroupFilesResult::BothGroupsProjectorsInOld: text = texts.renameStuckInOld; break;
-    case GroupFilesResult::BothGroupsProjectorsInNew: text = texts.renameStuckInNew; break;
-    case GroupFilesResult::DeletedProjFileTooLong: text = texts.deletedProjFileTooLong; break;
-    case GroupFilesResult::DeletedProjFileFailed: text = texts.deletedProjFileFailed; break;
-    default: return {};
-    }
-    // One pass: a name that holds "{new}" stays as it is.
     constexpr std::string_view kOld = "{old}";
     constexpr std::string_view kNew = "{new}";
     std::string out;
@@ -377,6 +373,37 @@ std::string groupFilesLeftText(GroupFilesResult result, const std::string& oldNa
         }
     }
     return out;
+}
+
+bool tableHolds(const GroupScheTable& table, const std::string& name)
+{
+    return std::any_of(table.begin(), table.end(), [&](const GroupScheInfo& g) { return g.Name == name; });
+}
+
+} // namespace
+
+std::string groupFilesLeftText(GroupFilesResult result, const std::string& oldName, const std::string& newName,
+                               int langKind)
+{
+    const GroupTexts& texts = groupTexts(langKind);
+    switch (result) {
+    case GroupFilesResult::BothGroupsProjectorsInOld: return withNames(texts.renameStuckInOld, oldName, newName);
+    case GroupFilesResult::BothGroupsProjectorsInNew: return withNames(texts.renameStuckInNew, oldName, newName);
+    case GroupFilesResult::DeletedProjFileTooLong: return withNames(texts.deletedProjFileTooLong, oldName, newName);
+    case GroupFilesResult::DeletedProjFileFailed: return withNames(texts.deletedProjFileFailed, oldName, newName);
+    default: return {};
+    }
+}
+
+std::string renameRefusedText(const GroupScheTable& table, const std::vector<StoppedRename>& stoppedRenames,
+                              int langKind)
+{
+    const GroupTexts& texts = groupTexts(langKind);
+    for (auto it = stoppedRenames.rbegin(); it != stoppedRenames.rend(); ++it) {
+        if (tableHolds(table, it->oldName) && tableHolds(table, it->newName))
+            return withNames(texts.renameRefusedNamed, it->oldName, it->newName);
+    }
+    return std::string(texts.renameRefused);
 }
 
 } // namespace vanta

@@ -9,7 +9,8 @@
 // Groups occupy slots 0 upwards without gaps, in the order of ScheSetting.csv;
 // the first slot with an empty name ends the list. At most 200 groups (slots
 // 0 to 199); slot 200 stays empty, except while ScheSetting.csv holds the
-// 201st line a rename at 200 groups leaves when it stops between its files.
+// 201st line a rename at 200 groups leaves when it stops between its files
+// (the schedule runner serves that slot too).
 #pragma once
 
 #include "console/core/console_state.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vanta {
 
@@ -77,9 +79,11 @@ std::optional<WeekScheEdit> LoadGroupSche(const GroupScheTable& table, const std
 // which leaves its file exactly as it was when it fails, so the result says
 // what each file holds, also when an undo failed too.
 //
-// ScheSetting.csv is read with the one line more (kScheChangeKind) that a
-// rename at 200 groups holds between its first and its last write, so a
-// rename that stopped there leaves a file the next change can still work on.
+// ScheSetting.csv is read whole (kScheDataKind): a rename at 200 groups holds
+// one line more between its first and its last write, and a rename that
+// stopped there leaves it. A save and a delete work on such a file; a rename
+// refuses a file of more than 200 lines, so no number of stopped renames
+// leaves more than 201, and a delete of either name brings it back to 200.
 // Nothing here shows a message.
 
 enum class GroupFilesResult {
@@ -95,6 +99,9 @@ enum class GroupFilesResult {
                                // the projectors are still in the old one
     BothGroupsProjectorsInNew, // ScheSetting.csv holds both groups; the
                                // projectors are in the new one
+    TooManyToRename,           // a rename found more than 200 groups in
+                               // ScheSetting.csv (the names of a rename that
+                               // stopped, or a hand edit): nothing changed
     // A delete whose group is gone from ScheSetting.csv, while its projectors
     // still name it, because ProjSetting.csv
     DeletedProjFileTooLong, // holds more than 200 lines
@@ -103,16 +110,16 @@ enum class GroupFilesResult {
 
 // Renames group `oldName` to `newName`, whose line (makeScheLine) is
 // `newLine`, in both files. A missing ProjSetting.csv has no projectors to
-// move; one of more than 200 lines is a failed write.
+// move; one of more than 200 lines is a failed write. TooManyToRename when
+// ScheSetting.csv holds more than 200 lines.
 GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine);
 
 // Deletes group `name` from ScheSetting.csv and takes its projectors out of
 // it. A missing ProjSetting.csv has no projectors to take out.
 GroupFilesResult deleteGroupFiles(const std::string& name);
 
-// True when ScheSetting.csv holds group `name` among the lines a save, a
-// delete or a rename reads (kScheChangeKind); a longer file is not taken for
-// a duplicate, the change itself refuses it. False when the file is missing,
+// True when ScheSetting.csv holds group `name` on a line of its data
+// (kScheDataKind), however long the file. False when the file is missing,
 // nullopt when it cannot be read or a line has no name.
 std::optional<bool> groupNameTaken(const std::string& name);
 
@@ -131,8 +138,8 @@ GroupFilesResult AddGroupSetting(GroupScheTable& table, const std::string& name,
                                  const platform::WallTime& now);
 
 // Saves group `oldName` as `name`. Under the same name only its line of
-// ScheSetting.csv changes (Done, or Unchanged when the file is missing, too
-// long or cannot be written). Under a new name the projectors follow
+// ScheSetting.csv changes (Done, or Unchanged when the file is missing or
+// cannot be written). Under a new name the projectors follow
 // (renameGroupFiles, whose results it gives); when a failed undo leaves
 // ScheSetting.csv with both names, the table holds both too, the new group
 // right behind the old one.
@@ -145,9 +152,19 @@ GroupFilesResult SaveGroupSetting(GroupScheTable& table, const std::string& oldN
 GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& name);
 
 // The message telling the operator what the files hold after a change that
-// got into one file only (the last four results), in the language
-// `langKind`; empty for the others. `newName` is the name a rename gave.
+// got into one file only (the two BothGroups* and the two Deleted* results),
+// in the language `langKind`; empty for the others. `newName` is the name a
+// rename gave.
 std::string groupFilesLeftText(GroupFilesResult result, const std::string& oldName, const std::string& newName,
                                int langKind);
+
+// The message of a rename refused with TooManyToRename, in the language
+// `langKind`: no group can be renamed until the file holds 200 groups, and
+// what to delete. It names the two names of the latest of `stoppedRenames`
+// (renames of this run that stopped with both names in ScheSetting.csv, old
+// name first, oldest first) whose names `table` still holds both; with none,
+// such as after a restart, it says what a stopped rename leaves.
+std::string renameRefusedText(const GroupScheTable& table, const std::vector<StoppedRename>& stoppedRenames,
+                              int langKind);
 
 } // namespace vanta

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vanta {
 
@@ -38,6 +39,13 @@ struct DayScheInfo {
 struct GroupScheInfo {
     std::string Name;                 // empty: free row (the list ends at the first one)
     std::array<DayScheInfo, 8> Day{}; // 0 Sunday .. 6 Saturday; 7 unused
+};
+
+// A rename that stopped between its files and left ScheSetting.csv with both
+// names.
+struct StoppedRename {
+    std::string oldName;
+    std::string newName;
 };
 
 // ---- Projector state (one status group's view of a projector) -------------
@@ -92,6 +100,11 @@ struct ConsoleState {
     std::int16_t SavedCntCycle = 0;
 
     std::array<GroupScheInfo, kTableRows> GroupScheTbl{};
+    // The renames of this run that stopped between their files, oldest
+    // first: the group window names them when it refuses a rename. Nothing in
+    // the files says which two names a stopped rename left, so a restart
+    // forgets them.
+    std::vector<StoppedRename> stoppedRenames;
 
     // Hand-over values between windows.
     std::int16_t GroupSetMode = 0;

@@ -231,6 +231,7 @@ ConsoleApp::LoadResult ConsoleApp::Form_Load()
         std::vector<std::string> items;
         for (int i = 0; i < window_.groupFilterCount(); ++i)
             items.push_back(window_.groupFilterItem(i));
+        items.insert(items.end(), schedule.namesBeyondTable.begin(), schedule.namesBeyondTable.end());
         CheckProjGroup(items, projFileSetAside);
     }
     if (window_.groupFilterIndex() == 0)

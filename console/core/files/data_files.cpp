@@ -143,7 +143,7 @@ std::string scheTimeText(std::string_view hour, std::string_view minute)
 ScheReadResult ReadScheSetting()
 {
     ScheReadResult result;
-    const DataLines read = readDataLines(kScheTableKind);
+    const DataLines read = readDataLines(kScheDataKind);
     if (read.status == DataFileStatus::Missing)
         return result;
     auto& table = state().GroupScheTbl;
@@ -151,7 +151,7 @@ ScheReadResult ReadScheSetting()
         if (!read.ok())
             throw std::runtime_error("unreadable");
         const std::vector<std::string>& lines = read.lines;
-        for (std::size_t n = 0; n < lines.size(); ++n) {
+        for (std::size_t n = 0; n < std::min(lines.size(), table.size()); ++n) {
             const auto fields = SplitCsvLine(lines[n]);
             GroupScheInfo& group = table[n];
             result.groupNames.push_back(fields.at(kScheGroupName));
@@ -167,6 +167,10 @@ ScheReadResult ReadScheSetting()
                 day.EnableOff = scheFlagValue(at(kScheOffEnable));
             }
         }
+        // Only the name of a line beyond the table is used: one without its
+        // times is no damage to what the table holds.
+        for (std::size_t n = table.size(); n < lines.size(); ++n)
+            result.namesBeyondTable.push_back(SplitCsvLine(lines[n]).at(kScheGroupName));
     } catch (const std::exception&) {
         result.complete = false;
         showErrorMain();

@@ -17,16 +17,20 @@ inline constexpr const char* kProjPreDataFile = "./ProjPreData.csv";
 inline constexpr const char* kProjPreDataScratch = "./ProjPreData.csv.tmp";
 
 struct ScheReadResult {
-    // Field 0 of each line read, in file order: the group filter's items
-    // from index 2 on.
+    // Field 0 of each line read into the table, in file order: the group
+    // filter's items from index 2 on.
     std::vector<std::string> groupNames;
+    // Field 0 of the lines after the 201st, which no slot holds (a hand edit
+    // leaves them): the start-up's group check keeps their projectors in
+    // them all the same.
+    std::vector<std::string> namesBeyondTable;
     // True when the file was missing or read to its end; false when a damaged
     // line or an unreadable file stopped the reading (the message was shown).
     bool complete = true;
 };
 
 // Reads ./ScheSetting.csv into GroupScheTbl (rows 0 to 200, up to the first
-// empty line). Hours and minutes are clamped into range and flags other than
+// empty line; the names of the lines after those in namesBeyondTable). Hours and minutes are clamped into range and flags other than
 // 1 read as 0 (scheTimeValue, scheFlagValue). A line with too few fields shows
 // the general error message and ends the reading; the rows before it stay.
 ScheReadResult ReadScheSetting();
@@ -85,7 +89,8 @@ bool ConvertProjCsv(bool* setAside = nullptr);
 
 // Blanks field 4 (group) of every projector line whose group is none of
 // `filterItems` (the group filter's items: the two fixed texts and the group
-// names), compared exactly. Lines beyond the 201st or after an empty line are
+// names, and the names beyond the table ReadScheSetting gave), compared
+// exactly. Lines beyond the 201st or after an empty line are
 // set aside in ./ProjSetting.csv.bak first. Before a group name is taken from
 // a projector, the file as it stands is kept in ./ProjSetting.csv.bak too,
 // unless `copyKept` says that copy holds it already (ConvertProjCsv set the

@@ -39,14 +39,14 @@ DataFileResult addScheSetting(const std::string& line)
 
 DataFileResult replaceScheSetting(const std::string& oldName, const std::string& line)
 {
-    return rewriteDataFile(kScheChangeKind, [&](const std::vector<std::string>& fields, const std::string&) {
+    return rewriteDataFile(kScheDataKind, [&](const std::vector<std::string>& fields, const std::string&) {
         return fields.at(filefields::kScheGroupName) == oldName ? LineChange::replace(line) : LineChange::keep();
     });
 }
 
 DataFileResult deleteScheSetting(const std::string& name)
 {
-    return rewriteDataFile(kScheChangeKind, [&](const std::vector<std::string>& fields, const std::string&) {
+    return rewriteDataFile(kScheDataKind, [&](const std::vector<std::string>& fields, const std::string&) {
         return fields.at(filefields::kScheGroupName) == name ? LineChange::drop() : LineChange::keep();
     });
 }

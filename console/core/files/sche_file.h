@@ -22,6 +22,7 @@
 #include "platform/file_fields.h"
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -29,14 +30,15 @@ namespace vanta {
 
 // ScheSetting.csv as the group window adds to it: 200 lines.
 inline constexpr DataFileKind kScheSettingKind{.path = kScheSettingFile};
-// ScheSetting.csv as a save, a delete and a rename read and write it: a
-// rename at 200 groups that stopped between its two files leaves both names,
-// 201 lines, and these changes are how the operator comes back from that.
-// A 202nd line refuses the change.
-inline constexpr DataFileKind kScheChangeKind = kScheSettingKind.withMaxLines(kTableRows);
-// The start-up reading into GroupScheTbl (ReadScheSetting): one line per
-// slot, 201.
-inline constexpr DataFileKind kScheTableKind{.path = kScheSettingFile, .maxLines = kTableRows, .longerRefused = false};
+// ScheSetting.csv as everything else reads it: every line of its data,
+// however many. A rename at 200 groups that stopped between its two files
+// leaves both names, 201 lines, and a hand edit may leave more; a save keeps
+// the count and a delete lowers it, so the group window can always bring the
+// file back to 200. A rename refuses a file of more than 200 lines
+// (renameGroupFiles), so renames that stop never leave more than 201. The
+// start-up (ReadScheSetting) puts the first 201 into GroupScheTbl, one per
+// slot.
+inline constexpr DataFileKind kScheDataKind = kScheSettingKind.withMaxLines(std::numeric_limits<int>::max());
 
 // The weekdays of a line, Sunday (0) first; filefields::scheField
 // (platform/file_fields.h) names the fields of each.
@@ -73,11 +75,11 @@ std::string makeScheLine(const std::string& name, const std::string& fields);
 DataFileResult addScheSetting(const std::string& line);
 
 // Writes `line` in place of every line whose name field equals `oldName`;
-// every other line is copied as read (kScheChangeKind). rows: the rows
+// every other line is copied as read (kScheDataKind). rows: the rows
 // replaced.
 DataFileResult replaceScheSetting(const std::string& oldName, const std::string& line);
 
-// Leaves out every line whose name field equals `name` (kScheChangeKind).
+// Leaves out every line whose name field equals `name` (kScheDataKind).
 // rows: the rows left out (none when the group was not in the file; the file
 // is still written).
 DataFileResult deleteScheSetting(const std::string& name);

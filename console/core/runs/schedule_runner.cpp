@@ -81,8 +81,11 @@ void ExecSchedule()
             throw std::out_of_range("weekday");
         auto& table = state().GroupScheTbl;
 
+        // Every slot is examined, slot 200 among them: a rename at 200 groups
+        // that stopped between its files leaves the last group there.
+        //
         // The other weekdays start afresh: only today's flags remember sends.
-        for (int row = 0; row < kMaxGroups; ++row) {
+        for (int row = 0; row < kTableRows; ++row) {
             for (int d = 0; d < kWeekdays; ++d) {
                 if (d == wd)
                     continue;
@@ -98,7 +101,7 @@ void ExecSchedule()
             // today - unless the day has changed since.
             if (earlierDate(c, w))
                 c.LastTime = "00:00";
-            for (int row = 0; row < kMaxGroups && !table[static_cast<std::size_t>(row)].Name.empty(); ++row) {
+            for (int row = 0; row < kTableRows && !table[static_cast<std::size_t>(row)].Name.empty(); ++row) {
                 DayScheInfo& day = table[static_cast<std::size_t>(row)].Day[static_cast<std::size_t>(wd)];
                 if (day.EnableOn == 1 && day.OnTime < c.LastTime)
                     day.OnPending = false;
@@ -110,7 +113,7 @@ void ExecSchedule()
 
         // Rows are read afresh at each step: the pending-events step of a
         // run may let the group window store a group meanwhile.
-        for (int row = 0; row < kMaxGroups && !table[static_cast<std::size_t>(row)].Name.empty(); ++row) {
+        for (int row = 0; row < kTableRows && !table[static_cast<std::size_t>(row)].Name.empty(); ++row) {
             GroupScheInfo& group = table[static_cast<std::size_t>(row)];
             {
                 DayScheInfo& day = group.Day[static_cast<std::size_t>(wd)];

@@ -620,8 +620,9 @@ TEST_F(GroupSettingTest, TwoHundredGroupsRefuseAnAddBeforeTheNameIsLookedAt)
 
 // A rename at 200 groups that stopped between its files left 201 lines, G0
 // to G199 and X, with its projectors in G199. After the restart the window
-// deletes either name, saves and renames another group, and refuses a name
-// the 201st line holds and an add, each with its own message.
+// deletes either name and saves another group, and refuses a rename of
+// another group, a name the 201st line holds and an add, each with its own
+// message.
 struct LongFileCase {
     const char* name;
     const char* selected;                   // edit mode on this group; "" add mode
@@ -637,6 +638,11 @@ void PrintTo(const LongFileCase& c, std::ostream* os)
 }
 
 class AfterStoppedRename : public GroupSettingTest, public ::testing::WithParamInterface<LongFileCase> {};
+
+const char* const kRenameRefusedEn =
+    "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename that stops between its "
+    "files leaves a group under both its old and its new name: delete one of the two, or another group, then rename "
+    "the group again.";
 
 TEST_P(AfterStoppedRename, WindowWorksOnTheLineItLeftAndNeverGrowsTheFile)
 {
@@ -677,7 +683,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LongFileCase{.name = "DeleteTheNewName", .selected = "X", .gone = "X"},
                       LongFileCase{.name = "DeleteTheOldName", .selected = "G199", .gone = "G199"},
                       LongFileCase{.name = "SaveAnotherGroup", .selected = "G5", .typed = "G5"},
-                      LongFileCase{.name = "RenameAnotherGroup", .selected = "G5", .typed = "Y", .g5 = "Y"},
+                      LongFileCase{
+                          .name = "RenameAnotherGroup", .selected = "G5", .typed = "Y", .messages = {kRenameRefusedEn}},
                       LongFileCase{.name = "RenameToTheNameOfTheLastLine",
                                    .selected = "G5",
                                    .typed = "X",
@@ -687,6 +694,90 @@ INSTANTIATE_TEST_SUITE_P(
                                    .typed = "New",
                                    .messages = {"The number of registered group goes beyond the upper limit."}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// At 200 groups G5 is renamed to X and the folder turns read-only after the
+// first write: 201 lines. A rename of G7 to Y, which would leave 202 lines
+// should it stop too, is refused, in the same session naming the two names
+// the stopped rename left, after a restart saying what such a rename leaves;
+// deleting X brings the file back to 200 groups, and the rename goes through.
+TEST_F(GroupSettingTest, RenameOnMoreThanTwoHundredGroupsIsRefusedUntilADeleteMakesRoom)
+{
+    struct Case {
+        const char* name;
+        int lang;
+        bool restart;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"SameSessionEn", 1, false,
+         "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename that stopped between "
+         "its files left both \"G5\" and \"X\" there: delete one of the two, then rename the group again."},
+        {"SameSessionJp", 0, false,
+         "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。途中で止まったグループ名の"
+         "変更により「G5」と「X」の両方が残っています。どちらかを削除してから、もう一度変更してください。"},
+        {"AfterRestartEn", 1, true, kRenameRefusedEn},
+        {"AfterRestartJp", 0, true,
+         "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。グループ名の変更が途中で"
+         "止まると、変更前と変更後の両方の名前が残ります。そのどちらか、または他のグループを削除してから、もう一度変更"
+         "してください。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetConsoleState();
+        ui.boxes.clear();
+        filter = FakeGroupFilter{};
+        settings().LangKind = static_cast<std::int16_t>(c.lang);
+        std::vector<std::string> lines;
+        for (int i = 0; i < 200; ++i)
+            lines.push_back(scheLine("G" + std::to_string(i)));
+        haveGroups(lines, "G5");
+        writeFile("ProjSetting.csv", projLine("p5", "G5") + projLine("p7", "G7"));
+        {
+            auto w = open(1);
+            testsupport::ReplaceFaults faults(testsupport::ReplaceFaults::fromOn(2));
+            typeInto(testsupport::control<QLineEdit>(*w, "TxtGroupName"), "X");
+            testsupport::control<QPushButton>(*w, "BtnSet")->click();
+            ASSERT_EQ(ui.boxes.size(), 1u); // the rename stopped with both names
+        }
+        if (c.restart) {
+            resetConsoleState();
+            filter = FakeGroupFilter{};
+            for (const std::string& n : ReadScheSetting().groupNames)
+                filter.items.push_back(n);
+        }
+        const std::string stopped = readFile("ScheSetting.csv");
+        const std::vector<std::string> items = filter.items;
+        const auto select = [&](const std::string& name) {
+            filter.selected =
+                static_cast<int>(std::find(filter.items.begin(), filter.items.end(), name) - filter.items.begin());
+        };
+
+        select("G7");
+        ui.boxes.clear();
+        auto w = open(1);
+        EXPECT_EQ(saveAsOrDelete(*w, "Y"), std::vector<std::string>{c.message});
+        EXPECT_EQ(ui.boxes[0].title, c.lang == 0 ? "グループ設定" : "Edit Group Name");
+        EXPECT_EQ(ui.boxes[0].style, kMbOk);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(readFile("ScheSetting.csv"), stopped);
+        EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p5", "G5") + projLine("p7", "G7"));
+        EXPECT_EQ(filter.items, items);
+        EXPECT_EQ(state().GroupScheTbl[200].Name, "G199");
+        w.reset();
+
+        select("X");
+        ui.boxes.clear();
+        w = open(1);
+        EXPECT_TRUE(saveAsOrDelete(*w, nullptr).empty());
+        EXPECT_EQ(platform::splitLines(readFile("ScheSetting.csv")).size(), 200u);
+        select("G7");
+        ui.boxes.clear();
+        w = open(1);
+        EXPECT_TRUE(saveAsOrDelete(*w, "Y").empty()) << ui.lastPrompt();
+        EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p5", "G5") + projLine("p7", "Y"));
+        EXPECT_TRUE(state().stoppedRenames.empty());
+    }
+}
 
 // ---- Files that cannot be written -----------------------------------------------------
 
@@ -793,14 +884,6 @@ TEST_F(GroupSettingTest, GroupFileThatCannotBeRewrittenIsReported)
     };
     const Case cases[] = {
         {"Missing", [] { std::remove("ScheSetting.csv"); }},
-        // One line more than a rename that stopped between its files leaves.
-        {"TooLong",
-         [] {
-             std::string text = scheLine("Lab");
-             for (int i = 0; i < 201; ++i)
-                 text += scheLine("G" + std::to_string(i));
-             writeFile("ScheSetting.csv", text);
-         }},
         // A scratch name that cannot be cleared away blocks the replacement.
         {"NotReplaceable", [] { std::filesystem::create_directories("tmp.csv/x"); }},
     };

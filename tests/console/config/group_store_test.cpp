@@ -156,18 +156,20 @@ TEST_F(GroupStoreTest, LimitsOfTheScheduleFile)
     writeFile("ScheSetting.csv", full);
     EXPECT_EQ(checkDataRoom(kScheSettingKind).status, DataFileStatus::Full);
     EXPECT_EQ(addScheSetting("\"X\"").status, DataFileStatus::Full);
-    // Save and delete still work at 200 lines, and at the 201st a rename
-    // that stopped between its files leaves; not beyond.
+    // Save and delete still work at 200 lines, at the 201st a rename that
+    // stopped between its files leaves, and beyond it (a hand edit): every
+    // line is kept, a delete takes one away.
     EXPECT_TRUE(replaceScheSetting("G5", "\"G5\"").ok());
     writeFile("ScheSetting.csv", full + scheLine("G200"));
     EXPECT_EQ(addScheSetting("\"X\"").status, DataFileStatus::Full);
     EXPECT_TRUE(replaceScheSetting("G5", "\"G5\"").ok());
     EXPECT_TRUE(deleteScheSetting("G200").ok());
-    const std::string tooLong = full + scheLine("G200") + scheLine("G201");
-    writeFile("ScheSetting.csv", tooLong);
-    EXPECT_EQ(replaceScheSetting("G5", "\"G5\"").status, DataFileStatus::TooLong);
-    EXPECT_EQ(deleteScheSetting("G5").status, DataFileStatus::TooLong);
-    EXPECT_EQ(scheFile(), tooLong);
+    writeFile("ScheSetting.csv", full + scheLine("G200") + scheLine("G201"));
+    EXPECT_EQ(addScheSetting("\"X\"").status, DataFileStatus::Full);
+    EXPECT_TRUE(deleteScheSetting("G200").ok());
+    EXPECT_EQ(scheFile(), full + scheLine("G201"));
+    EXPECT_TRUE(replaceScheSetting("G201", "\"G201\"").ok());
+    EXPECT_EQ(scheFile(), full + "\"G201\"\r\n");
 
     std::remove("ScheSetting.csv");
     EXPECT_EQ(checkDataRoom(kScheSettingKind).status, DataFileStatus::Done);
@@ -558,8 +560,8 @@ TEST_F(GroupStoreTest, RenameAtTheGroupLimitAndOfAGroupTheFileLacks)
     ASSERT_EQ(::stat("ScheSetting.csv", &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino); // not even rewritten
 
-    // A missing projector file has nobody to move; missing or too long
-    // schedule files change nothing.
+    // A missing projector file has nobody to move; a missing schedule file
+    // changes nothing.
     std::remove("ProjSetting.csv");
     EXPECT_EQ(renameGroupFiles("A", "A2", scheLine("A2").substr(0, scheLine("A2").size() - 2)), GroupFilesResult::Done);
     EXPECT_EQ(scheFile(), file({"A2", "B", "X"}));
@@ -567,12 +569,6 @@ TEST_F(GroupStoreTest, RenameAtTheGroupLimitAndOfAGroupTheFileLacks)
     EXPECT_EQ(scheFile(), file({"A2", "X"}));
     EXPECT_EQ(deleteGroupFiles("B"), GroupFilesResult::NotRegistered);
     EXPECT_EQ(scheFile(), file({"A2", "X"}));
-    names.push_back("G200");
-    names.push_back("G201");
-    writeFile("ScheSetting.csv", file(names));
-    EXPECT_EQ(renameGroupFiles("G5", "X5", newLine), GroupFilesResult::Unchanged);
-    EXPECT_EQ(deleteGroupFiles("G5"), GroupFilesResult::Unchanged);
-    EXPECT_EQ(scheFile(), file(names));
     std::remove("ScheSetting.csv");
     EXPECT_EQ(renameGroupFiles("G5", "X5", newLine), GroupFilesResult::Unchanged);
     EXPECT_EQ(deleteGroupFiles("G5"), GroupFilesResult::Unchanged);
@@ -604,12 +600,14 @@ TEST_F(GroupFilesStore, TwoHundredGroupsLeftWithBothNamesKeepEveryMembership)
 
 // At 200 groups a rename (here of the last group, G199 to X) that stops
 // between its files leaves both names: 201 lines, X in slot 200. Whichever
-// way it stopped, and also after a restart, every change but an add still
-// works on that file: a delete of either name brings it back to 200 lines,
-// a save or a rename of a group keeps it at 201 and never makes it longer.
+// way it stopped, and also after a restart, a delete of either name brings
+// the file back to 200 lines, a save of a group keeps it at 201, and a rename
+// of another group, which would leave 202 lines should it stop too, is
+// refused without a write; an add is refused.
 struct AfterStopOp {
     const char* name;
     std::function<GroupFilesResult(GroupScheTable&)> op;
+    GroupFilesResult result = GroupFilesResult::Done;
     const char* gone = "";   // the group whose line goes
     const char* g5 = "G5";   // the name G5 holds afterwards
     const char* stored = ""; // the group stored with the new week
@@ -628,7 +626,7 @@ void PrintTo(const AfterStopRun& run, std::ostream* os)
 
 class AfterStoppedRename : public GroupFilesStore, public ::testing::WithParamInterface<AfterStopRun> {};
 
-TEST_P(AfterStoppedRename, EveryChangeButAnAddWorksAndNoneGrowsTheFile)
+TEST_P(AfterStoppedRename, SavesAndDeletesWorkAndNoChangeGrowsTheFile)
 {
     const AfterStopRun& run = GetParam();
     const WeekScheEdit week = weekWith(0, 7, 30, 18, 0);
@@ -654,7 +652,7 @@ TEST_P(AfterStoppedRename, EveryChangeButAnAddWorksAndNoneGrowsTheFile)
         ASSERT_EQ(ReadScheSetting().groupNames, names);
     }
 
-    EXPECT_EQ(run.op.op(table()), GroupFilesResult::Done);
+    EXPECT_EQ(run.op.op(table()), run.op.result);
 
     std::erase(names, std::string(run.op.gone));
     std::replace(names.begin(), names.end(), std::string("G5"), std::string(run.op.g5));
@@ -692,8 +690,7 @@ std::vector<AfterStopRun> afterStopRuns()
         {.name = "SaveAnotherGroup", .op = [](GroupScheTable& t) { return saveAs(t, "G5", "G5"); }, .stored = "G5"},
         {.name = "RenameAnotherGroup",
          .op = [](GroupScheTable& t) { return saveAs(t, "G5", "Y"); },
-         .g5 = "Y",
-         .stored = "Y"},
+         .result = GroupFilesResult::TooManyToRename},
         // The group of the line behind the 200th.
         {.name = "SaveTheNewName", .op = [](GroupScheTable& t) { return saveAs(t, "X", "X"); }, .stored = "X"},
     };

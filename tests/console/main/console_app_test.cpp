@@ -2,8 +2,11 @@
 // scratch program folder (the real library copied in, a stand-in watch
 // program), the second copy, the exit steps, and the menu and button
 // commands with telnet and the browser replaced by recorders.
+#include "console/config/group_store.h"
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
+#include "console/core/files/csv.h"
+#include "console/core/files/data_files.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/beamwire_loader.h"
@@ -20,6 +23,7 @@
 #include "main_fixture.h"
 #include "support/fake_clock.h"
 #include "support/fake_ui.h"
+#include "support/replace_faults.h"
 #include "support/text_files.h"
 
 #include <QDialog>
@@ -474,6 +478,86 @@ TEST_F(ConsoleAppTest, CopyInTheWayIsNamedOnceAStart)
         window_.reset();
     }
 }
+
+// ScheSetting.csv at 200 groups, G0 to G199, after renames that stopped
+// between their files (the folder turned read-only after the first write: G5
+// to X, then G7 to Y), or with a line "Last" a hand edit put behind the 201
+// lines one stop leaves. Projectors in G5, in G199 (the last group the renames
+// pushed down) and in Last. The next start takes none of them out of its
+// group, and deleting X, a name the first rename left, shortens the file by
+// its line.
+struct LongScheduleCase {
+    const char* name;
+    int stops = 1;
+    bool lastLine = false; // the hand edit's 202nd line
+};
+
+void PrintTo(const LongScheduleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LongSchedule : public ConsoleAppTest, public ::testing::WithParamInterface<LongScheduleCase> {
+protected:
+    // Field 0 of every line of ScheSetting.csv.
+    std::vector<std::string> scheNames() const
+    {
+        std::vector<std::string> names;
+        std::istringstream in(readFile(folder_ / "ScheSetting.csv"));
+        for (std::string line; std::getline(in, line);)
+            names.push_back(vanta::SplitCsvLine(line.substr(0, line.size() - 1)).at(0));
+        return names;
+    }
+};
+
+TEST_P(LongSchedule, StartKeepsEveryGroupTheFileHoldsAndADeleteShortensIt)
+{
+    const LongScheduleCase& c = GetParam();
+    writeFile(folder_ / "Lumerix Vanta+.ini", "LangKind=1\r\nSettingMode=1\r\n");
+    std::string sche;
+    for (int i = 0; i < vanta::kMaxGroups; ++i)
+        sche += scheLine("G" + std::to_string(i));
+    writeFile(folder_ / "ScheSetting.csv", sche);
+    std::string projectors = projLine("A", "m1", "10.0.0.1", "G5") + projLine("B", "m2", "10.0.0.2", "G199");
+    if (c.lastLine)
+        projectors += projLine("C", "m3", "10.0.0.3", "Last");
+    writeFile(folder_ / "ProjSetting.csv", projectors);
+
+    // The session in which the renames stopped.
+    fs::current_path(folder_);
+    vanta::ReadScheSetting();
+    const std::pair<const char*, const char*> renames[] = {{"G5", "X"}, {"G7", "Y"}};
+    for (int i = 0; i < c.stops; ++i) {
+        testsupport::ReplaceFaults faults(testsupport::ReplaceFaults::fromOn(2));
+        vanta::SaveGroupSetting(vanta::state().GroupScheTbl, renames[i].first, renames[i].second, vanta::WeekScheEdit{},
+                                clock_.localNow());
+    }
+    if (c.lastLine)
+        writeFile(folder_ / "ScheSetting.csv", readFile(folder_ / "ScheSetting.csv") + scheLine("Last"));
+    // A second rename is refused before it writes: stops never leave more
+    // than 201 lines.
+    std::vector<std::string> names = scheNames();
+    EXPECT_EQ(names.size(), c.lastLine ? 202u : 201u);
+    ASSERT_EQ(names.back(), c.lastLine ? "Last" : "G199");
+
+    // The next start.
+    vanta::resetConsoleState();
+    ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
+    EXPECT_EQ(readFile(folder_ / "ProjSetting.csv"), projectors);
+    EXPECT_FALSE(fs::exists(folder_ / "ProjSetting.csv.bak"));
+    EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+
+    EXPECT_EQ(vanta::DeleteGroupSetting(vanta::state().GroupScheTbl, "X"), vanta::GroupFilesResult::Done);
+    std::erase(names, std::string("X"));
+    EXPECT_EQ(scheNames(), names);
+    EXPECT_EQ(readFile(folder_ / "ProjSetting.csv"), projectors);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoHundredGroups, LongSchedule,
+                         ::testing::Values(LongScheduleCase{.name = "OneStop"},
+                                           LongScheduleCase{.name = "TwoStops", .stops = 2},
+                                           LongScheduleCase{.name = "HandMade202Lines", .lastLine = true}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- Commands ---------------------------------------------------------------
 
