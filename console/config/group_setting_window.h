@@ -43,7 +43,7 @@ public:
 
     // ---- Window values (read by tests)
     const std::string& msgTitle() const { return MsgTitle; }
-    const WeekScheEdit& WeekScheEdit_() const { return week_; }
+    const WeekScheEdit& weekScheEdit() const { return week_; }
     int CurScheTab() const { return curScheTab_; }
     int OnMinFocus() const { return onMinFocus_; }
     int OffMinFocus() const { return offMinFocus_; }

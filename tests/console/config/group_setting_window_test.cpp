@@ -1076,7 +1076,7 @@ TEST_F(GroupSettingTest, TypingIsFilteredAndCleanedUpOnLeaving)
     EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtHourOn")->text(), "3");
     testsupport::control<QLineEdit>(*w, "txtMinOn")->setFocus();
     EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtHourOn")->text(), "03");
-    EXPECT_EQ(w->WeekScheEdit_()[0].HourOn, 3);
+    EXPECT_EQ(w->weekScheEdit()[0].HourOn, 3);
 
     // With the "2" of "23" selected, 1 gives 13.
     testsupport::control<QLineEdit>(*w, "txtHourOff")->setFocus();
@@ -1100,7 +1100,7 @@ TEST_F(GroupSettingTest, TypingIsFilteredAndCleanedUpOnLeaving)
     testsupport::control<QLineEdit>(*w, "txtMinOff")->setText("75");
     testsupport::control<QLineEdit>(*w, "txtHourOn")->setFocus();
     EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtMinOff")->text(), "59");
-    EXPECT_EQ(w->WeekScheEdit_()[0].MinOff, 59);
+    EXPECT_EQ(w->weekScheEdit()[0].MinOff, 59);
 }
 
 TEST_F(GroupSettingTest, UpAndDownStepTheBoxLastFocused)
@@ -1131,8 +1131,8 @@ TEST_F(GroupSettingTest, UpAndDownStepTheBoxLastFocused)
     EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtHourOn")->text(), "01");
     EXPECT_EQ(testsupport::control<QLineEdit>(*w, "txtMinOn")->text(), "00");
     // Sunday kept what was entered there.
-    EXPECT_EQ(w->WeekScheEdit_()[0], (DayScheEdit{0, 59, 1, 0, 0, 0}));
-    EXPECT_EQ(w->WeekScheEdit_()[2].HourOn, 1);
+    EXPECT_EQ(w->weekScheEdit()[0], (DayScheEdit{0, 59, 1, 0, 0, 0}));
+    EXPECT_EQ(w->weekScheEdit()[2].HourOn, 1);
 }
 
 TEST_F(GroupSettingTest, EveryChangeRepaintsTheChartAtOnce)
