@@ -4,8 +4,7 @@
 // network namespace of the test's own.
 #include "console/core/runs/error_log.h"
 #include "console/core/runs/refresh_cycle.h"
-#include "main_fixture.h"
-#include "support/simulated_fleet.h"
+#include "wire/fleet_fixture.h"
 
 #include <algorithm>
 #include <fstream>
@@ -16,20 +15,8 @@ namespace {
 using namespace vanta;
 using testsupport::SimulatedFleet;
 
-class RefreshList : public maintest::MainFixture {
+class RefreshList : public maintest::FleetFixture {
 protected:
-    void SetUp() override
-    {
-        MainFixture::SetUp();
-        if (const std::string why = fleet_.enter(); !why.empty())
-            GTEST_SKIP() << why;
-    }
-    void TearDown() override
-    {
-        fleet_.leave();
-        MainFixture::TearDown();
-    }
-
     static std::string readLog()
     {
         std::ifstream in(vanta::kLogFile, std::ios::binary);
@@ -37,8 +24,6 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-
-    SimulatedFleet fleet_;
 };
 
 TEST_F(RefreshList, FirstTickShowsAMixedFleet)

@@ -8,9 +8,8 @@
 #include "console/core/files/data_files.h"
 #include "console/core/runs/refresh_cycle.h"
 #include "console/core/runs/schedule_runner.h"
-#include "main_fixture.h"
 #include "support/replace_faults.h"
-#include "support/simulated_fleet.h"
+#include "wire/fleet_fixture.h"
 
 #include <algorithm>
 #include <fstream>
@@ -39,20 +38,8 @@ std::string scheLine(const std::string& name, const char* mondayOn = nullptr)
     return line + "\r\n";
 }
 
-class StoppedRenameSchedule : public maintest::MainFixture, public ::testing::WithParamInterface<bool> {
+class StoppedRenameSchedule : public maintest::FleetFixture, public ::testing::WithParamInterface<bool> {
 protected:
-    void SetUp() override
-    {
-        MainFixture::SetUp();
-        if (const std::string why = fleet_.enter(); !why.empty())
-            GTEST_SKIP() << why;
-    }
-    void TearDown() override
-    {
-        fleet_.leave();
-        MainFixture::TearDown();
-    }
-
     // The start-up's part in the schedule: the table and the filter from
     // ScheSetting.csv, the load's minute, the cycle. The test delivers the
     // ticks itself, none of them a status refresh.
@@ -66,8 +53,6 @@ protected:
         main->setCycleTimerEnabled(false);
         main->setCycleCountdown(1);
     }
-
-    SimulatedFleet fleet_;
 };
 
 // G0 to G199, the last switched on Mondays at 09:01, its projector on row 0.
