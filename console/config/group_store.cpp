@@ -6,6 +6,8 @@
 #include "console/core/files/proj_file.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -191,9 +193,40 @@ bool movedOrNone(const DataFileResult& moved)
     return moved.ok() || moved.status == DataFileStatus::Missing;
 }
 
+// True when ProjSetting.csv holds no projector of group `name` on any line,
+// however many: the group's projectors need not move then. False when it
+// holds one, or when that cannot be told (the file cannot be read, a line
+// has no group field).
+bool noProjectorsIn(const std::string& name)
+{
+    const DataFileResult found = findDataLines(
+        kProjSettingKind.withMaxLines(std::numeric_limits<int>::max()),
+        [&](const std::vector<std::string>& fields) { return fields.at(filefields::kProjGroup) == name; });
+    return found.status == DataFileStatus::Missing || (found.ok() && found.rows.empty());
+}
+
+// Why a rewrite of ProjSetting.csv that failed did not go through.
+enum class ProjFileStop { TooLong, NotWritten, Unreadable, Damaged };
+
+ProjFileStop projFileStop(const DataFileResult& result, int* damagedLine)
+{
+    if (result.status == DataFileStatus::TooLong)
+        return ProjFileStop::TooLong;
+    if (result.unreadable)
+        return ProjFileStop::Unreadable;
+    if (result.damagedRow >= 0) {
+        if (damagedLine)
+            *damagedLine = result.damagedRow + 1;
+        return ProjFileStop::Damaged;
+    }
+    // A write that did not go through: the file, or the copy it needed first.
+    return ProjFileStop::NotWritten;
+}
+
 } // namespace
 
-GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine)
+GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine,
+                                  int* damagedLine)
 {
     // 1. Both names are groups while the projectors move. The new line goes
     // right behind the old one, so that it stands in the old one's place
@@ -230,10 +263,21 @@ GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string&
                                               : GroupFilesResult::BothGroupsProjectorsInOld;
     };
 
-    // 2. The projectors move.
+    // 2. The projectors move. A group without projectors needs no change of
+    // ProjSetting.csv, so nothing in that file keeps it from a new name.
     const DataFileResult moved = RewriteProjGroup(oldName, newName);
-    if (!movedOrNone(moved))
-        return undoAdd();
+    if (!movedOrNone(moved) && !noProjectorsIn(oldName)) {
+        const GroupFilesResult undone = undoAdd();
+        if (undone != GroupFilesResult::Unchanged)
+            return undone;
+        switch (projFileStop(moved, damagedLine)) {
+        case ProjFileStop::TooLong: return GroupFilesResult::RenameProjFileTooLong;
+        case ProjFileStop::Unreadable: return GroupFilesResult::RenameProjFileUnreadable;
+        case ProjFileStop::Damaged: return GroupFilesResult::RenameProjFileDamaged;
+        case ProjFileStop::NotWritten: break;
+        }
+        return GroupFilesResult::RenameProjFileFailed;
+    }
 
     // 3. The old group goes.
     if (dropGroupLines(oldName, limit))
@@ -245,7 +289,7 @@ GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string&
     return undoAdd();
 }
 
-GroupFilesResult deleteGroupFiles(const std::string& name)
+GroupFilesResult deleteGroupFiles(const std::string& name, int* damagedLine)
 {
     // 1. The group goes.
     const DataFileResult gone = deleteScheSetting(name);
@@ -262,8 +306,30 @@ GroupFilesResult deleteGroupFiles(const std::string& name)
     const DataFileResult left = RewriteProjGroup(name, "");
     if (movedOrNone(left))
         return GroupFilesResult::Done;
-    return left.status == DataFileStatus::TooLong ? GroupFilesResult::DeletedProjFileTooLong
-                                                  : GroupFilesResult::DeletedProjFileFailed;
+    switch (projFileStop(left, damagedLine)) {
+    case ProjFileStop::TooLong: return GroupFilesResult::DeletedProjFileTooLong;
+    case ProjFileStop::Unreadable: return GroupFilesResult::DeletedProjFileUnreadable;
+    case ProjFileStop::Damaged: return GroupFilesResult::DeletedProjFileDamaged;
+    case ProjFileStop::NotWritten: break;
+    }
+    return GroupFilesResult::DeletedProjFileFailed;
+}
+
+std::optional<std::vector<std::string>> projectorsInGroup(const std::string& name)
+{
+    std::vector<std::string> projectors;
+    const DataFileResult found = findDataLines(kProjTableKind, [&](const std::vector<std::string>& fields) {
+        if (fields.size() <= filefields::kProjGroup || fields[filefields::kProjGroup] != name)
+            return false;
+        const std::string& projector = fields[filefields::kProjName];
+        projectors.push_back(projector.empty() ? fields[filefields::kProjMac] : projector);
+        return true;
+    });
+    switch (found.status) {
+    case DataFileStatus::Done: return projectors;
+    case DataFileStatus::Missing: return std::vector<std::string>{};
+    default: return std::nullopt;
+    }
 }
 
 std::optional<bool> groupNameTaken(const std::string& name)
@@ -310,7 +376,7 @@ GroupFilesResult AddGroupSetting(GroupScheTable& table, const std::string& name,
 }
 
 GroupFilesResult SaveGroupSetting(GroupScheTable& table, const std::string& oldName, const std::string& name,
-                                  const WeekScheEdit& week, const platform::WallTime& now)
+                                  const WeekScheEdit& week, const platform::WallTime& now, int* damagedLine)
 {
     const auto line = groupLine(name, week);
     if (!line)
@@ -322,7 +388,7 @@ GroupFilesResult SaveGroupSetting(GroupScheTable& table, const std::string& oldN
         StoreGroupSche(table, oldName, name, week, now);
         return GroupFilesResult::Done;
     }
-    const GroupFilesResult result = renameGroupFiles(oldName, name, *line);
+    const GroupFilesResult result = renameGroupFiles(oldName, name, *line, damagedLine);
     switch (result) {
     case GroupFilesResult::Done: StoreGroupSche(table, oldName, name, week, now); break;
     case GroupFilesResult::BothGroupsProjectorsInOld:
@@ -335,22 +401,46 @@ GroupFilesResult SaveGroupSetting(GroupScheTable& table, const std::string& oldN
     return result;
 }
 
-GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& name)
+GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& name, int* damagedLine)
 {
-    const GroupFilesResult result = deleteGroupFiles(name);
+    const GroupFilesResult result = deleteGroupFiles(name, damagedLine);
     // The group is gone from ScheSetting.csv, whether or not its projectors
     // could leave it.
     switch (result) {
     case GroupFilesResult::Done:
     case GroupFilesResult::DeletedProjFileTooLong:
-    case GroupFilesResult::DeletedProjFileFailed: RemoveGroupSche(table, name); break;
+    case GroupFilesResult::DeletedProjFileFailed:
+    case GroupFilesResult::DeletedProjFileUnreadable:
+    case GroupFilesResult::DeletedProjFileDamaged: RemoveGroupSche(table, name); break;
     default: break;
     }
     return result;
 }
 
+namespace {
+
+// `text` with each "{key}" of `values` replaced by its value, in one pass: a
+// value that holds a "{key}" stays as it is.
+std::string fillIn(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto value = std::find_if(values.begin(), values.end(),
+                                        [&](const auto& v) { return text.substr(i, v.first.size()) == v.first; });
+        if (value == values.end()) {
+            out += text[i++];
+        } else {
+            out += value->second;
+            i += value->first.size();
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 std::string groupFilesLeftText(GroupFilesResult result, const std::string& oldName, const std::string& newName,
-                               int langKind)
+                               int langKind, int damagedLine)
 {
     const GroupTexts& texts = groupTexts(langKind);
     std::string_view text;
@@ -359,24 +449,28 @@ std::string groupFilesLeftText(GroupFilesResult result, const std::string& oldNa
     case GroupFilesResult::BothGroupsProjectorsInNew: text = texts.renameStuckInNew; break;
     case GroupFilesResult::DeletedProjFileTooLong: text = texts.deletedProjFileTooLong; break;
     case GroupFilesResult::DeletedProjFileFailed: text = texts.deletedProjFileFailed; break;
+    case GroupFilesResult::DeletedProjFileUnreadable: text = texts.deletedProjFileUnreadable; break;
+    case GroupFilesResult::DeletedProjFileDamaged: text = texts.deletedProjFileDamaged; break;
+    case GroupFilesResult::RenameProjFileTooLong: text = texts.renameProjFileTooLong; break;
+    case GroupFilesResult::RenameProjFileFailed: text = texts.renameProjFileFailed; break;
+    case GroupFilesResult::RenameProjFileUnreadable: text = texts.renameProjFileUnreadable; break;
+    case GroupFilesResult::RenameProjFileDamaged: text = texts.renameProjFileDamaged; break;
     default: return {};
     }
-    // One pass: a name that holds "{new}" stays as it is.
-    constexpr std::string_view kOld = "{old}";
-    constexpr std::string_view kNew = "{new}";
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        if (text.substr(i, kOld.size()) == kOld) {
-            out += oldName;
-            i += kOld.size();
-        } else if (text.substr(i, kNew.size()) == kNew) {
-            out += newName;
-            i += kNew.size();
-        } else {
-            out += text[i++];
-        }
-    }
-    return out;
+    return fillIn(text, {{"{old}", oldName}, {"{new}", newName}, {"{line}", std::to_string(damagedLine)}});
+}
+
+std::string groupAdoptsProjectorsText(const std::string& name, const std::vector<std::string>& projectors, int langKind)
+{
+    constexpr std::size_t kNamed = 10;
+    const GroupTexts& texts = groupTexts(langKind);
+    std::string list;
+    for (std::size_t i = 0; i < projectors.size() && i < kNamed; ++i)
+        list += (i == 0 ? "" : std::string(texts.adoptsSeparator)) + projectors[i];
+    if (projectors.size() > kNamed)
+        list += fillIn(texts.adoptsMore, {{"{more}", std::to_string(projectors.size() - kNamed)}});
+    return fillIn(projectors.size() == 1 ? texts.adoptsOne : texts.adoptsMany,
+                  {{"{name}", name}, {"{count}", std::to_string(projectors.size())}, {"{list}", list}});
 }
 
 } // namespace vanta
