@@ -1,9 +1,16 @@
-// Deletes a group from the group window while its projectors cannot leave it
-// and saves a picture of the message box the delete ends with, for a look by
-// eye. Usage: group_delete_box_shot LANG toolong|notwritten OUT.png (LANG 0
-// Japanese, 1 English). "toolong": ProjSetting.csv holds 201 lines;
-// "notwritten": every replacement of ProjSetting.csv fails. Runs in a scratch
-// working directory.
+// Saves a picture of a message box the group window shows when ProjSetting.csv
+// stands in the way of a group's projectors, for a look by eye. Usage:
+// group_delete_box_shot LANG BOX OUT.png (LANG 0 Japanese, 1 English). BOX:
+//   toolong, notwritten, unreadable, damaged   the box a delete of "Hall" ends
+//       with when ProjSetting.csv holds 201 lines, every replacement of it
+//       fails, it is a link (never read), or its second line is damaged
+//   rename-toolong, rename-notwritten   the box of a rename of "Hall" to
+//       "Hall2" refused for the same reasons
+//   adopt   the question before adding "Hall" while twelve projectors (one
+//       unnamed) still name it
+// Prints the path, then the box's buttons: caption, name as a screen reader
+// reads it, whether Tab reaches it, and which one Enter presses. Runs in a
+// scratch working directory.
 #include "console/config/group_setting_window.h"
 #include "console/core/console_state.h"
 #include "console/core/files/csv.h"
@@ -16,22 +23,57 @@
 #include "shot_group_filter.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 namespace {
 
-void writeProjectors(int count)
+// `count` projectors in `group`, "Hall 1" upwards; `unnamed` leaves the first
+// without a name, as the search adds them. `damaged` writes a line of two
+// fields second.
+void writeProjectors(const char* path, int count, const char* group, bool unnamed, bool damaged)
 {
-    std::ofstream file("ProjSetting.csv", std::ios::binary);
-    for (int i = 1; i <= count; ++i)
-        file << "\"Hall " << i << "\",\"00-20-4a-bc-01-" << (i < 10 ? "0" : "") << i % 100 << "\",\"192.168.1." << i
-             << "\",\"\",\"Hall\",\"1\",\"0\",\"1\"\r\n";
+    std::ofstream file(path, std::ios::binary);
+    for (int i = 1; i <= count; ++i) {
+        if (damaged && i == 2) {
+            file << "\"Hall 2\",\"00-20-4a-bc-01-02\"\r\n";
+            continue;
+        }
+        const std::string name = unnamed && i == 1 ? "" : "Hall " + std::to_string(i);
+        file << '"' << name << "\",\"00-20-4a-bc-01-" << (i < 10 ? "0" : "") << i % 100 << "\",\"192.168.1." << i
+             << "\",\"\",\"" << group << "\",\"1\",\"0\",\"1\"\r\n";
+    }
+}
+
+void writeGroups(std::initializer_list<const char*> names)
+{
+    std::ofstream file("ScheSetting.csv", std::ios::binary);
+    for (const char* name : names) {
+        file << '"' << name << '"';
+        for (int d = 0; d < 7; ++d)
+            file << R"(,"08","00","1","17","00","1")";
+        file << "\r\n";
+    }
+}
+
+// What a screen reader and the keyboard find in the box.
+void printButtons(QMessageBox& box)
+{
+    for (QAbstractButton* button : box.buttons()) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(button);
+        std::cout << "button \"" << button->text().toStdString() << "\" name \""
+                  << (reader ? reader->text(QAccessible::Name).toStdString() : std::string()) << "\""
+                  << ((button->focusPolicy() & Qt::TabFocus) ? " tab" : " no-tab")
+                  << (button == box.defaultButton() ? " default" : "") << '\n';
+    }
 }
 
 } // namespace
@@ -41,22 +83,29 @@ int main(int argc, char* argv[])
     int lang = 0;
     std::string which;
     std::string out;
-    if (!shot::readArgs(argc, argv, "group_delete_box_shot", "toolong|notwritten", lang, which, out))
+    if (!shot::readArgs(argc, argv, "group_delete_box_shot",
+                        "toolong|notwritten|unreadable|damaged|rename-toolong|rename-notwritten|adopt", lang, which,
+                        out))
         return 2;
+    const bool adopt = which == "adopt";
+    const bool rename = which.starts_with("rename-");
+    const std::string obstacle = rename ? which.substr(7) : which;
     shot::ScratchDir scratch;
     if (!scratch.ok())
         return 1;
-    {
-        std::ofstream file("ScheSetting.csv", std::ios::binary);
-        for (const char* name : {"Hall", "Lab"}) {
-            file << '"' << name << '"';
-            for (int d = 0; d < 7; ++d)
-                file << R"(,"08","00","1","17","00","1")";
-            file << "\r\n";
-        }
+    if (adopt) {
+        // A delete of Hall left its projectors with the name.
+        writeGroups({"Lab"});
+        writeProjectors("ProjSetting.csv", 12, "Hall", true, false);
+    } else {
+        writeGroups({"Hall", "Lab"});
+        const bool unreadable = obstacle == "unreadable";
+        writeProjectors(unreadable ? "held.csv" : "ProjSetting.csv", obstacle == "toolong" ? 201 : 3, "Hall", false,
+                        obstacle == "damaged");
+        if (unreadable)
+            std::filesystem::create_symlink("held.csv", "ProjSetting.csv");
     }
-    writeProjectors(which == "toolong" ? 201 : 2);
-    if (which == "notwritten")
+    if (obstacle == "notwritten")
         vanta::setReplaceFaultForTesting([](const std::string& path) { return path == vanta::kProjSettingFile; });
 
     QApplication app(argc, argv);
@@ -66,13 +115,15 @@ int main(int argc, char* argv[])
     vanta::QtMessageBoxService boxes;
     vanta::setMessageBoxService(&boxes);
     vanta::ReadScheSetting();
-    vanta::state().GroupSetMode = 1;
+    vanta::state().GroupSetMode = adopt ? 0 : 1;
 
     shot::FixedGroupFilter filter(2);
     vanta::GroupSetting window(filter);
     window.show();
 
-    // The delete prompt is answered Yes; the box after it is the picture.
+    // A delete's prompt is answered Yes; the box after it is the picture. A
+    // rename's and an add's first box is the picture.
+    int prompts = !adopt && !rename ? 1 : 0;
     int status = 1;
     QTimer timer;
     timer.setInterval(800);
@@ -80,24 +131,37 @@ int main(int argc, char* argv[])
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
-        for (QAbstractButton* button : box->buttons()) {
-            if (button->property("msgBoxId").toInt() == vanta::kIdYes) {
-                button->click();
-                return;
+        if (prompts > 0) {
+            --prompts;
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->property("msgBoxId").toInt() == vanta::kIdYes)
+                    button->click();
             }
+            return;
         }
         timer.stop();
         status = box->grab().save(QString::fromStdString(out)) ? 0 : 1;
+        if (status == 0)
+            std::cout << out << '\n';
+        printButtons(*box);
         box->close();
+        if (box->isVisible())
+            box->buttons().back()->click(); // a Yes/No box has no close; No changes nothing
+        // A refused rename or add leaves the window open.
+        if (adopt || rename)
+            QTimer::singleShot(0, &window, [&window] { window.reject(); });
     });
     timer.start();
-    QTimer::singleShot(400, &window, [&] { window.findChild<QPushButton*>(QStringLiteral("BtnDel"))->click(); });
+    QTimer::singleShot(400, &window, [&] {
+        if (adopt || rename)
+            window.findChild<QLineEdit*>(QStringLiteral("TxtGroupName"))
+                ->setText(QString::fromLatin1(adopt ? "Hall" : "Hall2"));
+        window.findChild<QPushButton*>(QString::fromLatin1(adopt || rename ? "BtnSet" : "BtnDel"))->click();
+    });
     QTimer::singleShot(15000, &app, [] { QApplication::quit(); });
     QObject::connect(&window, &QDialog::finished, &app, [] { QApplication::quit(); });
     QApplication::exec();
     vanta::setMessageBoxService(nullptr);
     vanta::setReplaceFaultForTesting(nullptr);
-    if (status == 0)
-        std::cout << out << '\n';
     return status;
 }
