@@ -35,6 +35,31 @@ const GroupTexts kGroupJapanese{
         "グループ「{old}」を削除しましたが、./ProjSetting.csv に書き込めなかったため、このグループのプロジェクターは"
         "「{old}」のままです。次回の起動時、ファイルに書き込めればグループから外し、元のファイルを "
         "./ProjSetting.csv.bak に退避します。",
+    .deletedProjFileUnreadable =
+        "グループ「{old}」を削除しましたが、./ProjSetting.csv を読み込めなかったため、このグループのプロジェクターは"
+        "「{old}」のままです。次回の起動時、ファイルを読み書きできればグループから外し、元のファイルを "
+        "./ProjSetting.csv.bak に退避します。",
+    .deletedProjFileDamaged =
+        "グループ「{old}」を削除しましたが、./ProjSetting.csv の {line} 行目が壊れているため、このグループの"
+        "プロジェクターは「{old}」のままです。この行が修正または削除されるまでグループから外れません。"
+        "その後の起動時にグループから外し、元のファイルを ./ProjSetting.csv.bak に退避します。",
+    .renameProjFileTooLong = "./ProjSetting.csv が 200 行を超えているため、グループ「{old}」のプロジェクターを「{new}」"
+                             "に移せませんでした。グループ名は変更していません。",
+    .renameProjFileFailed = "./ProjSetting.csv に書き込めなかったため、グループ「{old}」のプロジェクターを「{new}」"
+                            "に移せませんでした。グループ名は変更していません。",
+    .renameProjFileUnreadable = "./ProjSetting.csv を読み込めなかったため、グループ「{old}」のプロジェクターを「{new}」"
+                                "に移せませんでした。グループ名は変更していません。",
+    .renameProjFileDamaged = "./ProjSetting.csv の {line} 行目が壊れているため、グループ「{old}」のプロジェクターを"
+                             "「{new}」に移せませんでした。グループ名は変更していません。",
+    .adoptsOne =
+        "./ProjSetting.csv のプロジェクター 1 台（{list}）には、グループ名「{name}」が残っています。このグループを"
+        "登録すると、このプロジェクターはグループのメンバーになり、グループのスケジュールに従います。登録しますか？",
+    .adoptsMany =
+        "./ProjSetting.csv のプロジェクター {count} 台（{list}）には、グループ名「{name}」が残っています。この"
+        "グループを登録すると、これらのプロジェクターはグループのメンバーになり、グループのスケジュールに従います。"
+        "登録しますか？",
+    .adoptsSeparator = "、",
+    .adoptsMore = " ほか {more} 台",
     .renameRefusedNamed =
         "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。途中で止まった"
         "グループ名の変更により「{old}」と「{new}」の両方が残っています。どちらかを削除してから、もう一度"
@@ -79,6 +104,28 @@ const GroupTexts kGroupEnglish{
         "The group \"{old}\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file could not be "
         "written. The next start takes them out of the group, once the file can be written, and keeps the file as "
         "it was in ./ProjSetting.csv.bak.",
+    .deletedProjFileUnreadable =
+        "The group \"{old}\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file could not be "
+        "read. The next start takes them out of the group, once the file can be read and written, and keeps the file "
+        "as it was in ./ProjSetting.csv.bak.",
+    .deletedProjFileDamaged =
+        "The group \"{old}\" was deleted, but its projectors in ./ProjSetting.csv still name it: line {line} of the "
+        "file is damaged. They keep the name until that line is mended or removed; the next start after that takes "
+        "them out of the group and keeps the file as it was in ./ProjSetting.csv.bak.",
+    .renameProjFileTooLong = "The group \"{old}\" was not renamed, because its projectors in ./ProjSetting.csv could "
+                             "not be moved to \"{new}\": the file holds more than 200 lines.",
+    .renameProjFileFailed = "The group \"{old}\" was not renamed, because its projectors in ./ProjSetting.csv could "
+                            "not be moved to \"{new}\": the file could not be written.",
+    .renameProjFileUnreadable = "The group \"{old}\" was not renamed, because its projectors in ./ProjSetting.csv "
+                                "could not be moved to \"{new}\": the file could not be read.",
+    .renameProjFileDamaged = "The group \"{old}\" was not renamed, because its projectors in ./ProjSetting.csv could "
+                             "not be moved to \"{new}\": line {line} of the file is damaged.",
+    .adoptsOne = "1 projector in ./ProjSetting.csv ({list}) still names the group \"{name}\". If the group is added, "
+                 "it becomes a member of the group and follows its schedule. Add the group?",
+    .adoptsMany = "{count} projectors in ./ProjSetting.csv ({list}) still name the group \"{name}\". If the group is "
+                  "added, they become members of the group and follow its schedule. Add the group?",
+    .adoptsSeparator = ", ",
+    .adoptsMore = " and {more} more",
     .renameRefusedNamed = "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename that "
                           "stopped between its files left both \"{old}\" and \"{new}\" there: delete one of the two, "
                           "then rename the group again.",

@@ -36,8 +36,26 @@ struct GroupTexts {
     // "{old}" stands for the group's name, "{new}" for the name a rename gave.
     std::string_view renameStuckInOld;
     std::string_view renameStuckInNew;
+    // A delete that stands while its projectors still name the group, and
+    // what becomes of them, by what kept ProjSetting.csv from following;
+    // "{line}" stands for the number of a damaged line.
     std::string_view deletedProjFileTooLong;
     std::string_view deletedProjFileFailed;
+    std::string_view deletedProjFileUnreadable;
+    std::string_view deletedProjFileDamaged;
+    // A rename ProjSetting.csv kept from going through, and why.
+    std::string_view renameProjFileTooLong;
+    std::string_view renameProjFileFailed;
+    std::string_view renameProjFileUnreadable;
+    std::string_view renameProjFileDamaged;
+    // The question before an add whose name projectors still carry: "{name}"
+    // the group, "{count}" how many, "{list}" the first ten joined by
+    // adoptsSeparator and, when there are more, adoptsMore ("{more}" the
+    // rest's count).
+    std::string_view adoptsOne;
+    std::string_view adoptsMany;
+    std::string_view adoptsSeparator;
+    std::string_view adoptsMore;
     // A rename refused while ScheSetting.csv holds more than 200 groups: with
     // the two names a stopped rename of this run left ("{old}", "{new}"), or
     // without names.

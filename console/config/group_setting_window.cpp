@@ -642,6 +642,16 @@ bool GroupSetting::addGroup()
         return false;
 
     const std::string name = ss(TxtGroupName->text());
+    // Projectors may still name a group that is gone (a delete that could not
+    // take them out of it): the new group would take them as members and
+    // switch them by its schedule. That happens only when the operator says
+    // so; No, the default, leaves everything as it was. A file that cannot
+    // be read names nobody: the add never reads it.
+    if (const auto members = projectorsInGroup(name); members && !members->empty()) {
+        const std::string question = groupAdoptsProjectorsText(name, *members, settings().LangKind);
+        if (showMessageBox(question, kMbYesNo | kMbDefButton2, MsgTitle) != kIdYes)
+            return false;
+    }
     switch (AddGroupSetting(state().GroupScheTbl, name, week_, clock().localNow())) {
     case GroupFilesResult::Done: UpdateGroupCombo(0); return true;
     case GroupFilesResult::Full: showBox(&GroupTexts::tooManyGroups, MsgTitle); return false;
@@ -657,7 +667,9 @@ bool GroupSetting::saveGroup()
 
     const std::string name = ss(TxtGroupName->text());
     const std::string old = groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
-    const GroupFilesResult result = SaveGroupSetting(state().GroupScheTbl, old, name, week_, clock().localNow());
+    int damagedLine = 0;
+    const GroupFilesResult result =
+        SaveGroupSetting(state().GroupScheTbl, old, name, week_, clock().localNow(), &damagedLine);
     switch (result) {
     case GroupFilesResult::Done:
         if (old != name) {
@@ -678,6 +690,13 @@ bool GroupSetting::saveGroup()
         showMessageBox(renameRefusedText(state().GroupScheTbl, state().stoppedRenames, settings().LangKind), kMbOk,
                        MsgTitle);
         return false;
+    case GroupFilesResult::RenameProjFileTooLong:
+    case GroupFilesResult::RenameProjFileFailed:
+    case GroupFilesResult::RenameProjFileUnreadable:
+    case GroupFilesResult::RenameProjFileDamaged:
+        // Nothing changed; the window stays open with the name typed.
+        showMessageBox(groupFilesLeftText(result, old, name, settings().LangKind, damagedLine), kMbOk, MsgTitle);
+        return false;
     default: showWindowError(MsgTitle); return false;
     }
 }
@@ -685,11 +704,14 @@ bool GroupSetting::saveGroup()
 bool GroupSetting::deleteGroup()
 {
     const std::string old = oldGroupName_;
-    const GroupFilesResult result = DeleteGroupSetting(state().GroupScheTbl, old);
+    int damagedLine = 0;
+    const GroupFilesResult result = DeleteGroupSetting(state().GroupScheTbl, old, &damagedLine);
     switch (result) {
     case GroupFilesResult::Done:
     case GroupFilesResult::DeletedProjFileTooLong:
     case GroupFilesResult::DeletedProjFileFailed:
+    case GroupFilesResult::DeletedProjFileUnreadable:
+    case GroupFilesResult::DeletedProjFileDamaged:
         // The group is gone from ScheSetting.csv; the operator learns why
         // its projectors may still name it. A stopped rename that left it
         // is over.
@@ -698,7 +720,7 @@ bool GroupSetting::deleteGroup()
         UpdateGroupCombo(2);
         groupFilter_.selectGroupFilter(0);
         if (result != GroupFilesResult::Done)
-            showMessageBox(groupFilesLeftText(result, old, "", settings().LangKind), kMbOk, MsgTitle);
+            showMessageBox(groupFilesLeftText(result, old, "", settings().LangKind, damagedLine), kMbOk, MsgTitle);
         return true;
     case GroupFilesResult::NotRegistered: showBox(&GroupTexts::deleteMissing, MsgTitle); return false;
     default: showWindowError(MsgTitle); return false;

@@ -6,6 +6,8 @@
 #include "console/core/files/proj_file.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -189,9 +191,40 @@ bool movedOrNone(const DataFileResult& moved)
     return moved.ok() || moved.status == DataFileStatus::Missing;
 }
 
+// True when ProjSetting.csv holds no projector of group `name` on any line,
+// however many: the group's projectors need not move then. False when it
+// holds one, or when that cannot be told (the file cannot be read, a line
+// has no group field).
+bool noProjectorsIn(const std::string& name)
+{
+    const DataFileResult found = findDataLines(
+        kProjSettingKind.withMaxLines(std::numeric_limits<int>::max()),
+        [&](const std::vector<std::string>& fields) { return fields.at(filefields::kProjGroup) == name; });
+    return found.status == DataFileStatus::Missing || (found.ok() && found.rows.empty());
+}
+
+// Why a rewrite of ProjSetting.csv that failed did not go through.
+enum class ProjFileStop { TooLong, NotWritten, Unreadable, Damaged };
+
+ProjFileStop projFileStop(const DataFileResult& result, int* damagedLine)
+{
+    if (result.status == DataFileStatus::TooLong)
+        return ProjFileStop::TooLong;
+    if (result.unreadable)
+        return ProjFileStop::Unreadable;
+    if (result.damagedRow >= 0) {
+        if (damagedLine)
+            *damagedLine = result.damagedRow + 1;
+        return ProjFileStop::Damaged;
+    }
+    // A write that did not go through: the file, or the copy it needed first.
+    return ProjFileStop::NotWritten;
+}
+
 } // namespace
 
-GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine)
+GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine,
+                                  int* damagedLine)
 {
     // 1. Both names are groups while the projectors move. The new line goes
     // right behind the old one, so that it stands in the old one's place
@@ -233,10 +266,21 @@ GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string&
         return dropGroupLines(newName) ? GroupFilesResult::Unchanged : GroupFilesResult::BothGroupsProjectorsInOld;
     };
 
-    // 2. The projectors move.
+    // 2. The projectors move. A group without projectors needs no change of
+    // ProjSetting.csv, so nothing in that file keeps it from a new name.
     const DataFileResult moved = RewriteProjGroup(oldName, newName);
-    if (!movedOrNone(moved))
-        return undoAdd();
+    if (!movedOrNone(moved) && !noProjectorsIn(oldName)) {
+        const GroupFilesResult undone = undoAdd();
+        if (undone != GroupFilesResult::Unchanged)
+            return undone;
+        switch (projFileStop(moved, damagedLine)) {
+        case ProjFileStop::TooLong: return GroupFilesResult::RenameProjFileTooLong;
+        case ProjFileStop::Unreadable: return GroupFilesResult::RenameProjFileUnreadable;
+        case ProjFileStop::Damaged: return GroupFilesResult::RenameProjFileDamaged;
+        case ProjFileStop::NotWritten: break;
+        }
+        return GroupFilesResult::RenameProjFileFailed;
+    }
 
     // 3. The old group goes.
     if (dropGroupLines(oldName))
@@ -248,7 +292,7 @@ GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string&
     return undoAdd();
 }
 
-GroupFilesResult deleteGroupFiles(const std::string& name)
+GroupFilesResult deleteGroupFiles(const std::string& name, int* damagedLine)
 {
     // 1. The group goes.
     const DataFileResult gone = deleteScheSetting(name);
@@ -265,8 +309,30 @@ GroupFilesResult deleteGroupFiles(const std::string& name)
     const DataFileResult left = RewriteProjGroup(name, "");
     if (movedOrNone(left))
         return GroupFilesResult::Done;
-    return left.status == DataFileStatus::TooLong ? GroupFilesResult::DeletedProjFileTooLong
-                                                  : GroupFilesResult::DeletedProjFileFailed;
+    switch (projFileStop(left, damagedLine)) {
+    case ProjFileStop::TooLong: return GroupFilesResult::DeletedProjFileTooLong;
+    case ProjFileStop::Unreadable: return GroupFilesResult::DeletedProjFileUnreadable;
+    case ProjFileStop::Damaged: return GroupFilesResult::DeletedProjFileDamaged;
+    case ProjFileStop::NotWritten: break;
+    }
+    return GroupFilesResult::DeletedProjFileFailed;
+}
+
+std::optional<std::vector<std::string>> projectorsInGroup(const std::string& name)
+{
+    std::vector<std::string> projectors;
+    const DataFileResult found = findDataLines(kProjTableKind, [&](const std::vector<std::string>& fields) {
+        if (fields.size() <= filefields::kProjGroup || fields[filefields::kProjGroup] != name)
+            return false;
+        const std::string& projector = fields[filefields::kProjName];
+        projectors.push_back(projector.empty() ? fields[filefields::kProjMac] : projector);
+        return true;
+    });
+    switch (found.status) {
+    case DataFileStatus::Done: return projectors;
+    case DataFileStatus::Missing: return std::vector<std::string>{};
+    default: return std::nullopt;
+    }
 }
 
 std::optional<bool> groupNameTaken(const std::string& name)
@@ -313,7 +379,7 @@ GroupFilesResult AddGroupSetting(GroupScheTable& table, const std::string& name,
 }
 
 GroupFilesResult SaveGroupSetting(GroupScheTable& table, const std::string& oldName, const std::string& name,
-                                  const WeekScheEdit& week, const platform::WallTime& now)
+                                  const WeekScheEdit& week, const platform::WallTime& now, int* damagedLine)
 {
     const auto line = groupLine(name, week);
     if (!line)
@@ -325,7 +391,7 @@ GroupFilesResult SaveGroupSetting(GroupScheTable& table, const std::string& oldN
         StoreGroupSche(table, oldName, name, week, now);
         return GroupFilesResult::Done;
     }
-    const GroupFilesResult result = renameGroupFiles(oldName, name, *line);
+    const GroupFilesResult result = renameGroupFiles(oldName, name, *line, damagedLine);
     switch (result) {
     case GroupFilesResult::Done: StoreGroupSche(table, oldName, name, week, now); break;
     case GroupFilesResult::BothGroupsProjectorsInOld:
@@ -338,15 +404,17 @@ GroupFilesResult SaveGroupSetting(GroupScheTable& table, const std::string& oldN
     return result;
 }
 
-GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& name)
+GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& name, int* damagedLine)
 {
-    const GroupFilesResult result = deleteGroupFiles(name);
+    const GroupFilesResult result = deleteGroupFiles(name, damagedLine);
     // The group is gone from ScheSetting.csv, whether or not its projectors
     // could leave it.
     switch (result) {
     case GroupFilesResult::Done:
     case GroupFilesResult::DeletedProjFileTooLong:
-    case GroupFilesResult::DeletedProjFileFailed: RemoveGroupSche(table, name); break;
+    case GroupFilesResult::DeletedProjFileFailed:
+    case GroupFilesResult::DeletedProjFileUnreadable:
+    case GroupFilesResult::DeletedProjFileDamaged: RemoveGroupSche(table, name); break;
     default: break;
     }
     return result;
@@ -354,22 +422,19 @@ GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& na
 
 namespace {
 
-// `text` with "{old}" and "{new}" replaced by the names, in one pass: a name
-// that holds "{new}" stays as it is.
-std::string withNames(std::string_view text, const std::string& oldName, const std::string& newName)
+// `text` with each "{key}" of `values` replaced by its value, in one pass: a
+// value that holds a "{key}" stays as it is.
+std::string fillIn(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values)
 {
-    constexpr std::string_view kOld = "{old}";
-    constexpr std::string_view kNew = "{new}";
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
-        if (text.substr(i, kOld.size()) == kOld) {
-            out += oldName;
-            i += kOld.size();
-        } else if (text.substr(i, kNew.size()) == kNew) {
-            out += newName;
-            i += kNew.size();
-        } else {
+        const auto value = std::find_if(values.begin(), values.end(),
+                                        [&](const auto& v) { return text.substr(i, v.first.size()) == v.first; });
+        if (value == values.end()) {
             out += text[i++];
+        } else {
+            out += value->second;
+            i += value->first.size();
         }
     }
     return out;
@@ -383,16 +448,37 @@ bool tableHolds(const GroupScheTable& table, const std::string& name)
 } // namespace
 
 std::string groupFilesLeftText(GroupFilesResult result, const std::string& oldName, const std::string& newName,
-                               int langKind)
+                               int langKind, int damagedLine)
 {
     const GroupTexts& texts = groupTexts(langKind);
+    std::string_view text;
     switch (result) {
-    case GroupFilesResult::BothGroupsProjectorsInOld: return withNames(texts.renameStuckInOld, oldName, newName);
-    case GroupFilesResult::BothGroupsProjectorsInNew: return withNames(texts.renameStuckInNew, oldName, newName);
-    case GroupFilesResult::DeletedProjFileTooLong: return withNames(texts.deletedProjFileTooLong, oldName, newName);
-    case GroupFilesResult::DeletedProjFileFailed: return withNames(texts.deletedProjFileFailed, oldName, newName);
+    case GroupFilesResult::BothGroupsProjectorsInOld: text = texts.renameStuckInOld; break;
+    case GroupFilesResult::BothGroupsProjectorsInNew: text = texts.renameStuckInNew; break;
+    case GroupFilesResult::DeletedProjFileTooLong: text = texts.deletedProjFileTooLong; break;
+    case GroupFilesResult::DeletedProjFileFailed: text = texts.deletedProjFileFailed; break;
+    case GroupFilesResult::DeletedProjFileUnreadable: text = texts.deletedProjFileUnreadable; break;
+    case GroupFilesResult::DeletedProjFileDamaged: text = texts.deletedProjFileDamaged; break;
+    case GroupFilesResult::RenameProjFileTooLong: text = texts.renameProjFileTooLong; break;
+    case GroupFilesResult::RenameProjFileFailed: text = texts.renameProjFileFailed; break;
+    case GroupFilesResult::RenameProjFileUnreadable: text = texts.renameProjFileUnreadable; break;
+    case GroupFilesResult::RenameProjFileDamaged: text = texts.renameProjFileDamaged; break;
     default: return {};
     }
+    return fillIn(text, {{"{old}", oldName}, {"{new}", newName}, {"{line}", std::to_string(damagedLine)}});
+}
+
+std::string groupAdoptsProjectorsText(const std::string& name, const std::vector<std::string>& projectors, int langKind)
+{
+    constexpr std::size_t kNamed = 10;
+    const GroupTexts& texts = groupTexts(langKind);
+    std::string list;
+    for (std::size_t i = 0; i < projectors.size() && i < kNamed; ++i)
+        list += (i == 0 ? "" : std::string(texts.adoptsSeparator)) + projectors[i];
+    if (projectors.size() > kNamed)
+        list += fillIn(texts.adoptsMore, {{"{more}", std::to_string(projectors.size() - kNamed)}});
+    return fillIn(projectors.size() == 1 ? texts.adoptsOne : texts.adoptsMany,
+                  {{"{name}", name}, {"{count}", std::to_string(projectors.size())}, {"{list}", list}});
 }
 
 std::string renameRefusedText(const GroupScheTable& table, const std::vector<StoppedRename>& stoppedRenames,
@@ -401,7 +487,7 @@ std::string renameRefusedText(const GroupScheTable& table, const std::vector<Sto
     const GroupTexts& texts = groupTexts(langKind);
     for (auto it = stoppedRenames.rbegin(); it != stoppedRenames.rend(); ++it) {
         if (tableHolds(table, it->oldName) && tableHolds(table, it->newName))
-            return withNames(texts.renameRefusedNamed, it->oldName, it->newName);
+            return fillIn(texts.renameRefusedNamed, {{"{old}", it->oldName}, {"{new}", it->newName}});
     }
     return std::string(texts.renameRefused);
 }

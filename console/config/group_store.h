@@ -72,7 +72,8 @@ std::optional<WeekScheEdit> LoadGroupSche(const GroupScheTable& table, const std
 //   delete  1. the group's line goes
 //           2. the projectors leave the group
 //
-// A failed write of a rename is undone, latest first. A delete stands once
+// A failed write of a rename is undone, latest first; ProjSetting.csv stops a
+// rename only when it holds a projector of the group. A delete stands once
 // the group's line is gone: projectors that could not leave it keep a name
 // no group has until the next start takes it from them, keeping the file as
 // it was beside it. Every write is the safe replacement of data_file_rewrite.h,
@@ -104,19 +105,41 @@ enum class GroupFilesResult {
                                // stopped, or a hand edit): nothing changed
     // A delete whose group is gone from ScheSetting.csv, while its projectors
     // still name it, because ProjSetting.csv
-    DeletedProjFileTooLong, // holds more than 200 lines
-    DeletedProjFileFailed,  // could not be written (or read)
+    DeletedProjFileTooLong,    // holds more than 200 lines
+    DeletedProjFileFailed,     // could not be written
+    DeletedProjFileUnreadable, // could not be read
+    DeletedProjFileDamaged,    // holds a damaged line
+    // A rename that did not go through, both files as they were, because the
+    // group's projectors could not move to the new name: ProjSetting.csv
+    RenameProjFileTooLong,    // holds more than 200 lines
+    RenameProjFileFailed,     // could not be written
+    RenameProjFileUnreadable, // could not be read
+    RenameProjFileDamaged,    // holds a damaged line
 };
 
 // Renames group `oldName` to `newName`, whose line (makeScheLine) is
 // `newLine`, in both files. A missing ProjSetting.csv has no projectors to
-// move; one of more than 200 lines is a failed write. TooManyToRename when
-// ScheSetting.csv holds more than 200 lines.
-GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine);
+// move. TooManyToRename when ScheSetting.csv holds more than 200 lines. When
+// ProjSetting.csv cannot take the new name (more than 200 lines, not written,
+// not read, a damaged line), a group none of whose projectors it holds on any
+// line is renamed all the same; otherwise the rename is undone and the result
+// says why (RenameProjFile*), `damagedLine`, when given, getting the damaged
+// line's number (from 1).
+GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine,
+                                  int* damagedLine = nullptr);
 
 // Deletes group `name` from ScheSetting.csv and takes its projectors out of
-// it. A missing ProjSetting.csv has no projectors to take out.
-GroupFilesResult deleteGroupFiles(const std::string& name);
+// it. A missing ProjSetting.csv has no projectors to take out. When they
+// cannot leave it, the result says why (DeletedProjFile*), `damagedLine`,
+// when given, getting the damaged line's number (from 1).
+GroupFilesResult deleteGroupFiles(const std::string& name, int* damagedLine = nullptr);
+
+// The projectors of ProjSetting.csv whose group is `name`, as the main list
+// and the schedule runner read the file: each by its name, or by its MAC
+// address when it has none, in the order of the file. Empty when none is, or
+// the file is missing; nullopt when it cannot be read. A line without a group
+// field is in no group.
+std::optional<std::vector<std::string>> projectorsInGroup(const std::string& name);
 
 // True when ScheSetting.csv holds group `name` on a line of its data
 // (kScheDataKind), however long the file. False when the file is missing,
@@ -140,23 +163,30 @@ GroupFilesResult AddGroupSetting(GroupScheTable& table, const std::string& name,
 // Saves group `oldName` as `name`. Under the same name only its line of
 // ScheSetting.csv changes (Done, or Unchanged when the file is missing or
 // cannot be written). Under a new name the projectors follow
-// (renameGroupFiles, whose results it gives); when a failed undo leaves
-// ScheSetting.csv with both names, the table holds both too, the new group
-// right behind the old one.
+// (renameGroupFiles, whose results and damaged line it gives); when a failed
+// undo leaves ScheSetting.csv with both names, the table holds both too, the
+// new group right behind the old one.
 GroupFilesResult SaveGroupSetting(GroupScheTable& table, const std::string& oldName, const std::string& name,
-                                  const WeekScheEdit& week, const platform::WallTime& now);
+                                  const WeekScheEdit& week, const platform::WallTime& now, int* damagedLine = nullptr);
 
-// Deletes group `name` (deleteGroupFiles, whose results it gives); the table
-// loses it once ScheSetting.csv has (Done, DeletedProjFileTooLong,
-// DeletedProjFileFailed).
-GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& name);
+// Deletes group `name` (deleteGroupFiles, whose results and damaged line it
+// gives); the table loses it once ScheSetting.csv has (Done and the
+// DeletedProjFile* results).
+GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& name, int* damagedLine = nullptr);
 
 // The message telling the operator what the files hold after a change that
-// got into one file only (the two BothGroups* and the two Deleted* results),
-// in the language `langKind`; empty for the others. `newName` is the name a
-// rename gave.
+// got into one file only, or why ProjSetting.csv kept a rename from going
+// through (BothGroups*, DeletedProjFile*, RenameProjFile*), in the language
+// `langKind`; empty for the others. `newName` is the name a rename gave,
+// `damagedLine` the number of the damaged line.
 std::string groupFilesLeftText(GroupFilesResult result, const std::string& oldName, const std::string& newName,
-                               int langKind);
+                               int langKind, int damagedLine = 0);
+
+// The question before adding group `name` while the projectors `projectors`
+// (projectorsInGroup) still name it: they would be its members, following
+// its schedule, once it is added. The first ten are named, the rest counted.
+std::string groupAdoptsProjectorsText(const std::string& name, const std::vector<std::string>& projectors,
+                                      int langKind);
 
 // The message of a rename refused with TooManyToRename, in the language
 // `langKind`: no group can be renamed until the file holds 200 groups, and

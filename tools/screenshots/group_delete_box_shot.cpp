@@ -1,12 +1,20 @@
-// Deletes a group from the group window while its projectors cannot leave it,
-// or renames one while ScheSetting.csv holds 201 groups, and saves a picture
-// of the message box the change ends with, for a look by eye. Usage:
-// group_delete_box_shot LANG toolong|notwritten|renamenamed|renameunnamed
-// OUT.png (LANG 0 Japanese, 1 English). "toolong": ProjSetting.csv holds 201
-// lines; "notwritten": every replacement of ProjSetting.csv fails;
-// "renamenamed": Lab is renamed after a rename of Hall to "Hall 2" stopped in
-// the same run; "renameunnamed": the same after a restart. Runs in a scratch
-// working directory.
+// Saves a picture of a message box the group window shows when ProjSetting.csv
+// stands in the way of a group's projectors, for a look by eye. Usage:
+// group_delete_box_shot LANG BOX OUT.png (LANG 0 Japanese, 1 English). BOX:
+//   toolong, notwritten, unreadable, damaged   the box a delete of "Hall" ends
+//       with when ProjSetting.csv holds 201 lines, every replacement of it
+//       fails, it is a link (never read), or its second line is damaged
+//   rename-toolong, rename-notwritten   the box of a rename of "Hall" to
+//       "Hall2" refused for the same reasons
+//   renamenamed, renameunnamed   the box of a rename of "Lab" to "Lab 2"
+//       refused while ScheSetting.csv holds 201 groups, after a rename of
+//       "Hall" to "Hall 2" stopped in the same run (naming the two) or
+//       before a restart (naming none)
+//   adopt   the question before adding "Hall" while twelve projectors (one
+//       unnamed) still name it
+// Prints the path, then the box's buttons: caption, name as a screen reader
+// reads it, whether Tab reaches it, and which one Enter presses. Runs in a
+// scratch working directory.
 #include "console/config/group_setting_window.h"
 #include "console/core/console_state.h"
 #include "console/core/files/csv.h"
@@ -19,11 +27,13 @@
 #include "shot_group_filter.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -31,12 +41,44 @@
 
 namespace {
 
-void writeProjectors(int count)
+// `count` projectors in `group`, "Hall 1" upwards; `unnamed` leaves the first
+// without a name, as the search adds them. `damaged` writes a line of two
+// fields second.
+void writeProjectors(const char* path, int count, const char* group, bool unnamed, bool damaged)
 {
-    std::ofstream file("ProjSetting.csv", std::ios::binary);
-    for (int i = 1; i <= count; ++i)
-        file << "\"Hall " << i << "\",\"00-20-4a-bc-01-" << (i < 10 ? "0" : "") << i % 100 << "\",\"192.168.1." << i
-             << "\",\"\",\"Hall\",\"1\",\"0\",\"1\"\r\n";
+    std::ofstream file(path, std::ios::binary);
+    for (int i = 1; i <= count; ++i) {
+        if (damaged && i == 2) {
+            file << "\"Hall 2\",\"00-20-4a-bc-01-02\"\r\n";
+            continue;
+        }
+        const std::string name = unnamed && i == 1 ? "" : "Hall " + std::to_string(i);
+        file << '"' << name << "\",\"00-20-4a-bc-01-" << (i < 10 ? "0" : "") << i % 100 << "\",\"192.168.1." << i
+             << "\",\"\",\"" << group << "\",\"1\",\"0\",\"1\"\r\n";
+    }
+}
+
+void writeGroups(const std::vector<std::string>& names)
+{
+    std::ofstream file("ScheSetting.csv", std::ios::binary);
+    for (const std::string& name : names) {
+        file << '"' << name << '"';
+        for (int d = 0; d < 7; ++d)
+            file << R"(,"08","00","1","17","00","1")";
+        file << "\r\n";
+    }
+}
+
+// What a screen reader and the keyboard find in the box.
+void printButtons(QMessageBox& box)
+{
+    for (QAbstractButton* button : box.buttons()) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(button);
+        std::cout << "button \"" << button->text().toStdString() << "\" name \""
+                  << (reader ? reader->text(QAccessible::Name).toStdString() : std::string()) << "\""
+                  << ((button->focusPolicy() & Qt::TabFocus) ? " tab" : " no-tab")
+                  << (button == box.defaultButton() ? " default" : "") << '\n';
+    }
 }
 
 } // namespace
@@ -46,31 +88,39 @@ int main(int argc, char* argv[])
     int lang = 0;
     std::string which;
     std::string out;
-    if (!shot::readArgs(argc, argv, "group_delete_box_shot", "toolong|notwritten|renamenamed|renameunnamed", lang,
-                        which, out))
+    if (!shot::readArgs(argc, argv, "group_delete_box_shot",
+                        "toolong|notwritten|unreadable|damaged|rename-toolong|rename-notwritten|renamenamed|"
+                        "renameunnamed|adopt",
+                        lang, which, out))
         return 2;
+    const bool adopt = which == "adopt";
+    const bool rename = which.starts_with("rename-");
+    // A rename refused because ScheSetting.csv holds more than 200 groups.
+    const bool tooMany = which == "renamenamed" || which == "renameunnamed";
+    const std::string obstacle = rename ? which.substr(7) : which;
     shot::ScratchDir scratch;
     if (!scratch.ok())
         return 1;
-    const bool rename = which == "renamenamed" || which == "renameunnamed";
-    {
-        std::vector<std::string> names{"Hall", "Lab"};
-        if (rename) {
-            // 200 groups, and the name a stopped rename of Hall left.
-            names.insert(names.begin() + 1, "Hall 2");
-            for (int i = 3; i <= 200; ++i)
-                names.push_back("Room " + std::to_string(i));
-        }
-        std::ofstream file("ScheSetting.csv", std::ios::binary);
-        for (const std::string& name : names) {
-            file << '"' << name << '"';
-            for (int d = 0; d < 7; ++d)
-                file << R"(,"08","00","1","17","00","1")";
-            file << "\r\n";
-        }
+    if (tooMany) {
+        // 200 groups, and the name a stopped rename of Hall left.
+        std::vector<std::string> names{"Hall", "Hall 2", "Lab"};
+        for (int i = 3; i <= 200; ++i)
+            names.push_back("Room " + std::to_string(i));
+        writeGroups(names);
+        writeProjectors("ProjSetting.csv", 3, "Lab", false, false);
+    } else if (adopt) {
+        // A delete of Hall left its projectors with the name.
+        writeGroups({"Lab"});
+        writeProjectors("ProjSetting.csv", 12, "Hall", true, false);
+    } else {
+        writeGroups({"Hall", "Lab"});
+        const bool unreadable = obstacle == "unreadable";
+        writeProjectors(unreadable ? "held.csv" : "ProjSetting.csv", obstacle == "toolong" ? 201 : 3, "Hall", false,
+                        obstacle == "damaged");
+        if (unreadable)
+            std::filesystem::create_symlink("held.csv", "ProjSetting.csv");
     }
-    writeProjectors(which == "toolong" ? 201 : 2);
-    if (which == "notwritten")
+    if (obstacle == "notwritten")
         vanta::setReplaceFaultForTesting([](const std::string& path) { return path == vanta::kProjSettingFile; });
 
     QApplication app(argc, argv);
@@ -80,16 +130,18 @@ int main(int argc, char* argv[])
     vanta::QtMessageBoxService boxes;
     vanta::setMessageBoxService(&boxes);
     vanta::ReadScheSetting();
-    vanta::state().GroupSetMode = 1;
+    vanta::state().GroupSetMode = adopt ? 0 : 1;
     if (which == "renamenamed")
         vanta::state().stoppedRenames.push_back({"Hall", "Hall 2"});
 
-    shot::FixedGroupFilter filter(rename ? 3 : 2);
+    shot::FixedGroupFilter filter(tooMany ? 3 : 2);
     vanta::GroupSetting window(filter);
     window.show();
 
-    // The delete prompt is answered Yes; the box after it, or the box the
-    // rename ends with, is the picture.
+    // A delete's prompt is answered Yes; the box after it is the picture. A
+    // rename's and an add's first box is the picture.
+    const bool edit = adopt || rename || tooMany;
+    int prompts = edit ? 0 : 1;
     int status = 1;
     QTimer timer;
     timer.setInterval(800);
@@ -97,31 +149,39 @@ int main(int argc, char* argv[])
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
-        for (QAbstractButton* button : box->buttons()) {
-            if (button->property("msgBoxId").toInt() == vanta::kIdYes) {
-                button->click();
-                return;
+        if (prompts > 0) {
+            --prompts;
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->property("msgBoxId").toInt() == vanta::kIdYes)
+                    button->click();
             }
+            return;
         }
         timer.stop();
         status = box->grab().save(QString::fromStdString(out)) ? 0 : 1;
+        if (status == 0)
+            std::cout << out << '\n';
+        printButtons(*box);
         box->close();
+        if (box->isVisible())
+            box->buttons().back()->click(); // a Yes/No box has no close; No changes nothing
+        // A refused rename or add leaves the window open.
+        if (edit)
+            QTimer::singleShot(0, &window, [&window] { window.reject(); });
     });
     timer.start();
     QTimer::singleShot(400, &window, [&] {
-        if (rename) {
-            window.findChild<QLineEdit*>(QStringLiteral("TxtGroupName"))->setText(QStringLiteral("Lab 2"));
-            window.findChild<QPushButton*>(QStringLiteral("BtnSet"))->click();
-        } else {
-            window.findChild<QPushButton*>(QStringLiteral("BtnDel"))->click();
-        }
+        if (edit)
+            window.findChild<QLineEdit*>(QStringLiteral("TxtGroupName"))
+                ->setText(QString::fromLatin1(adopt     ? "Hall"
+                                              : tooMany ? "Lab 2"
+                                                        : "Hall2"));
+        window.findChild<QPushButton*>(QString::fromLatin1(edit ? "BtnSet" : "BtnDel"))->click();
     });
     QTimer::singleShot(15000, &app, [] { QApplication::quit(); });
     QObject::connect(&window, &QDialog::finished, &app, [] { QApplication::quit(); });
     QApplication::exec();
     vanta::setMessageBoxService(nullptr);
     vanta::setReplaceFaultForTesting(nullptr);
-    if (status == 0)
-        std::cout << out << '\n';
     return status;
 }

@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -126,12 +127,14 @@ rewriteDataFile(const DataFileKind& file,
     const DataLines read = readDataLines(file);
     if (!read.ok()) {
         result.status = read.status;
+        result.unreadable = read.status == DataFileStatus::Failed;
         return result;
     }
     std::vector<std::string> out;
     bool keepCopy = false;
+    std::size_t n = 0;
     try {
-        for (std::size_t n = 0; n < read.lines.size(); ++n) {
+        for (; n < read.lines.size(); ++n) {
             const std::string& line = read.lines[n];
             const LineChange change = edit(SplitCsvLine(line), line);
             switch (change.kind()) {
@@ -144,6 +147,10 @@ rewriteDataFile(const DataFileKind& file,
             case LineChange::Kind::Drop: result.rows.push_back(static_cast<int>(n)); break;
             }
         }
+    } catch (const std::out_of_range&) {
+        result.rows.clear();
+        result.damagedRow = static_cast<int>(n);
+        return result;
     } catch (const std::exception&) {
         result.rows.clear();
         return result;
@@ -162,6 +169,7 @@ DataFileResult rewriteDataLines(const DataFileKind& file,
     DataLines read = readDataLines(file);
     if (!read.ok()) {
         result.status = read.status;
+        result.unreadable = read.status == DataFileStatus::Failed;
         return result;
     }
     const std::size_t readLines = read.lines.size();
@@ -180,13 +188,19 @@ DataFileResult findDataLines(const DataFileKind& file,
     const DataLines read = readDataLines(file);
     if (!read.ok()) {
         result.status = read.status;
+        result.unreadable = read.status == DataFileStatus::Failed;
         return result;
     }
+    std::size_t n = 0;
     try {
-        for (std::size_t n = 0; n < read.lines.size(); ++n) {
+        for (; n < read.lines.size(); ++n) {
             if (matches(SplitCsvLine(read.lines[n])))
                 result.rows.push_back(static_cast<int>(n));
         }
+    } catch (const std::out_of_range&) {
+        result.rows.clear();
+        result.damagedRow = static_cast<int>(n);
+        return result;
     } catch (const std::exception&) {
         result.rows.clear();
         return result;

@@ -50,6 +50,13 @@ struct DataFileResult {
     // (a folder or link stands there, or the folder refuses writes): Failed,
     // the file unchanged.
     bool copyFailed = false;
+    // Failed before anything was written, because the file could not be read
+    // (unreadable) or because its line at row damagedRow (0-based; -1: none)
+    // is damaged: too short for a field the operation reads or rebuilds
+    // (std::out_of_range from `edit` or `matches`). A Failed result with
+    // neither is a write that did not go through.
+    bool unreadable = false;
+    int damagedRow = -1;
 
     bool ok() const { return status == DataFileStatus::Done; }
 };
@@ -140,9 +147,10 @@ DataFileResult appendDataLine(const DataFileKind& file, const std::string& line)
 
 // Reads the data (readDataLines), hands each line with its fields
 // (SplitCsvLine) to `edit` and writes the file anew. `edit` may throw
-// (std::exception) to mark a line as damaged: the rewrite then fails and the
-// file stays as it was. A rewrite in which no line changes still writes the
-// file.
+// (std::exception) to refuse a line: the rewrite then fails and the file
+// stays as it was; std::out_of_range (a field the line lacks, as
+// std::vector::at throws it) marks the line as damaged (damagedRow). A
+// rewrite in which no line changes still writes the file.
 DataFileResult
 rewriteDataFile(const DataFileKind& file,
                 const std::function<LineChange(const std::vector<std::string>& fields, const std::string& line)>& edit);

@@ -20,9 +20,6 @@ constexpr std::array<Caption, 7> kCaptions{{
     {kIdNo, "いいえ", "No"},
 }};
 
-constexpr int kDefButton2 = 0x100;
-constexpr int kDefButton3 = 0x200;
-
 } // namespace
 
 std::array<std::string, 8>& MsgBoxCaptionTbl()
@@ -66,9 +63,9 @@ int msgBoxDefaultIndex(int style)
 {
     const int buttons = static_cast<int>(msgBoxButtonIds(style).size());
     int index = 0;
-    if (style & kDefButton3)
+    if (style & kMbDefButton3)
         index = 2;
-    else if (style & kDefButton2)
+    else if (style & kMbDefButton2)
         index = 1;
     return index < buttons ? index : 0;
 }

@@ -28,6 +28,10 @@ inline constexpr int kMbIconQuestion = 32;
 inline constexpr int kMbIconExclamation = 48;
 inline constexpr int kMbIconInformation = 64;
 inline constexpr int kMbIconMask = 0x70;
+// The second or third button is the default one (Enter presses it), not the
+// first.
+inline constexpr int kMbDefButton2 = 0x100;
+inline constexpr int kMbDefButton3 = 0x200;
 
 // Ids of the pressed button, as a message box returns them.
 inline constexpr int kIdOk = 1;

@@ -781,70 +781,176 @@ TEST_F(GroupSettingTest, RenameOnMoreThanTwoHundredGroupsIsRefusedUntilADeleteMa
 
 // ---- Files that cannot be written -----------------------------------------------------
 
-TEST_F(GroupSettingTest, RenameWhoseProjectorsCannotFollowChangesNothing)
+// A rename whose projectors cannot move to the new name changes nothing and
+// says which file stopped it and why; a group none of whose projectors
+// ProjSetting.csv holds, on any line, is renamed all the same.
+TEST_F(GroupSettingTest, RenameStoppedByTheProjectorFileSaysWhyUnlessTheGroupHasNoProjectors)
 {
-    haveGroups({scheLine("Lab")}, "Lab");
-    std::string proj;
-    for (int i = 0; i < 201; ++i)
-        proj += projLine("p" + std::to_string(i), "Lab");
-    writeFile("ProjSetting.csv", proj);
-    auto w = open(1);
-    typeInto(testsupport::control<QLineEdit>(*w, "TxtGroupName"), "Lab2");
-    testsupport::control<QPushButton>(*w, "BtnSet")->click();
-    EXPECT_EQ(prompts(), std::vector<std::string>{"Error"});
-    EXPECT_EQ(ui.boxes[0].title, "Edit Group Name");
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("Lab"));
-    EXPECT_EQ(readFile("ProjSetting.csv"), proj);
-    EXPECT_EQ(state().GroupScheTbl[0].Name, "Lab");
-    EXPECT_EQ(filter.items[2], "Lab");
-}
-
-// A delete whose projectors cannot leave the group (ProjSetting.csv too long
-// or not writable) still deletes it, and says which file keeps the name and
-// why; the next start takes the projectors out, keeping the file as it was.
-TEST_F(GroupSettingTest, DeleteWhoseProjectorsCannotFollowSaysWhyAndTheNextStartTakesThemOut)
-{
+    // A field a case leaves out: an English rename of Lab to Lab2, refused.
     struct Case {
         const char* name;
-        int lang;
-        int projectors; // lines of ProjSetting.csv, all in Hall
-        bool notWritable;
-        const char* message;
+        int lang = 1;
+        int lines = 201;                      // lines of ProjSetting.csv
+        std::vector<int> inLab = {0, 1, 200}; // the rows in Lab; the others are in Gym
+        bool notWritable = false;             // every write of ProjSetting.csv fails
+        const char* damaged = nullptr;        // replaces row 1
+        const char* message = nullptr;        // nullptr: renamed, without a message
     };
+    const char* const tooLongEn = "The group \"Lab\" was not renamed, because its projectors in ./ProjSetting.csv "
+                                  "could not be moved to \"Lab2\": the file holds more than 200 lines.";
     const Case cases[] = {
-        {"TooLongEn", 1, 201, false,
-         "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file holds more "
-         "than 200 lines. The next start takes them out of the group and keeps the file as it was in "
-         "./ProjSetting.csv.bak."},
-        {"TooLongJp", 0, 201, false,
-         "グループ「Hall」を削除しましたが、./ProjSetting.csv が 200 行を超えているため、このグループのプロジェクターは"
-         "「Hall」のままです。次回の起動時にグループから外し、元のファイルを ./ProjSetting.csv.bak に退避します。"},
-        {"NotWritableEn", 1, 2, true,
-         "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file could not be "
-         "written. The next start takes them out of the group, once the file can be written, and keeps the file as "
-         "it was in ./ProjSetting.csv.bak."},
-        {"NotWritableJp", 0, 2, true,
-         "グループ「Hall」を削除しましたが、./ProjSetting.csv に書き込めなかったため、このグループのプロジェクターは"
-         "「Hall」のままです。次回の起動時、ファイルに書き込めればグループから外し、元のファイルを "
-         "./ProjSetting.csv.bak に退避します。"},
+        {.name = "TooLongEn", .message = tooLongEn},
+        {.name = "TooLongJp",
+         .lang = 0,
+         .message = "./ProjSetting.csv が 200 行を超えているため、グループ「Lab」のプロジェクターを「Lab2」に移せません"
+                    "でした。グループ名は変更していません。"},
+        // The one projector of the group is on the 201st line.
+        {.name = "TooLongOnlyTheLastLine", .inLab = {200}, .message = tooLongEn},
+        {.name = "TooLongWithoutProjectors", .inLab = {}},
+        {.name = "NotWritableEn",
+         .lines = 2,
+         .notWritable = true,
+         .message = "The group \"Lab\" was not renamed, because its projectors in ./ProjSetting.csv could not be "
+                    "moved to \"Lab2\": the file could not be written."},
+        {.name = "NotWritableJp",
+         .lang = 0,
+         .lines = 2,
+         .notWritable = true,
+         .message =
+             "./ProjSetting.csv に書き込めなかったため、グループ「Lab」のプロジェクターを「Lab2」に移せませんでした。"
+             "グループ名は変更していません。"},
+        {.name = "NotWritableWithoutProjectors", .lines = 2, .inLab = {}, .notWritable = true},
+        {.name = "DamagedLine",
+         .lines = 3,
+         .damaged = "\"broken\",\"00\"\r\n",
+         .message = "The group \"Lab\" was not renamed, because its projectors in ./ProjSetting.csv could not be "
+                    "moved to \"Lab2\": line 2 of the file is damaged."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetConsoleState();
         ui.boxes.clear();
         filter = FakeGroupFilter{};
-        std::remove("ProjSetting.csv.bak");
         settings().LangKind = static_cast<std::int16_t>(c.lang);
-        haveGroups({scheLine("Gym"), scheLine("Hall")}, "Hall");
+        haveGroups({scheLine("Gym"), scheLine("Lab")}, "Lab");
         std::string proj;
-        for (int i = 0; i < c.projectors; ++i)
-            proj += projLine("p" + std::to_string(i), "Hall");
+        for (int i = 0; i < c.lines; ++i) {
+            const bool inLab = std::find(c.inLab.begin(), c.inLab.end(), i) != c.inLab.end();
+            proj += i == 1 && c.damaged ? c.damaged : projLine("p" + std::to_string(i), inLab ? "Lab" : "Gym");
+        }
         writeFile("ProjSetting.csv", proj);
         auto w = open(1);
+        typeInto(testsupport::control<QLineEdit>(*w, "TxtGroupName"), "Lab2");
         {
             testsupport::ReplaceFaults faults(
                 [&](int, const std::string& path) { return c.notWritable && path == "./ProjSetting.csv"; });
+            testsupport::control<QPushButton>(*w, "BtnSet")->click();
+        }
+        const bool renamed = !c.message;
+        EXPECT_EQ(prompts(), renamed ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        if (!renamed) {
+            EXPECT_EQ(ui.boxes[0].title, c.lang == 0 ? "グループ設定" : "Edit Group Name");
+            EXPECT_EQ(ui.boxes[0].style, kMbOk);
+        }
+        EXPECT_EQ(w->isVisible(), !renamed);
+        const char* group = renamed ? "Lab2" : "Lab";
+        EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("Gym") + scheLine(group));
+        EXPECT_EQ(readFile("ProjSetting.csv"), proj);
+        EXPECT_EQ(state().GroupScheTbl[1].Name, group);
+        EXPECT_TRUE(state().GroupScheTbl[2].Name.empty());
+        EXPECT_EQ(filter.items, (std::vector<std::string>{"All", "No Group", "Gym", group}));
+    }
+}
+
+// A delete whose projectors cannot leave the group still deletes it, and says
+// which file keeps the name, why, and what becomes of them: the next start
+// takes them out of the group, keeping the file as it was, at once when the
+// file is too long, and otherwise at the first start after the obstacle is
+// gone (a start before that keeps the name).
+TEST_F(GroupSettingTest, DeleteWhoseProjectorsCannotFollowSaysWhyAndTheNextStartTakesThemOut)
+{
+    enum class Obstacle {
+        TooLong,     // ProjSetting.csv holds 201 lines
+        NotWritable, // every write of ProjSetting.csv fails
+        Unreadable,  // ProjSetting.csv is a link, which is never read
+        DamagedLine, // its second line has two fields
+    };
+    struct Case {
+        const char* name;
+        int lang;
+        Obstacle obstacle;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"TooLongEn", 1, Obstacle::TooLong,
+         "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file holds more "
+         "than 200 lines. The next start takes them out of the group and keeps the file as it was in "
+         "./ProjSetting.csv.bak."},
+        {"TooLongJp", 0, Obstacle::TooLong,
+         "グループ「Hall」を削除しましたが、./ProjSetting.csv が 200 行を超えているため、このグループのプロジェクターは"
+         "「Hall」のままです。次回の起動時にグループから外し、元のファイルを ./ProjSetting.csv.bak に退避します。"},
+        {"NotWritableEn", 1, Obstacle::NotWritable,
+         "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file could not be "
+         "written. The next start takes them out of the group, once the file can be written, and keeps the file as "
+         "it was in ./ProjSetting.csv.bak."},
+        {"NotWritableJp", 0, Obstacle::NotWritable,
+         "グループ「Hall」を削除しましたが、./ProjSetting.csv に書き込めなかったため、このグループのプロジェクターは"
+         "「Hall」のままです。次回の起動時、ファイルに書き込めればグループから外し、元のファイルを "
+         "./ProjSetting.csv.bak に退避します。"},
+        {"UnreadableEn", 1, Obstacle::Unreadable,
+         "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file could not be "
+         "read. The next start takes them out of the group, once the file can be read and written, and keeps the "
+         "file as it was in ./ProjSetting.csv.bak."},
+        {"UnreadableJp", 0, Obstacle::Unreadable,
+         "グループ「Hall」を削除しましたが、./ProjSetting.csv を読み込めなかったため、このグループのプロジェクターは"
+         "「Hall」のままです。次回の起動時、ファイルを読み書きできればグループから外し、元のファイルを "
+         "./ProjSetting.csv.bak に退避します。"},
+        {"DamagedLineEn", 1, Obstacle::DamagedLine,
+         "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: line 2 of the file is "
+         "damaged. They keep the name until that line is mended or removed; the next start after that takes them "
+         "out of the group and keeps the file as it was in ./ProjSetting.csv.bak."},
+        {"DamagedLineJp", 0, Obstacle::DamagedLine,
+         "グループ「Hall」を削除しましたが、./ProjSetting.csv の 2 行目が壊れているため、このグループのプロジェクターは"
+         "「Hall」のままです。この行が修正または削除されるまでグループから外れません。"
+         "その後の起動時にグループから外し、元のファイルを ./ProjSetting.csv.bak に退避します。"},
+    };
+    // A start, as far as it reads the group and projector files.
+    const auto nextStart = [] {
+        resetConsoleState();
+        std::vector<std::string> items{"All", "No Group"};
+        for (const std::string& n : ReadScheSetting().groupNames)
+            items.push_back(n);
+        bool setAside = false;
+        ConvertProjCsv(&setAside);
+        return CheckProjGroup(items, setAside);
+    };
+    const auto lines = [](const std::string& group, int count, bool damaged) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += damaged && i == 1 ? "\"broken\",\"00\"\r\n" : projLine("p" + std::to_string(i), group);
+        return text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetConsoleState();
+        ui.boxes.clear();
+        filter = FakeGroupFilter{};
+        std::filesystem::remove("ProjSetting.csv");
+        std::remove("ProjSetting.csv.bak");
+        settings().LangKind = static_cast<std::int16_t>(c.lang);
+        haveGroups({scheLine("Gym"), scheLine("Hall")}, "Hall");
+        const int count = c.obstacle == Obstacle::TooLong ? 201 : 3;
+        const bool damaged = c.obstacle == Obstacle::DamagedLine;
+        const std::string proj = lines("Hall", count, damaged);
+        writeFile(c.obstacle == Obstacle::Unreadable ? "held.csv" : "ProjSetting.csv", proj);
+        if (c.obstacle == Obstacle::Unreadable)
+            std::filesystem::create_symlink("held.csv", "ProjSetting.csv");
+        const auto notWritable = [&](int, const std::string& path) {
+            return c.obstacle == Obstacle::NotWritable && path == "./ProjSetting.csv";
+        };
+        auto w = open(1);
+        {
+            testsupport::ReplaceFaults faults(notWritable);
             testsupport::control<QPushButton>(*w, "BtnDel")->click();
         }
         ASSERT_EQ(ui.boxes.size(), 2u);
@@ -860,19 +966,113 @@ TEST_F(GroupSettingTest, DeleteWhoseProjectorsCannotFollowSaysWhyAndTheNextStart
         EXPECT_EQ(state().GroupScheTbl[0].Name, "Gym");
         EXPECT_TRUE(state().GroupScheTbl[1].Name.empty());
 
-        // The next start, the file writable again.
+        if (c.obstacle != Obstacle::TooLong) {
+            // A start while the obstacle stands keeps the name.
+            {
+                testsupport::ReplaceFaults faults(notWritable);
+                EXPECT_FALSE(nextStart());
+            }
+            EXPECT_EQ(readFile("ProjSetting.csv"), proj);
+            // The obstacle goes.
+            std::filesystem::remove("ProjSetting.csv");
+            writeFile("ProjSetting.csv", lines("Hall", count, false));
+        }
+        const std::string before = readFile("ProjSetting.csv");
+        EXPECT_TRUE(nextStart());
+        EXPECT_EQ(readFile("ProjSetting.csv"), lines("", std::min(count, 200), false));
+        EXPECT_EQ(readFile("ProjSetting.csv.bak"), before);
+    }
+}
+
+// After a delete whose projectors could not leave the group, they still name
+// it: adding a group of that name asks first, naming them (an unnamed one by
+// its MAC address). No, the default, leaves everything as it was; Yes adds
+// the group with them as its members.
+TEST_F(GroupSettingTest, AddOfANameProjectorsStillCarryAsksFirstAndNamesThem)
+{
+    // A field a case leaves out: English, answered No.
+    struct Case {
+        const char* name;
+        int lang = 1;
+        std::vector<std::string> hall; // the projectors left in Hall ("" unnamed)
+        int answer = kIdNo;
+        const char* question;
+    };
+    std::vector<std::string> twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve.push_back("p" + std::to_string(i));
+    const char* const twelveEn =
+        "12 projectors in ./ProjSetting.csv (p0, p1, p2, p3, p4, p5, p6, p7, p8, p9 and 2 more) "
+        "still name the group \"Hall\". If the group is added, they become members of the "
+        "group and follow its schedule. Add the group?";
+    const Case cases[] = {
+        {.name = "OneUnnamedEn",
+         .hall = {""},
+         .question = "1 projector in ./ProjSetting.csv (00-00-00-00-00-) still names the group \"Hall\". If the group "
+                     "is added, it becomes a member of the group and follows its schedule. Add the group?"},
+        {.name = "OneJp",
+         .lang = 0,
+         .hall = {"p0"},
+         .question =
+             "./ProjSetting.csv のプロジェクター 1 台（p0）には、グループ名「Hall」が残っています。このグループを"
+             "登録すると、このプロジェクターはグループのメンバーになり、グループのスケジュールに従います。"
+             "登録しますか？"},
+        {.name = "TwoEn",
+         .hall = {"p0", "p1"},
+         .question = "2 projectors in ./ProjSetting.csv (p0, p1) still name the group \"Hall\". If the group is added, "
+                     "they become members of the group and follow its schedule. Add the group?"},
+        {.name = "TwelveEn", .hall = twelve, .question = twelveEn},
+        {.name = "TwelveJp",
+         .lang = 0,
+         .hall = twelve,
+         .question =
+             "./ProjSetting.csv のプロジェクター 12 台（p0、p1、p2、p3、p4、p5、p6、p7、p8、p9 ほか 2 台）には、"
+             "グループ名「Hall」が残っています。このグループを登録すると、これらのプロジェクターはグループの"
+             "メンバーになり、グループのスケジュールに従います。登録しますか？"},
+        {.name = "TwelveYes", .hall = twelve, .answer = kIdYes, .question = twelveEn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         resetConsoleState();
-        std::vector<std::string> items{"All", "No Group"};
-        for (const std::string& n : ReadScheSetting().groupNames)
-            items.push_back(n);
-        bool setAside = false;
-        ConvertProjCsv(&setAside);
-        EXPECT_TRUE(CheckProjGroup(items, setAside));
-        std::string cleared;
-        for (int i = 0; i < std::min(c.projectors, 200); ++i)
-            cleared += projLine("p" + std::to_string(i), "");
-        EXPECT_EQ(readFile("ProjSetting.csv"), cleared);
-        EXPECT_EQ(readFile("ProjSetting.csv.bak"), proj);
+        filter = FakeGroupFilter{};
+        settings().LangKind = static_cast<std::int16_t>(c.lang);
+        haveGroups({scheLine("Gym"), scheLine("Hall")}, "Hall");
+        std::string proj = projLine("g0", "Gym");
+        for (const std::string& name : c.hall)
+            proj += projLine(name, "Hall");
+        writeFile("ProjSetting.csv", proj);
+        {
+            auto w = open(1);
+            testsupport::ReplaceFaults faults([](int, const std::string& path) { return path == "./ProjSetting.csv"; });
+            testsupport::control<QPushButton>(*w, "BtnDel")->click();
+            ASSERT_EQ(w->result(), QDialog::Accepted);
+        }
+        ui.boxes.clear();
+
+        state().RetGroupNameFlag = 1;
+        state().RetGroupName.clear();
+        auto w = open(0);
+        typeInto(testsupport::control<QLineEdit>(*w, "TxtGroupName"), "Hall");
+        ui.answers.push_back(c.answer);
+        testsupport::control<QPushButton>(*w, "BtnSet")->click();
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].prompt, c.question);
+        EXPECT_EQ(ui.boxes[0].title, c.lang == 0 ? "グループ設定" : "Add New Group");
+        EXPECT_EQ(ui.boxes[0].style, kMbYesNo | kMbDefButton2);
+        const bool added = c.answer == kIdYes;
+        EXPECT_EQ(w->isVisible(), !added);
+        std::vector<std::string> groups{"Gym"};
+        if (added)
+            groups.push_back("Hall");
+        std::string sche;
+        for (const std::string& g : groups)
+            sche += scheLine(g);
+        EXPECT_EQ(readFile("ScheSetting.csv"), sche);
+        EXPECT_EQ(readFile("ProjSetting.csv"), proj);
+        EXPECT_EQ(std::vector<std::string>(filter.items.begin() + 2, filter.items.end()), groups);
+        EXPECT_EQ(state().GroupScheTbl[1].Name, added ? "Hall" : "");
+        EXPECT_EQ(state().RetGroupName, added ? "Hall" : "");
+        state().RetGroupNameFlag = 0;
     }
 }
 
@@ -922,13 +1122,18 @@ const std::vector<std::string> kGroupsBoth{"Gym", "Hall", "Hall2", "Lab"};
 // says what the files hold, and the table, the filter and the list show the
 // groups as the files hold them.
 //
-// A row that leaves fields out is an English rename whose second write fails once and is undone: nothing changes.
+// A row that leaves fields out is an English rename whose second write (ProjSetting.csv's) fails once and is undone:
+// nothing changes, and the window says which file stopped it.
+const char* const kRenameNotWrittenEn =
+    "The group \"Hall\" was not renamed, because its projectors in ./ProjSetting.csv could not be moved to \"Hall2\": "
+    "the file could not be written.";
+
 struct HalfDoneCase {
     const char* name = "";
     bool rename = true; // Hall to Hall2; else delete Hall
     std::function<bool(int, const std::string&)> fails = testsupport::ReplaceFaults::only(2);
     int lang = 1;
-    const char* message = "Error"; // the window's one message after the delete prompt
+    const char* message = kRenameNotWrittenEn; // the window's one message after the delete prompt
     bool closes = false;
     // The groups ScheSetting.csv holds, and so the table and the filter.
     std::vector<std::string> sche = kGroupsBefore;
@@ -1007,61 +1212,61 @@ const char* const kGoneJp =
     "「Hall」のままです。次回の起動時、ファイルに書き込めればグループから外し、元のファイルを ./ProjSetting.csv.bak "
     "に退避します。";
 
-INSTANTIATE_TEST_SUITE_P(Writes, HalfDone,
-                         ::testing::Values(
-                             // A failed write that is undone changes nothing, as before.
-                             HalfDoneCase{.name = "RenameUndone"},
-                             HalfDoneCase{.name = "RenameLastWriteUndone",
-                                          .fails = testsupport::ReplaceFaults::only(3)},
-                             // The folder turns read-only after the first write.
-                             HalfDoneCase{.name = "RenameStuckEn",
-                                          .fails = testsupport::ReplaceFaults::fromOn(2),
-                                          .message = kBothInOldEn,
-                                          .closes = true,
-                                          .sche = kGroupsBoth,
-                                          .listRebuiltFor = {"Hall"}},
-                             HalfDoneCase{.name = "RenameStuckJp",
-                                          .fails = testsupport::ReplaceFaults::fromOn(2),
-                                          .lang = 0,
-                                          .message = kBothInOldJp,
-                                          .closes = true,
-                                          .sche = kGroupsBoth,
-                                          .listRebuiltFor = {"Hall"}},
-                             // ... after the second: the projectors are in the new group already.
-                             HalfDoneCase{.name = "RenameStuckMoved",
-                                          .fails = testsupport::ReplaceFaults::fromOn(3),
-                                          .message = kBothInNewEn,
-                                          .closes = true,
-                                          .sche = kGroupsBoth,
-                                          .projectorsIn = "Hall2",
-                                          .listRebuiltFor = {"Hall"}},
-                             // A delete stands once the group's line is gone; the projectors keep
-                             // its name until the next start.
-                             HalfDoneCase{.name = "DeleteWhoseProjectorsFailOnce",
-                                          .rename = false,
-                                          .message = kGoneEn,
-                                          .closes = true,
-                                          .sche = {"Gym", "Lab"},
-                                          .selected = 0,
-                                          .listRebuiltFor = {"All"}},
-                             HalfDoneCase{.name = "DeleteStuckEn",
-                                          .rename = false,
-                                          .fails = testsupport::ReplaceFaults::fromOn(2),
-                                          .message = kGoneEn,
-                                          .closes = true,
-                                          .sche = {"Gym", "Lab"},
-                                          .selected = 0,
-                                          .listRebuiltFor = {"All"}},
-                             HalfDoneCase{.name = "DeleteStuckJp",
-                                          .rename = false,
-                                          .fails = testsupport::ReplaceFaults::fromOn(2),
-                                          .lang = 0,
-                                          .message = kGoneJp,
-                                          .closes = true,
-                                          .sche = {"Gym", "Lab"},
-                                          .selected = 0,
-                                          .listRebuiltFor = {"All"}}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Writes, HalfDone,
+    ::testing::Values(
+        // A failed write that is undone changes nothing, as before.
+        HalfDoneCase{.name = "RenameUndone"},
+        HalfDoneCase{.name = "RenameLastWriteUndone", .fails = testsupport::ReplaceFaults::only(3), .message = "Error"},
+        // The folder turns read-only after the first write.
+        HalfDoneCase{.name = "RenameStuckEn",
+                     .fails = testsupport::ReplaceFaults::fromOn(2),
+                     .message = kBothInOldEn,
+                     .closes = true,
+                     .sche = kGroupsBoth,
+                     .listRebuiltFor = {"Hall"}},
+        HalfDoneCase{.name = "RenameStuckJp",
+                     .fails = testsupport::ReplaceFaults::fromOn(2),
+                     .lang = 0,
+                     .message = kBothInOldJp,
+                     .closes = true,
+                     .sche = kGroupsBoth,
+                     .listRebuiltFor = {"Hall"}},
+        // ... after the second: the projectors are in the new group already.
+        HalfDoneCase{.name = "RenameStuckMoved",
+                     .fails = testsupport::ReplaceFaults::fromOn(3),
+                     .message = kBothInNewEn,
+                     .closes = true,
+                     .sche = kGroupsBoth,
+                     .projectorsIn = "Hall2",
+                     .listRebuiltFor = {"Hall"}},
+        // A delete stands once the group's line is gone; the projectors keep
+        // its name until the next start.
+        HalfDoneCase{.name = "DeleteWhoseProjectorsFailOnce",
+                     .rename = false,
+                     .message = kGoneEn,
+                     .closes = true,
+                     .sche = {"Gym", "Lab"},
+                     .selected = 0,
+                     .listRebuiltFor = {"All"}},
+        HalfDoneCase{.name = "DeleteStuckEn",
+                     .rename = false,
+                     .fails = testsupport::ReplaceFaults::fromOn(2),
+                     .message = kGoneEn,
+                     .closes = true,
+                     .sche = {"Gym", "Lab"},
+                     .selected = 0,
+                     .listRebuiltFor = {"All"}},
+        HalfDoneCase{.name = "DeleteStuckJp",
+                     .rename = false,
+                     .fails = testsupport::ReplaceFaults::fromOn(2),
+                     .lang = 0,
+                     .message = kGoneJp,
+                     .closes = true,
+                     .sche = {"Gym", "Lab"},
+                     .selected = 0,
+                     .listRebuiltFor = {"All"}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- Time entry and chart ---------------------------------------------------------------
 

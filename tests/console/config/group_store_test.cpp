@@ -479,6 +479,7 @@ INSTANTIATE_TEST_SUITE_P(Writes, GroupFilesTest,
                                             .writes = {{kS, false}}},
                              GroupFilesCase{.name = "ProjectorsFailAndAreUndone",
                                             .fails = testsupport::ReplaceFaults::only(2),
+                                            .result = GroupFilesResult::RenameProjFileFailed,
                                             .writes = {{kS, true}, {kP, false}, {kS, true}}},
                              GroupFilesCase{.name = "ReadOnlyFromTheSecondWrite",
                                             .fails = testsupport::ReplaceFaults::fromOn(2),
@@ -820,7 +821,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        .projectorsIn = "Hall2",
                                        .tableSlots = {"Gym", "Hall2", "Lab"},
                                        .hallSundayOn = ""},
-                      GroupSettingCase{.name = "RenameUndone"},
+                      GroupSettingCase{.name = "RenameUndone", .result = GroupFilesResult::RenameProjFileFailed},
                       // A failed undo leaves both names in the file: the table holds both,
                       // the old group with its own week.
                       GroupSettingCase{.name = "RenameStuck",
@@ -894,6 +895,7 @@ TEST_F(GroupStoreTest, MessagesOfAHalfDoneChangeSayWhatEachFileHolds)
         GroupFilesResult result;
         int lang;
         const char* text;
+        int damagedLine = 0;
     };
     const Case cases[] = {
         {GroupFilesResult::BothGroupsProjectorsInOld, 1,
@@ -925,10 +927,21 @@ TEST_F(GroupStoreTest, MessagesOfAHalfDoneChangeSayWhatEachFileHolds)
          "グループ「Hall」を削除しましたが、./ProjSetting.csv に書き込めなかったため、このグループのプロジェクターは"
          "「Hall」のままです。次回の起動時、ファイルに書き込めればグループから外し、元のファイルを "
          "./ProjSetting.csv.bak に退避します。"},
+        // The window's tests show the others as the rename shows them.
+        {GroupFilesResult::RenameProjFileUnreadable, 1,
+         "The group \"Hall\" was not renamed, because its projectors in ./ProjSetting.csv could not be moved to "
+         "\"Hall2\": the file could not be read."},
+        {GroupFilesResult::RenameProjFileUnreadable, 0,
+         "./ProjSetting.csv を読み込めなかったため、グループ「Hall」のプロジェクターを「Hall2」に移せませんでした。"
+         "グループ名は変更していません。"},
+        {GroupFilesResult::RenameProjFileDamaged, 0,
+         "./ProjSetting.csv の 17 行目が壊れているため、グループ「Hall」のプロジェクターを「Hall2」に移せませんでした。"
+         "グループ名は変更していません。",
+         17},
         {GroupFilesResult::Unchanged, 1, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(groupFilesLeftText(c.result, "Hall", "Hall2", c.lang), c.text);
+        EXPECT_EQ(groupFilesLeftText(c.result, "Hall", "Hall2", c.lang, c.damagedLine), c.text);
 }
 
 // ---- What the schedule runner does with a stored group ----------------------------
