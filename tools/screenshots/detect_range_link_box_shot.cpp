@@ -3,11 +3,9 @@
 // by eye. Usage: detect_range_link_box_shot LANG OUT.png (LANG 0 Japanese,
 // 1 English). Runs in a scratch working directory.
 #include "console/core/console_state.h"
-#include "console/core/files/settings.h"
-#include "console/core/ui/msgbox_captions.h"
 #include "console/core/ui/ui_services.h"
 #include "console/netctl/detect_range_window.h"
-#include "console/widgets/msgbox.h"
+#include "shot_boxes.h"
 #include "shot_common.h"
 
 #include <QApplication>
@@ -32,11 +30,7 @@ int main(int argc, char* argv[])
     std::filesystem::create_symlink("ranges.csv", "DevRangeSetting.csv");
 
     QApplication app(argc, argv);
-    vanta::resetConsoleState();
-    vanta::settings().LangKind = static_cast<std::int16_t>(lang);
-    vanta::SetMsgBoxCaptions(lang);
-    vanta::QtMessageBoxService boxes;
-    vanta::setMessageBoxService(&boxes);
+    const shot::ConsoleBoxes boxes(lang);
     vanta::frmDeviceRange window([] {});
     window.show();
 
@@ -54,7 +48,6 @@ int main(int argc, char* argv[])
     });
     timer.start();
     window.findChild<QPushButton*>(QStringLiteral("BtnSet"))->click();
-    vanta::setMessageBoxService(nullptr);
     if (status == 0)
         std::cout << out << '\n';
     return status;

@@ -19,10 +19,8 @@
 #include "console/core/console_state.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
-#include "console/core/files/settings.h"
-#include "console/core/ui/msgbox_captions.h"
 #include "console/core/ui/ui_services.h"
-#include "console/widgets/msgbox.h"
+#include "shot_boxes.h"
 #include "shot_common.h"
 #include "shot_group_filter.h"
 
@@ -124,11 +122,7 @@ int main(int argc, char* argv[])
         vanta::setReplaceFaultForTesting([](const std::string& path) { return path == vanta::kProjSettingFile; });
 
     QApplication app(argc, argv);
-    vanta::resetConsoleState();
-    vanta::settings().LangKind = static_cast<std::int16_t>(lang);
-    vanta::SetMsgBoxCaptions(lang);
-    vanta::QtMessageBoxService boxes;
-    vanta::setMessageBoxService(&boxes);
+    const shot::ConsoleBoxes boxes(lang);
     vanta::ReadScheSetting();
     vanta::state().GroupSetMode = adopt ? 0 : 1;
     if (which == "renamenamed")
@@ -181,7 +175,6 @@ int main(int argc, char* argv[])
     QTimer::singleShot(15000, &app, [] { QApplication::quit(); });
     QObject::connect(&window, &QDialog::finished, &app, [] { QApplication::quit(); });
     QApplication::exec();
-    vanta::setMessageBoxService(nullptr);
     vanta::setReplaceFaultForTesting(nullptr);
     return status;
 }
