@@ -119,7 +119,10 @@ public:
 
 void setWindowLoopLink(WindowLoopLink* link)
 {
-    g_windowThread.store(link ? std::this_thread::get_id() : std::thread::id{});
+    // The window's thread stays known once the loop is gone: work abandoned
+    // at the end may still call back while the program winds down.
+    if (link)
+        g_windowThread.store(std::this_thread::get_id());
     g_loop.store(link);
 }
 
@@ -211,9 +214,11 @@ void callOnWindowThread(const std::function<void()>& call)
     // Off the window's thread a call is never made in place, whether a wait
     // runs or not: the call may show a window, and a window shown or painted
     // on another thread brings the console down. A wait makes it; work whose
-    // wait is over (abandoned at the end) waits for good.
+    // wait is over (abandoned at the end) waits for good, also once the loop
+    // is gone as the program winds down.
     WindowLoopLink* loop = g_loop.load();
-    if (loop == nullptr || onWindowThread()) {
+    const bool windowGone = loop == nullptr && g_ending.load() && g_windowThread.load() != std::thread::id{};
+    if ((loop == nullptr && !windowGone) || onWindowThread()) {
         call();
         return;
     }

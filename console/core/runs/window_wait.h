@@ -72,11 +72,12 @@ bool waitOffWindowThread(std::chrono::milliseconds duration);
 inline constexpr std::chrono::milliseconds kEndWorkBudget{5000};
 
 // Runs `call` on the window's thread and returns when it has run, rethrowing
-// what it threw. From the window's thread itself, or when no loop is
-// installed, `call` runs right here; from any other thread it is queued and
+// what it threw. From the window's thread itself, or while no loop is
+// installed (tests of the core, tools), `call` runs right here; from any other thread it is queued and
 // made by the window's thread in runOffWindowThread, never in place. Once the
 // console is ending, a call from work started before the end is never made
-// and its caller waits for good: that work is abandoned.
+// and its caller waits for good: that work is abandoned. So is a call from
+// another thread once the loop is gone at the end.
 void callOnWindowThread(const std::function<void()>& call);
 
 // Calls queued by callOnWindowThread and not yet made.

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -80,6 +81,29 @@ TEST_F(WindowWaitTest, CallMadeWhileNoWaitRunsWaitsForTheWindowThread)
     vanta::runOffWindowThread([] {});
     caller.join();
     EXPECT_EQ(madeOn, window_);
+}
+
+// Work abandoned at the end may call back after the window's loop is gone,
+// while the program winds down: the call is queued and never made, as under
+// the loop. The end cannot be undone, so this runs in a process of its own.
+void callAfterTheLoopIsGone()
+{
+    {
+        WakeOnlyLoop loop;
+        vanta::setWindowLoopLink(&loop);
+        vanta::markConsoleEnding();
+        vanta::setWindowLoopLink(nullptr);
+    }
+    std::atomic<bool> made{false};
+    std::thread([&made] { vanta::callOnWindowThread([&made] { made = true; }); }).detach();
+    testsupport::waitUntil([&made] { return made.load() || vanta::carriedCallsWaiting() > 0; });
+    std::_Exit(!made.load() && vanta::carriedCallsWaiting() == 1 ? 0 : 1);
+}
+
+TEST(WindowWaitEnd, CallsOffTheWindowThreadAreNeverMadeOnceTheLoopIsGone)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(callAfterTheLoopIsGone(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
