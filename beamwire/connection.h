@@ -28,7 +28,9 @@ BEAMWIRE_SEAM void closeConnection(platform::UniqueFd sock);
 
 // How the receive of an exchange ended. Only Reply brought bytes from the
 // projector; the others give -3 or -1 like any unreadable reply would, but no
-// word of the projector's is behind them.
+// word of the projector's is behind them. A confirmation reply that stopped
+// after the beginning of the acceptance ends as TimedOut, Closed or Failed
+// too: it was cut off before it said anything.
 enum class ReceiveEnd {
     Reply,    // bytes arrived and were judged
     NotSent,  // the send failed, so nothing was waited for
@@ -36,8 +38,6 @@ enum class ReceiveEnd {
     Closed,   // the projector had closed its side: no reply can come any more
     Failed,   // the wait or the receive failed (a reset connection among others)
 };
-// A confirmation reply that stopped after the beginning of the acceptance ends
-// as TimedOut, Closed or Failed too: it was cut off before it said anything.
 
 // cmdSend, then cmdRecv with the kind's expected reply and the entry's answer
 // field. -12 when the send fails, else cmdRecv's result. The refusal kind starts

@@ -58,6 +58,14 @@ const GroupTexts kGroupJapanese{
         "./ProjSetting.csv のプロジェクター {count} 台（{list}）には、グループ名「{name}」が残っています。この"
         "グループを登録すると、これらのプロジェクターはグループのメンバーになり、グループのスケジュールに従います。"
         "登録しますか？",
+    .renameAdoptsOne =
+        "./ProjSetting.csv のプロジェクター 1 台（{list}）には、グループ名「{name}」が残っています。グループ名を"
+        "「{old}」から「{name}」に変更すると、このプロジェクターはグループのメンバーになり、グループのスケジュールに"
+        "従います。変更しますか？",
+    .renameAdoptsMany =
+        "./ProjSetting.csv のプロジェクター {count} 台（{list}）には、グループ名「{name}」が残っています。グループ名を"
+        "「{old}」から「{name}」に変更すると、これらのプロジェクターはグループのメンバーになり、グループの"
+        "スケジュールに従います。変更しますか？",
     .adoptsSeparator = "、",
     .adoptsMore = " ほか {more} 台",
     .renameRefusedNamed =
@@ -124,6 +132,12 @@ const GroupTexts kGroupEnglish{
                  "it becomes a member of the group and follows its schedule. Add the group?",
     .adoptsMany = "{count} projectors in ./ProjSetting.csv ({list}) still name the group \"{name}\". If the group is "
                   "added, they become members of the group and follow its schedule. Add the group?",
+    .renameAdoptsOne = "1 projector in ./ProjSetting.csv ({list}) still names the group \"{name}\". If the group "
+                       "\"{old}\" is renamed to \"{name}\", it becomes a member of the group and follows its "
+                       "schedule. Rename the group?",
+    .renameAdoptsMany = "{count} projectors in ./ProjSetting.csv ({list}) still name the group \"{name}\". If the "
+                        "group \"{old}\" is renamed to \"{name}\", they become members of the group and follow its "
+                        "schedule. Rename the group?",
     .adoptsSeparator = ", ",
     .adoptsMore = " and {more} more",
     .renameRefusedNamed = "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename that "

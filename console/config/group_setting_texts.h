@@ -54,6 +54,9 @@ struct GroupTexts {
     // rest's count).
     std::string_view adoptsOne;
     std::string_view adoptsMany;
+    // The same question before a rename of group "{old}" to such a name.
+    std::string_view renameAdoptsOne;
+    std::string_view renameAdoptsMany;
     std::string_view adoptsSeparator;
     std::string_view adoptsMore;
     // A rename refused while ScheSetting.csv holds more than 200 groups: with

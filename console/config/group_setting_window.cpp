@@ -625,6 +625,21 @@ bool GroupSetting::checkInput(bool editMode)
 
 // ---- Add, save and delete ---------------------------------------------------------
 
+bool GroupSetting::projectorsMayJoin(const std::string& oldName, const std::string& name)
+{
+    // Projectors may still name a group that is gone (a delete that could not
+    // take them out of it): the group added or renamed would take them as
+    // members and switch them by its schedule. That happens only when the
+    // operator says so; No, the default, leaves everything as it was. A file
+    // that cannot be read names nobody: the add never reads it, and a rename
+    // says why it cannot move the group's projectors.
+    const auto members = projectorsInGroup(name);
+    if (!members || members->empty())
+        return true;
+    const std::string question = groupAdoptsProjectorsText(oldName, name, *members, settings().LangKind);
+    return showMessageBox(question, kMbYesNo | kMbDefButton2, MsgTitle) == kIdYes;
+}
+
 bool GroupSetting::addGroup()
 {
     storeShownTab();
@@ -642,16 +657,8 @@ bool GroupSetting::addGroup()
         return false;
 
     const std::string name = ss(TxtGroupName->text());
-    // Projectors may still name a group that is gone (a delete that could not
-    // take them out of it): the new group would take them as members and
-    // switch them by its schedule. That happens only when the operator says
-    // so; No, the default, leaves everything as it was. A file that cannot
-    // be read names nobody: the add never reads it.
-    if (const auto members = projectorsInGroup(name); members && !members->empty()) {
-        const std::string question = groupAdoptsProjectorsText(name, *members, settings().LangKind);
-        if (showMessageBox(question, kMbYesNo | kMbDefButton2, MsgTitle) != kIdYes)
-            return false;
-    }
+    if (!projectorsMayJoin("", name))
+        return false;
     switch (AddGroupSetting(state().GroupScheTbl, name, week_, clock().localNow())) {
     case GroupFilesResult::Done: UpdateGroupCombo(0); return true;
     case GroupFilesResult::Full: showBox(&GroupTexts::tooManyGroups, MsgTitle); return false;
@@ -667,6 +674,8 @@ bool GroupSetting::saveGroup()
 
     const std::string name = ss(TxtGroupName->text());
     const std::string old = groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
+    if (old != name && !projectorsMayJoin(old, name))
+        return false;
     int damagedLine = 0;
     const GroupFilesResult result =
         SaveGroupSetting(state().GroupScheTbl, old, name, week_, clock().localNow(), &damagedLine);

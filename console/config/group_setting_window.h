@@ -85,6 +85,10 @@ private:
     bool saveGroup();
     bool deleteGroup();
     bool checkInput(bool editMode);
+    // True when group `name` may be added, or group `oldName` renamed to it
+    // (empty for an add): no projector still carries the name, or the
+    // operator answers Yes to taking them in.
+    bool projectorsMayJoin(const std::string& oldName, const std::string& name);
     bool ChkTimeInput();
     void UpdateGroupCombo(int mode);
     // Tells what the files hold after a change whose undo failed, and closes.

@@ -192,18 +192,21 @@ bool movedOrNone(const DataFileResult& moved)
 }
 
 // True when ProjSetting.csv holds no projector of group `name` on any line,
-// however many: the group's projectors need not move then. False when it
-// holds one, or when that cannot be told (the file cannot be read, a line
-// has no group field).
+// however many: the group's projectors need not move or leave it then, and
+// nothing in that file stands in the way of a rename or a delete. A line
+// without a group field is in no group. False when it holds one, or when
+// that cannot be told (the file cannot be read, a line too long to read).
 bool noProjectorsIn(const std::string& name)
 {
     const DataFileResult found = findDataLines(
-        kProjSettingKind.withMaxLines(std::numeric_limits<int>::max()),
-        [&](const std::vector<std::string>& fields) { return fields.at(filefields::kProjGroup) == name; });
+        kProjSettingKind.withMaxLines(std::numeric_limits<int>::max()), [&](const std::vector<std::string>& fields) {
+            return fields.size() > filefields::kProjGroup && fields[filefields::kProjGroup] == name;
+        });
     return found.status == DataFileStatus::Missing || (found.ok() && found.rows.empty());
 }
 
-// Why a rewrite of ProjSetting.csv that failed did not go through.
+// Why a rewrite of ProjSetting.csv that failed did not go through. A line
+// too long to read is a damaged line as one too short is (damagedRow).
 enum class ProjFileStop { TooLong, NotWritten, Unreadable, Damaged };
 
 ProjFileStop projFileStop(const DataFileResult& result, int* damagedLine)
@@ -217,7 +220,8 @@ ProjFileStop projFileStop(const DataFileResult& result, int* damagedLine)
             *damagedLine = result.damagedRow + 1;
         return ProjFileStop::Damaged;
     }
-    // A write that did not go through: the file, or the copy it needed first.
+    // A write that did not go through: the file, or the copy it needed first
+    // (or a line that could not be built: its password cannot be sealed).
     return ProjFileStop::NotWritten;
 }
 
@@ -305,9 +309,10 @@ GroupFilesResult deleteGroupFiles(const std::string& name, int* damagedLine)
     // name a group that is gone until the next start takes the name from
     // them, keeping the file as it was. Putting the group back instead would
     // leave the operator a group that cannot be deleted while ProjSetting.csv
-    // stays as it is.
+    // stays as it is. A group without projectors has none to leave it, so
+    // nothing in that file makes the delete less than done.
     const DataFileResult left = RewriteProjGroup(name, "");
-    if (movedOrNone(left))
+    if (movedOrNone(left) || noProjectorsIn(name))
         return GroupFilesResult::Done;
     switch (projFileStop(left, damagedLine)) {
     case ProjFileStop::TooLong: return GroupFilesResult::DeletedProjFileTooLong;
@@ -468,7 +473,8 @@ std::string groupFilesLeftText(GroupFilesResult result, const std::string& oldNa
     return fillIn(text, {{"{old}", oldName}, {"{new}", newName}, {"{line}", std::to_string(damagedLine)}});
 }
 
-std::string groupAdoptsProjectorsText(const std::string& name, const std::vector<std::string>& projectors, int langKind)
+std::string groupAdoptsProjectorsText(const std::string& oldName, const std::string& name,
+                                      const std::vector<std::string>& projectors, int langKind)
 {
     constexpr std::size_t kNamed = 10;
     const GroupTexts& texts = groupTexts(langKind);
@@ -477,8 +483,12 @@ std::string groupAdoptsProjectorsText(const std::string& name, const std::vector
         list += (i == 0 ? "" : std::string(texts.adoptsSeparator)) + projectors[i];
     if (projectors.size() > kNamed)
         list += fillIn(texts.adoptsMore, {{"{more}", std::to_string(projectors.size() - kNamed)}});
-    return fillIn(projectors.size() == 1 ? texts.adoptsOne : texts.adoptsMany,
-                  {{"{name}", name}, {"{count}", std::to_string(projectors.size())}, {"{list}", list}});
+    const bool one = projectors.size() == 1;
+    const std::string_view question = oldName.empty() ? (one ? texts.adoptsOne : texts.adoptsMany)
+                                                      : (one ? texts.renameAdoptsOne : texts.renameAdoptsMany);
+    return fillIn(
+        question,
+        {{"{name}", name}, {"{old}", oldName}, {"{count}", std::to_string(projectors.size())}, {"{list}", list}});
 }
 
 std::string renameRefusedText(const GroupScheTable& table, const std::vector<StoppedRename>& stoppedRenames,

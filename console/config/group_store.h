@@ -121,17 +121,19 @@ enum class GroupFilesResult {
 // `newLine`, in both files. A missing ProjSetting.csv has no projectors to
 // move. TooManyToRename when ScheSetting.csv holds more than 200 lines. When
 // ProjSetting.csv cannot take the new name (more than 200 lines, not written,
-// not read, a damaged line), a group none of whose projectors it holds on any
-// line is renamed all the same; otherwise the rename is undone and the result
-// says why (RenameProjFile*), `damagedLine`, when given, getting the damaged
-// line's number (from 1).
+// not read, a damaged line: too short, or too long to read), a group none of
+// whose projectors it holds on any line is renamed all the same; otherwise
+// the rename is undone and the result says why (RenameProjFile*),
+// `damagedLine`, when given, getting the damaged line's number (from 1).
 GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine,
                                   int* damagedLine = nullptr);
 
 // Deletes group `name` from ScheSetting.csv and takes its projectors out of
-// it. A missing ProjSetting.csv has no projectors to take out. When they
-// cannot leave it, the result says why (DeletedProjFile*), `damagedLine`,
-// when given, getting the damaged line's number (from 1).
+// it. A missing ProjSetting.csv has no projectors to take out, nor does one
+// none of whose lines names the group: Done, whatever keeps that file from
+// being written. When they cannot leave it, the result says why
+// (DeletedProjFile*: a line too long to read is a damaged line),
+// `damagedLine`, when given, getting the damaged line's number (from 1).
 GroupFilesResult deleteGroupFiles(const std::string& name, int* damagedLine = nullptr);
 
 // The projectors of ProjSetting.csv whose group is `name`, as the main list
@@ -182,11 +184,12 @@ GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& na
 std::string groupFilesLeftText(GroupFilesResult result, const std::string& oldName, const std::string& newName,
                                int langKind, int damagedLine = 0);
 
-// The question before adding group `name` while the projectors `projectors`
-// (projectorsInGroup) still name it: they would be its members, following
-// its schedule, once it is added. The first ten are named, the rest counted.
-std::string groupAdoptsProjectorsText(const std::string& name, const std::vector<std::string>& projectors,
-                                      int langKind);
+// The question before adding group `name`, or renaming group `oldName` to it
+// (empty for an add), while the projectors `projectors` (projectorsInGroup)
+// still name it: they would be its members, following its schedule, once it
+// is added or renamed. The first ten are named, the rest counted.
+std::string groupAdoptsProjectorsText(const std::string& oldName, const std::string& name,
+                                      const std::vector<std::string>& projectors, int langKind);
 
 // The message of a rename refused with TooManyToRename, in the language
 // `langKind`: no group can be renamed until the file holds 200 groups, and

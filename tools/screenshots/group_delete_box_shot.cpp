@@ -12,6 +12,7 @@
 //       before a restart (naming none)
 //   adopt   the question before adding "Hall" while twelve projectors (one
 //       unnamed) still name it
+//   renameadopt   the same question before renaming "Lab" to "Hall"
 // Prints the path, then the box's buttons: caption, name as a screen reader
 // reads it, whether Tab reaches it, and which one Enter presses. Runs in a
 // scratch working directory.
@@ -88,10 +89,12 @@ int main(int argc, char* argv[])
     std::string out;
     if (!shot::readArgs(argc, argv, "group_delete_box_shot",
                         "toolong|notwritten|unreadable|damaged|rename-toolong|rename-notwritten|renamenamed|"
-                        "renameunnamed|adopt",
+                        "renameunnamed|adopt|renameadopt",
                         lang, which, out))
         return 2;
-    const bool adopt = which == "adopt";
+    // Projectors still name Hall: it is added, or Lab is renamed to it.
+    const bool adoptRename = which == "renameadopt";
+    const bool adopt = which == "adopt" || adoptRename;
     const bool rename = which.starts_with("rename-");
     // A rename refused because ScheSetting.csv holds more than 200 groups.
     const bool tooMany = which == "renamenamed" || which == "renameunnamed";
@@ -124,11 +127,11 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const shot::ConsoleBoxes boxes(lang);
     vanta::ReadScheSetting();
-    vanta::state().GroupSetMode = adopt ? 0 : 1;
+    vanta::state().GroupSetMode = adopt && !adoptRename ? 0 : 1;
     if (which == "renamenamed")
         vanta::state().stoppedRenames.push_back({"Hall", "Hall 2"});
 
-    shot::FixedGroupFilter filter(tooMany ? 3 : 2);
+    shot::FixedGroupFilter filter(tooMany || adoptRename ? 3 : 2);
     vanta::GroupSetting window(filter);
     window.show();
 

@@ -33,7 +33,8 @@ inline constexpr const char* kCrLf = "\r\n";
 inline constexpr std::size_t kMaxCsvLineChars = 32767;
 
 // Thrown by SplitCsvLine for a line longer than kMaxCsvLineChars; readers
-// treat it like any other unreadable file.
+// treat it like any other unreadable file, a rewrite (data_file_rewrite.h)
+// as a damaged line.
 class CsvLineTooLong : public std::length_error {
 public:
     CsvLineTooLong() : std::length_error("CSV line too long") {}

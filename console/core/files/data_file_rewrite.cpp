@@ -27,6 +27,14 @@ void makePrivate(const char* path)
         ::chmod(path, kPrivateMode);
 }
 
+// True for what a damaged line throws: a line longer than a line may be
+// (SplitCsvLine), or one too short for a field an operation reads or
+// rebuilds (std::out_of_range, as std::vector::at throws it).
+bool damagesLine(const std::exception& e)
+{
+    return dynamic_cast<const CsvLineTooLong*>(&e) || dynamic_cast<const std::out_of_range*>(&e);
+}
+
 // Every line of the file, or nullopt when it cannot be read; a missing file
 // is none.
 std::optional<std::vector<std::string>> everyLine(const DataFileKind& file)
@@ -147,12 +155,10 @@ rewriteDataFile(const DataFileKind& file,
             case LineChange::Kind::Drop: result.rows.push_back(static_cast<int>(n)); break;
             }
         }
-    } catch (const std::out_of_range&) {
+    } catch (const std::exception& e) {
         result.rows.clear();
-        result.damagedRow = static_cast<int>(n);
-        return result;
-    } catch (const std::exception&) {
-        result.rows.clear();
+        if (damagesLine(e))
+            result.damagedRow = static_cast<int>(n);
         return result;
     }
     std::vector<int> rows = std::move(result.rows);
@@ -197,12 +203,10 @@ DataFileResult findDataLines(const DataFileKind& file,
             if (matches(SplitCsvLine(read.lines[n])))
                 result.rows.push_back(static_cast<int>(n));
         }
-    } catch (const std::out_of_range&) {
+    } catch (const std::exception& e) {
         result.rows.clear();
-        result.damagedRow = static_cast<int>(n);
-        return result;
-    } catch (const std::exception&) {
-        result.rows.clear();
+        if (damagesLine(e))
+            result.damagedRow = static_cast<int>(n);
         return result;
     }
     result.status = DataFileStatus::Done;

@@ -52,9 +52,11 @@ struct DataFileResult {
     bool copyFailed = false;
     // Failed before anything was written, because the file could not be read
     // (unreadable) or because its line at row damagedRow (0-based; -1: none)
-    // is damaged: too short for a field the operation reads or rebuilds
-    // (std::out_of_range from `edit` or `matches`). A Failed result with
-    // neither is a write that did not go through.
+    // is damaged: longer than a line may be (kMaxCsvLineChars), or too short
+    // for a field the operation reads or rebuilds (std::out_of_range from
+    // `edit` or `matches`). A Failed result with neither is a write that did
+    // not go through (copyFailed: the copy it needed first), or a line that
+    // `edit` refused otherwise (a password that cannot be sealed).
     bool unreadable = false;
     int damagedRow = -1;
 
@@ -149,8 +151,9 @@ DataFileResult appendDataLine(const DataFileKind& file, const std::string& line)
 // (SplitCsvLine) to `edit` and writes the file anew. `edit` may throw
 // (std::exception) to refuse a line: the rewrite then fails and the file
 // stays as it was; std::out_of_range (a field the line lacks, as
-// std::vector::at throws it) marks the line as damaged (damagedRow). A
-// rewrite in which no line changes still writes the file.
+// std::vector::at throws it) marks the line as damaged (damagedRow), and so
+// does a line too long to split. A rewrite in which no line changes still
+// writes the file.
 DataFileResult
 rewriteDataFile(const DataFileKind& file,
                 const std::function<LineChange(const std::vector<std::string>& fields, const std::string& line)>& edit);

@@ -30,9 +30,10 @@ struct ScheReadResult {
 };
 
 // Reads ./ScheSetting.csv into GroupScheTbl (rows 0 to 200, up to the first
-// empty line; the names of the lines after those in namesBeyondTable). Hours and minutes are clamped into range and flags other than
-// 1 read as 0 (scheTimeValue, scheFlagValue). A line with too few fields shows
-// the general error message and ends the reading; the rows before it stay.
+// empty line; the names of the lines after those in namesBeyondTable). Hours
+// and minutes are clamped into range and flags other than 1 read as 0
+// (scheTimeValue, scheFlagValue). A line with too few fields shows the
+// general error message and ends the reading; the rows before it stay.
 ScheReadResult ReadScheSetting();
 
 // `text` with "0" put in front until it has `length` characters.

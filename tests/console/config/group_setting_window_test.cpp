@@ -798,6 +798,10 @@ TEST_F(GroupSettingTest, RenameStoppedByTheProjectorFileSaysWhyUnlessTheGroupHas
     };
     const char* const tooLongEn = "The group \"Lab\" was not renamed, because its projectors in ./ProjSetting.csv "
                                   "could not be moved to \"Lab2\": the file holds more than 200 lines.";
+    const char* const damagedEn = "The group \"Lab\" was not renamed, because its projectors in ./ProjSetting.csv "
+                                  "could not be moved to \"Lab2\": line 2 of the file is damaged.";
+    const char* const twoFields = "\"broken\",\"00\"\r\n";
+    const std::string longLine = "\"" + std::string(kMaxCsvLineChars, 'x') + "\"\r\n";
     const Case cases[] = {
         {.name = "TooLongEn", .message = tooLongEn},
         {.name = "TooLongJp",
@@ -820,11 +824,22 @@ TEST_F(GroupSettingTest, RenameStoppedByTheProjectorFileSaysWhyUnlessTheGroupHas
              "./ProjSetting.csv に書き込めなかったため、グループ「Lab」のプロジェクターを「Lab2」に移せませんでした。"
              "グループ名は変更していません。"},
         {.name = "NotWritableWithoutProjectors", .lines = 2, .inLab = {}, .notWritable = true},
-        {.name = "DamagedLine",
+        {.name = "DamagedLine", .lines = 3, .damaged = twoFields, .message = damagedEn},
+        // A line without a group field names no group.
+        {.name = "DamagedLineWithoutProjectors", .lines = 3, .inLab = {}, .damaged = twoFields},
+        // A line too long to read is a damaged line, whose group cannot be told.
+        {.name = "LongLineEn", .lines = 3, .damaged = longLine.c_str(), .message = damagedEn},
+        {.name = "LongLineJp",
+         .lang = 0,
          .lines = 3,
-         .damaged = "\"broken\",\"00\"\r\n",
-         .message = "The group \"Lab\" was not renamed, because its projectors in ./ProjSetting.csv could not be "
-                    "moved to \"Lab2\": line 2 of the file is damaged."},
+         .damaged = longLine.c_str(),
+         .message = "./ProjSetting.csv の 2 行目が壊れているため、グループ「Lab」のプロジェクターを「Lab2」に移せません"
+                    "でした。グループ名は変更していません。"},
+        {.name = "LongLineWithoutProjectors",
+         .lines = 3,
+         .inLab = {},
+         .damaged = longLine.c_str(),
+         .message = damagedEn},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -866,7 +881,8 @@ TEST_F(GroupSettingTest, RenameStoppedByTheProjectorFileSaysWhyUnlessTheGroupHas
 // which file keeps the name, why, and what becomes of them: the next start
 // takes them out of the group, keeping the file as it was, at once when the
 // file is too long, and otherwise at the first start after the obstacle is
-// gone (a start before that keeps the name).
+// gone (a start before that keeps the name). A group that no line of the file
+// names is deleted without a word, whatever stands in the file's way.
 TEST_F(GroupSettingTest, DeleteWhoseProjectorsCannotFollowSaysWhyAndTheNextStartTakesThemOut)
 {
     enum class Obstacle {
@@ -874,13 +890,23 @@ TEST_F(GroupSettingTest, DeleteWhoseProjectorsCannotFollowSaysWhyAndTheNextStart
         NotWritable, // every write of ProjSetting.csv fails
         Unreadable,  // ProjSetting.csv is a link, which is never read
         DamagedLine, // its second line has two fields
+        LongLine,    // its second line is longer than a line may be
     };
     struct Case {
         const char* name;
         int lang;
         Obstacle obstacle;
-        const char* message;
+        const char* message;        // nullptr: deleted without a message
+        const char* group = "Hall"; // the group of the projectors
     };
+    const char* const damagedEn =
+        "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: line 2 of the file is "
+        "damaged. They keep the name until that line is mended or removed; the next start after that takes them "
+        "out of the group and keeps the file as it was in ./ProjSetting.csv.bak.";
+    const char* const damagedJp =
+        "グループ「Hall」を削除しましたが、./ProjSetting.csv の 2 行目が壊れているため、このグループのプロジェクターは"
+        "「Hall」のままです。この行が修正または削除されるまでグループから外れません。"
+        "その後の起動時にグループから外し、元のファイルを ./ProjSetting.csv.bak に退避します。";
     const Case cases[] = {
         {"TooLongEn", 1, Obstacle::TooLong,
          "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file holds more "
@@ -905,14 +931,16 @@ TEST_F(GroupSettingTest, DeleteWhoseProjectorsCannotFollowSaysWhyAndTheNextStart
          "グループ「Hall」を削除しましたが、./ProjSetting.csv を読み込めなかったため、このグループのプロジェクターは"
          "「Hall」のままです。次回の起動時、ファイルを読み書きできればグループから外し、元のファイルを "
          "./ProjSetting.csv.bak に退避します。"},
-        {"DamagedLineEn", 1, Obstacle::DamagedLine,
-         "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: line 2 of the file is "
-         "damaged. They keep the name until that line is mended or removed; the next start after that takes them "
-         "out of the group and keeps the file as it was in ./ProjSetting.csv.bak."},
-        {"DamagedLineJp", 0, Obstacle::DamagedLine,
-         "グループ「Hall」を削除しましたが、./ProjSetting.csv の 2 行目が壊れているため、このグループのプロジェクターは"
-         "「Hall」のままです。この行が修正または削除されるまでグループから外れません。"
-         "その後の起動時にグループから外し、元のファイルを ./ProjSetting.csv.bak に退避します。"},
+        {"DamagedLineEn", 1, Obstacle::DamagedLine, damagedEn},
+        {"DamagedLineJp", 0, Obstacle::DamagedLine, damagedJp},
+        // A line too long to read is a damaged line: whether it names the
+        // group cannot be told, and every start refuses the file while it stands.
+        {"LongLineEn", 1, Obstacle::LongLine, damagedEn},
+        {"LongLineJp", 0, Obstacle::LongLine, damagedJp},
+        // Every projector is in Gym: none has to leave the deleted group.
+        {"TooLongNoneInTheGroup", 1, Obstacle::TooLong, nullptr, "Gym"},
+        {"NotWritableNoneInTheGroup", 0, Obstacle::NotWritable, nullptr, "Gym"},
+        {"DamagedLineNoneInTheGroup", 1, Obstacle::DamagedLine, nullptr, "Gym"},
     };
     // A start, as far as it reads the group and projector files.
     const auto nextStart = [] {
@@ -924,10 +952,16 @@ TEST_F(GroupSettingTest, DeleteWhoseProjectorsCannotFollowSaysWhyAndTheNextStart
         ConvertProjCsv(&setAside);
         return CheckProjGroup(items, setAside);
     };
-    const auto lines = [](const std::string& group, int count, bool damaged) {
+    const auto lines = [](const std::string& group, int count, Obstacle damage = Obstacle::TooLong) {
         std::string text;
-        for (int i = 0; i < count; ++i)
-            text += damaged && i == 1 ? "\"broken\",\"00\"\r\n" : projLine("p" + std::to_string(i), group);
+        for (int i = 0; i < count; ++i) {
+            if (i == 1 && damage == Obstacle::DamagedLine)
+                text += "\"broken\",\"00\"\r\n";
+            else if (i == 1 && damage == Obstacle::LongLine)
+                text += "\"" + std::string(kMaxCsvLineChars, 'x') + "\"\r\n";
+            else
+                text += projLine("p" + std::to_string(i), group);
+        }
         return text;
     };
     for (const Case& c : cases) {
@@ -940,8 +974,7 @@ TEST_F(GroupSettingTest, DeleteWhoseProjectorsCannotFollowSaysWhyAndTheNextStart
         settings().LangKind = static_cast<std::int16_t>(c.lang);
         haveGroups({scheLine("Gym"), scheLine("Hall")}, "Hall");
         const int count = c.obstacle == Obstacle::TooLong ? 201 : 3;
-        const bool damaged = c.obstacle == Obstacle::DamagedLine;
-        const std::string proj = lines("Hall", count, damaged);
+        const std::string proj = lines(c.group, count, c.obstacle);
         writeFile(c.obstacle == Obstacle::Unreadable ? "held.csv" : "ProjSetting.csv", proj);
         if (c.obstacle == Obstacle::Unreadable)
             std::filesystem::create_symlink("held.csv", "ProjSetting.csv");
@@ -953,10 +986,14 @@ TEST_F(GroupSettingTest, DeleteWhoseProjectorsCannotFollowSaysWhyAndTheNextStart
             testsupport::ReplaceFaults faults(notWritable);
             testsupport::control<QPushButton>(*w, "BtnDel")->click();
         }
-        ASSERT_EQ(ui.boxes.size(), 2u);
-        EXPECT_EQ(ui.boxes[1].prompt, c.message);
-        EXPECT_EQ(ui.boxes[1].title, c.lang == 0 ? "グループ設定" : "Edit Group Name");
-        EXPECT_EQ(ui.boxes[1].style, kMbOk);
+        if (c.message) {
+            ASSERT_EQ(ui.boxes.size(), 2u);
+            EXPECT_EQ(ui.boxes[1].prompt, c.message);
+            EXPECT_EQ(ui.boxes[1].title, c.lang == 0 ? "グループ設定" : "Edit Group Name");
+            EXPECT_EQ(ui.boxes[1].style, kMbOk);
+        } else {
+            EXPECT_EQ(ui.boxes.size(), 1u) << ui.lastPrompt(); // the delete's question only
+        }
         EXPECT_EQ(w->result(), QDialog::Accepted);
         EXPECT_EQ(readFile("ScheSetting.csv"), scheLine("Gym"));
         EXPECT_EQ(readFile("ProjSetting.csv"), proj);
@@ -975,25 +1012,33 @@ TEST_F(GroupSettingTest, DeleteWhoseProjectorsCannotFollowSaysWhyAndTheNextStart
             EXPECT_EQ(readFile("ProjSetting.csv"), proj);
             // The obstacle goes.
             std::filesystem::remove("ProjSetting.csv");
-            writeFile("ProjSetting.csv", lines("Hall", count, false));
+            writeFile("ProjSetting.csv", lines(c.group, count));
         }
         const std::string before = readFile("ProjSetting.csv");
         EXPECT_TRUE(nextStart());
-        EXPECT_EQ(readFile("ProjSetting.csv"), lines("", std::min(count, 200), false));
-        EXPECT_EQ(readFile("ProjSetting.csv.bak"), before);
+        const bool leave = std::string(c.group) == "Hall";
+        EXPECT_EQ(readFile("ProjSetting.csv"), lines(leave ? "" : c.group, std::min(count, 200)));
+        // The file as it was is kept when projectors leave a group, or lines
+        // beyond the 200th go.
+        if (leave || count > 200)
+            EXPECT_EQ(readFile("ProjSetting.csv.bak"), before);
+        else
+            EXPECT_FALSE(fileExists("ProjSetting.csv.bak"));
     }
 }
 
 // After a delete whose projectors could not leave the group, they still name
-// it: adding a group of that name asks first, naming them (an unnamed one by
-// its MAC address). No, the default, leaves everything as it was; Yes adds
-// the group with them as its members.
+// it: adding a group of that name, or renaming another group to it, asks
+// first, naming them (an unnamed one by its MAC address). No, the default,
+// leaves everything as it was and the window open; Yes adds or renames the
+// group, with them as its members.
 TEST_F(GroupSettingTest, AddOfANameProjectorsStillCarryAsksFirstAndNamesThem)
 {
-    // A field a case leaves out: English, answered No.
+    // A field a case leaves out: an English add, answered No.
     struct Case {
         const char* name;
         int lang = 1;
+        bool rename = false;           // Lab renamed to Hall instead of an add
         std::vector<std::string> hall; // the projectors left in Hall ("" unnamed)
         int answer = kIdNo;
         const char* question;
@@ -1030,17 +1075,45 @@ TEST_F(GroupSettingTest, AddOfANameProjectorsStillCarryAsksFirstAndNamesThem)
              "グループ名「Hall」が残っています。このグループを登録すると、これらのプロジェクターはグループの"
              "メンバーになり、グループのスケジュールに従います。登録しますか？"},
         {.name = "TwelveYes", .hall = twelve, .answer = kIdYes, .question = twelveEn},
+        {.name = "RenameOneEn",
+         .rename = true,
+         .hall = {"p0"},
+         .question = "1 projector in ./ProjSetting.csv (p0) still names the group \"Hall\". If the group \"Lab\" is "
+                     "renamed to \"Hall\", it becomes a member of the group and follows its schedule. Rename the "
+                     "group?"},
+        {.name = "RenameTwelveEnYes",
+         .rename = true,
+         .hall = twelve,
+         .answer = kIdYes,
+         .question = "12 projectors in ./ProjSetting.csv (p0, p1, p2, p3, p4, p5, p6, p7, p8, p9 and 2 more) still "
+                     "name the group \"Hall\". If the group \"Lab\" is renamed to \"Hall\", they become members of "
+                     "the group and follow its schedule. Rename the group?"},
+        {.name = "RenameOneJpYes",
+         .lang = 0,
+         .rename = true,
+         .hall = {"p0"},
+         .answer = kIdYes,
+         .question = "./ProjSetting.csv のプロジェクター 1 台（p0）には、グループ名「Hall」が残っています。グループ名を"
+                     "「Lab」から「Hall」に変更すると、このプロジェクターはグループのメンバーになり、グループの"
+                     "スケジュールに従います。変更しますか？"},
+        {.name = "RenameTwelveJp",
+         .lang = 0,
+         .rename = true,
+         .hall = twelve,
+         .question = "./ProjSetting.csv のプロジェクター 12 台（p0、p1、p2、p3、p4、p5、p6、p7、p8、p9 ほか 2 台）"
+                     "には、グループ名「Hall」が残っています。グループ名を「Lab」から「Hall」に変更すると、これらの"
+                     "プロジェクターはグループのメンバーになり、グループのスケジュールに従います。変更しますか？"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetConsoleState();
         filter = FakeGroupFilter{};
         settings().LangKind = static_cast<std::int16_t>(c.lang);
-        haveGroups({scheLine("Gym"), scheLine("Hall")}, "Hall");
+        haveGroups({scheLine("Gym"), scheLine("Hall"), scheLine("Lab")}, "Hall");
         std::string proj = projLine("g0", "Gym");
         for (const std::string& name : c.hall)
             proj += projLine(name, "Hall");
-        writeFile("ProjSetting.csv", proj);
+        writeFile("ProjSetting.csv", proj + projLine("l0", "Lab"));
         {
             auto w = open(1);
             testsupport::ReplaceFaults faults([](int, const std::string& path) { return path == "./ProjSetting.csv"; });
@@ -1051,27 +1124,33 @@ TEST_F(GroupSettingTest, AddOfANameProjectorsStillCarryAsksFirstAndNamesThem)
 
         state().RetGroupNameFlag = 1;
         state().RetGroupName.clear();
-        auto w = open(0);
+        filter.selected = 3; // Lab
+        auto w = open(c.rename ? 1 : 0);
         typeInto(testsupport::control<QLineEdit>(*w, "TxtGroupName"), "Hall");
         ui.answers.push_back(c.answer);
         testsupport::control<QPushButton>(*w, "BtnSet")->click();
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0].prompt, c.question);
-        EXPECT_EQ(ui.boxes[0].title, c.lang == 0 ? "グループ設定" : "Add New Group");
+        EXPECT_EQ(ui.boxes[0].title, c.lang == 0 ? "グループ設定" : c.rename ? "Edit Group Name" : "Add New Group");
         EXPECT_EQ(ui.boxes[0].style, kMbYesNo | kMbDefButton2);
-        const bool added = c.answer == kIdYes;
-        EXPECT_EQ(w->isVisible(), !added);
-        std::vector<std::string> groups{"Gym"};
-        if (added)
+        const bool done = c.answer == kIdYes;
+        EXPECT_EQ(w->isVisible(), !done);
+        // Lab's projector follows its group when it is renamed.
+        std::vector<std::string> groups{"Gym", "Lab"};
+        if (done && c.rename)
+            groups[1] = "Hall";
+        else if (done)
             groups.push_back("Hall");
         std::string sche;
         for (const std::string& g : groups)
             sche += scheLine(g);
         EXPECT_EQ(readFile("ScheSetting.csv"), sche);
-        EXPECT_EQ(readFile("ProjSetting.csv"), proj);
+        EXPECT_EQ(readFile("ProjSetting.csv"), proj + projLine("l0", done && c.rename ? "Hall" : "Lab"));
         EXPECT_EQ(std::vector<std::string>(filter.items.begin() + 2, filter.items.end()), groups);
-        EXPECT_EQ(state().GroupScheTbl[1].Name, added ? "Hall" : "");
-        EXPECT_EQ(state().RetGroupName, added ? "Hall" : "");
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            EXPECT_EQ(state().GroupScheTbl[i].Name, groups[i]);
+        EXPECT_TRUE(state().GroupScheTbl[groups.size()].Name.empty());
+        EXPECT_EQ(state().RetGroupName, done && !c.rename ? "Hall" : "");
         state().RetGroupNameFlag = 0;
     }
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-// One check call, its answer, and the message it shows in each language (no
-// message when both are null).
 // One check and what it must make of its input. A short row stands for a
 // check that passes without a message; a message is titled "Settings" unless
 // the row says otherwise.
