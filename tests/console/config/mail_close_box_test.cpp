@@ -59,8 +59,11 @@ public:
         message.type = atom("WM_PROTOCOLS");
         message.data.data32[0] = atom("WM_DELETE_WINDOW");
         message.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-        xcb_flush(connection_);
+        // Waits until the server has taken the request: a client that hangs up
+        // right after sending may lose what the server had not read yet, and
+        // the close would never reach the window.
+        std::free(xcb_request_check(connection_, xcb_send_event_checked(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                                                                        reinterpret_cast<const char*>(&message))));
     }
 
 private:
