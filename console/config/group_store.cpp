@@ -205,24 +205,38 @@ bool noProjectorsIn(const std::string& name)
     return found.status == DataFileStatus::Missing || (found.ok() && found.rows.empty());
 }
 
-// Why a rewrite of ProjSetting.csv that failed did not go through. A line
-// too long to read is a damaged line as one too short is (damagedRow).
-enum class ProjFileStop { TooLong, NotWritten, Unreadable, Damaged };
+// The results a rename and a delete give for each reason a rewrite of
+// ProjSetting.csv did not go through.
+struct ProjFileStops {
+    GroupFilesResult tooLong;
+    GroupFilesResult notWritten;
+    GroupFilesResult unreadable;
+    GroupFilesResult damaged;
+};
+constexpr ProjFileStops kRenameStops{GroupFilesResult::RenameProjFileTooLong, GroupFilesResult::RenameProjFileFailed,
+                                     GroupFilesResult::RenameProjFileUnreadable,
+                                     GroupFilesResult::RenameProjFileDamaged};
+constexpr ProjFileStops kDeleteStops{GroupFilesResult::DeletedProjFileTooLong, GroupFilesResult::DeletedProjFileFailed,
+                                     GroupFilesResult::DeletedProjFileUnreadable,
+                                     GroupFilesResult::DeletedProjFileDamaged};
 
-ProjFileStop projFileStop(const DataFileResult& result, int* damagedLine)
+// Why a rewrite of ProjSetting.csv that failed did not go through, as the
+// operation's result. A line too long to read is a damaged line as one too
+// short is (damagedRow).
+GroupFilesResult projFileStop(const DataFileResult& result, int* damagedLine, const ProjFileStops& stops)
 {
     if (result.status == DataFileStatus::TooLong)
-        return ProjFileStop::TooLong;
+        return stops.tooLong;
     if (result.unreadable)
-        return ProjFileStop::Unreadable;
+        return stops.unreadable;
     if (result.damagedRow >= 0) {
         if (damagedLine)
             *damagedLine = result.damagedRow + 1;
-        return ProjFileStop::Damaged;
+        return stops.damaged;
     }
     // A write that did not go through: the file, or the copy it needed first
     // (or a line that could not be built: its password cannot be sealed).
-    return ProjFileStop::NotWritten;
+    return stops.notWritten;
 }
 
 } // namespace
@@ -277,13 +291,7 @@ GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string&
         const GroupFilesResult undone = undoAdd();
         if (undone != GroupFilesResult::Unchanged)
             return undone;
-        switch (projFileStop(moved, damagedLine)) {
-        case ProjFileStop::TooLong: return GroupFilesResult::RenameProjFileTooLong;
-        case ProjFileStop::Unreadable: return GroupFilesResult::RenameProjFileUnreadable;
-        case ProjFileStop::Damaged: return GroupFilesResult::RenameProjFileDamaged;
-        case ProjFileStop::NotWritten: break;
-        }
-        return GroupFilesResult::RenameProjFileFailed;
+        return projFileStop(moved, damagedLine, kRenameStops);
     }
 
     // 3. The old group goes.
@@ -314,13 +322,7 @@ GroupFilesResult deleteGroupFiles(const std::string& name, int* damagedLine)
     const DataFileResult left = RewriteProjGroup(name, "");
     if (movedOrNone(left) || noProjectorsIn(name))
         return GroupFilesResult::Done;
-    switch (projFileStop(left, damagedLine)) {
-    case ProjFileStop::TooLong: return GroupFilesResult::DeletedProjFileTooLong;
-    case ProjFileStop::Unreadable: return GroupFilesResult::DeletedProjFileUnreadable;
-    case ProjFileStop::Damaged: return GroupFilesResult::DeletedProjFileDamaged;
-    case ProjFileStop::NotWritten: break;
-    }
-    return GroupFilesResult::DeletedProjFileFailed;
+    return projFileStop(left, damagedLine, kDeleteStops);
 }
 
 std::optional<std::vector<std::string>> projectorsInGroup(const std::string& name)
