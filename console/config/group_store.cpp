@@ -4,9 +4,9 @@
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
 #include "console/core/files/proj_file.h"
+#include "console/core/texts.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -428,24 +428,6 @@ GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& na
 }
 
 namespace {
-
-// `text` with each "{key}" of `values` replaced by its value, in one pass: a
-// value that holds a "{key}" stays as it is.
-std::string fillIn(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto value = std::find_if(values.begin(), values.end(),
-                                        [&](const auto& v) { return text.substr(i, v.first.size()) == v.first; });
-        if (value == values.end()) {
-            out += text[i++];
-        } else {
-            out += value->second;
-            i += value->first.size();
-        }
-    }
-    return out;
-}
 
 bool tableHolds(const GroupScheTable& table, const std::string& name)
 {

@@ -1,5 +1,7 @@
 #include "console/core/texts.h"
 
+#include <algorithm>
+
 namespace vanta {
 
 std::string_view entryKindText(EntryKind kind, int langKind)
@@ -30,6 +32,22 @@ std::string entryInTheWayAdvice(const std::string& name, EntryKind kind, int lan
     if (langKind == 0)
         return name + " を別の場所に移動してください。";
     return "Move " + name + " away.";
+}
+
+std::string fillIn(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto value = std::find_if(values.begin(), values.end(),
+                                        [&](const auto& v) { return text.substr(i, v.first.size()) == v.first; });
+        if (value == values.end()) {
+            out += text[i++];
+        } else {
+            out += value->second;
+            i += value->first.size();
+        }
+    }
+    return out;
 }
 
 } // namespace vanta

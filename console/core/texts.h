@@ -4,8 +4,10 @@
 
 #include "console/core/files/file_entries.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vanta {
 
@@ -49,5 +51,10 @@ std::string entryInTheWayHead(const std::string& name, EntryKind kind, int langK
 // or for a name that cannot be read "Check the permissions of the program
 // folder." / "プログラムのフォルダーのアクセス権を確認してください。".
 std::string entryInTheWayAdvice(const std::string& name, EntryKind kind, int langKind);
+
+// `text` with each "{key}" of `values` replaced by its value, in one pass: a
+// value that holds a "{key}" stays as it is. The one way values go into the
+// console's messages: fillIn("{count} projectors", {{"{count}", "3"}}).
+std::string fillIn(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values);
 
 } // namespace vanta
