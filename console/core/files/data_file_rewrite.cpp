@@ -1,15 +1,19 @@
 #include "console/core/files/data_file_rewrite.h"
 
+#include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/dropped_lines.h"
 #include "console/core/files/file_entries.h"
+#include "platform/text_lines.h"
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vanta {
@@ -44,6 +48,30 @@ std::optional<std::vector<std::string>> everyLine(const DataFileKind& file)
     return readTextLines(file.path);
 }
 
+// The mode a replacement gets: the replaced file's, or `createMode` for a
+// new one.
+mode_t keptMode(const char* path, mode_t createMode)
+{
+    struct stat st {};
+    return ::stat(path, &st) == 0 ? st.st_mode & 07777 : createMode;
+}
+
+// Replaces the file with `bytes` by the kind's rules: its mode, and the
+// retries while the theft watch holds it a moment.
+bool replaceData(const DataFileKind& file, const std::string& bytes)
+{
+    if (file.privateFile)
+        makePrivate(file.path);
+    const mode_t createMode = file.privateFile ? kPrivateMode : kSharedMode;
+    for (int attempt = 0;; ++attempt) {
+        if (replaceFileBytes(file.path, bytes, kScratchFile, keptMode(file.path, createMode)))
+            return true;
+        if (!file.retried || attempt == kReplaceRetries)
+            return false;
+        clock().sleepFor(std::chrono::milliseconds(kReplaceRetryPauseMs));
+    }
+}
+
 } // namespace
 
 DataLines readDataLines(const DataFileKind& file)
@@ -53,22 +81,24 @@ DataLines readDataLines(const DataFileKind& file)
         read.status = file.missingIsEmpty ? DataFileStatus::Done : DataFileStatus::Missing;
         return read;
     }
-    auto lines = readTextLines(file.path);
-    if (!lines)
+    auto bytes = readFileBytes(file.path);
+    if (!bytes)
         return read;
+    std::vector<std::string> lines = platform::splitLines(*bytes);
     read.status = DataFileStatus::Done;
     std::size_t used = 0;
-    for (; used < lines->size(); ++used) {
+    for (; used < lines.size(); ++used) {
         if (used == static_cast<std::size_t>(file.maxLines)) {
             if (file.longerRefused)
                 read.status = DataFileStatus::TooLong;
             break;
         }
-        if ((*lines)[used].empty())
+        if (lines[used].empty())
             break;
     }
-    lines->resize(used);
-    read.lines = std::move(*lines);
+    lines.resize(used);
+    read.lines = std::move(lines);
+    read.bytes = std::move(*bytes);
     return read;
 }
 
@@ -83,14 +113,31 @@ DataFileResult writeDataLines(const DataFileKind& file, std::size_t readLines, c
     result.copyFailed = copy == BesideCopy::NotWritten;
     if (copy == BesideCopy::Unreadable || copy == BesideCopy::NotWritten)
         return result;
-    if (file.privateFile)
-        makePrivate(file.path);
-    const mode_t mode = file.privateFile ? kPrivateMode : kSharedMode;
-    const bool replaced = file.retried ? replaceFileLinesRetrying(file.path, lines, kScratchFile, mode)
-                                       : replaceFileLines(file.path, lines, kScratchFile, mode);
-    if (replaced)
+    if (replaceData(file, crLfLines(lines)))
         result.status = DataFileStatus::Done;
     return result;
+}
+
+DataFileResult writeDataBytes(const DataFileKind& file, const std::string& bytes)
+{
+    DataFileResult result;
+    if (replaceData(file, bytes))
+        result.status = DataFileStatus::Done;
+    return result;
+}
+
+std::string withLineBehind(const DataLines& read, std::size_t row, const std::string& line)
+{
+    // Past the line end of data line `row`; a last line without one gets one.
+    std::size_t pos = 0;
+    std::string_view text;
+    platform::LineEnd end = platform::LineEnd::None;
+    for (std::size_t n = 0; n <= row; ++n)
+        end = platform::nextLine(read.bytes, pos, text);
+    std::string bytes = read.bytes.substr(0, pos);
+    if (end != platform::LineEnd::Ended)
+        bytes += kCrLf;
+    return bytes + line + kCrLf + read.bytes.substr(pos);
 }
 
 DataFileResult checkDataRoom(const DataFileKind& file)

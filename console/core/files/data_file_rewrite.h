@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -107,12 +108,11 @@ struct DataFileKind {
     // When false it is Missing, and nothing is written.
     bool missingIsEmpty = false;
 
-    // The same kind with another limit: the steps of a change that spans two
-    // files, where a file may hold one line more between two writes.
-    constexpr DataFileKind withMaxLines(int lines) const
+    // The same kind reading every line of the data, however many.
+    constexpr DataFileKind everyLine() const
     {
         DataFileKind kind = *this;
-        kind.maxLines = lines;
+        kind.maxLines = std::numeric_limits<int>::max();
         return kind;
     }
 };
@@ -124,6 +124,9 @@ struct DataLines {
     DataFileStatus status = DataFileStatus::Failed;
     // The lines up to the first empty line, at most maxLines.
     std::vector<std::string> lines;
+    // The file byte for byte as it was read (empty when it was not): what a
+    // change spanning two files puts back when its second file cannot follow.
+    std::string bytes;
 
     bool ok() const { return status == DataFileStatus::Done; }
 };
@@ -136,6 +139,17 @@ DataLines readDataLines(const DataFileKind& file);
 // Failed; rows stays empty.
 DataFileResult writeDataLines(const DataFileKind& file, std::size_t readLines, const std::vector<std::string>& lines,
                               bool keepCopy = false);
+
+// Replaces `file` with `bytes` exactly, lines beyond its data included: the
+// way back to a file as readDataLines read it (DataLines::bytes). Done or
+// Failed; rows stays empty.
+DataFileResult writeDataBytes(const DataFileKind& file, const std::string& bytes);
+
+// The file `read` came from with `line` (and a CR LF) put in right behind
+// its data line `row` (from 0), every other byte as read: a change that adds
+// a line this way is undone byte for byte by writeDataBytes(read.bytes), and
+// sets nothing aside.
+std::string withLineBehind(const DataLines& read, std::size_t row, const std::string& line);
 
 // Done when an append may add a line: the file holds fewer than maxLines
 // lines, every line counted (a missing file none). Full when it does not,

@@ -187,7 +187,7 @@ bool ConvertProjCsv(bool* setAside)
             if (fields.size() < kProjFieldsOld)
                 throw std::out_of_range("projector line");
             std::vector<std::string> line = fields;
-            line.push_back("1"); // the theft-check flag, on
+            completeOlderProjFields(line);
             return LineChange::replace(joinCsvFields(line));
         });
     if (setAside)

@@ -440,8 +440,8 @@ TEST_P(GroupFilesTest, EveryFailureLeavesStatesTheResultTellsAndARestartKeeps)
         std::string fields;
         MakeScheFields(weekWith(0, 7, 30, 18, 0), fields);
         const GroupFilesResult result = GetParam().rename
-                                            ? renameGroupFiles("Hall", "Hall2", makeScheLine("Hall2", fields))
-                                            : deleteGroupFiles("Hall");
+                                            ? renameGroupFiles("Hall", "Hall2", makeScheLine("Hall2", fields)).result
+                                            : deleteGroupFiles("Hall").result;
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(faults.log(), c.writes);
     }
@@ -479,7 +479,7 @@ INSTANTIATE_TEST_SUITE_P(Writes, GroupFilesTest,
                                             .writes = {{kS, false}}},
                              GroupFilesCase{.name = "ProjectorsFailAndAreUndone",
                                             .fails = testsupport::ReplaceFaults::only(2),
-                                            .result = GroupFilesResult::RenameProjFileFailed,
+                                            .result = GroupFilesResult::NotRenamed,
                                             .writes = {{kS, true}, {kP, false}, {kS, true}}},
                              GroupFilesCase{.name = "ReadOnlyFromTheSecondWrite",
                                             .fails = testsupport::ReplaceFaults::fromOn(2),
@@ -512,14 +512,14 @@ INSTANTIATE_TEST_SUITE_P(Writes, GroupFilesTest,
                              GroupFilesCase{.name = "ProjectorsFailOnce",
                                             .change = GroupChange::Delete,
                                             .fails = testsupport::ReplaceFaults::only(2),
-                                            .result = GroupFilesResult::DeletedProjFileFailed,
+                                            .result = GroupFilesResult::ProjectorsKeepName,
                                             .sche = {"Gym", "Lab"},
                                             .writes = {{kS, true}, {kP, false}},
                                             .projectorsAfterRestart = ""},
                              GroupFilesCase{.name = "ReadOnlyFromTheSecondWrite",
                                             .change = GroupChange::Delete,
                                             .fails = testsupport::ReplaceFaults::fromOn(2),
-                                            .result = GroupFilesResult::DeletedProjFileFailed,
+                                            .result = GroupFilesResult::ProjectorsKeepName,
                                             .sche = {"Gym", "Lab"},
                                             .writes = {{kS, true}, {kP, false}},
                                             .projectorsAfterRestart = ""},
@@ -542,7 +542,7 @@ TEST_F(GroupStoreTest, RenameAtTheGroupLimitAndOfAGroupTheFileLacks)
     // 200 groups: one more stands in the file until the old line goes.
     writeFile("ScheSetting.csv", file(names));
     writeFile("ProjSetting.csv", projLine("p1", "G5"));
-    EXPECT_EQ(renameGroupFiles("G5", "X", newLine), GroupFilesResult::Done);
+    EXPECT_EQ(renameGroupFiles("G5", "X", newLine).result, GroupFilesResult::Done);
     std::vector<std::string> renamed = names;
     renamed[5] = "X";
     EXPECT_EQ(scheFile(), file(renamed));
@@ -554,7 +554,7 @@ TEST_F(GroupStoreTest, RenameAtTheGroupLimitAndOfAGroupTheFileLacks)
     writeFile("ProjSetting.csv", projLine("p1", "Gone"));
     struct stat before {};
     ASSERT_EQ(::stat("ScheSetting.csv", &before), 0);
-    EXPECT_EQ(renameGroupFiles("Gone", "Y", newLine), GroupFilesResult::NotRegistered);
+    EXPECT_EQ(renameGroupFiles("Gone", "Y", newLine).result, GroupFilesResult::NotRegistered);
     EXPECT_EQ(scheFile(), file({"A", "B", "X"}));
     EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p1", "Gone"));
     struct stat after {};
@@ -564,15 +564,16 @@ TEST_F(GroupStoreTest, RenameAtTheGroupLimitAndOfAGroupTheFileLacks)
     // A missing projector file has nobody to move; a missing schedule file
     // changes nothing.
     std::remove("ProjSetting.csv");
-    EXPECT_EQ(renameGroupFiles("A", "A2", scheLine("A2").substr(0, scheLine("A2").size() - 2)), GroupFilesResult::Done);
+    EXPECT_EQ(renameGroupFiles("A", "A2", scheLine("A2").substr(0, scheLine("A2").size() - 2)).result,
+              GroupFilesResult::Done);
     EXPECT_EQ(scheFile(), file({"A2", "B", "X"}));
-    EXPECT_EQ(deleteGroupFiles("B"), GroupFilesResult::Done);
+    EXPECT_EQ(deleteGroupFiles("B").result, GroupFilesResult::Done);
     EXPECT_EQ(scheFile(), file({"A2", "X"}));
-    EXPECT_EQ(deleteGroupFiles("B"), GroupFilesResult::NotRegistered);
+    EXPECT_EQ(deleteGroupFiles("B").result, GroupFilesResult::NotRegistered);
     EXPECT_EQ(scheFile(), file({"A2", "X"}));
     std::remove("ScheSetting.csv");
-    EXPECT_EQ(renameGroupFiles("G5", "X5", newLine), GroupFilesResult::Unchanged);
-    EXPECT_EQ(deleteGroupFiles("G5"), GroupFilesResult::Unchanged);
+    EXPECT_EQ(renameGroupFiles("G5", "X5", newLine).result, GroupFilesResult::Unchanged);
+    EXPECT_EQ(deleteGroupFiles("G5").result, GroupFilesResult::Unchanged);
     EXPECT_FALSE(fileExists("ScheSetting.csv"));
 }
 
@@ -587,7 +588,7 @@ TEST_F(GroupFilesStore, TwoHundredGroupsLeftWithBothNamesKeepEveryMembership)
     writeFile("ProjSetting.csv", projLine("p1", "G199"));
     {
         testsupport::ReplaceFaults faults(testsupport::ReplaceFaults::fromOn(3));
-        EXPECT_EQ(renameGroupFiles("G199", "X", scheLine("X").substr(0, scheLine("X").size() - 2)),
+        EXPECT_EQ(renameGroupFiles("G199", "X", scheLine("X").substr(0, scheLine("X").size() - 2)).result,
                   GroupFilesResult::BothGroupsProjectorsInNew);
     }
     EXPECT_EQ(scheFile(), text + scheLine("X"));
@@ -642,7 +643,7 @@ TEST_P(AfterStoppedRename, SavesAndDeletesWorkAndNoChangeGrowsTheFile)
     ReadScheSetting();
     {
         testsupport::ReplaceFaults faults(testsupport::ReplaceFaults::fromOn(run.stopsAt));
-        ASSERT_NE(SaveGroupSetting(table(), "G199", "X", week, at(1, 12, 0)), GroupFilesResult::Done);
+        ASSERT_NE(SaveGroupSetting(table(), "G199", "X", week, at(1, 12, 0)).result, GroupFilesResult::Done);
     }
     names.push_back("X");
     ASSERT_EQ(scheFile(), text + scheLine("X", kHall2Day));
@@ -678,15 +679,17 @@ TEST_P(AfterStoppedRename, SavesAndDeletesWorkAndNoChangeGrowsTheFile)
 
 GroupFilesResult saveAs(GroupScheTable& t, const std::string& oldName, const std::string& name)
 {
-    return SaveGroupSetting(t, oldName, name, weekWith(0, 7, 30, 18, 0), at(1, 12, 0));
+    return SaveGroupSetting(t, oldName, name, weekWith(0, 7, 30, 18, 0), at(1, 12, 0)).result;
 }
 
 std::vector<AfterStopRun> afterStopRuns()
 {
     const AfterStopOp ops[] = {
-        {.name = "DeleteTheNewName", .op = [](GroupScheTable& t) { return DeleteGroupSetting(t, "X"); }, .gone = "X"},
+        {.name = "DeleteTheNewName",
+         .op = [](GroupScheTable& t) { return DeleteGroupSetting(t, "X").result; },
+         .gone = "X"},
         {.name = "DeleteTheOldName",
-         .op = [](GroupScheTable& t) { return DeleteGroupSetting(t, "G199"); },
+         .op = [](GroupScheTable& t) { return DeleteGroupSetting(t, "G199").result; },
          .gone = "G199"},
         {.name = "SaveAnotherGroup", .op = [](GroupScheTable& t) { return saveAs(t, "G5", "G5"); }, .stored = "G5"},
         {.name = "RenameAnotherGroup",
@@ -722,7 +725,7 @@ GroupFilesResult addNew(GroupScheTable& t)
 
 GroupFilesResult saveHallAs(GroupScheTable& t, const std::string& name)
 {
-    return SaveGroupSetting(t, "Hall", name, weekWith(0, 7, 30, 18, 0), at(1, 12, 0));
+    return SaveGroupSetting(t, "Hall", name, weekWith(0, 7, 30, 18, 0), at(1, 12, 0)).result;
 }
 
 const auto kNoFault = [](int, const std::string&) { return false; };
@@ -821,7 +824,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        .projectorsIn = "Hall2",
                                        .tableSlots = {"Gym", "Hall2", "Lab"},
                                        .hallSundayOn = ""},
-                      GroupSettingCase{.name = "RenameUndone", .result = GroupFilesResult::RenameProjFileFailed},
+                      GroupSettingCase{.name = "RenameUndone", .result = GroupFilesResult::NotRenamed},
                       // A failed undo leaves both names in the file: the table holds both,
                       // the old group with its own week.
                       GroupSettingCase{.name = "RenameStuck",
@@ -836,7 +839,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        .projectorsIn = "Hall2",
                                        .tableSlots = kBoth},
                       GroupSettingCase{.name = "Delete",
-                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall"); },
+                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall").result; },
                                        .fails = kNoFault,
                                        .result = GroupFilesResult::Done,
                                        .sche = {"Gym", "Lab"},
@@ -846,20 +849,20 @@ INSTANTIATE_TEST_SUITE_P(
                       // The group is gone from the file, so from the table, though its
                       // projectors could not leave it.
                       GroupSettingCase{.name = "DeleteWhoseProjectorsFailOnce",
-                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall"); },
-                                       .result = GroupFilesResult::DeletedProjFileFailed,
+                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall").result; },
+                                       .result = GroupFilesResult::ProjectorsKeepName,
                                        .sche = {"Gym", "Lab"},
                                        .tableSlots = {"Gym", "Lab"},
                                        .hallSundayOn = ""},
                       GroupSettingCase{.name = "DeleteStuck",
-                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall"); },
+                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall").result; },
                                        .fails = testsupport::ReplaceFaults::fromOn(2),
-                                       .result = GroupFilesResult::DeletedProjFileFailed,
+                                       .result = GroupFilesResult::ProjectorsKeepName,
                                        .sche = {"Gym", "Lab"},
                                        .tableSlots = {"Gym", "Lab"},
                                        .hallSundayOn = ""},
                       GroupSettingCase{.name = "DeleteOfAGroupTheFileLacks",
-                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Gone"); },
+                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Gone").result; },
                                        .fails = kNoFault,
                                        .result = GroupFilesResult::NotRegistered}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
@@ -881,8 +884,8 @@ TEST_F(GroupStoreTest, AddAndSaveRefuseWhatMayNotBeStored)
     ReadScheSetting();
     const WeekScheEdit equal = weekWith(3, 7, 0, 7, 0);
     EXPECT_EQ(AddGroupSetting(table(), "B", equal, now), GroupFilesResult::Unchanged);
-    EXPECT_EQ(SaveGroupSetting(table(), "A", "A", equal, now), GroupFilesResult::Unchanged);
-    EXPECT_EQ(SaveGroupSetting(table(), "A", "A2", equal, now), GroupFilesResult::Unchanged);
+    EXPECT_EQ(SaveGroupSetting(table(), "A", "A", equal, now).result, GroupFilesResult::Unchanged);
+    EXPECT_EQ(SaveGroupSetting(table(), "A", "A2", equal, now).result, GroupFilesResult::Unchanged);
     EXPECT_EQ(scheFile(), scheLine("A"));
     EXPECT_EQ(table()[0].Name, "A");
     EXPECT_EQ(table()[0].Day[3].OnTime, "00:00");
@@ -892,56 +895,57 @@ TEST_F(GroupStoreTest, AddAndSaveRefuseWhatMayNotBeStored)
 TEST_F(GroupStoreTest, MessagesOfAHalfDoneChangeSayWhatEachFileHolds)
 {
     struct Case {
-        GroupFilesResult result;
+        GroupFilesOutcome outcome;
         int lang;
         const char* text;
-        int damagedLine = 0;
     };
     const Case cases[] = {
-        {GroupFilesResult::BothGroupsProjectorsInOld, 1,
+        {{GroupFilesResult::BothGroupsProjectorsInOld},
+         1,
          "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv holds both "
          "\"Hall\" and \"Hall2\", and the group's projectors in ./ProjSetting.csv are still in \"Hall\"."},
-        {GroupFilesResult::BothGroupsProjectorsInNew, 1,
+        {{GroupFilesResult::BothGroupsProjectorsInNew},
+         1,
          "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv holds both "
          "\"Hall\" and \"Hall2\", and the group's projectors in ./ProjSetting.csv are already in \"Hall2\"."},
-        {GroupFilesResult::DeletedProjFileTooLong, 1,
+        {{GroupFilesResult::ProjectorsKeepName, ProjFileWhy::TooLong},
+         1,
          "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file holds more "
          "than 200 lines. The next start takes them out of the group and keeps the file as it was in "
          "./ProjSetting.csv.bak."},
-        {GroupFilesResult::DeletedProjFileFailed, 1,
+        {{GroupFilesResult::ProjectorsKeepName, ProjFileWhy::NotWritten},
+         1,
          "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file could not be "
          "written. The next start takes them out of the group, once the file can be written, and keeps the file as "
          "it was in ./ProjSetting.csv.bak."},
-        {GroupFilesResult::BothGroupsProjectorsInOld, 0,
+        {{GroupFilesResult::BothGroupsProjectorsInOld},
+         0,
          "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv "
          "には「Hall」と「Hall2」の両方があり、"
          "./ProjSetting.csv のプロジェクターは「Hall」のままです。"},
-        {GroupFilesResult::BothGroupsProjectorsInNew, 0,
+        {{GroupFilesResult::BothGroupsProjectorsInNew},
+         0,
          "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv "
          "には「Hall」と「Hall2」の両方があり、"
          "./ProjSetting.csv のプロジェクターはすでに「Hall2」に移っています。"},
-        {GroupFilesResult::DeletedProjFileTooLong, 0,
+        {{GroupFilesResult::ProjectorsKeepName, ProjFileWhy::TooLong},
+         0,
          "グループ「Hall」を削除しましたが、./ProjSetting.csv が 200 行を超えているため、このグループのプロジェクターは"
          "「Hall」のままです。次回の起動時にグループから外し、元のファイルを ./ProjSetting.csv.bak に退避します。"},
-        {GroupFilesResult::DeletedProjFileFailed, 0,
+        {{GroupFilesResult::ProjectorsKeepName, ProjFileWhy::NotWritten},
+         0,
          "グループ「Hall」を削除しましたが、./ProjSetting.csv に書き込めなかったため、このグループのプロジェクターは"
          "「Hall」のままです。次回の起動時、ファイルに書き込めればグループから外し、元のファイルを "
          "./ProjSetting.csv.bak に退避します。"},
         // The window's tests show the others as the rename shows them.
-        {GroupFilesResult::RenameProjFileUnreadable, 1,
-         "The group \"Hall\" was not renamed, because its projectors in ./ProjSetting.csv could not be moved to "
-         "\"Hall2\": the file could not be read."},
-        {GroupFilesResult::RenameProjFileUnreadable, 0,
-         "./ProjSetting.csv を読み込めなかったため、グループ「Hall」のプロジェクターを「Hall2」に移せませんでした。"
-         "グループ名は変更していません。"},
-        {GroupFilesResult::RenameProjFileDamaged, 0,
+        {{GroupFilesResult::NotRenamed, ProjFileWhy::DamagedLine, 17},
+         0,
          "./ProjSetting.csv の 17 行目が壊れているため、グループ「Hall」のプロジェクターを「Hall2」に移せませんでした。"
-         "グループ名は変更していません。",
-         17},
-        {GroupFilesResult::Unchanged, 1, ""},
+         "グループ名は変更していません。"},
+        {{GroupFilesResult::Unchanged}, 1, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(groupFilesLeftText(c.result, "Hall", "Hall2", c.lang, c.damagedLine), c.text);
+        EXPECT_EQ(groupFilesLeftText(c.outcome, "Hall", "Hall2", c.lang), c.text);
 }
 
 // ---- What the schedule runner does with a stored group ----------------------------
