@@ -179,9 +179,11 @@ struct ProjMove {
 
 // Plans moving every projector of group `group` (field 4, exact comparison)
 // to `newGroup` (empty: no group), reading every line of the file's data,
-// however many. A line without a group field is in no group; the other
-// lines are kept as read. A line of the group in the older seven-field form
-// is completed as the start-up's upgrade completes it.
+// however many. A line without a group field is in no group, but the file
+// cannot be written again with it, nor with a line too long to read, which
+// may be in any group; the other lines are kept as read. A line of the group
+// in the older seven-field form is completed as the start-up's upgrade
+// completes it.
 ProjMove planProjMove(const std::string& group, const std::string& newGroup)
 {
     ProjMove move;
@@ -192,7 +194,8 @@ ProjMove planProjMove(const std::string& group, const std::string& newGroup)
         move.why = ProjFileWhy::Unreadable;
         return move;
     }
-    std::optional<std::size_t> damaged;
+    std::optional<std::size_t> unreadable; // the first line too long to read
+    std::optional<std::size_t> damaged;    // the first line the file cannot be written with
     bool sealed = true;
     for (std::size_t n = 0; n < move.read.lines.size(); ++n) {
         const std::string& line = move.read.lines[n];
@@ -200,33 +203,36 @@ ProjMove planProjMove(const std::string& group, const std::string& newGroup)
         try {
             fields = SplitCsvLine(line);
         } catch (const CsvLineTooLong&) {
-            damaged = damaged.value_or(n);
+            unreadable = unreadable.value_or(n);
         }
-        if (fields.size() <= filefields::kProjGroup || fields[filefields::kProjGroup] != group) {
+        completeOlderProjFields(fields);
+        const bool ofGroup = fields.size() > filefields::kProjGroup && fields[filefields::kProjGroup] == group;
+        if (fields.size() < (ofGroup ? filefields::kProjFields : filefields::kProjGroup + 1))
+            damaged = damaged.value_or(n);
+        if (!ofGroup || fields.size() < filefields::kProjFields) {
+            move.moves = move.moves || ofGroup;
             move.lines.push_back(line);
             continue;
         }
         move.moves = true;
-        completeOlderProjFields(fields);
-        if (fields.size() < filefields::kProjFields) {
-            damaged = damaged.value_or(n);
-            continue;
-        }
         fields[filefields::kProjGroup] = newGroup;
         const auto rebuilt = MakeProjLine(fields);
         sealed = sealed && rebuilt;
         move.lines.push_back(rebuilt.value_or(line));
     }
-    if (damaged)
-        move.damagedLine = static_cast<int>(*damaged) + 1;
-    if (!move.moves)
-        move.why = damaged ? ProjFileWhy::UncheckedLine : ProjFileWhy::None;
-    else if (damaged)
+    if (!move.moves) {
+        if (unreadable) {
+            move.why = ProjFileWhy::UncheckedLine;
+            move.damagedLine = static_cast<int>(*unreadable) + 1;
+        }
+    } else if (damaged) {
         move.why = ProjFileWhy::DamagedLine;
-    else if (move.read.lines.size() > static_cast<std::size_t>(kMaxDataLines))
+        move.damagedLine = static_cast<int>(*damaged) + 1;
+    } else if (move.read.lines.size() > static_cast<std::size_t>(kMaxDataLines)) {
         move.why = ProjFileWhy::TooLong;
-    else if (!sealed) // a password that cannot be sealed cannot be written
+    } else if (!sealed) { // a password that cannot be sealed cannot be written
         move.why = ProjFileWhy::NotWritten;
+    }
     return move;
 }
 
