@@ -577,6 +577,222 @@ TEST_F(GroupStoreTest, RenameAtTheGroupLimitAndOfAGroupTheFileLacks)
     EXPECT_FALSE(fileExists("ScheSetting.csv"));
 }
 
+// A rename that ProjSetting.csv cannot follow is decided before any write, or
+// undone by putting the file back as it was read: whatever the shape of
+// ScheSetting.csv (its line ends, a last line without one, a line after an
+// empty line), "was not renamed" leaves both files byte for byte as they were
+// and keeps no copy beside either.
+enum class LineShape { CrLf, Lf, NoLastLineEnd, LineAfterEmpty };
+
+struct NotRenamedRun {
+    LineShape shape;
+    ProjFileWhy why;
+};
+
+void PrintTo(const NotRenamedRun& run, std::ostream* os)
+{
+    *os << static_cast<int>(run.shape) << "/" << static_cast<int>(run.why);
+}
+
+// Hall, Lab and Spare in the shape, without quotes around nothing: the lines
+// scheLine makes, their CR LF replaced as the shape says.
+std::string shapedSchedule(LineShape shape)
+{
+    std::string text;
+    for (const char* name : {"Hall", "Lab", "Spare"}) {
+        std::string line = scheLine(name);
+        line.resize(line.size() - 2);
+        text += line + (shape == LineShape::Lf ? "\n" : "\r\n");
+    }
+    if (shape == LineShape::NoLastLineEnd)
+        text.resize(text.size() - 2);
+    if (shape == LineShape::LineAfterEmpty)
+        text += "\r\n" + scheLine("Old");
+    return text;
+}
+
+class NotRenamedFiles : public GroupFilesStore, public ::testing::WithParamInterface<NotRenamedRun> {};
+
+TEST_P(NotRenamedFiles, LeaveBothFilesAsTheyWereAndKeepNoCopy)
+{
+    const NotRenamedRun& run = GetParam();
+    const std::string sche = shapedSchedule(run.shape);
+    writeFile("ScheSetting.csv", sche);
+    // p0 is in Lab; the cause decides the rest of ProjSetting.csv.
+    std::string proj = projLine("p0", "Lab");
+    int line = 0;
+    switch (run.why) {
+    case ProjFileWhy::TooLong:
+        for (int i = 1; i < 202; ++i)
+            proj += projLine("p" + std::to_string(i), "Hall");
+        break;
+    case ProjFileWhy::DamagedLine:
+        proj += R"("p1","00-00-00-00-00-01","10.0.0.1","","Lab","1")"
+                "\r\n";
+        line = 2;
+        break;
+    default: proj += projLine("p1", "Hall"); break;
+    }
+    const bool link = run.why == ProjFileWhy::Unreadable;
+    writeFile(link ? "held.csv" : "ProjSetting.csv", proj);
+    if (link)
+        std::filesystem::create_symlink("held.csv", "ProjSetting.csv");
+
+    std::string fields;
+    MakeScheFields(weekWith(0, 7, 30, 18, 0), fields);
+    GroupFilesOutcome outcome;
+    {
+        testsupport::ReplaceFaults faults(
+            [&](int, const std::string& path) { return run.why == ProjFileWhy::NotWritten && path == kP; });
+        outcome = renameGroupFiles("Lab", "Lab2", makeScheLine("Lab2", fields));
+    }
+    EXPECT_EQ(outcome, (GroupFilesOutcome{GroupFilesResult::NotRenamed, run.why, line}));
+    EXPECT_EQ(scheFile(), sche);
+    EXPECT_EQ(readFile(link ? "held.csv" : "ProjSetting.csv"), proj);
+    for (const char* copy : {"ScheSetting.csv.bak", "ProjSetting.csv.bak", "tmp.csv"})
+        EXPECT_FALSE(fileExists(copy)) << copy;
+    EXPECT_EQ(ui.errorWindow, "");
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+std::vector<NotRenamedRun> notRenamedRuns()
+{
+    std::vector<NotRenamedRun> runs;
+    for (LineShape shape : {LineShape::CrLf, LineShape::Lf, LineShape::NoLastLineEnd, LineShape::LineAfterEmpty}) {
+        for (ProjFileWhy why :
+             {ProjFileWhy::TooLong, ProjFileWhy::NotWritten, ProjFileWhy::Unreadable, ProjFileWhy::DamagedLine})
+            runs.push_back({shape, why});
+    }
+    return runs;
+}
+
+std::string notRenamedName(const ::testing::TestParamInfo<NotRenamedRun>& info)
+{
+    static const char* const shapes[] = {"CrLf", "Lf", "NoLastLineEnd", "LineAfterEmpty"};
+    static const char* const whys[] = {"", "TooLong", "NotWritten", "Unreadable", "DamagedLine", ""};
+    return std::string(shapes[static_cast<int>(info.param.shape)]) + whys[static_cast<int>(info.param.why)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, NotRenamedFiles, ::testing::ValuesIn(notRenamedRuns()), notRenamedName);
+
+// What ProjSetting.csv holds decides a rename and a delete of a group with no
+// projector seen in it: a file or a line that cannot be read says so, and
+// never claims projectors; a group line of the older seven-field form is
+// completed as the start completes it, so it is no obstacle.
+TEST_F(GroupFilesStore, WhatTheProjectorFileHoldsDecidesTheOutcome)
+{
+    const std::string longLine = "\"" + std::string(kMaxCsvLineChars, 'x') + "\"\r\n";
+    const std::string olderHall = R"("p2","00-00-00-00-00-02","10.0.0.2","","Hall","1","0")"
+                                  "\r\n";
+    struct Case {
+        const char* name;
+        std::string proj; // "" : ProjSetting.csv is a link, never read
+        GroupFilesOutcome rename;
+        GroupFilesOutcome remove;
+        std::string projAfterDelete; // "": as it was
+    };
+    const Case cases[] = {
+        {"UnreadableNoneSeen",
+         "",
+         {GroupFilesResult::NotRenamed, ProjFileWhy::Unreadable},
+         {GroupFilesResult::ProjectorsKeepName, ProjFileWhy::Unreadable},
+         ""},
+        {"LongLineNoneSeen",
+         projLine("p1", "Gym") + longLine,
+         {GroupFilesResult::NotRenamed, ProjFileWhy::UncheckedLine, 2},
+         {GroupFilesResult::ProjectorsKeepName, ProjFileWhy::UncheckedLine, 2},
+         ""},
+        {"LongLineAndAProjectorSeen",
+         projLine("p1", "Hall") + longLine,
+         {GroupFilesResult::NotRenamed, ProjFileWhy::DamagedLine, 2},
+         {GroupFilesResult::ProjectorsKeepName, ProjFileWhy::DamagedLine, 2},
+         ""},
+        {"OlderLineOfTheGroup",
+         projLine("p1", "Gym") + olderHall,
+         {GroupFilesResult::Done},
+         {GroupFilesResult::Done},
+         projLine("p1", "Gym") + R"("p2","00-00-00-00-00-02","10.0.0.2","","","1","0","1")"
+                                 "\r\n"},
+    };
+    std::string fields;
+    MakeScheFields(weekWith(0, 7, 30, 18, 0), fields);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool rename : {true, false}) {
+            std::filesystem::remove("ProjSetting.csv");
+            writeFile("ScheSetting.csv", groups({"Gym", "Hall"}));
+            writeFile(c.proj.empty() ? "held.csv" : "ProjSetting.csv",
+                      c.proj.empty() ? projLine("p1", "Hall") : c.proj);
+            if (c.proj.empty())
+                std::filesystem::create_symlink("held.csv", "ProjSetting.csv");
+            const GroupFilesOutcome outcome =
+                rename ? renameGroupFiles("Hall", "Hall2", makeScheLine("Hall2", fields)) : deleteGroupFiles("Hall");
+            EXPECT_EQ(outcome, rename ? c.rename : c.remove);
+            if (!c.proj.empty() && !rename) {
+                EXPECT_EQ(readFile("ProjSetting.csv"), c.projAfterDelete.empty() ? c.proj : c.projAfterDelete);
+            }
+        }
+    }
+    const std::string uncheckedEn =
+        "The group \"Hall\" was deleted, but line 2 of ./ProjSetting.csv is damaged, so whether projectors there "
+        "still name it could not be checked. Any that do keep the name until that line is mended or removed; the "
+        "next start after that takes them out of the group and keeps the file as it was in ./ProjSetting.csv.bak.";
+    EXPECT_EQ(groupFilesLeftText(cases[1].remove, "Hall", "", 1), uncheckedEn);
+    EXPECT_EQ(groupFilesLeftText(cases[0].rename, "Hall", "Hall2", 0),
+              "./ProjSetting.csv を読み込めなかったため、グループ「Hall」のプロジェクターがあるかどうかを確認できません"
+              "でした。グループ名は「Hall2」に変更していません。");
+}
+
+// After a rename stopped between its files (Hall to Hall2, both in the table),
+// the refusal of a further rename reads ProjSetting.csv and names the name no
+// projector is in as the one to delete.
+TEST_F(GroupStoreTest, RenameRefusalNamesTheNameToDelete)
+{
+    const std::string head = "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename "
+                             "that stopped between its files left both \"Hall\" and \"Hall2\" there";
+    struct Case {
+        const char* name;
+        std::string proj; // "": ProjSetting.csv is a link, never read
+        std::string text;
+    };
+    const Case cases[] = {
+        {"ProjectorsInOld", projLine("p1", "Hall") + projLine("p2", "Gym"),
+         head + "; the group's projectors in ./ProjSetting.csv are in \"Hall\" and none is in \"Hall2\": delete "
+                "\"Hall2\", then rename the group again."},
+        {"ProjectorsInNew", projLine("p1", "Hall2"),
+         head + "; the group's projectors in ./ProjSetting.csv are in \"Hall2\" and none is in \"Hall\": delete "
+                "\"Hall\", then rename the group again."},
+        {"ProjectorsInBoth", projLine("p1", "Hall2") + projLine("p2", "Hall"),
+         head + ", and projectors in ./ProjSetting.csv are in each: deleting either takes its projectors out of their "
+                "group. Give the projectors of one of the two the other group, delete the one they left, then rename "
+                "the group again."},
+        {"ProjectorsInNeither", projLine("p1", "Gym"),
+         head + "; no projector in ./ProjSetting.csv is in either: delete one of the two, then rename the group "
+                "again."},
+        {"Unreadable", "",
+         head + "; ./ProjSetting.csv could not be read, so which of the two its projectors are in could not be "
+                "checked. Delete the one no projector is in, then rename the group again."},
+    };
+    table()[0].Name = "Gym";
+    table()[1].Name = "Hall";
+    table()[2].Name = "Hall2";
+    const std::vector<StoppedRename> stopped{{"Hall", "Hall2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("ProjSetting.csv");
+        writeFile(c.proj.empty() ? "held.csv" : "ProjSetting.csv", c.proj.empty() ? projLine("p1", "Hall") : c.proj);
+        if (c.proj.empty())
+            std::filesystem::create_symlink("held.csv", "ProjSetting.csv");
+        EXPECT_EQ(renameRefusedText(table(), stopped, 1), c.text);
+    }
+    EXPECT_EQ(
+        renameRefusedText(table(), stopped, 0),
+        "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。途中で止まったグループ名"
+        "の変更により「Hall」と「Hall2」の両方が残っています。./ProjSetting.csv を読み込めなかったため、"
+        "プロジェクターがどちらにあるかを確認できませんでした。プロジェクターのない方を削除してから、もう一度変更"
+        "してください。");
+}
+
 // At 200 groups a failure between the writes leaves 201 lines; the next
 // start reads them all and keeps the projectors where they are.
 TEST_F(GroupFilesStore, TwoHundredGroupsLeftWithBothNamesKeepEveryMembership)
