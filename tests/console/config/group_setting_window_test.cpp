@@ -781,6 +781,56 @@ TEST_F(GroupSettingTest, RenameOnMoreThanTwoHundredGroupsIsRefusedUntilADeleteMa
     }
 }
 
+// A rename to a name projectors still carry asks its question only once the
+// rename can go through: a refused one shows its refusal alone, so a Yes is
+// never followed by a refusal; one that can go through asks, and No leaves
+// everything as it was.
+TEST_F(GroupSettingTest, RenameAsksAboutProjectorsOfTheNameOnlyOnceItCanGoThrough)
+{
+    const std::string stale = projLine("p9", "Y");
+    struct Case {
+        const char* name;
+        int groups;    // lines of ScheSetting.csv: G0, G1, ...
+        int projLines; // lines of ProjSetting.csv besides p9's: p7 in G1, the rest in G0
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"MoreThanTwoHundredGroups", 201, 1, {kRenameRefusedEn}},
+        {"ProjectorFileTooLong",
+         3,
+         200,
+         {"The group \"G1\" was not renamed, because its projectors in ./ProjSetting.csv could not be moved to \"Y\": "
+          "the file holds more than 200 lines."}},
+        {"GoesThroughOnceAsked",
+         3,
+         1,
+         {"1 projector in ./ProjSetting.csv (p9) still names the group \"Y\". If the group \"G1\" is renamed to "
+          "\"Y\", it becomes a member of the group and follows its schedule. Rename the group?"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetConsoleState();
+        ui.boxes.clear();
+        ui.answers = {kIdNo};
+        filter = FakeGroupFilter{};
+        settings().LangKind = 1;
+        std::vector<std::string> lines;
+        for (int i = 0; i < c.groups; ++i)
+            lines.push_back(scheLine("G" + std::to_string(i)));
+        haveGroups(lines, "G1");
+        std::string proj = stale;
+        for (int i = 0; i < c.projLines; ++i)
+            proj += projLine("p" + std::to_string(i == 0 ? 7 : 10 + i), i == 0 ? "G1" : "G0");
+        writeFile("ProjSetting.csv", proj);
+        const std::string sche = readFile("ScheSetting.csv");
+        auto w = open(1);
+        EXPECT_EQ(saveAsOrDelete(*w, "Y"), c.messages);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(readFile("ScheSetting.csv"), sche);
+        EXPECT_EQ(readFile("ProjSetting.csv"), proj);
+    }
+}
+
 // ---- Files that cannot be written -----------------------------------------------------
 
 // A rename whose projectors cannot move to the new name changes nothing and
