@@ -303,6 +303,65 @@ TEST_F(GroupStoreTest, StartUpReadClampsOutOfRangeValues)
     }
 }
 
+// A hand-made ScheSetting.csv past the table: a line whose name an earlier
+// line holds, and a line after the table is full (too long to read or not),
+// take no slot and are used nowhere; one stamped line in the error message
+// window names them, and no error box stops the start.
+TEST_F(GroupStoreTest, StartUpUsesEachNameOnceAndSaysWhichLinesItLeaves)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines; // group names; "#" a line too long to read
+        std::vector<std::string> slots; // the table's names, in order
+        std::vector<std::string> beyond;
+        const char* unused; // the line numbers the error window names; "" none
+    };
+    std::vector<std::string> g200;
+    for (int i = 0; i < 200; ++i)
+        g200.push_back("G" + std::to_string(i));
+    const auto with = [](std::vector<std::string> names, const std::vector<std::string>& more) {
+        names.insert(names.end(), more.begin(), more.end());
+        return names;
+    };
+    const Case cases[] = {
+        {"NameAgainOnLine201", with(g200, {"G0"}), g200, {}, "201"},
+        {"NameAgainInTheTable", {"A", "B", "A", "C", "B"}, {"A", "B", "C"}, {}, "3, 5"},
+        {"LinesPastTheTable", with(g200, {"X", "Y", "Z"}), with(g200, {"X"}), {"Y", "Z"}, "202-203"},
+        {"LongLinePastTheTable", with(g200, {"X", "#", "Z"}), with(g200, {"X"}), {"Z"}, "202-203"},
+        {"StoppedRenameAtTheLimit", with(g200, {"X"}), with(g200, {"X"}), {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetConsoleState();
+        ui.errorWindow.clear();
+        std::string text;
+        for (const std::string& n : c.lines)
+            text += n == "#" ? "\"" + std::string(kMaxCsvLineChars, 'x') + "\"\r\n" : scheLine(n);
+        writeFile("ScheSetting.csv", text);
+        const ScheReadResult r = ReadScheSetting();
+        EXPECT_TRUE(r.complete);
+        EXPECT_TRUE(ui.boxes.empty());
+        EXPECT_EQ(r.groupNames, c.slots);
+        EXPECT_EQ(r.namesBeyondTable, c.beyond);
+        std::vector<std::string> slots;
+        for (const GroupScheInfo& g : table()) {
+            if (!g.Name.empty())
+                slots.push_back(g.Name);
+        }
+        EXPECT_EQ(slots, c.slots);
+        if (*c.unused) {
+            EXPECT_NE(ui.errorWindow.find("Lines of ./ScheSetting.csv not used: " + std::string(c.unused) +
+                                          ". The console holds 201 groups, each name once: these lines are in no "
+                                          "group list and never scheduled, and a projector that names a group only "
+                                          "such a line holds keeps the name but is shown in no group.\r\n"),
+                      std::string::npos)
+                << ui.errorWindow;
+        } else {
+            EXPECT_EQ(ui.errorWindow, "");
+        }
+    }
+}
+
 TEST_F(GroupStoreTest, InsertPutsTheGroupBehindAnotherAndMovesTheRestDown)
 {
     const WallTime now = at(1, 12, 0);
