@@ -39,6 +39,28 @@ bool damagesLine(const std::exception& e)
     return dynamic_cast<const CsvLineTooLong*>(&e) || dynamic_cast<const std::out_of_range*>(&e);
 }
 
+// The result of a change whose reading of the file did not go through:
+// Missing, TooLong, or Failed because the file could not be read.
+DataFileResult readFailure(const DataLines& read)
+{
+    DataFileResult result;
+    result.status = read.status;
+    if (read.status == DataFileStatus::Failed)
+        result.why = DataFileWhy::Unreadable;
+    return result;
+}
+
+// The result of a change that `e`, thrown for its line at row `n`, stopped
+// before anything was written.
+DataFileResult refusedLine(const std::exception& e, std::size_t n)
+{
+    DataFileResult result;
+    result.why = damagesLine(e) ? DataFileWhy::DamagedLine : DataFileWhy::NotWritten;
+    if (result.why == DataFileWhy::DamagedLine)
+        result.damagedRow = static_cast<int>(n);
+    return result;
+}
+
 // Every line of the file, or nullopt when it cannot be read; a missing file
 // is none.
 std::optional<std::vector<std::string>> everyLine(const DataFileKind& file)
@@ -110,11 +132,14 @@ DataFileResult writeDataLines(const DataFileKind& file, std::size_t readLines, c
     if (keepCopy && copy == BesideCopy::None)
         copy = keepFileBeside(file.path);
     result.keptCopy = copy == BesideCopy::Kept;
-    result.copyFailed = copy == BesideCopy::NotWritten;
-    if (copy == BesideCopy::Unreadable || copy == BesideCopy::NotWritten)
+    if (copy == BesideCopy::Unreadable || copy == BesideCopy::NotWritten) {
+        result.why = copy == BesideCopy::Unreadable ? DataFileWhy::Unreadable : DataFileWhy::CopyNotWritten;
         return result;
+    }
     if (replaceData(file, crLfLines(lines)))
         result.status = DataFileStatus::Done;
+    else
+        result.why = DataFileWhy::NotWritten;
     return result;
 }
 
@@ -123,6 +148,8 @@ DataFileResult writeDataBytes(const DataFileKind& file, const std::string& bytes
     DataFileResult result;
     if (replaceData(file, bytes))
         result.status = DataFileStatus::Done;
+    else
+        result.why = DataFileWhy::NotWritten;
     return result;
 }
 
@@ -178,14 +205,11 @@ DataFileResult
 rewriteDataFile(const DataFileKind& file,
                 const std::function<LineChange(const std::vector<std::string>& fields, const std::string& line)>& edit)
 {
-    DataFileResult result;
     const DataLines read = readDataLines(file);
-    if (!read.ok()) {
-        result.status = read.status;
-        result.unreadable = read.status == DataFileStatus::Failed;
-        return result;
-    }
+    if (!read.ok())
+        return readFailure(read);
     std::vector<std::string> out;
+    std::vector<int> rows;
     bool keepCopy = false;
     std::size_t n = 0;
     try {
@@ -197,53 +221,27 @@ rewriteDataFile(const DataFileKind& file,
             case LineChange::Kind::Replace:
                 out.push_back(change.line());
                 keepCopy = keepCopy || change.keepCopy();
-                result.rows.push_back(static_cast<int>(n));
+                rows.push_back(static_cast<int>(n));
                 break;
-            case LineChange::Kind::Drop: result.rows.push_back(static_cast<int>(n)); break;
+            case LineChange::Kind::Drop: rows.push_back(static_cast<int>(n)); break;
             }
         }
     } catch (const std::exception& e) {
-        result.rows.clear();
-        if (damagesLine(e))
-            result.damagedRow = static_cast<int>(n);
-        return result;
+        return refusedLine(e, n);
     }
-    std::vector<int> rows = std::move(result.rows);
-    result = writeDataLines(file, read.lines.size(), out, keepCopy);
+    DataFileResult result = writeDataLines(file, read.lines.size(), out, keepCopy);
     if (result.ok())
         result.rows = std::move(rows);
     return result;
 }
 
-DataFileResult rewriteDataLines(const DataFileKind& file,
-                                const std::function<void(std::vector<std::string>& lines)>& edit)
-{
-    DataFileResult result;
-    DataLines read = readDataLines(file);
-    if (!read.ok()) {
-        result.status = read.status;
-        result.unreadable = read.status == DataFileStatus::Failed;
-        return result;
-    }
-    const std::size_t readLines = read.lines.size();
-    try {
-        edit(read.lines);
-    } catch (const std::exception&) {
-        return result;
-    }
-    return writeDataLines(file, readLines, read.lines);
-}
-
 DataFileResult findDataLines(const DataFileKind& file,
                              const std::function<bool(const std::vector<std::string>& fields)>& matches)
 {
-    DataFileResult result;
     const DataLines read = readDataLines(file);
-    if (!read.ok()) {
-        result.status = read.status;
-        result.unreadable = read.status == DataFileStatus::Failed;
-        return result;
-    }
+    if (!read.ok())
+        return readFailure(read);
+    DataFileResult result;
     std::size_t n = 0;
     try {
         for (; n < read.lines.size(); ++n) {
@@ -251,10 +249,7 @@ DataFileResult findDataLines(const DataFileKind& file,
                 result.rows.push_back(static_cast<int>(n));
         }
     } catch (const std::exception& e) {
-        result.rows.clear();
-        if (damagesLine(e))
-            result.damagedRow = static_cast<int>(n);
-        return result;
+        return refusedLine(e, n);
     }
     result.status = DataFileStatus::Done;
     return result;

@@ -92,7 +92,7 @@ CopyMessageOnce::~CopyMessageOnce()
 
 void showStartOrSearchRewriteFailure(const DataFileResult& result)
 {
-    if (!result.copyFailed) {
+    if (result.why != DataFileWhy::CopyNotWritten) {
         showErrorMain();
         return;
     }
