@@ -28,29 +28,40 @@ const GroupTexts kGroupJapanese{
                         "「{new}」の両方があり、./ProjSetting.csv のプロジェクターは「{old}」のままです。",
     .renameStuckInNew = "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv には「{old}」と"
                         "「{new}」の両方があり、./ProjSetting.csv のプロジェクターはすでに「{new}」に移っています。",
-    .deletedProjFileTooLong =
-        "グループ「{old}」を削除しましたが、./ProjSetting.csv が 200 行を超えているため、このグループのプロジェクターは"
-        "「{old}」のままです。次回の起動時にグループから外し、元のファイルを ./ProjSetting.csv.bak に退避します。",
-    .deletedProjFileFailed =
-        "グループ「{old}」を削除しましたが、./ProjSetting.csv に書き込めなかったため、このグループのプロジェクターは"
-        "「{old}」のままです。次回の起動時、ファイルに書き込めればグループから外し、元のファイルを "
-        "./ProjSetting.csv.bak に退避します。",
-    .deletedProjFileUnreadable =
-        "グループ「{old}」を削除しましたが、./ProjSetting.csv を読み込めなかったため、このグループのプロジェクターは"
-        "「{old}」のままです。次回の起動時、ファイルを読み書きできればグループから外し、元のファイルを "
-        "./ProjSetting.csv.bak に退避します。",
-    .deletedProjFileDamaged =
-        "グループ「{old}」を削除しましたが、./ProjSetting.csv の {line} 行目が壊れているため、このグループの"
-        "プロジェクターは「{old}」のままです。この行が修正または削除されるまでグループから外れません。"
-        "その後の起動時にグループから外し、元のファイルを ./ProjSetting.csv.bak に退避します。",
-    .renameProjFileTooLong = "./ProjSetting.csv が 200 行を超えているため、グループ「{old}」のプロジェクターを「{new}」"
-                             "に移せませんでした。グループ名は変更していません。",
-    .renameProjFileFailed = "./ProjSetting.csv に書き込めなかったため、グループ「{old}」のプロジェクターを「{new}」"
-                            "に移せませんでした。グループ名は変更していません。",
-    .renameProjFileUnreadable = "./ProjSetting.csv を読み込めなかったため、グループ「{old}」のプロジェクターを「{new}」"
-                                "に移せませんでした。グループ名は変更していません。",
-    .renameProjFileDamaged = "./ProjSetting.csv の {line} 行目が壊れているため、グループ「{old}」のプロジェクターを"
-                             "「{new}」に移せませんでした。グループ名は変更していません。",
+    .projectorsKeepName =
+        {
+            "",
+            "グループ「{old}」を削除しましたが、./ProjSetting.csv が 200 行を超えているため、このグループのプロジェク"
+            "ターは「{old}」のままです。次回の起動時にグループから外し、元のファイルを ./ProjSetting.csv.bak に退避し"
+            "ます。",
+            "グループ「{old}」を削除しましたが、./ProjSetting.csv に書き込めなかったため、このグループのプロジェクター"
+            "は「{old}」のままです。次回の起動時、ファイルに書き込めればグループから外し、元のファイルを"
+            " ./ProjSetting.csv.bak に退避します。",
+            "グループ「{old}」を削除しましたが、./ProjSetting.csv を読み込めなかったため、このグループ名が残っているプ"
+            "ロジェクターがあるかどうかを確認できませんでした。次回の起動時、ファイルを読み書きできれば、該当するプロ"
+            "ジェクターをグループから外し、元のファイルを ./ProjSetting.csv.bak に退避します。",
+            "グループ「{old}」を削除しましたが、./ProjSetting.csv の {line} 行目が壊れているため、このグループのプロジ"
+            "ェクターは「{old}」のままです。この行が修正または削除されるまでグループから外れません。その後の起動時にグ"
+            "ループから外し、元のファイルを ./ProjSetting.csv.bak に退避します。",
+            "グループ「{old}」を削除しましたが、./ProjSetting.csv の {line} 行目が壊れているため、このグループ名が残っ"
+            "ているプロジェクターがあるかどうかを確認できませんでした。該当するプロジェクターは、この行が修正または削"
+            "除されるまでグループから外れません。その後の起動時にグループから外し、元のファイルを"
+            " ./ProjSetting.csv.bak に退避します。",
+        },
+    .notRenamed =
+        {
+            "",
+            "./ProjSetting.csv が 200 行を超えているため、グループ「{old}」のプロジェクターを「{new}」に移せませんでし"
+            "た。グループ名は変更していません。",
+            "./ProjSetting.csv に書き込めなかったため、グループ「{old}」のプロジェクターを「{new}」に移せませんでした"
+            "。グループ名は変更していません。",
+            "./ProjSetting.csv を読み込めなかったため、グループ「{old}」のプロジェクターがあるかどうかを確認できません"
+            "でした。グループ名は「{new}」に変更していません。",
+            "./ProjSetting.csv の {line} 行目が壊れているため、グループ「{old}」のプロジェクターを「{new}」に移せませ"
+            "んでした。グループ名は変更していません。",
+            "./ProjSetting.csv の {line} 行目が壊れているため、グループ「{old}」のプロジェクターがあるかどうかを確認で"
+            "きませんでした。グループ名は「{new}」に変更していません。",
+        },
     .adoptsOne =
         "./ProjSetting.csv のプロジェクター 1 台（{list}）には、グループ名「{name}」が残っています。このグループを"
         "登録すると、このプロジェクターはグループのメンバーになり、グループのスケジュールに従います。登録しますか？",
@@ -68,14 +79,28 @@ const GroupTexts kGroupJapanese{
         "スケジュールに従います。変更しますか？",
     .adoptsSeparator = "、",
     .adoptsMore = " ほか {more} 台",
-    .renameRefusedNamed =
+    .renameRefusedDeleteOne =
         "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。途中で止まった"
-        "グループ名の変更により「{old}」と「{new}」の両方が残っています。どちらかを削除してから、もう一度"
+        "グループ名の変更により「{old}」と「{new}」の両方が残っています。./ProjSetting.csv のプロジェクターは"
+        "「{keep}」にあり、「{drop}」にはありません。「{drop}」を削除してから、もう一度変更してください。",
+    .renameRefusedBothHold =
+        "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。途中で止まった"
+        "グループ名の変更により「{old}」と「{new}」の両方が残っており、./ProjSetting.csv のプロジェクターは"
+        "その両方にあります。どちらかを削除すると、そのプロジェクターはグループから外れます。一方のプロジェクターを"
+        "もう一方のグループに移し、プロジェクターのなくなった方を削除してから、もう一度変更してください。",
+    .renameRefusedNeitherHolds =
+        "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。途中で止まった"
+        "グループ名の変更により「{old}」と「{new}」の両方が残っています。./ProjSetting.csv のプロジェクターは"
+        "どちらにもありません。どちらかを削除してから、もう一度変更してください。",
+    .renameRefusedUnchecked =
+        "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。途中で止まった"
+        "グループ名の変更により「{old}」と「{new}」の両方が残っています。./ProjSetting.csv を読み込めなかったため、"
+        "プロジェクターがどちらにあるかを確認できませんでした。プロジェクターのない方を削除してから、もう一度"
         "変更してください。",
     .renameRefused =
         "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。グループ名の変更が"
-        "途中で止まると、変更前と変更後の両方の名前が残ります。そのどちらか、または他のグループを削除してから、"
-        "もう一度変更してください。",
+        "途中で止まると、変更前と変更後の両方の名前が残り、プロジェクターはその一方にあります。プロジェクターの"
+        "ない方、または他のグループを削除してから、もう一度変更してください。",
 };
 
 const GroupTexts kGroupEnglish{
@@ -104,30 +129,40 @@ const GroupTexts kGroupEnglish{
     .renameStuckInNew = "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv "
                         "holds both \"{old}\" and \"{new}\", and the group's projectors in ./ProjSetting.csv are "
                         "already in \"{new}\".",
-    .deletedProjFileTooLong =
-        "The group \"{old}\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file holds more "
-        "than 200 lines. The next start takes them out of the group and keeps the file as it was in "
-        "./ProjSetting.csv.bak.",
-    .deletedProjFileFailed =
-        "The group \"{old}\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file could not be "
-        "written. The next start takes them out of the group, once the file can be written, and keeps the file as "
-        "it was in ./ProjSetting.csv.bak.",
-    .deletedProjFileUnreadable =
-        "The group \"{old}\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file could not be "
-        "read. The next start takes them out of the group, once the file can be read and written, and keeps the file "
-        "as it was in ./ProjSetting.csv.bak.",
-    .deletedProjFileDamaged =
-        "The group \"{old}\" was deleted, but its projectors in ./ProjSetting.csv still name it: line {line} of the "
-        "file is damaged. They keep the name until that line is mended or removed; the next start after that takes "
-        "them out of the group and keeps the file as it was in ./ProjSetting.csv.bak.",
-    .renameProjFileTooLong = "The group \"{old}\" was not renamed, because its projectors in ./ProjSetting.csv could "
-                             "not be moved to \"{new}\": the file holds more than 200 lines.",
-    .renameProjFileFailed = "The group \"{old}\" was not renamed, because its projectors in ./ProjSetting.csv could "
-                            "not be moved to \"{new}\": the file could not be written.",
-    .renameProjFileUnreadable = "The group \"{old}\" was not renamed, because its projectors in ./ProjSetting.csv "
-                                "could not be moved to \"{new}\": the file could not be read.",
-    .renameProjFileDamaged = "The group \"{old}\" was not renamed, because its projectors in ./ProjSetting.csv could "
-                             "not be moved to \"{new}\": line {line} of the file is damaged.",
+    .projectorsKeepName =
+        {
+            "",
+            "The group \"{old}\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file holds "
+            "more than 200 lines. The next start takes them out of the group and keeps the file as it was in "
+            "./ProjSetting.csv.bak.",
+            "The group \"{old}\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file could "
+            "not be written. The next start takes them out of the group, once the file can be written, and keeps the "
+            "file as it was in ./ProjSetting.csv.bak.",
+            "The group \"{old}\" was deleted, but ./ProjSetting.csv could not be read, so whether projectors there "
+            "still name it could not be checked. The next start takes any that do out of the group, once the file can "
+            "be read and written, and keeps the file as it was in ./ProjSetting.csv.bak.",
+            "The group \"{old}\" was deleted, but its projectors in ./ProjSetting.csv still name it: line {line} of "
+            "the file is damaged. They keep the name until that line is mended or removed; the next start after that "
+            "takes them out of the group and keeps the file as it was in ./ProjSetting.csv.bak.",
+            "The group \"{old}\" was deleted, but line {line} of ./ProjSetting.csv is damaged, so whether projectors "
+            "there still name it could not be checked. Any that do keep the name until that line is mended or "
+            "removed; the next start after that takes them out of the group and keeps the file as it was in "
+            "./ProjSetting.csv.bak.",
+        },
+    .notRenamed =
+        {
+            "",
+            "The group \"{old}\" was not renamed, because its projectors in ./ProjSetting.csv could not be moved to "
+            "\"{new}\": the file holds more than 200 lines.",
+            "The group \"{old}\" was not renamed, because its projectors in ./ProjSetting.csv could not be moved to "
+            "\"{new}\": the file could not be written.",
+            "The group \"{old}\" was not renamed, because ./ProjSetting.csv could not be read: whether projectors "
+            "there are in the group, and would have to move to \"{new}\", could not be checked.",
+            "The group \"{old}\" was not renamed, because its projectors in ./ProjSetting.csv could not be moved to "
+            "\"{new}\": line {line} of the file is damaged.",
+            "The group \"{old}\" was not renamed, because line {line} of ./ProjSetting.csv is damaged: whether "
+            "projectors there are in the group, and would have to move to \"{new}\", could not be checked.",
+        },
     .adoptsOne = "1 projector in ./ProjSetting.csv ({list}) still names the group \"{name}\". If the group is added, "
                  "it becomes a member of the group and follows its schedule. Add the group?",
     .adoptsMany = "{count} projectors in ./ProjSetting.csv ({list}) still name the group \"{name}\". If the group is "
@@ -140,12 +175,28 @@ const GroupTexts kGroupEnglish{
                         "schedule. Rename the group?",
     .adoptsSeparator = ", ",
     .adoptsMore = " and {more} more",
-    .renameRefusedNamed = "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename that "
-                          "stopped between its files left both \"{old}\" and \"{new}\" there: delete one of the two, "
-                          "then rename the group again.",
-    .renameRefused = "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename that stops "
-                     "between its files leaves a group under both its old and its new name: delete one of the two, or "
-                     "another group, then rename the group again.",
+    .renameRefusedDeleteOne =
+        "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename that stopped between "
+        "its files left both \"{old}\" and \"{new}\" there; the group's projectors in ./ProjSetting.csv are in "
+        "\"{keep}\" and none is in \"{drop}\": delete \"{drop}\", then rename the group again.",
+    .renameRefusedBothHold =
+        "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename that stopped between "
+        "its files left both \"{old}\" and \"{new}\" there, and projectors in ./ProjSetting.csv are in each: "
+        "deleting either takes its projectors out of their group. Give the projectors of one of the two the other "
+        "group, delete the one they left, then rename the group again.",
+    .renameRefusedNeitherHolds =
+        "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename that stopped between "
+        "its files left both \"{old}\" and \"{new}\" there; no projector in ./ProjSetting.csv is in either: "
+        "delete one of the two, then rename the group again.",
+    .renameRefusedUnchecked =
+        "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename that stopped between "
+        "its files left both \"{old}\" and \"{new}\" there; ./ProjSetting.csv could not be read, so which of the "
+        "two its projectors are in could not be checked. Delete the one no projector is in, then rename the group "
+        "again.",
+    .renameRefused =
+        "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename that stops between its "
+        "files leaves a group under both its old and its new name, its projectors in one of the two: delete the one "
+        "no projector is in, or another group, then rename the group again.",
 };
 
 } // namespace

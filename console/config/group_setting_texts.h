@@ -2,6 +2,7 @@
 // from the widgets. LangKind 0 picks Japanese, any other value English.
 #pragma once
 
+#include "console/config/group_store.h"
 #include "console/core/files/sche_file.h"
 
 #include <array>
@@ -36,18 +37,13 @@ struct GroupTexts {
     // "{old}" stands for the group's name, "{new}" for the name a rename gave.
     std::string_view renameStuckInOld;
     std::string_view renameStuckInNew;
-    // A delete that stands while its projectors still name the group, and
-    // what becomes of them, by what kept ProjSetting.csv from following;
-    // "{line}" stands for the number of a damaged line.
-    std::string_view deletedProjFileTooLong;
-    std::string_view deletedProjFileFailed;
-    std::string_view deletedProjFileUnreadable;
-    std::string_view deletedProjFileDamaged;
-    // A rename ProjSetting.csv kept from going through, and why.
-    std::string_view renameProjFileTooLong;
-    std::string_view renameProjFileFailed;
-    std::string_view renameProjFileUnreadable;
-    std::string_view renameProjFileDamaged;
+    // Why ProjSetting.csv could not follow, indexed by ProjFileWhy: a delete
+    // that stands while projectors may still name the group, and what
+    // becomes of them; a rename that did not go through. "{line}" stands for
+    // the number of a damaged line. Projectors are said to name the group
+    // only where they were seen.
+    std::array<std::string_view, kProjFileWhys> projectorsKeepName;
+    std::array<std::string_view, kProjFileWhys> notRenamed;
     // The question before an add whose name projectors still carry: "{name}"
     // the group, "{count}" how many, "{list}" the first ten joined by
     // adoptsSeparator and, when there are more, adoptsMore ("{more}" the
@@ -59,10 +55,16 @@ struct GroupTexts {
     std::string_view renameAdoptsMany;
     std::string_view adoptsSeparator;
     std::string_view adoptsMore;
-    // A rename refused while ScheSetting.csv holds more than 200 groups: with
-    // the two names a stopped rename of this run left ("{old}", "{new}"), or
-    // without names.
-    std::string_view renameRefusedNamed;
+    // A rename refused while ScheSetting.csv holds more than 200 groups,
+    // with the two names a stopped rename of this run left ("{old}",
+    // "{new}") and which of them to delete: the one ("{drop}") no projector
+    // is in while they are in the other ("{keep}"); both or neither holding
+    // projectors; or ProjSetting.csv unread. Without names, what a stopped
+    // rename leaves.
+    std::string_view renameRefusedDeleteOne;
+    std::string_view renameRefusedBothHold;
+    std::string_view renameRefusedNeitherHolds;
+    std::string_view renameRefusedUnchecked;
     std::string_view renameRefused;
 };
 

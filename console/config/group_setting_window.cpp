@@ -632,7 +632,7 @@ bool GroupSetting::projectorsMayJoin(const std::string& oldName, const std::stri
     // members and switch them by its schedule. That happens only when the
     // operator says so; No, the default, leaves everything as it was. A file
     // that cannot be read names nobody: the add never reads it, and a rename
-    // says why it cannot move the group's projectors.
+    // asks only once it has read the file.
     const auto members = projectorsInGroup(name);
     if (!members || members->empty())
         return true;
@@ -674,37 +674,33 @@ bool GroupSetting::saveGroup()
 
     const std::string name = ss(TxtGroupName->text());
     const std::string old = groupFilter_.groupFilterItem(groupFilter_.groupFilterIndex());
-    if (old != name && !projectorsMayJoin(old, name))
-        return false;
-    int damagedLine = 0;
-    const GroupFilesResult result =
-        SaveGroupSetting(state().GroupScheTbl, old, name, week_, clock().localNow(), &damagedLine);
-    switch (result) {
+    // The question comes once the rename can go through: a Yes is never
+    // followed by a refusal.
+    const GroupFilesOutcome outcome = SaveGroupSetting(state().GroupScheTbl, old, name, week_, clock().localNow(),
+                                                       [&] { return projectorsMayJoin(old, name); });
+    switch (outcome.result) {
     case GroupFilesResult::Done:
         if (old != name) {
             UpdateGroupCombo(1);
             groupFilter_.CmbGroup_Click();
         }
         return true;
+    case GroupFilesResult::Declined: return false;
     case GroupFilesResult::BothGroupsProjectorsInOld:
     case GroupFilesResult::BothGroupsProjectorsInNew:
         // The filter and the list show the groups and projectors as the
-        // files hold them; a rename refused later names the two.
-        state().stoppedRenames.push_back({old, name});
+        // files hold them.
         insertFilterEntry(groupFilter_, groupFilter_.groupFilterIndex(), name);
         groupFilter_.CmbGroup_Click();
-        changeLeftHalfDone(result, old, name);
+        changeLeftHalfDone(outcome, old, name);
         return false;
     case GroupFilesResult::TooManyToRename:
         showMessageBox(renameRefusedText(state().GroupScheTbl, state().stoppedRenames, settings().LangKind), kMbOk,
                        MsgTitle);
         return false;
-    case GroupFilesResult::RenameProjFileTooLong:
-    case GroupFilesResult::RenameProjFileFailed:
-    case GroupFilesResult::RenameProjFileUnreadable:
-    case GroupFilesResult::RenameProjFileDamaged:
+    case GroupFilesResult::NotRenamed:
         // Nothing changed; the window stays open with the name typed.
-        showMessageBox(groupFilesLeftText(result, old, name, settings().LangKind, damagedLine), kMbOk, MsgTitle);
+        showMessageBox(groupFilesLeftText(outcome, old, name, settings().LangKind), kMbOk, MsgTitle);
         return false;
     default: showWindowError(MsgTitle); return false;
     }
@@ -713,32 +709,26 @@ bool GroupSetting::saveGroup()
 bool GroupSetting::deleteGroup()
 {
     const std::string old = oldGroupName_;
-    int damagedLine = 0;
-    const GroupFilesResult result = DeleteGroupSetting(state().GroupScheTbl, old, &damagedLine);
-    switch (result) {
+    const GroupFilesOutcome outcome = DeleteGroupSetting(state().GroupScheTbl, old);
+    switch (outcome.result) {
     case GroupFilesResult::Done:
-    case GroupFilesResult::DeletedProjFileTooLong:
-    case GroupFilesResult::DeletedProjFileFailed:
-    case GroupFilesResult::DeletedProjFileUnreadable:
-    case GroupFilesResult::DeletedProjFileDamaged:
+    case GroupFilesResult::ProjectorsKeepName:
         // The group is gone from ScheSetting.csv; the operator learns why
-        // its projectors may still name it. A stopped rename that left it
-        // is over.
-        std::erase_if(state().stoppedRenames,
-                      [&](const StoppedRename& r) { return r.oldName == old || r.newName == old; });
+        // its projectors may still name it.
         UpdateGroupCombo(2);
         groupFilter_.selectGroupFilter(0);
-        if (result != GroupFilesResult::Done)
-            showMessageBox(groupFilesLeftText(result, old, "", settings().LangKind, damagedLine), kMbOk, MsgTitle);
+        if (outcome.result != GroupFilesResult::Done)
+            showMessageBox(groupFilesLeftText(outcome, old, "", settings().LangKind), kMbOk, MsgTitle);
         return true;
     case GroupFilesResult::NotRegistered: showBox(&GroupTexts::deleteMissing, MsgTitle); return false;
     default: showWindowError(MsgTitle); return false;
     }
 }
 
-void GroupSetting::changeLeftHalfDone(GroupFilesResult result, const std::string& oldName, const std::string& newName)
+void GroupSetting::changeLeftHalfDone(const GroupFilesOutcome& outcome, const std::string& oldName,
+                                      const std::string& newName)
 {
-    showMessageBox(groupFilesLeftText(result, oldName, newName, settings().LangKind), kMbOk, MsgTitle);
+    showMessageBox(groupFilesLeftText(outcome, oldName, newName, settings().LangKind), kMbOk, MsgTitle);
     // The group this window was opened for is not what the files hold any
     // more: a further save or delete from here would act on the wrong entry.
     reject();

@@ -7,7 +7,6 @@
 #include "console/core/texts.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -153,176 +152,199 @@ std::optional<WeekScheEdit> LoadGroupSche(const GroupScheTable& table, const std
 
 namespace {
 
-std::string groupOf(const std::string& scheLine)
+// The row (from 0) of the first line of group `name` in the data `lines`;
+// nullopt when no line holds it. Throws CsvLineTooLong for a line too long
+// to read.
+std::optional<std::size_t> rowOfGroup(const std::vector<std::string>& lines, const std::string& name)
 {
-    return SplitCsvLine(scheLine).at(filefields::kScheGroupName);
-}
-
-// Leaves out every line of group `name`.
-bool dropGroupLines(const std::string& name)
-{
-    const DataFileResult result = rewriteDataLines(kScheDataKind, [&](std::vector<std::string>& lines) {
-        std::erase_if(lines, [&](const std::string& line) { return groupOf(line) == name; });
-    });
-    return result.ok();
-}
-
-// Puts `group` back into field 4 of the projector lines at `rows`.
-bool restoreProjGroup(const std::vector<int>& rows, const std::string& group)
-{
-    int row = 0;
-    const DataFileResult result =
-        rewriteDataFile(kProjSettingKind, [&](const std::vector<std::string>& fields, const std::string&) {
-            const bool changed = std::find(rows.begin(), rows.end(), row++) != rows.end();
-            if (!changed)
-                return LineChange::keep();
-            std::vector<std::string> line = fields;
-            line.at(filefields::kProjGroup) = group;
-            auto text = MakeProjLine(line);
-            if (!text)
-                throw std::runtime_error("password cannot be sealed");
-            return LineChange::replace(*text);
-        });
-    return result.ok();
-}
-
-bool movedOrNone(const DataFileResult& moved)
-{
-    return moved.ok() || moved.status == DataFileStatus::Missing;
-}
-
-// True when ProjSetting.csv holds no projector of group `name` on any line,
-// however many: the group's projectors need not move or leave it then, and
-// nothing in that file stands in the way of a rename or a delete. A line
-// without a group field is in no group. False when it holds one, or when
-// that cannot be told (the file cannot be read, a line too long to read).
-bool noProjectorsIn(const std::string& name)
-{
-    const DataFileResult found = findDataLines(
-        kProjSettingKind.withMaxLines(std::numeric_limits<int>::max()), [&](const std::vector<std::string>& fields) {
-            return fields.size() > filefields::kProjGroup && fields[filefields::kProjGroup] == name;
-        });
-    return found.status == DataFileStatus::Missing || (found.ok() && found.rows.empty());
-}
-
-// The results a rename and a delete give for each reason a rewrite of
-// ProjSetting.csv did not go through.
-struct ProjFileStops {
-    GroupFilesResult tooLong;
-    GroupFilesResult notWritten;
-    GroupFilesResult unreadable;
-    GroupFilesResult damaged;
-};
-constexpr ProjFileStops kRenameStops{GroupFilesResult::RenameProjFileTooLong, GroupFilesResult::RenameProjFileFailed,
-                                     GroupFilesResult::RenameProjFileUnreadable,
-                                     GroupFilesResult::RenameProjFileDamaged};
-constexpr ProjFileStops kDeleteStops{GroupFilesResult::DeletedProjFileTooLong, GroupFilesResult::DeletedProjFileFailed,
-                                     GroupFilesResult::DeletedProjFileUnreadable,
-                                     GroupFilesResult::DeletedProjFileDamaged};
-
-// Why a rewrite of ProjSetting.csv that failed did not go through, as the
-// operation's result. A line too long to read is a damaged line as one too
-// short is (damagedRow).
-GroupFilesResult projFileStop(const DataFileResult& result, int* damagedLine, const ProjFileStops& stops)
-{
-    if (result.status == DataFileStatus::TooLong)
-        return stops.tooLong;
-    if (result.unreadable)
-        return stops.unreadable;
-    if (result.damagedRow >= 0) {
-        if (damagedLine)
-            *damagedLine = result.damagedRow + 1;
-        return stops.damaged;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (SplitCsvLine(lines[n]).at(filefields::kScheGroupName) == name)
+            return n;
     }
-    // A write that did not go through: the file, or the copy it needed first
-    // (or a line that could not be built: its password cannot be sealed).
-    return stops.notWritten;
+    return std::nullopt;
+}
+
+// ProjSetting.csv as a rename or a delete of a group finds it before anything
+// is written: why it cannot follow, or the lines it is to hold.
+struct ProjMove {
+    ProjFileWhy why = ProjFileWhy::None;
+    int damagedLine = 0;
+    // The file as it was (Missing: there is none).
+    DataLines read;
+    // True when it holds projectors of the group: it is written with `lines`,
+    // in which they are in the new group.
+    bool moves = false;
+    std::vector<std::string> lines;
+};
+
+// Plans moving every projector of group `group` (field 4, exact comparison)
+// to `newGroup` (empty: no group), reading every line of the file's data,
+// however many. A line without a group field is in no group, but the file
+// cannot be written again with it, nor with a line too long to read, which
+// may be in any group; the other lines are kept as read. A line of the group
+// in the older seven-field form is completed as the start-up's upgrade
+// completes it.
+ProjMove planProjMove(const std::string& group, const std::string& newGroup)
+{
+    ProjMove move;
+    move.read = readDataLines(kProjSettingKind.everyLine());
+    if (move.read.status == DataFileStatus::Missing)
+        return move;
+    if (!move.read.ok()) {
+        move.why = ProjFileWhy::Unreadable;
+        return move;
+    }
+    std::optional<std::size_t> unreadable; // the first line too long to read
+    std::optional<std::size_t> damaged;    // the first line the file cannot be written with
+    bool sealed = true;
+    for (std::size_t n = 0; n < move.read.lines.size(); ++n) {
+        const std::string& line = move.read.lines[n];
+        std::vector<std::string> fields;
+        try {
+            fields = SplitCsvLine(line);
+        } catch (const CsvLineTooLong&) {
+            unreadable = unreadable.value_or(n);
+        }
+        completeOlderProjFields(fields);
+        const bool ofGroup = fields.size() > filefields::kProjGroup && fields[filefields::kProjGroup] == group;
+        if (fields.size() < (ofGroup ? filefields::kProjFields : filefields::kProjGroup + 1))
+            damaged = damaged.value_or(n);
+        if (!ofGroup || fields.size() < filefields::kProjFields) {
+            move.moves = move.moves || ofGroup;
+            move.lines.push_back(line);
+            continue;
+        }
+        move.moves = true;
+        fields[filefields::kProjGroup] = newGroup;
+        const auto rebuilt = MakeProjLine(fields);
+        sealed = sealed && rebuilt;
+        move.lines.push_back(rebuilt.value_or(line));
+    }
+    if (!move.moves) {
+        if (unreadable) {
+            move.why = ProjFileWhy::UncheckedLine;
+            move.damagedLine = static_cast<int>(*unreadable) + 1;
+        }
+    } else if (damaged) {
+        move.why = ProjFileWhy::DamagedLine;
+        move.damagedLine = static_cast<int>(*damaged) + 1;
+    } else if (move.read.lines.size() > static_cast<std::size_t>(kMaxDataLines)) {
+        move.why = ProjFileWhy::TooLong;
+    } else if (!sealed) { // a password that cannot be sealed cannot be written
+        move.why = ProjFileWhy::NotWritten;
+    }
+    return move;
+}
+
+// Writes the projectors' move; true when there was none to write.
+bool writeProjMove(const ProjMove& move)
+{
+    return !move.moves || writeDataLines(kProjSettingKind, move.read.lines.size(), move.lines).ok();
+}
+
+GroupFilesOutcome outcomeOf(GroupFilesResult result)
+{
+    return {.result = result};
+}
+
+GroupFilesOutcome projFileStopped(GroupFilesResult result, ProjFileWhy why, int damagedLine = 0)
+{
+    return {.result = result, .why = why, .damagedLine = damagedLine};
 }
 
 } // namespace
 
-GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine,
-                                  int* damagedLine)
+GroupFilesOutcome renameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine,
+                                   const GoAhead& goAhead)
 {
+    // Read and decide.
+    const DataLines sche = readDataLines(kScheDataKind);
+    if (!sche.ok())
+        return outcomeOf(GroupFilesResult::Unchanged);
+    // A file that holds more groups than the table's 200 already (names a
+    // rename that stopped left) would hold one more for each rename that
+    // stops.
+    if (sche.lines.size() > static_cast<std::size_t>(kMaxGroups))
+        return outcomeOf(GroupFilesResult::TooManyToRename);
+    // The file once the rename is done: the new line in the old one's place.
+    std::optional<std::size_t> row;
+    std::vector<std::string> renamed;
+    try {
+        row = rowOfGroup(sche.lines, oldName);
+        for (std::size_t n = 0; n < sche.lines.size(); ++n) {
+            if (n == row)
+                renamed.push_back(newLine);
+            else if (SplitCsvLine(sche.lines[n]).at(filefields::kScheGroupName) != oldName)
+                renamed.push_back(sche.lines[n]);
+        }
+    } catch (const CsvLineTooLong&) {
+        return outcomeOf(GroupFilesResult::Unchanged);
+    }
+    // Projectors moved to a name of no group would lose it at the next start.
+    if (!row)
+        return outcomeOf(GroupFilesResult::NotRegistered);
+    const ProjMove projectors = planProjMove(oldName, newName);
+    if (projectors.why != ProjFileWhy::None)
+        return projFileStopped(GroupFilesResult::NotRenamed, projectors.why, projectors.damagedLine);
+    if (goAhead && !goAhead())
+        return outcomeOf(GroupFilesResult::Declined);
+
     // 1. Both names are groups while the projectors move. The new line goes
     // right behind the old one, so that it stands in the old one's place
     // once that goes.
-    bool found = false;
-    bool lacking = false;
-    bool tooMany = false;
-    const DataFileResult added = rewriteDataLines(kScheDataKind, [&](std::vector<std::string>& lines) {
-        // A file that holds more groups than the table's 200 already (names
-        // a rename that stopped left) would hold one more for each rename
-        // that stops: nothing is written.
-        if (lines.size() > static_cast<std::size_t>(kMaxGroups)) {
-            tooMany = true;
-            throw std::length_error("more than 200 groups");
-        }
-        std::vector<std::string> out;
-        for (const std::string& line : lines) {
-            out.push_back(line);
-            if (groupOf(line) == oldName) {
-                out.push_back(newLine);
-                found = true;
-            }
-        }
-        // Projectors moved to a name of no group would lose it at the
-        // next start: nothing is written.
-        if (!found) {
-            lacking = true;
-            throw std::out_of_range("no such group");
-        }
-        lines = std::move(out);
-    });
-    if (tooMany)
-        return GroupFilesResult::TooManyToRename;
-    if (lacking)
-        return GroupFilesResult::NotRegistered;
-    if (!added.ok())
-        return GroupFilesResult::Unchanged;
-    const auto undoAdd = [&] {
-        return dropGroupLines(newName) ? GroupFilesResult::Unchanged : GroupFilesResult::BothGroupsProjectorsInOld;
+    if (!writeDataBytes(kScheDataKind, withLineBehind(sche, *row, newLine)).ok())
+        return outcomeOf(GroupFilesResult::Unchanged);
+    const auto scheBack = [&](GroupFilesOutcome undone) {
+        return writeDataBytes(kScheDataKind, sche.bytes).ok() ? undone
+                                                              : outcomeOf(GroupFilesResult::BothGroupsProjectorsInOld);
     };
 
-    // 2. The projectors move. A group without projectors needs no change of
-    // ProjSetting.csv, so nothing in that file keeps it from a new name.
-    const DataFileResult moved = RewriteProjGroup(oldName, newName);
-    if (!movedOrNone(moved) && !noProjectorsIn(oldName)) {
-        const GroupFilesResult undone = undoAdd();
-        if (undone != GroupFilesResult::Unchanged)
-            return undone;
-        return projFileStop(moved, damagedLine, kRenameStops);
-    }
+    // 2. The projectors move.
+    if (!writeProjMove(projectors))
+        return scheBack(projFileStopped(GroupFilesResult::NotRenamed, ProjFileWhy::NotWritten));
 
-    // 3. The old group goes.
-    if (dropGroupLines(oldName))
-        return GroupFilesResult::Done;
+    // 3. The old group goes: the new line stands in its place.
+    if (writeDataLines(kScheDataKind, sche.lines.size() + 1, renamed).ok())
+        return outcomeOf(GroupFilesResult::Done);
     // The projectors go back first: the new group must not go while they
     // are in it.
-    if (moved.ok() && !restoreProjGroup(moved.rows, oldName))
-        return GroupFilesResult::BothGroupsProjectorsInNew;
-    return undoAdd();
+    if (projectors.moves && !writeDataBytes(kProjSettingKind, projectors.read.bytes).ok())
+        return outcomeOf(GroupFilesResult::BothGroupsProjectorsInNew);
+    return scheBack(outcomeOf(GroupFilesResult::Unchanged));
 }
 
-GroupFilesResult deleteGroupFiles(const std::string& name, int* damagedLine)
+GroupFilesOutcome deleteGroupFiles(const std::string& name)
 {
+    const DataLines sche = readDataLines(kScheDataKind);
+    if (!sche.ok())
+        return outcomeOf(GroupFilesResult::Unchanged);
+    std::vector<std::string> kept;
+    try {
+        for (const std::string& line : sche.lines) {
+            if (SplitCsvLine(line).at(filefields::kScheGroupName) != name)
+                kept.push_back(line);
+        }
+    } catch (const CsvLineTooLong&) {
+        return outcomeOf(GroupFilesResult::Unchanged);
+    }
+    if (kept.size() == sche.lines.size())
+        return outcomeOf(GroupFilesResult::NotRegistered);
+    const ProjMove projectors = planProjMove(name, "");
+
     // 1. The group goes.
-    const DataFileResult gone = deleteScheSetting(name);
-    if (!gone.ok())
-        return GroupFilesResult::Unchanged;
-    if (gone.rows.empty())
-        return GroupFilesResult::NotRegistered;
+    if (!writeDataLines(kScheDataKind, sche.lines.size(), kept).ok())
+        return outcomeOf(GroupFilesResult::Unchanged);
 
     // 2. The projectors leave it. Should they not, the delete stands: they
     // name a group that is gone until the next start takes the name from
     // them, keeping the file as it was. Putting the group back instead would
     // leave the operator a group that cannot be deleted while ProjSetting.csv
-    // stays as it is. A group without projectors has none to leave it, so
-    // nothing in that file makes the delete less than done.
-    const DataFileResult left = RewriteProjGroup(name, "");
-    if (movedOrNone(left) || noProjectorsIn(name))
-        return GroupFilesResult::Done;
-    return projFileStop(left, damagedLine, kDeleteStops);
+    // stays as it is.
+    if (projectors.why != ProjFileWhy::None)
+        return projFileStopped(GroupFilesResult::ProjectorsKeepName, projectors.why, projectors.damagedLine);
+    if (!writeProjMove(projectors))
+        return projFileStopped(GroupFilesResult::ProjectorsKeepName, ProjFileWhy::NotWritten);
+    return outcomeOf(GroupFilesResult::Done);
 }
 
 std::optional<std::vector<std::string>> projectorsInGroup(const std::string& name)
@@ -385,46 +407,45 @@ GroupFilesResult AddGroupSetting(GroupScheTable& table, const std::string& name,
     return GroupFilesResult::Done;
 }
 
-GroupFilesResult SaveGroupSetting(GroupScheTable& table, const std::string& oldName, const std::string& name,
-                                  const WeekScheEdit& week, const platform::WallTime& now, int* damagedLine)
+GroupFilesOutcome SaveGroupSetting(GroupScheTable& table, const std::string& oldName, const std::string& name,
+                                   const WeekScheEdit& week, const platform::WallTime& now, const GoAhead& goAhead)
 {
     const auto line = groupLine(name, week);
     if (!line)
-        return GroupFilesResult::Unchanged;
+        return outcomeOf(GroupFilesResult::Unchanged);
     if (oldName == name) {
         // Only the group's line changes; the projectors keep their group.
         if (!replaceScheSetting(oldName, *line).ok())
-            return GroupFilesResult::Unchanged;
+            return outcomeOf(GroupFilesResult::Unchanged);
         StoreGroupSche(table, oldName, name, week, now);
-        return GroupFilesResult::Done;
+        return outcomeOf(GroupFilesResult::Done);
     }
-    const GroupFilesResult result = renameGroupFiles(oldName, name, *line, damagedLine);
-    switch (result) {
+    const GroupFilesOutcome outcome = renameGroupFiles(oldName, name, *line, goAhead);
+    switch (outcome.result) {
     case GroupFilesResult::Done: StoreGroupSche(table, oldName, name, week, now); break;
     case GroupFilesResult::BothGroupsProjectorsInOld:
     case GroupFilesResult::BothGroupsProjectorsInNew:
-        // ScheSetting.csv now holds both groups: so does the table.
+        // ScheSetting.csv now holds both groups: so does the table, and a
+        // rename refused later names the two.
         insertGroupSche(table, oldName, name, week, now);
+        state().stoppedRenames.push_back({oldName, name});
         break;
     default: break;
     }
-    return result;
+    return outcome;
 }
 
-GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& name, int* damagedLine)
+GroupFilesOutcome DeleteGroupSetting(GroupScheTable& table, const std::string& name)
 {
-    const GroupFilesResult result = deleteGroupFiles(name, damagedLine);
+    const GroupFilesOutcome outcome = deleteGroupFiles(name);
     // The group is gone from ScheSetting.csv, whether or not its projectors
-    // could leave it.
-    switch (result) {
-    case GroupFilesResult::Done:
-    case GroupFilesResult::DeletedProjFileTooLong:
-    case GroupFilesResult::DeletedProjFileFailed:
-    case GroupFilesResult::DeletedProjFileUnreadable:
-    case GroupFilesResult::DeletedProjFileDamaged: RemoveGroupSche(table, name); break;
-    default: break;
+    // could leave it; a stopped rename that left it is over.
+    if (outcome.result == GroupFilesResult::Done || outcome.result == GroupFilesResult::ProjectorsKeepName) {
+        RemoveGroupSche(table, name);
+        std::erase_if(state().stoppedRenames,
+                      [&](const StoppedRename& r) { return r.oldName == name || r.newName == name; });
     }
-    return result;
+    return outcome;
 }
 
 namespace {
@@ -436,25 +457,20 @@ bool tableHolds(const GroupScheTable& table, const std::string& name)
 
 } // namespace
 
-std::string groupFilesLeftText(GroupFilesResult result, const std::string& oldName, const std::string& newName,
-                               int langKind, int damagedLine)
+std::string groupFilesLeftText(const GroupFilesOutcome& outcome, const std::string& oldName, const std::string& newName,
+                               int langKind)
 {
     const GroupTexts& texts = groupTexts(langKind);
+    const auto why = static_cast<std::size_t>(outcome.why);
     std::string_view text;
-    switch (result) {
+    switch (outcome.result) {
     case GroupFilesResult::BothGroupsProjectorsInOld: text = texts.renameStuckInOld; break;
     case GroupFilesResult::BothGroupsProjectorsInNew: text = texts.renameStuckInNew; break;
-    case GroupFilesResult::DeletedProjFileTooLong: text = texts.deletedProjFileTooLong; break;
-    case GroupFilesResult::DeletedProjFileFailed: text = texts.deletedProjFileFailed; break;
-    case GroupFilesResult::DeletedProjFileUnreadable: text = texts.deletedProjFileUnreadable; break;
-    case GroupFilesResult::DeletedProjFileDamaged: text = texts.deletedProjFileDamaged; break;
-    case GroupFilesResult::RenameProjFileTooLong: text = texts.renameProjFileTooLong; break;
-    case GroupFilesResult::RenameProjFileFailed: text = texts.renameProjFileFailed; break;
-    case GroupFilesResult::RenameProjFileUnreadable: text = texts.renameProjFileUnreadable; break;
-    case GroupFilesResult::RenameProjFileDamaged: text = texts.renameProjFileDamaged; break;
+    case GroupFilesResult::ProjectorsKeepName: text = texts.projectorsKeepName[why]; break;
+    case GroupFilesResult::NotRenamed: text = texts.notRenamed[why]; break;
     default: return {};
     }
-    return fillIn(text, {{"{old}", oldName}, {"{new}", newName}, {"{line}", std::to_string(damagedLine)}});
+    return fillIn(text, {{"{old}", oldName}, {"{new}", newName}, {"{line}", std::to_string(outcome.damagedLine)}});
 }
 
 std::string groupAdoptsProjectorsText(const std::string& oldName, const std::string& name,
@@ -480,8 +496,27 @@ std::string renameRefusedText(const GroupScheTable& table, const std::vector<Sto
 {
     const GroupTexts& texts = groupTexts(langKind);
     for (auto it = stoppedRenames.rbegin(); it != stoppedRenames.rend(); ++it) {
-        if (tableHolds(table, it->oldName) && tableHolds(table, it->newName))
-            return fillIn(texts.renameRefusedNamed, {{"{old}", it->oldName}, {"{new}", it->newName}});
+        if (!tableHolds(table, it->oldName) || !tableHolds(table, it->newName))
+            continue;
+        // Which of the two names the projectors are in depends on where the
+        // rename stopped: the one to delete is the one none is in.
+        const auto inOld = projectorsInGroup(it->oldName);
+        const auto inNew = projectorsInGroup(it->newName);
+        std::string_view text = texts.renameRefusedUnchecked;
+        std::string keep;
+        std::string drop;
+        if (inOld && inNew) {
+            if (!inOld->empty() && !inNew->empty()) {
+                text = texts.renameRefusedBothHold;
+            } else if (inOld->empty() && inNew->empty()) {
+                text = texts.renameRefusedNeitherHolds;
+            } else {
+                text = texts.renameRefusedDeleteOne;
+                keep = inOld->empty() ? it->newName : it->oldName;
+                drop = inOld->empty() ? it->oldName : it->newName;
+            }
+        }
+        return fillIn(text, {{"{old}", it->oldName}, {"{new}", it->newName}, {"{keep}", keep}, {"{drop}", drop}});
     }
     return std::string(texts.renameRefused);
 }

@@ -18,6 +18,8 @@
 #include "platform/clock.h"
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,10 +63,11 @@ std::optional<WeekScheEdit> LoadGroupSche(const GroupScheTable& table, const std
 // ---- Renaming and deleting a group in the files ---------------------------------
 //
 // A rename or a delete changes ScheSetting.csv and ProjSetting.csv one after
-// the other, and any write may fail (a folder turned read-only, a failing
-// disk). The writes go in an order in which no state between two of them
-// leaves a projector in a group that ScheSetting.csv lacks, unless that group
-// is being deleted:
+// the other. Both files are read and everything is decided first: a change
+// that cannot go through writes nothing. Then any write may still fail (a
+// folder turned read-only, a failing disk), so the writes go in an order in
+// which no state between two of them leaves a projector in a group that
+// ScheSetting.csv lacks, unless that group is being deleted:
 //
 //   rename  1. the new group's line goes in right behind the old one
 //           2. the projectors of the old group move to the new name
@@ -72,69 +75,91 @@ std::optional<WeekScheEdit> LoadGroupSche(const GroupScheTable& table, const std
 //   delete  1. the group's line goes
 //           2. the projectors leave the group
 //
-// A failed write of a rename is undone, latest first; ProjSetting.csv stops a
-// rename only when it holds a projector of the group. A delete stands once
-// the group's line is gone: projectors that could not leave it keep a name
-// no group has until the next start takes it from them, keeping the file as
-// it was beside it. Every write is the safe replacement of data_file_rewrite.h,
-// which leaves its file exactly as it was when it fails, so the result says
-// what each file holds, also when an undo failed too.
+// A failed write of a rename is undone, latest first, by putting back the
+// file byte for byte as it was read; the first write changes nothing else in
+// its file, so a rename that did not go through leaves both files as they
+// were and keeps no copy. A delete stands once the group's line is gone:
+// projectors that could not leave it keep a name no group has until the next
+// start takes it from them, keeping the file as it was beside it. Every write
+// is the safe replacement of data_file_rewrite.h, which leaves its file
+// exactly as it was when it fails, so the outcome says what each file holds,
+// also when an undo failed too.
+//
+// ProjSetting.csv stands in the way only of a group it holds projectors of,
+// on any of its lines, or may hold: a group none of whose projectors it holds
+// is renamed or deleted without a change of that file.
 //
 // ScheSetting.csv is read whole (kScheDataKind): a rename at 200 groups holds
 // one line more between its first and its last write, and a rename that
 // stopped there leaves it. A save and a delete work on such a file; a rename
 // refuses a file of more than 200 lines, so no number of stopped renames
 // leaves more than 201, and a delete of either name brings it back to 200.
-// Nothing here shows a message.
+// The renames of this session that stopped with both names in ScheSetting.csv
+// are kept in state().stoppedRenames: a rename that stops adds its two names,
+// a delete of either name ends it. Nothing here shows a message.
 
 enum class GroupFilesResult {
-    Done,          // both files hold the change
-    Full,          // an add found 200 groups: nothing changed
-    Unchanged,     // a write failed, or a file is missing, too long or cannot
-                   // be read: both files are as they were
-    NotRegistered, // ScheSetting.csv has no such group; ProjSetting.csv is
-                   // untouched. A delete wrote ScheSetting.csv again with the
-                   // same lines, a rename wrote nothing
+    Done,               // both files hold the change
+    Full,               // an add found 200 groups: nothing changed
+    Unchanged,          // a write failed, or ScheSetting.csv is missing or cannot be
+                        // read: both files are as they were
+    NotRegistered,      // ScheSetting.csv has no such group: nothing was written
+    Declined,           // the rename could go through, and the caller said no: nothing was written
+    TooManyToRename,    // a rename found more than 200 groups in ScheSetting.csv
+                        // (the names of a rename that stopped, or a hand edit):
+                        // nothing was written
+    NotRenamed,         // ProjSetting.csv could not follow a rename (why): both
+                        // files are byte for byte as they were
+    ProjectorsKeepName, // a delete whose group is gone from ScheSetting.csv,
+                        // while ProjSetting.csv could not follow (why)
     // A rename's write failed and so did its undo:
     BothGroupsProjectorsInOld, // ScheSetting.csv holds the old and the new group;
                                // the projectors are still in the old one
     BothGroupsProjectorsInNew, // ScheSetting.csv holds both groups; the
                                // projectors are in the new one
-    TooManyToRename,           // a rename found more than 200 groups in
-                               // ScheSetting.csv (the names of a rename that
-                               // stopped, or a hand edit): nothing changed
-    // A delete whose group is gone from ScheSetting.csv, while its projectors
-    // still name it, because ProjSetting.csv
-    DeletedProjFileTooLong,    // holds more than 200 lines
-    DeletedProjFileFailed,     // could not be written
-    DeletedProjFileUnreadable, // could not be read
-    DeletedProjFileDamaged,    // holds a damaged line
-    // A rename that did not go through, both files as they were, because the
-    // group's projectors could not move to the new name: ProjSetting.csv
-    RenameProjFileTooLong,    // holds more than 200 lines
-    RenameProjFileFailed,     // could not be written
-    RenameProjFileUnreadable, // could not be read
-    RenameProjFileDamaged,    // holds a damaged line
 };
 
+// Why ProjSetting.csv could not follow a rename or a delete of a group.
+enum class ProjFileWhy {
+    None,
+    TooLong,       // it holds projectors of the group, and more than 200 lines
+    NotWritten,    // it holds projectors of the group, and could not be written
+    Unreadable,    // it could not be read: whether it holds any is not known
+    DamagedLine,   // it holds projectors of the group, and a line it cannot be
+                   // written again with: one too long to read, or one of the
+                   // group's too short to rebuild
+    UncheckedLine, // no projector of the group was seen, but a line too long
+                   // to read may be one
+};
+inline constexpr std::size_t kProjFileWhys = 6;
+
+// What a change of the group files came to: the result, why ProjSetting.csv
+// could not follow (NotRenamed, ProjectorsKeepName), and the line (from 1)
+// that `why` names (DamagedLine, UncheckedLine).
+struct GroupFilesOutcome {
+    GroupFilesResult result = GroupFilesResult::Unchanged;
+    ProjFileWhy why = ProjFileWhy::None;
+    int damagedLine = 0;
+
+    bool operator==(const GroupFilesOutcome&) const = default;
+};
+
+// Asked once a rename has been decided and before its first write: false
+// leaves everything as it was (Declined).
+using GoAhead = std::function<bool()>;
+
 // Renames group `oldName` to `newName`, whose line (makeScheLine) is
-// `newLine`, in both files. A missing ProjSetting.csv has no projectors to
-// move. TooManyToRename when ScheSetting.csv holds more than 200 lines. When
-// ProjSetting.csv cannot take the new name (more than 200 lines, not written,
-// not read, a damaged line: too short, or too long to read), a group none of
-// whose projectors it holds on any line is renamed all the same; otherwise
-// the rename is undone and the result says why (RenameProjFile*),
-// `damagedLine`, when given, getting the damaged line's number (from 1).
-GroupFilesResult renameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine,
-                                  int* damagedLine = nullptr);
+// `newLine`, in both files, once `goAhead` (when given) says yes. A missing
+// ProjSetting.csv has no projectors to move. TooManyToRename when
+// ScheSetting.csv holds more than 200 lines.
+GroupFilesOutcome renameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine,
+                                   const GoAhead& goAhead = {});
 
 // Deletes group `name` from ScheSetting.csv and takes its projectors out of
 // it. A missing ProjSetting.csv has no projectors to take out, nor does one
 // none of whose lines names the group: Done, whatever keeps that file from
-// being written. When they cannot leave it, the result says why
-// (DeletedProjFile*: a line too long to read is a damaged line),
-// `damagedLine`, when given, getting the damaged line's number (from 1).
-GroupFilesResult deleteGroupFiles(const std::string& name, int* damagedLine = nullptr);
+// being written.
+GroupFilesOutcome deleteGroupFiles(const std::string& name);
 
 // The projectors of ProjSetting.csv whose group is `name`, as the main list
 // and the schedule runner read the file: each by its name, or by its MAC
@@ -165,24 +190,25 @@ GroupFilesResult AddGroupSetting(GroupScheTable& table, const std::string& name,
 // Saves group `oldName` as `name`. Under the same name only its line of
 // ScheSetting.csv changes (Done, or Unchanged when the file is missing or
 // cannot be written). Under a new name the projectors follow
-// (renameGroupFiles, whose results and damaged line it gives); when a failed
+// (renameGroupFiles, whose outcome it gives, asking `goAhead`); when a failed
 // undo leaves ScheSetting.csv with both names, the table holds both too, the
-// new group right behind the old one.
-GroupFilesResult SaveGroupSetting(GroupScheTable& table, const std::string& oldName, const std::string& name,
-                                  const WeekScheEdit& week, const platform::WallTime& now, int* damagedLine = nullptr);
+// new group right behind the old one, and the rename is kept among the
+// stopped ones.
+GroupFilesOutcome SaveGroupSetting(GroupScheTable& table, const std::string& oldName, const std::string& name,
+                                   const WeekScheEdit& week, const platform::WallTime& now,
+                                   const GoAhead& goAhead = {});
 
-// Deletes group `name` (deleteGroupFiles, whose results and damaged line it
-// gives); the table loses it once ScheSetting.csv has (Done and the
-// DeletedProjFile* results).
-GroupFilesResult DeleteGroupSetting(GroupScheTable& table, const std::string& name, int* damagedLine = nullptr);
+// Deletes group `name` (deleteGroupFiles, whose outcome it gives); the table
+// loses it once ScheSetting.csv has (Done and ProjectorsKeepName), and a
+// stopped rename that left it is over.
+GroupFilesOutcome DeleteGroupSetting(GroupScheTable& table, const std::string& name);
 
 // The message telling the operator what the files hold after a change that
-// got into one file only, or why ProjSetting.csv kept a rename from going
-// through (BothGroups*, DeletedProjFile*, RenameProjFile*), in the language
-// `langKind`; empty for the others. `newName` is the name a rename gave,
-// `damagedLine` the number of the damaged line.
-std::string groupFilesLeftText(GroupFilesResult result, const std::string& oldName, const std::string& newName,
-                               int langKind, int damagedLine = 0);
+// got into one file only, or why ProjSetting.csv kept a change from going
+// through (BothGroups*, ProjectorsKeepName, NotRenamed), in the language
+// `langKind`; empty for the others. `newName` is the name a rename gave.
+std::string groupFilesLeftText(const GroupFilesOutcome& outcome, const std::string& oldName, const std::string& newName,
+                               int langKind);
 
 // The question before adding group `name`, or renaming group `oldName` to it
 // (empty for an add), while the projectors `projectors` (projectorsInGroup)
@@ -193,10 +219,12 @@ std::string groupAdoptsProjectorsText(const std::string& oldName, const std::str
 
 // The message of a rename refused with TooManyToRename, in the language
 // `langKind`: no group can be renamed until the file holds 200 groups, and
-// what to delete. It names the two names of the latest of `stoppedRenames`
-// (renames of this run that stopped with both names in ScheSetting.csv, old
-// name first, oldest first) whose names `table` still holds both; with none,
-// such as after a restart, it says what a stopped rename leaves.
+// what to delete. For the latest of `stoppedRenames` whose names `table`
+// still holds both, it reads ProjSetting.csv and names the one no projector
+// is in as the one to delete (or says that both, or neither, hold
+// projectors, or that the file could not be read); with none, such as after
+// a restart, it says what a stopped rename leaves and to delete the name no
+// projector is in.
 std::string renameRefusedText(const GroupScheTable& table, const std::vector<StoppedRename>& stoppedRenames,
                               int langKind);
 

@@ -4,12 +4,15 @@
 //   toolong, notwritten, unreadable, damaged   the box a delete of "Hall" ends
 //       with when ProjSetting.csv holds 201 lines, every replacement of it
 //       fails, it is a link (never read), or its second line is damaged
-//   rename-toolong, rename-notwritten   the box of a rename of "Hall" to
-//       "Hall2" refused for the same reasons
+//   unchecked   the box a delete of "Hall" ends with when no projector is
+//       in it but the second line of ProjSetting.csv is too long to read
+//   rename-toolong, rename-notwritten, rename-unreadable, rename-unchecked
+//       the box of a rename of "Hall" to "Hall2" refused for the same reasons
 //   renamenamed, renameunnamed   the box of a rename of "Lab" to "Lab 2"
 //       refused while ScheSetting.csv holds 201 groups, after a rename of
-//       "Hall" to "Hall 2" stopped in the same run (naming the two) or
-//       before a restart (naming none)
+//       "Hall" to "Hall 2" stopped in the same run with its projectors still
+//       in "Hall" (naming the two and the one to delete) or before a restart
+//       (naming none)
 //   adopt   the question before adding "Hall" while twelve projectors (one
 //       unnamed) still name it
 //   renameadopt   the same question before renaming "Lab" to "Hall"
@@ -41,14 +44,15 @@
 namespace {
 
 // `count` projectors in `group`, "Hall 1" upwards; `unnamed` leaves the first
-// without a name, as the search adds them. `damaged` writes a line of two
-// fields second.
-void writeProjectors(const char* path, int count, const char* group, bool unnamed, bool damaged)
+// without a name, as the search adds them. `second`, when given, is written
+// as the second line instead.
+void writeProjectors(const char* path, int count, const char* group, bool unnamed,
+                     const std::string& second = std::string())
 {
     std::ofstream file(path, std::ios::binary);
     for (int i = 1; i <= count; ++i) {
-        if (damaged && i == 2) {
-            file << "\"Hall 2\",\"00-20-4a-bc-01-02\"\r\n";
+        if (!second.empty() && i == 2) {
+            file << second << "\r\n";
             continue;
         }
         const std::string name = unnamed && i == 1 ? "" : "Hall " + std::to_string(i);
@@ -88,8 +92,8 @@ int main(int argc, char* argv[])
     std::string which;
     std::string out;
     if (!shot::readArgs(argc, argv, "group_delete_box_shot",
-                        "toolong|notwritten|unreadable|damaged|rename-toolong|rename-notwritten|renamenamed|"
-                        "renameunnamed|adopt|renameadopt",
+                        "toolong|notwritten|unreadable|damaged|unchecked|rename-toolong|rename-notwritten|"
+                        "rename-unreadable|rename-unchecked|renamenamed|renameunnamed|adopt|renameadopt",
                         lang, which, out))
         return 2;
     // Projectors still name Hall: it is added, or Lab is renamed to it.
@@ -108,16 +112,23 @@ int main(int argc, char* argv[])
         for (int i = 3; i <= 200; ++i)
             names.push_back("Room " + std::to_string(i));
         writeGroups(names);
-        writeProjectors("ProjSetting.csv", 3, "Lab", false, false);
+        writeProjectors("ProjSetting.csv", 3, "Lab", false);
+        std::ofstream("ProjSetting.csv", std::ios::binary | std::ios::app)
+            << R"("Hall 1","00-20-4a-bc-01-09","192.168.1.9","","Hall","1","0","1")"
+            << "\r\n";
     } else if (adopt) {
         // A delete of Hall left its projectors with the name.
         writeGroups({"Lab"});
-        writeProjectors("ProjSetting.csv", 12, "Hall", true, false);
+        writeProjectors("ProjSetting.csv", 12, "Hall", true);
     } else {
         writeGroups({"Hall", "Lab"});
         const bool unreadable = obstacle == "unreadable";
-        writeProjectors(unreadable ? "held.csv" : "ProjSetting.csv", obstacle == "toolong" ? 201 : 3, "Hall", false,
-                        obstacle == "damaged");
+        const bool unchecked = obstacle == "unchecked";
+        const std::string second = obstacle == "damaged" ? "\"Hall 2\",\"00-20-4a-bc-01-02\""
+                                   : unchecked           ? "\"" + std::string(vanta::kMaxCsvLineChars, 'x') + "\""
+                                                         : std::string();
+        writeProjectors(unreadable ? "held.csv" : "ProjSetting.csv", obstacle == "toolong" ? 201 : 3,
+                        unchecked ? "Lab" : "Hall", false, second);
         if (unreadable)
             std::filesystem::create_symlink("held.csv", "ProjSetting.csv");
     }

@@ -1,15 +1,19 @@
 #include "console/core/files/data_file_rewrite.h"
 
+#include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/dropped_lines.h"
 #include "console/core/files/file_entries.h"
+#include "platform/text_lines.h"
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vanta {
@@ -35,6 +39,28 @@ bool damagesLine(const std::exception& e)
     return dynamic_cast<const CsvLineTooLong*>(&e) || dynamic_cast<const std::out_of_range*>(&e);
 }
 
+// The result of a change whose reading of the file did not go through:
+// Missing, TooLong, or Failed because the file could not be read.
+DataFileResult readFailure(const DataLines& read)
+{
+    DataFileResult result;
+    result.status = read.status;
+    if (read.status == DataFileStatus::Failed)
+        result.why = DataFileWhy::Unreadable;
+    return result;
+}
+
+// The result of a change that `e`, thrown for its line at row `n`, stopped
+// before anything was written.
+DataFileResult refusedLine(const std::exception& e, std::size_t n)
+{
+    DataFileResult result;
+    result.why = damagesLine(e) ? DataFileWhy::DamagedLine : DataFileWhy::NotWritten;
+    if (result.why == DataFileWhy::DamagedLine)
+        result.damagedRow = static_cast<int>(n);
+    return result;
+}
+
 // Every line of the file, or nullopt when it cannot be read; a missing file
 // is none.
 std::optional<std::vector<std::string>> everyLine(const DataFileKind& file)
@@ -42,6 +68,30 @@ std::optional<std::vector<std::string>> everyLine(const DataFileKind& file)
     if (!fileExists(file.path))
         return std::vector<std::string>{};
     return readTextLines(file.path);
+}
+
+// The mode a replacement gets: the replaced file's, or `createMode` for a
+// new one.
+mode_t keptMode(const char* path, mode_t createMode)
+{
+    struct stat st {};
+    return ::stat(path, &st) == 0 ? st.st_mode & 07777 : createMode;
+}
+
+// Replaces the file with `bytes` by the kind's rules: its mode, and the
+// retries while the theft watch holds it a moment.
+bool replaceData(const DataFileKind& file, const std::string& bytes)
+{
+    if (file.privateFile)
+        makePrivate(file.path);
+    const mode_t createMode = file.privateFile ? kPrivateMode : kSharedMode;
+    for (int attempt = 0;; ++attempt) {
+        if (replaceFileBytes(file.path, bytes, kScratchFile, keptMode(file.path, createMode)))
+            return true;
+        if (!file.retried || attempt == kReplaceRetries)
+            return false;
+        clock().sleepFor(std::chrono::milliseconds(kReplaceRetryPauseMs));
+    }
 }
 
 } // namespace
@@ -53,22 +103,24 @@ DataLines readDataLines(const DataFileKind& file)
         read.status = file.missingIsEmpty ? DataFileStatus::Done : DataFileStatus::Missing;
         return read;
     }
-    auto lines = readTextLines(file.path);
-    if (!lines)
+    auto bytes = readFileBytes(file.path);
+    if (!bytes)
         return read;
+    std::vector<std::string> lines = platform::splitLines(*bytes);
     read.status = DataFileStatus::Done;
     std::size_t used = 0;
-    for (; used < lines->size(); ++used) {
+    for (; used < lines.size(); ++used) {
         if (used == static_cast<std::size_t>(file.maxLines)) {
             if (file.longerRefused)
                 read.status = DataFileStatus::TooLong;
             break;
         }
-        if ((*lines)[used].empty())
+        if (lines[used].empty())
             break;
     }
-    lines->resize(used);
-    read.lines = std::move(*lines);
+    lines.resize(used);
+    read.lines = std::move(lines);
+    read.bytes = std::move(*bytes);
     return read;
 }
 
@@ -80,17 +132,39 @@ DataFileResult writeDataLines(const DataFileKind& file, std::size_t readLines, c
     if (keepCopy && copy == BesideCopy::None)
         copy = keepFileBeside(file.path);
     result.keptCopy = copy == BesideCopy::Kept;
-    result.copyFailed = copy == BesideCopy::NotWritten;
-    if (copy == BesideCopy::Unreadable || copy == BesideCopy::NotWritten)
+    if (copy == BesideCopy::Unreadable || copy == BesideCopy::NotWritten) {
+        result.why = copy == BesideCopy::Unreadable ? DataFileWhy::Unreadable : DataFileWhy::CopyNotWritten;
         return result;
-    if (file.privateFile)
-        makePrivate(file.path);
-    const mode_t mode = file.privateFile ? kPrivateMode : kSharedMode;
-    const bool replaced = file.retried ? replaceFileLinesRetrying(file.path, lines, kScratchFile, mode)
-                                       : replaceFileLines(file.path, lines, kScratchFile, mode);
-    if (replaced)
+    }
+    if (replaceData(file, crLfLines(lines)))
         result.status = DataFileStatus::Done;
+    else
+        result.why = DataFileWhy::NotWritten;
     return result;
+}
+
+DataFileResult writeDataBytes(const DataFileKind& file, const std::string& bytes)
+{
+    DataFileResult result;
+    if (replaceData(file, bytes))
+        result.status = DataFileStatus::Done;
+    else
+        result.why = DataFileWhy::NotWritten;
+    return result;
+}
+
+std::string withLineBehind(const DataLines& read, std::size_t row, const std::string& line)
+{
+    // Past the line end of data line `row`; a last line without one gets one.
+    std::size_t pos = 0;
+    std::string_view text;
+    platform::LineEnd end = platform::LineEnd::None;
+    for (std::size_t n = 0; n <= row; ++n)
+        end = platform::nextLine(read.bytes, pos, text);
+    std::string bytes = read.bytes.substr(0, pos);
+    if (end != platform::LineEnd::Ended)
+        bytes += kCrLf;
+    return bytes + line + kCrLf + read.bytes.substr(pos);
 }
 
 DataFileResult checkDataRoom(const DataFileKind& file)
@@ -131,14 +205,11 @@ DataFileResult
 rewriteDataFile(const DataFileKind& file,
                 const std::function<LineChange(const std::vector<std::string>& fields, const std::string& line)>& edit)
 {
-    DataFileResult result;
     const DataLines read = readDataLines(file);
-    if (!read.ok()) {
-        result.status = read.status;
-        result.unreadable = read.status == DataFileStatus::Failed;
-        return result;
-    }
+    if (!read.ok())
+        return readFailure(read);
     std::vector<std::string> out;
+    std::vector<int> rows;
     bool keepCopy = false;
     std::size_t n = 0;
     try {
@@ -150,53 +221,27 @@ rewriteDataFile(const DataFileKind& file,
             case LineChange::Kind::Replace:
                 out.push_back(change.line());
                 keepCopy = keepCopy || change.keepCopy();
-                result.rows.push_back(static_cast<int>(n));
+                rows.push_back(static_cast<int>(n));
                 break;
-            case LineChange::Kind::Drop: result.rows.push_back(static_cast<int>(n)); break;
+            case LineChange::Kind::Drop: rows.push_back(static_cast<int>(n)); break;
             }
         }
     } catch (const std::exception& e) {
-        result.rows.clear();
-        if (damagesLine(e))
-            result.damagedRow = static_cast<int>(n);
-        return result;
+        return refusedLine(e, n);
     }
-    std::vector<int> rows = std::move(result.rows);
-    result = writeDataLines(file, read.lines.size(), out, keepCopy);
+    DataFileResult result = writeDataLines(file, read.lines.size(), out, keepCopy);
     if (result.ok())
         result.rows = std::move(rows);
     return result;
 }
 
-DataFileResult rewriteDataLines(const DataFileKind& file,
-                                const std::function<void(std::vector<std::string>& lines)>& edit)
-{
-    DataFileResult result;
-    DataLines read = readDataLines(file);
-    if (!read.ok()) {
-        result.status = read.status;
-        result.unreadable = read.status == DataFileStatus::Failed;
-        return result;
-    }
-    const std::size_t readLines = read.lines.size();
-    try {
-        edit(read.lines);
-    } catch (const std::exception&) {
-        return result;
-    }
-    return writeDataLines(file, readLines, read.lines);
-}
-
 DataFileResult findDataLines(const DataFileKind& file,
                              const std::function<bool(const std::vector<std::string>& fields)>& matches)
 {
-    DataFileResult result;
     const DataLines read = readDataLines(file);
-    if (!read.ok()) {
-        result.status = read.status;
-        result.unreadable = read.status == DataFileStatus::Failed;
-        return result;
-    }
+    if (!read.ok())
+        return readFailure(read);
+    DataFileResult result;
     std::size_t n = 0;
     try {
         for (; n < read.lines.size(); ++n) {
@@ -204,10 +249,7 @@ DataFileResult findDataLines(const DataFileKind& file,
                 result.rows.push_back(static_cast<int>(n));
         }
     } catch (const std::exception& e) {
-        result.rows.clear();
-        if (damagesLine(e))
-            result.damagedRow = static_cast<int>(n);
-        return result;
+        return refusedLine(e, n);
     }
     result.status = DataFileStatus::Done;
     return result;

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,22 @@ enum class DataFileStatus {
     Failed,  // unreadable file, damaged line, or the replacement failed
 };
 
+// Why a change of a data file failed (status Failed).
+enum class DataFileWhy {
+    None,
+    Unreadable,     // the file could not be read: nothing was written
+    DamagedLine,    // its line at damagedRow is damaged: longer than a line
+                    // may be (kMaxCsvLineChars), or too short for a field the
+                    // operation reads or rebuilds (std::out_of_range from
+                    // `edit` or `matches`): nothing was written
+    CopyNotWritten, // the write needed <file>.bak first, and it could not be
+                    // written (a folder or link stands there, or the folder
+                    // refuses writes): the file unchanged
+    NotWritten,     // the replacement did not go through, or `edit` refused a
+                    // line otherwise (a password that cannot be sealed): the
+                    // file unchanged
+};
+
 // The answer to "did the file change".
 struct DataFileResult {
     DataFileStatus status = DataFileStatus::Failed;
@@ -46,18 +63,9 @@ struct DataFileResult {
     // The file as it stood was kept beside it as <file>.bak before the write
     // (also when the write then failed).
     bool keptCopy = false;
-    // The write needed that copy first and <file>.bak could not be written
-    // (a folder or link stands there, or the folder refuses writes): Failed,
-    // the file unchanged.
-    bool copyFailed = false;
-    // Failed before anything was written, because the file could not be read
-    // (unreadable) or because its line at row damagedRow (0-based; -1: none)
-    // is damaged: longer than a line may be (kMaxCsvLineChars), or too short
-    // for a field the operation reads or rebuilds (std::out_of_range from
-    // `edit` or `matches`). A Failed result with neither is a write that did
-    // not go through (copyFailed: the copy it needed first), or a line that
-    // `edit` refused otherwise (a password that cannot be sealed).
-    bool unreadable = false;
+    // Why a Failed change failed, and the damaged line's row (0-based; -1:
+    // none) for DamagedLine.
+    DataFileWhy why = DataFileWhy::None;
     int damagedRow = -1;
 
     bool ok() const { return status == DataFileStatus::Done; }
@@ -107,12 +115,11 @@ struct DataFileKind {
     // When false it is Missing, and nothing is written.
     bool missingIsEmpty = false;
 
-    // The same kind with another limit: the steps of a change that spans two
-    // files, where a file may hold one line more between two writes.
-    constexpr DataFileKind withMaxLines(int lines) const
+    // The same kind reading every line of the data, however many.
+    constexpr DataFileKind everyLine() const
     {
         DataFileKind kind = *this;
-        kind.maxLines = lines;
+        kind.maxLines = std::numeric_limits<int>::max();
         return kind;
     }
 };
@@ -124,6 +131,9 @@ struct DataLines {
     DataFileStatus status = DataFileStatus::Failed;
     // The lines up to the first empty line, at most maxLines.
     std::vector<std::string> lines;
+    // The file byte for byte as it was read (empty when it was not): what a
+    // change spanning two files puts back when its second file cannot follow.
+    std::string bytes;
 
     bool ok() const { return status == DataFileStatus::Done; }
 };
@@ -136,6 +146,17 @@ DataLines readDataLines(const DataFileKind& file);
 // Failed; rows stays empty.
 DataFileResult writeDataLines(const DataFileKind& file, std::size_t readLines, const std::vector<std::string>& lines,
                               bool keepCopy = false);
+
+// Replaces `file` with `bytes` exactly, lines beyond its data included: the
+// way back to a file as readDataLines read it (DataLines::bytes). Done or
+// Failed; rows stays empty.
+DataFileResult writeDataBytes(const DataFileKind& file, const std::string& bytes);
+
+// The file `read` came from with `line` (and a CR LF) put in right behind
+// its data line `row` (from 0), every other byte as read: a change that adds
+// a line this way is undone byte for byte by writeDataBytes(read.bytes), and
+// sets nothing aside.
+std::string withLineBehind(const DataLines& read, std::size_t row, const std::string& line);
 
 // Done when an append may add a line: the file holds fewer than maxLines
 // lines, every line counted (a missing file none). Full when it does not,
@@ -151,19 +172,12 @@ DataFileResult appendDataLine(const DataFileKind& file, const std::string& line)
 // (SplitCsvLine) to `edit` and writes the file anew. `edit` may throw
 // (std::exception) to refuse a line: the rewrite then fails and the file
 // stays as it was; std::out_of_range (a field the line lacks, as
-// std::vector::at throws it) marks the line as damaged (damagedRow), and so
+// std::vector::at throws it) marks the line as damaged (DamagedLine), and so
 // does a line too long to split. A rewrite in which no line changes still
 // writes the file.
 DataFileResult
 rewriteDataFile(const DataFileKind& file,
                 const std::function<LineChange(const std::vector<std::string>& fields, const std::string& line)>& edit);
-
-// Reads the data as rewriteDataFile does, lets `edit` change the list as a
-// whole (add, remove or move lines) and writes the file anew. `edit` may throw
-// (std::exception): the rewrite then fails and the file stays as it was. rows
-// stays empty.
-DataFileResult rewriteDataLines(const DataFileKind& file,
-                                const std::function<void(std::vector<std::string>& lines)>& edit);
 
 // Reads the data as rewriteDataFile does, without writing it: rows holds the
 // lines for which `matches` is true. `matches` may throw like `edit`.

@@ -92,7 +92,7 @@ CopyMessageOnce::~CopyMessageOnce()
 
 void showStartOrSearchRewriteFailure(const DataFileResult& result)
 {
-    if (!result.copyFailed) {
+    if (result.why != DataFileWhy::CopyNotWritten) {
         showErrorMain();
         return;
     }
@@ -140,6 +140,27 @@ std::string scheTimeText(std::string_view hour, std::string_view minute)
            PadZero(std::to_string(scheTimeValue(minute, kMaxScheMinute)), 2);
 }
 
+namespace {
+
+// "201, 203-205": the line numbers `lines` (from 1, ascending) with runs
+// written as ranges.
+std::string lineRanges(const std::vector<std::size_t>& lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size();) {
+        std::size_t j = i;
+        while (j + 1 < lines.size() && lines[j + 1] == lines[j] + 1)
+            ++j;
+        text += (text.empty() ? "" : ", ") + std::to_string(lines[i]);
+        if (j > i)
+            text += "-" + std::to_string(lines[j]);
+        i = j + 1;
+    }
+    return text;
+}
+
+} // namespace
+
 ScheReadResult ReadScheSetting()
 {
     ScheReadResult result;
@@ -147,15 +168,36 @@ ScheReadResult ReadScheSetting()
     if (read.status == DataFileStatus::Missing)
         return result;
     auto& table = state().GroupScheTbl;
+    // Lines no slot takes: a name an earlier line holds (the schedule and a
+    // save would serve only one of the two), and those after the table is
+    // full.
+    std::vector<std::size_t> unused;
     try {
         if (!read.ok())
             throw std::runtime_error("unreadable");
         const std::vector<std::string>& lines = read.lines;
-        for (std::size_t n = 0; n < std::min(lines.size(), table.size()); ++n) {
+        std::size_t slot = 0;
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            if (slot == table.size()) {
+                // Only the name of such a line is used, by the group check:
+                // one without its times, or too long to read, is no damage to
+                // what the table holds.
+                unused.push_back(n + 1);
+                try {
+                    result.namesBeyondTable.push_back(SplitCsvLine(lines[n]).at(kScheGroupName));
+                } catch (const std::exception&) {
+                }
+                continue;
+            }
             const auto fields = SplitCsvLine(lines[n]);
-            GroupScheInfo& group = table[n];
-            result.groupNames.push_back(fields.at(kScheGroupName));
-            group.Name = fields.at(kScheGroupName);
+            const std::string& name = fields.at(kScheGroupName);
+            if (std::find(result.groupNames.begin(), result.groupNames.end(), name) != result.groupNames.end()) {
+                unused.push_back(n + 1);
+                continue;
+            }
+            GroupScheInfo& group = table[slot++];
+            result.groupNames.push_back(name);
+            group.Name = name;
             for (std::size_t d = 0; d < kScheDays; ++d) {
                 DayScheInfo& day = group.Day[d];
                 const auto at = [&](std::size_t dayField) -> const std::string& {
@@ -167,13 +209,22 @@ ScheReadResult ReadScheSetting()
                 day.EnableOff = scheFlagValue(at(kScheOffEnable));
             }
         }
-        // Only the name of a line beyond the table is used: one without its
-        // times is no damage to what the table holds.
-        for (std::size_t n = table.size(); n < lines.size(); ++n)
-            result.namesBeyondTable.push_back(SplitCsvLine(lines[n]).at(kScheGroupName));
     } catch (const std::exception&) {
         result.complete = false;
         showErrorMain();
+    }
+    if (!unused.empty()) {
+        const std::string lines = lineRanges(unused);
+        appendStampedErrorLine(
+            settings().LangKind == 0
+                ? std::string(kScheSettingFile) + " の次の行は使用しません: " + lines +
+                      "。グループは 201 まで、同じ名前は最初の 1 行だけを使用するため、これらの行のグループは一覧に表示"
+                      "されず、スケジュールも実行されません。これらの行にしかないグループ名を持つプロジェクターは、その"
+                      "名前を保持したまま、グループなしとして表示されます。"
+                : "Lines of " + std::string(kScheSettingFile) + " not used: " + lines +
+                      ". The console holds 201 groups, each name once: these lines are in no group list and never "
+                      "scheduled, and a projector that names a group only such a line holds keeps the name but is "
+                      "shown in no group.");
     }
     return result;
 }
@@ -187,7 +238,7 @@ bool ConvertProjCsv(bool* setAside)
             if (fields.size() < kProjFieldsOld)
                 throw std::out_of_range("projector line");
             std::vector<std::string> line = fields;
-            line.push_back("1"); // the theft-check flag, on
+            completeOlderProjFields(line);
             return LineChange::replace(joinCsvFields(line));
         });
     if (setAside)

@@ -20,9 +20,9 @@ struct ScheReadResult {
     // Field 0 of each line read into the table, in file order: the group
     // filter's items from index 2 on.
     std::vector<std::string> groupNames;
-    // Field 0 of the lines after the 201st, which no slot holds (a hand edit
-    // leaves them): the start-up's group check keeps their projectors in
-    // them all the same.
+    // Field 0 of the lines after the table is full, which no slot holds (a
+    // hand edit leaves them): the start-up's group check keeps their
+    // projectors in them all the same.
     std::vector<std::string> namesBeyondTable;
     // True when the file was missing or read to its end; false when a damaged
     // line or an unreadable file stopped the reading (the message was shown).
@@ -30,10 +30,13 @@ struct ScheReadResult {
 };
 
 // Reads ./ScheSetting.csv into GroupScheTbl (rows 0 to 200, up to the first
-// empty line; the names of the lines after those in namesBeyondTable). Hours
-// and minutes are clamped into range and flags other than 1 read as 0
-// (scheTimeValue, scheFlagValue). A line with too few fields shows the
-// general error message and ends the reading; the rows before it stay.
+// empty line), one slot per group name: a line whose name an earlier line
+// holds takes no slot, nor does one after the table is full (its name goes
+// to namesBeyondTable). Such lines are used nowhere, and one stamped line in
+// the error message window names them. Hours and minutes are clamped into
+// range and flags other than 1 read as 0 (scheTimeValue, scheFlagValue). A
+// line that would take a slot with too few fields shows the general error
+// message and ends the reading; the rows before it stay.
 ScheReadResult ReadScheSetting();
 
 // `text` with "0" put in front until it has `length` characters.

@@ -212,6 +212,12 @@ DataFileResult SetSelProjField(const std::vector<std::string>& macs, std::size_t
     });
 }
 
+void completeOlderProjFields(std::vector<std::string>& fields)
+{
+    if (fields.size() == filefields::kProjFieldsOld)
+        fields.push_back("1"); // the theft-check flag, on
+}
+
 DataFileResult RewriteProjGroup(const std::string& oldGroup, const std::string& newGroup)
 {
     return setFieldWhere(filefields::kProjGroup, filefields::kProjGroup, newGroup,

@@ -142,6 +142,11 @@ DataFileResult RewriteProjGroup(const std::string& oldGroup, const std::string& 
 // be sealed. Throws std::out_of_range for fewer than eight fields.
 std::optional<std::string> MakeProjLine(const std::vector<std::string>& fields);
 
+// Completes the fields of a line of the older seven-field form (no
+// theft-check flag) as the start-up's upgrade does: the flag "1", on. Other
+// lines stay as they are.
+void completeOlderProjFields(std::vector<std::string>& fields);
+
 // The password field as it is to be stored: empty and sealed fields as they
 // are, a clear one sealed; nullopt when no key can be had.
 std::optional<std::string> sealPasswordField(const std::string& field);

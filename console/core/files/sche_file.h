@@ -22,7 +22,6 @@
 #include "platform/file_fields.h"
 
 #include <array>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -38,7 +37,7 @@ inline constexpr DataFileKind kScheSettingKind{.path = kScheSettingFile};
 // (renameGroupFiles), so renames that stop never leave more than 201. The
 // start-up (ReadScheSetting) puts the first 201 into GroupScheTbl, one per
 // slot.
-inline constexpr DataFileKind kScheDataKind = kScheSettingKind.withMaxLines(std::numeric_limits<int>::max());
+inline constexpr DataFileKind kScheDataKind = kScheSettingKind.everyLine();
 
 // The weekdays of a line, Sunday (0) first; filefields::scheField
 // (platform/file_fields.h) names the fields of each.

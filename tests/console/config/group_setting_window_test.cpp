@@ -641,8 +641,8 @@ class AfterStoppedRename : public GroupSettingTest, public ::testing::WithParamI
 
 const char* const kRenameRefusedEn =
     "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename that stops between its "
-    "files leaves a group under both its old and its new name: delete one of the two, or another group, then rename "
-    "the group again.";
+    "files leaves a group under both its old and its new name, its projectors in one of the two: delete the one no "
+    "projector is in, or another group, then rename the group again.";
 
 TEST_P(AfterStoppedRename, WindowWorksOnTheLineItLeftAndNeverGrowsTheFile)
 {
@@ -711,15 +711,17 @@ TEST_F(GroupSettingTest, RenameOnMoreThanTwoHundredGroupsIsRefusedUntilADeleteMa
     const Case cases[] = {
         {"SameSessionEn", 1, false,
          "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename that stopped between "
-         "its files left both \"G5\" and \"X\" there: delete one of the two, then rename the group again."},
+         "its files left both \"G5\" and \"X\" there; the group's projectors in ./ProjSetting.csv are in \"G5\" "
+         "and none is in \"X\": delete \"X\", then rename the group again."},
         {"SameSessionJp", 0, false,
          "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。途中で止まったグループ名の"
-         "変更により「G5」と「X」の両方が残っています。どちらかを削除してから、もう一度変更してください。"},
+         "変更により「G5」と「X」の両方が残っています。./ProjSetting.csv のプロジェクターは「G5」にあり、「X」には"
+         "ありません。「X」を削除してから、もう一度変更してください。"},
         {"AfterRestartEn", 1, true, kRenameRefusedEn},
         {"AfterRestartJp", 0, true,
          "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。グループ名の変更が途中で"
-         "止まると、変更前と変更後の両方の名前が残ります。そのどちらか、または他のグループを削除してから、もう一度変更"
-         "してください。"},
+         "止まると、変更前と変更後の両方の名前が残り、プロジェクターはその一方にあります。プロジェクターのない方、"
+         "または他のグループを削除してから、もう一度変更してください。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -779,6 +781,56 @@ TEST_F(GroupSettingTest, RenameOnMoreThanTwoHundredGroupsIsRefusedUntilADeleteMa
     }
 }
 
+// A rename to a name projectors still carry asks its question only once the
+// rename can go through: a refused one shows its refusal alone, so a Yes is
+// never followed by a refusal; one that can go through asks, and No leaves
+// everything as it was.
+TEST_F(GroupSettingTest, RenameAsksAboutProjectorsOfTheNameOnlyOnceItCanGoThrough)
+{
+    const std::string stale = projLine("p9", "Y");
+    struct Case {
+        const char* name;
+        int groups;    // lines of ScheSetting.csv: G0, G1, ...
+        int projLines; // lines of ProjSetting.csv besides p9's: p7 in G1, the rest in G0
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"MoreThanTwoHundredGroups", 201, 1, {kRenameRefusedEn}},
+        {"ProjectorFileTooLong",
+         3,
+         200,
+         {"The group \"G1\" was not renamed, because its projectors in ./ProjSetting.csv could not be moved to \"Y\": "
+          "the file holds more than 200 lines."}},
+        {"GoesThroughOnceAsked",
+         3,
+         1,
+         {"1 projector in ./ProjSetting.csv (p9) still names the group \"Y\". If the group \"G1\" is renamed to "
+          "\"Y\", it becomes a member of the group and follows its schedule. Rename the group?"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetConsoleState();
+        ui.boxes.clear();
+        ui.answers = {kIdNo};
+        filter = FakeGroupFilter{};
+        settings().LangKind = 1;
+        std::vector<std::string> lines;
+        for (int i = 0; i < c.groups; ++i)
+            lines.push_back(scheLine("G" + std::to_string(i)));
+        haveGroups(lines, "G1");
+        std::string proj = stale;
+        for (int i = 0; i < c.projLines; ++i)
+            proj += projLine("p" + std::to_string(i == 0 ? 7 : 10 + i), i == 0 ? "G1" : "G0");
+        writeFile("ProjSetting.csv", proj);
+        const std::string sche = readFile("ScheSetting.csv");
+        auto w = open(1);
+        EXPECT_EQ(saveAsOrDelete(*w, "Y"), c.messages);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(readFile("ScheSetting.csv"), sche);
+        EXPECT_EQ(readFile("ProjSetting.csv"), proj);
+    }
+}
+
 // ---- Files that cannot be written -----------------------------------------------------
 
 // A rename whose projectors cannot move to the new name changes nothing and
@@ -835,11 +887,14 @@ TEST_F(GroupSettingTest, RenameStoppedByTheProjectorFileSaysWhyUnlessTheGroupHas
          .damaged = longLine.c_str(),
          .message = "./ProjSetting.csv の 2 行目が壊れているため、グループ「Lab」のプロジェクターを「Lab2」に移せません"
                     "でした。グループ名は変更していません。"},
+        // With no projector of the group seen, the message says what could not
+        // be checked, never that projectors could not be moved.
         {.name = "LongLineWithoutProjectors",
          .lines = 3,
          .inLab = {},
          .damaged = longLine.c_str(),
-         .message = damagedEn},
+         .message = "The group \"Lab\" was not renamed, because line 2 of ./ProjSetting.csv is damaged: whether "
+                    "projectors there are in the group, and would have to move to \"Lab2\", could not be checked."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -923,14 +978,16 @@ TEST_F(GroupSettingTest, DeleteWhoseProjectorsCannotFollowSaysWhyAndTheNextStart
          "グループ「Hall」を削除しましたが、./ProjSetting.csv に書き込めなかったため、このグループのプロジェクターは"
          "「Hall」のままです。次回の起動時、ファイルに書き込めればグループから外し、元のファイルを "
          "./ProjSetting.csv.bak に退避します。"},
+        // A file that cannot be read shows no projector: the message says
+        // what could not be checked.
         {"UnreadableEn", 1, Obstacle::Unreadable,
-         "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file could not be "
-         "read. The next start takes them out of the group, once the file can be read and written, and keeps the "
-         "file as it was in ./ProjSetting.csv.bak."},
+         "The group \"Hall\" was deleted, but ./ProjSetting.csv could not be read, so whether projectors there still "
+         "name it could not be checked. The next start takes any that do out of the group, once the file can be read "
+         "and written, and keeps the file as it was in ./ProjSetting.csv.bak."},
         {"UnreadableJp", 0, Obstacle::Unreadable,
-         "グループ「Hall」を削除しましたが、./ProjSetting.csv を読み込めなかったため、このグループのプロジェクターは"
-         "「Hall」のままです。次回の起動時、ファイルを読み書きできればグループから外し、元のファイルを "
-         "./ProjSetting.csv.bak に退避します。"},
+         "グループ「Hall」を削除しましたが、./ProjSetting.csv を読み込めなかったため、このグループ名が残っている"
+         "プロジェクターがあるかどうかを確認できませんでした。次回の起動時、ファイルを読み書きできれば、該当する"
+         "プロジェクターをグループから外し、元のファイルを ./ProjSetting.csv.bak に退避します。"},
         {"DamagedLineEn", 1, Obstacle::DamagedLine, damagedEn},
         {"DamagedLineJp", 0, Obstacle::DamagedLine, damagedJp},
         // A line too long to read is a damaged line: whether it names the

@@ -303,6 +303,65 @@ TEST_F(GroupStoreTest, StartUpReadClampsOutOfRangeValues)
     }
 }
 
+// A hand-made ScheSetting.csv past the table: a line whose name an earlier
+// line holds, and a line after the table is full (too long to read or not),
+// take no slot and are used nowhere; one stamped line in the error message
+// window names them, and no error box stops the start.
+TEST_F(GroupStoreTest, StartUpUsesEachNameOnceAndSaysWhichLinesItLeaves)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines; // group names; "#" a line too long to read
+        std::vector<std::string> slots; // the table's names, in order
+        std::vector<std::string> beyond;
+        const char* unused; // the line numbers the error window names; "" none
+    };
+    std::vector<std::string> g200;
+    for (int i = 0; i < 200; ++i)
+        g200.push_back("G" + std::to_string(i));
+    const auto with = [](std::vector<std::string> names, const std::vector<std::string>& more) {
+        names.insert(names.end(), more.begin(), more.end());
+        return names;
+    };
+    const Case cases[] = {
+        {"NameAgainOnLine201", with(g200, {"G0"}), g200, {}, "201"},
+        {"NameAgainInTheTable", {"A", "B", "A", "C", "B"}, {"A", "B", "C"}, {}, "3, 5"},
+        {"LinesPastTheTable", with(g200, {"X", "Y", "Z"}), with(g200, {"X"}), {"Y", "Z"}, "202-203"},
+        {"LongLinePastTheTable", with(g200, {"X", "#", "Z"}), with(g200, {"X"}), {"Z"}, "202-203"},
+        {"StoppedRenameAtTheLimit", with(g200, {"X"}), with(g200, {"X"}), {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetConsoleState();
+        ui.errorWindow.clear();
+        std::string text;
+        for (const std::string& n : c.lines)
+            text += n == "#" ? "\"" + std::string(kMaxCsvLineChars, 'x') + "\"\r\n" : scheLine(n);
+        writeFile("ScheSetting.csv", text);
+        const ScheReadResult r = ReadScheSetting();
+        EXPECT_TRUE(r.complete);
+        EXPECT_TRUE(ui.boxes.empty());
+        EXPECT_EQ(r.groupNames, c.slots);
+        EXPECT_EQ(r.namesBeyondTable, c.beyond);
+        std::vector<std::string> slots;
+        for (const GroupScheInfo& g : table()) {
+            if (!g.Name.empty())
+                slots.push_back(g.Name);
+        }
+        EXPECT_EQ(slots, c.slots);
+        if (*c.unused) {
+            EXPECT_NE(ui.errorWindow.find("Lines of ./ScheSetting.csv not used: " + std::string(c.unused) +
+                                          ". The console holds 201 groups, each name once: these lines are in no "
+                                          "group list and never scheduled, and a projector that names a group only "
+                                          "such a line holds keeps the name but is shown in no group.\r\n"),
+                      std::string::npos)
+                << ui.errorWindow;
+        } else {
+            EXPECT_EQ(ui.errorWindow, "");
+        }
+    }
+}
+
 TEST_F(GroupStoreTest, InsertPutsTheGroupBehindAnotherAndMovesTheRestDown)
 {
     const WallTime now = at(1, 12, 0);
@@ -440,8 +499,8 @@ TEST_P(GroupFilesTest, EveryFailureLeavesStatesTheResultTellsAndARestartKeeps)
         std::string fields;
         MakeScheFields(weekWith(0, 7, 30, 18, 0), fields);
         const GroupFilesResult result = GetParam().rename
-                                            ? renameGroupFiles("Hall", "Hall2", makeScheLine("Hall2", fields))
-                                            : deleteGroupFiles("Hall");
+                                            ? renameGroupFiles("Hall", "Hall2", makeScheLine("Hall2", fields)).result
+                                            : deleteGroupFiles("Hall").result;
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(faults.log(), c.writes);
     }
@@ -479,7 +538,7 @@ INSTANTIATE_TEST_SUITE_P(Writes, GroupFilesTest,
                                             .writes = {{kS, false}}},
                              GroupFilesCase{.name = "ProjectorsFailAndAreUndone",
                                             .fails = testsupport::ReplaceFaults::only(2),
-                                            .result = GroupFilesResult::RenameProjFileFailed,
+                                            .result = GroupFilesResult::NotRenamed,
                                             .writes = {{kS, true}, {kP, false}, {kS, true}}},
                              GroupFilesCase{.name = "ReadOnlyFromTheSecondWrite",
                                             .fails = testsupport::ReplaceFaults::fromOn(2),
@@ -512,14 +571,14 @@ INSTANTIATE_TEST_SUITE_P(Writes, GroupFilesTest,
                              GroupFilesCase{.name = "ProjectorsFailOnce",
                                             .change = GroupChange::Delete,
                                             .fails = testsupport::ReplaceFaults::only(2),
-                                            .result = GroupFilesResult::DeletedProjFileFailed,
+                                            .result = GroupFilesResult::ProjectorsKeepName,
                                             .sche = {"Gym", "Lab"},
                                             .writes = {{kS, true}, {kP, false}},
                                             .projectorsAfterRestart = ""},
                              GroupFilesCase{.name = "ReadOnlyFromTheSecondWrite",
                                             .change = GroupChange::Delete,
                                             .fails = testsupport::ReplaceFaults::fromOn(2),
-                                            .result = GroupFilesResult::DeletedProjFileFailed,
+                                            .result = GroupFilesResult::ProjectorsKeepName,
                                             .sche = {"Gym", "Lab"},
                                             .writes = {{kS, true}, {kP, false}},
                                             .projectorsAfterRestart = ""},
@@ -542,7 +601,7 @@ TEST_F(GroupStoreTest, RenameAtTheGroupLimitAndOfAGroupTheFileLacks)
     // 200 groups: one more stands in the file until the old line goes.
     writeFile("ScheSetting.csv", file(names));
     writeFile("ProjSetting.csv", projLine("p1", "G5"));
-    EXPECT_EQ(renameGroupFiles("G5", "X", newLine), GroupFilesResult::Done);
+    EXPECT_EQ(renameGroupFiles("G5", "X", newLine).result, GroupFilesResult::Done);
     std::vector<std::string> renamed = names;
     renamed[5] = "X";
     EXPECT_EQ(scheFile(), file(renamed));
@@ -554,7 +613,7 @@ TEST_F(GroupStoreTest, RenameAtTheGroupLimitAndOfAGroupTheFileLacks)
     writeFile("ProjSetting.csv", projLine("p1", "Gone"));
     struct stat before {};
     ASSERT_EQ(::stat("ScheSetting.csv", &before), 0);
-    EXPECT_EQ(renameGroupFiles("Gone", "Y", newLine), GroupFilesResult::NotRegistered);
+    EXPECT_EQ(renameGroupFiles("Gone", "Y", newLine).result, GroupFilesResult::NotRegistered);
     EXPECT_EQ(scheFile(), file({"A", "B", "X"}));
     EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p1", "Gone"));
     struct stat after {};
@@ -564,16 +623,233 @@ TEST_F(GroupStoreTest, RenameAtTheGroupLimitAndOfAGroupTheFileLacks)
     // A missing projector file has nobody to move; a missing schedule file
     // changes nothing.
     std::remove("ProjSetting.csv");
-    EXPECT_EQ(renameGroupFiles("A", "A2", scheLine("A2").substr(0, scheLine("A2").size() - 2)), GroupFilesResult::Done);
+    EXPECT_EQ(renameGroupFiles("A", "A2", scheLine("A2").substr(0, scheLine("A2").size() - 2)).result,
+              GroupFilesResult::Done);
     EXPECT_EQ(scheFile(), file({"A2", "B", "X"}));
-    EXPECT_EQ(deleteGroupFiles("B"), GroupFilesResult::Done);
+    EXPECT_EQ(deleteGroupFiles("B").result, GroupFilesResult::Done);
     EXPECT_EQ(scheFile(), file({"A2", "X"}));
-    EXPECT_EQ(deleteGroupFiles("B"), GroupFilesResult::NotRegistered);
+    EXPECT_EQ(deleteGroupFiles("B").result, GroupFilesResult::NotRegistered);
     EXPECT_EQ(scheFile(), file({"A2", "X"}));
     std::remove("ScheSetting.csv");
-    EXPECT_EQ(renameGroupFiles("G5", "X5", newLine), GroupFilesResult::Unchanged);
-    EXPECT_EQ(deleteGroupFiles("G5"), GroupFilesResult::Unchanged);
+    EXPECT_EQ(renameGroupFiles("G5", "X5", newLine).result, GroupFilesResult::Unchanged);
+    EXPECT_EQ(deleteGroupFiles("G5").result, GroupFilesResult::Unchanged);
     EXPECT_FALSE(fileExists("ScheSetting.csv"));
+}
+
+// A rename that ProjSetting.csv cannot follow is decided before any write, or
+// undone by putting the file back as it was read: whatever the shape of
+// ScheSetting.csv (its line ends, a last line without one, a line after an
+// empty line), "was not renamed" leaves both files byte for byte as they were
+// and keeps no copy beside either.
+enum class LineShape { CrLf, Lf, NoLastLineEnd, LineAfterEmpty };
+
+struct NotRenamedRun {
+    LineShape shape;
+    ProjFileWhy why;
+};
+
+void PrintTo(const NotRenamedRun& run, std::ostream* os)
+{
+    *os << static_cast<int>(run.shape) << "/" << static_cast<int>(run.why);
+}
+
+// Hall, Lab and Spare in the shape, without quotes around nothing: the lines
+// scheLine makes, their CR LF replaced as the shape says.
+std::string shapedSchedule(LineShape shape)
+{
+    std::string text;
+    for (const char* name : {"Hall", "Lab", "Spare"}) {
+        std::string line = scheLine(name);
+        line.resize(line.size() - 2);
+        text += line + (shape == LineShape::Lf ? "\n" : "\r\n");
+    }
+    if (shape == LineShape::NoLastLineEnd)
+        text.resize(text.size() - 2);
+    if (shape == LineShape::LineAfterEmpty)
+        text += "\r\n" + scheLine("Old");
+    return text;
+}
+
+class NotRenamedFiles : public GroupFilesStore, public ::testing::WithParamInterface<NotRenamedRun> {};
+
+TEST_P(NotRenamedFiles, LeaveBothFilesAsTheyWereAndKeepNoCopy)
+{
+    const NotRenamedRun& run = GetParam();
+    const std::string sche = shapedSchedule(run.shape);
+    writeFile("ScheSetting.csv", sche);
+    // p0 is in Lab; the cause decides the rest of ProjSetting.csv.
+    std::string proj = projLine("p0", "Lab");
+    int line = 0;
+    switch (run.why) {
+    case ProjFileWhy::TooLong:
+        for (int i = 1; i < 202; ++i)
+            proj += projLine("p" + std::to_string(i), "Hall");
+        break;
+    case ProjFileWhy::DamagedLine:
+        proj += R"("p1","00-00-00-00-00-01","10.0.0.1","","Lab","1")"
+                "\r\n";
+        line = 2;
+        break;
+    default: proj += projLine("p1", "Hall"); break;
+    }
+    const bool link = run.why == ProjFileWhy::Unreadable;
+    writeFile(link ? "held.csv" : "ProjSetting.csv", proj);
+    if (link)
+        std::filesystem::create_symlink("held.csv", "ProjSetting.csv");
+
+    std::string fields;
+    MakeScheFields(weekWith(0, 7, 30, 18, 0), fields);
+    GroupFilesOutcome outcome;
+    {
+        testsupport::ReplaceFaults faults(
+            [&](int, const std::string& path) { return run.why == ProjFileWhy::NotWritten && path == kP; });
+        outcome = renameGroupFiles("Lab", "Lab2", makeScheLine("Lab2", fields));
+    }
+    EXPECT_EQ(outcome, (GroupFilesOutcome{GroupFilesResult::NotRenamed, run.why, line}));
+    EXPECT_EQ(scheFile(), sche);
+    EXPECT_EQ(readFile(link ? "held.csv" : "ProjSetting.csv"), proj);
+    for (const char* copy : {"ScheSetting.csv.bak", "ProjSetting.csv.bak", "tmp.csv"})
+        EXPECT_FALSE(fileExists(copy)) << copy;
+    EXPECT_EQ(ui.errorWindow, "");
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+std::vector<NotRenamedRun> notRenamedRuns()
+{
+    std::vector<NotRenamedRun> runs;
+    for (LineShape shape : {LineShape::CrLf, LineShape::Lf, LineShape::NoLastLineEnd, LineShape::LineAfterEmpty}) {
+        for (ProjFileWhy why :
+             {ProjFileWhy::TooLong, ProjFileWhy::NotWritten, ProjFileWhy::Unreadable, ProjFileWhy::DamagedLine})
+            runs.push_back({shape, why});
+    }
+    return runs;
+}
+
+std::string notRenamedName(const ::testing::TestParamInfo<NotRenamedRun>& info)
+{
+    static const char* const shapes[] = {"CrLf", "Lf", "NoLastLineEnd", "LineAfterEmpty"};
+    static const char* const whys[] = {"", "TooLong", "NotWritten", "Unreadable", "DamagedLine", ""};
+    return std::string(shapes[static_cast<int>(info.param.shape)]) + whys[static_cast<int>(info.param.why)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, NotRenamedFiles, ::testing::ValuesIn(notRenamedRuns()), notRenamedName);
+
+// What ProjSetting.csv holds decides a rename and a delete of a group with no
+// projector seen in it: a file or a line that cannot be read says so, and
+// never claims projectors; a group line of the older seven-field form is
+// completed as the start completes it, so it is no obstacle.
+TEST_F(GroupFilesStore, WhatTheProjectorFileHoldsDecidesTheOutcome)
+{
+    const std::string longLine = "\"" + std::string(kMaxCsvLineChars, 'x') + "\"\r\n";
+    const std::string olderHall = R"("p2","00-00-00-00-00-02","10.0.0.2","","Hall","1","0")"
+                                  "\r\n";
+    struct Case {
+        const char* name;
+        std::string proj; // "" : ProjSetting.csv is a link, never read
+        GroupFilesOutcome rename;
+        GroupFilesOutcome remove;
+        std::string projAfterDelete; // "": as it was
+    };
+    const Case cases[] = {
+        {"UnreadableNoneSeen",
+         "",
+         {GroupFilesResult::NotRenamed, ProjFileWhy::Unreadable},
+         {GroupFilesResult::ProjectorsKeepName, ProjFileWhy::Unreadable},
+         ""},
+        {"LongLineNoneSeen",
+         projLine("p1", "Gym") + longLine,
+         {GroupFilesResult::NotRenamed, ProjFileWhy::UncheckedLine, 2},
+         {GroupFilesResult::ProjectorsKeepName, ProjFileWhy::UncheckedLine, 2},
+         ""},
+        {"LongLineAndAProjectorSeen",
+         projLine("p1", "Hall") + longLine,
+         {GroupFilesResult::NotRenamed, ProjFileWhy::DamagedLine, 2},
+         {GroupFilesResult::ProjectorsKeepName, ProjFileWhy::DamagedLine, 2},
+         ""},
+        {"OlderLineOfTheGroup",
+         projLine("p1", "Gym") + olderHall,
+         {GroupFilesResult::Done},
+         {GroupFilesResult::Done},
+         projLine("p1", "Gym") + R"("p2","00-00-00-00-00-02","10.0.0.2","","","1","0","1")"
+                                 "\r\n"},
+    };
+    std::string fields;
+    MakeScheFields(weekWith(0, 7, 30, 18, 0), fields);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool rename : {true, false}) {
+            std::filesystem::remove("ProjSetting.csv");
+            writeFile("ScheSetting.csv", groups({"Gym", "Hall"}));
+            writeFile(c.proj.empty() ? "held.csv" : "ProjSetting.csv",
+                      c.proj.empty() ? projLine("p1", "Hall") : c.proj);
+            if (c.proj.empty())
+                std::filesystem::create_symlink("held.csv", "ProjSetting.csv");
+            const GroupFilesOutcome outcome =
+                rename ? renameGroupFiles("Hall", "Hall2", makeScheLine("Hall2", fields)) : deleteGroupFiles("Hall");
+            EXPECT_EQ(outcome, rename ? c.rename : c.remove);
+            if (!c.proj.empty() && !rename) {
+                EXPECT_EQ(readFile("ProjSetting.csv"), c.projAfterDelete.empty() ? c.proj : c.projAfterDelete);
+            }
+        }
+    }
+    const std::string uncheckedEn =
+        "The group \"Hall\" was deleted, but line 2 of ./ProjSetting.csv is damaged, so whether projectors there "
+        "still name it could not be checked. Any that do keep the name until that line is mended or removed; the "
+        "next start after that takes them out of the group and keeps the file as it was in ./ProjSetting.csv.bak.";
+    EXPECT_EQ(groupFilesLeftText(cases[1].remove, "Hall", "", 1), uncheckedEn);
+    EXPECT_EQ(groupFilesLeftText(cases[0].rename, "Hall", "Hall2", 0),
+              "./ProjSetting.csv を読み込めなかったため、グループ「Hall」のプロジェクターがあるかどうかを確認できません"
+              "でした。グループ名は「Hall2」に変更していません。");
+}
+
+// After a rename stopped between its files (Hall to Hall2, both in the table),
+// the refusal of a further rename reads ProjSetting.csv and names the name no
+// projector is in as the one to delete.
+TEST_F(GroupStoreTest, RenameRefusalNamesTheNameToDelete)
+{
+    const std::string head = "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename "
+                             "that stopped between its files left both \"Hall\" and \"Hall2\" there";
+    struct Case {
+        const char* name;
+        std::string proj; // "": ProjSetting.csv is a link, never read
+        std::string text;
+    };
+    const Case cases[] = {
+        {"ProjectorsInOld", projLine("p1", "Hall") + projLine("p2", "Gym"),
+         head + "; the group's projectors in ./ProjSetting.csv are in \"Hall\" and none is in \"Hall2\": delete "
+                "\"Hall2\", then rename the group again."},
+        {"ProjectorsInNew", projLine("p1", "Hall2"),
+         head + "; the group's projectors in ./ProjSetting.csv are in \"Hall2\" and none is in \"Hall\": delete "
+                "\"Hall\", then rename the group again."},
+        {"ProjectorsInBoth", projLine("p1", "Hall2") + projLine("p2", "Hall"),
+         head + ", and projectors in ./ProjSetting.csv are in each: deleting either takes its projectors out of their "
+                "group. Give the projectors of one of the two the other group, delete the one they left, then rename "
+                "the group again."},
+        {"ProjectorsInNeither", projLine("p1", "Gym"),
+         head + "; no projector in ./ProjSetting.csv is in either: delete one of the two, then rename the group "
+                "again."},
+        {"Unreadable", "",
+         head + "; ./ProjSetting.csv could not be read, so which of the two its projectors are in could not be "
+                "checked. Delete the one no projector is in, then rename the group again."},
+    };
+    table()[0].Name = "Gym";
+    table()[1].Name = "Hall";
+    table()[2].Name = "Hall2";
+    const std::vector<StoppedRename> stopped{{"Hall", "Hall2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("ProjSetting.csv");
+        writeFile(c.proj.empty() ? "held.csv" : "ProjSetting.csv", c.proj.empty() ? projLine("p1", "Hall") : c.proj);
+        if (c.proj.empty())
+            std::filesystem::create_symlink("held.csv", "ProjSetting.csv");
+        EXPECT_EQ(renameRefusedText(table(), stopped, 1), c.text);
+    }
+    EXPECT_EQ(
+        renameRefusedText(table(), stopped, 0),
+        "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。途中で止まったグループ名"
+        "の変更により「Hall」と「Hall2」の両方が残っています。./ProjSetting.csv を読み込めなかったため、"
+        "プロジェクターがどちらにあるかを確認できませんでした。プロジェクターのない方を削除してから、もう一度変更"
+        "してください。");
 }
 
 // At 200 groups a failure between the writes leaves 201 lines; the next
@@ -587,7 +863,7 @@ TEST_F(GroupFilesStore, TwoHundredGroupsLeftWithBothNamesKeepEveryMembership)
     writeFile("ProjSetting.csv", projLine("p1", "G199"));
     {
         testsupport::ReplaceFaults faults(testsupport::ReplaceFaults::fromOn(3));
-        EXPECT_EQ(renameGroupFiles("G199", "X", scheLine("X").substr(0, scheLine("X").size() - 2)),
+        EXPECT_EQ(renameGroupFiles("G199", "X", scheLine("X").substr(0, scheLine("X").size() - 2)).result,
                   GroupFilesResult::BothGroupsProjectorsInNew);
     }
     EXPECT_EQ(scheFile(), text + scheLine("X"));
@@ -642,7 +918,7 @@ TEST_P(AfterStoppedRename, SavesAndDeletesWorkAndNoChangeGrowsTheFile)
     ReadScheSetting();
     {
         testsupport::ReplaceFaults faults(testsupport::ReplaceFaults::fromOn(run.stopsAt));
-        ASSERT_NE(SaveGroupSetting(table(), "G199", "X", week, at(1, 12, 0)), GroupFilesResult::Done);
+        ASSERT_NE(SaveGroupSetting(table(), "G199", "X", week, at(1, 12, 0)).result, GroupFilesResult::Done);
     }
     names.push_back("X");
     ASSERT_EQ(scheFile(), text + scheLine("X", kHall2Day));
@@ -678,15 +954,17 @@ TEST_P(AfterStoppedRename, SavesAndDeletesWorkAndNoChangeGrowsTheFile)
 
 GroupFilesResult saveAs(GroupScheTable& t, const std::string& oldName, const std::string& name)
 {
-    return SaveGroupSetting(t, oldName, name, weekWith(0, 7, 30, 18, 0), at(1, 12, 0));
+    return SaveGroupSetting(t, oldName, name, weekWith(0, 7, 30, 18, 0), at(1, 12, 0)).result;
 }
 
 std::vector<AfterStopRun> afterStopRuns()
 {
     const AfterStopOp ops[] = {
-        {.name = "DeleteTheNewName", .op = [](GroupScheTable& t) { return DeleteGroupSetting(t, "X"); }, .gone = "X"},
+        {.name = "DeleteTheNewName",
+         .op = [](GroupScheTable& t) { return DeleteGroupSetting(t, "X").result; },
+         .gone = "X"},
         {.name = "DeleteTheOldName",
-         .op = [](GroupScheTable& t) { return DeleteGroupSetting(t, "G199"); },
+         .op = [](GroupScheTable& t) { return DeleteGroupSetting(t, "G199").result; },
          .gone = "G199"},
         {.name = "SaveAnotherGroup", .op = [](GroupScheTable& t) { return saveAs(t, "G5", "G5"); }, .stored = "G5"},
         {.name = "RenameAnotherGroup",
@@ -722,7 +1000,7 @@ GroupFilesResult addNew(GroupScheTable& t)
 
 GroupFilesResult saveHallAs(GroupScheTable& t, const std::string& name)
 {
-    return SaveGroupSetting(t, "Hall", name, weekWith(0, 7, 30, 18, 0), at(1, 12, 0));
+    return SaveGroupSetting(t, "Hall", name, weekWith(0, 7, 30, 18, 0), at(1, 12, 0)).result;
 }
 
 const auto kNoFault = [](int, const std::string&) { return false; };
@@ -821,7 +1099,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        .projectorsIn = "Hall2",
                                        .tableSlots = {"Gym", "Hall2", "Lab"},
                                        .hallSundayOn = ""},
-                      GroupSettingCase{.name = "RenameUndone", .result = GroupFilesResult::RenameProjFileFailed},
+                      GroupSettingCase{.name = "RenameUndone", .result = GroupFilesResult::NotRenamed},
                       // A failed undo leaves both names in the file: the table holds both,
                       // the old group with its own week.
                       GroupSettingCase{.name = "RenameStuck",
@@ -836,7 +1114,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        .projectorsIn = "Hall2",
                                        .tableSlots = kBoth},
                       GroupSettingCase{.name = "Delete",
-                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall"); },
+                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall").result; },
                                        .fails = kNoFault,
                                        .result = GroupFilesResult::Done,
                                        .sche = {"Gym", "Lab"},
@@ -846,20 +1124,20 @@ INSTANTIATE_TEST_SUITE_P(
                       // The group is gone from the file, so from the table, though its
                       // projectors could not leave it.
                       GroupSettingCase{.name = "DeleteWhoseProjectorsFailOnce",
-                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall"); },
-                                       .result = GroupFilesResult::DeletedProjFileFailed,
+                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall").result; },
+                                       .result = GroupFilesResult::ProjectorsKeepName,
                                        .sche = {"Gym", "Lab"},
                                        .tableSlots = {"Gym", "Lab"},
                                        .hallSundayOn = ""},
                       GroupSettingCase{.name = "DeleteStuck",
-                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall"); },
+                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Hall").result; },
                                        .fails = testsupport::ReplaceFaults::fromOn(2),
-                                       .result = GroupFilesResult::DeletedProjFileFailed,
+                                       .result = GroupFilesResult::ProjectorsKeepName,
                                        .sche = {"Gym", "Lab"},
                                        .tableSlots = {"Gym", "Lab"},
                                        .hallSundayOn = ""},
                       GroupSettingCase{.name = "DeleteOfAGroupTheFileLacks",
-                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Gone"); },
+                                       .op = [](GroupScheTable& tbl) { return DeleteGroupSetting(tbl, "Gone").result; },
                                        .fails = kNoFault,
                                        .result = GroupFilesResult::NotRegistered}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
@@ -881,8 +1159,8 @@ TEST_F(GroupStoreTest, AddAndSaveRefuseWhatMayNotBeStored)
     ReadScheSetting();
     const WeekScheEdit equal = weekWith(3, 7, 0, 7, 0);
     EXPECT_EQ(AddGroupSetting(table(), "B", equal, now), GroupFilesResult::Unchanged);
-    EXPECT_EQ(SaveGroupSetting(table(), "A", "A", equal, now), GroupFilesResult::Unchanged);
-    EXPECT_EQ(SaveGroupSetting(table(), "A", "A2", equal, now), GroupFilesResult::Unchanged);
+    EXPECT_EQ(SaveGroupSetting(table(), "A", "A", equal, now).result, GroupFilesResult::Unchanged);
+    EXPECT_EQ(SaveGroupSetting(table(), "A", "A2", equal, now).result, GroupFilesResult::Unchanged);
     EXPECT_EQ(scheFile(), scheLine("A"));
     EXPECT_EQ(table()[0].Name, "A");
     EXPECT_EQ(table()[0].Day[3].OnTime, "00:00");
@@ -892,56 +1170,57 @@ TEST_F(GroupStoreTest, AddAndSaveRefuseWhatMayNotBeStored)
 TEST_F(GroupStoreTest, MessagesOfAHalfDoneChangeSayWhatEachFileHolds)
 {
     struct Case {
-        GroupFilesResult result;
+        GroupFilesOutcome outcome;
         int lang;
         const char* text;
-        int damagedLine = 0;
     };
     const Case cases[] = {
-        {GroupFilesResult::BothGroupsProjectorsInOld, 1,
+        {{GroupFilesResult::BothGroupsProjectorsInOld},
+         1,
          "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv holds both "
          "\"Hall\" and \"Hall2\", and the group's projectors in ./ProjSetting.csv are still in \"Hall\"."},
-        {GroupFilesResult::BothGroupsProjectorsInNew, 1,
+        {{GroupFilesResult::BothGroupsProjectorsInNew},
+         1,
          "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv holds both "
          "\"Hall\" and \"Hall2\", and the group's projectors in ./ProjSetting.csv are already in \"Hall2\"."},
-        {GroupFilesResult::DeletedProjFileTooLong, 1,
+        {{GroupFilesResult::ProjectorsKeepName, ProjFileWhy::TooLong},
+         1,
          "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file holds more "
          "than 200 lines. The next start takes them out of the group and keeps the file as it was in "
          "./ProjSetting.csv.bak."},
-        {GroupFilesResult::DeletedProjFileFailed, 1,
+        {{GroupFilesResult::ProjectorsKeepName, ProjFileWhy::NotWritten},
+         1,
          "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file could not be "
          "written. The next start takes them out of the group, once the file can be written, and keeps the file as "
          "it was in ./ProjSetting.csv.bak."},
-        {GroupFilesResult::BothGroupsProjectorsInOld, 0,
+        {{GroupFilesResult::BothGroupsProjectorsInOld},
+         0,
          "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv "
          "には「Hall」と「Hall2」の両方があり、"
          "./ProjSetting.csv のプロジェクターは「Hall」のままです。"},
-        {GroupFilesResult::BothGroupsProjectorsInNew, 0,
+        {{GroupFilesResult::BothGroupsProjectorsInNew},
+         0,
          "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv "
          "には「Hall」と「Hall2」の両方があり、"
          "./ProjSetting.csv のプロジェクターはすでに「Hall2」に移っています。"},
-        {GroupFilesResult::DeletedProjFileTooLong, 0,
+        {{GroupFilesResult::ProjectorsKeepName, ProjFileWhy::TooLong},
+         0,
          "グループ「Hall」を削除しましたが、./ProjSetting.csv が 200 行を超えているため、このグループのプロジェクターは"
          "「Hall」のままです。次回の起動時にグループから外し、元のファイルを ./ProjSetting.csv.bak に退避します。"},
-        {GroupFilesResult::DeletedProjFileFailed, 0,
+        {{GroupFilesResult::ProjectorsKeepName, ProjFileWhy::NotWritten},
+         0,
          "グループ「Hall」を削除しましたが、./ProjSetting.csv に書き込めなかったため、このグループのプロジェクターは"
          "「Hall」のままです。次回の起動時、ファイルに書き込めればグループから外し、元のファイルを "
          "./ProjSetting.csv.bak に退避します。"},
         // The window's tests show the others as the rename shows them.
-        {GroupFilesResult::RenameProjFileUnreadable, 1,
-         "The group \"Hall\" was not renamed, because its projectors in ./ProjSetting.csv could not be moved to "
-         "\"Hall2\": the file could not be read."},
-        {GroupFilesResult::RenameProjFileUnreadable, 0,
-         "./ProjSetting.csv を読み込めなかったため、グループ「Hall」のプロジェクターを「Hall2」に移せませんでした。"
-         "グループ名は変更していません。"},
-        {GroupFilesResult::RenameProjFileDamaged, 0,
+        {{GroupFilesResult::NotRenamed, ProjFileWhy::DamagedLine, 17},
+         0,
          "./ProjSetting.csv の 17 行目が壊れているため、グループ「Hall」のプロジェクターを「Hall2」に移せませんでした。"
-         "グループ名は変更していません。",
-         17},
-        {GroupFilesResult::Unchanged, 1, ""},
+         "グループ名は変更していません。"},
+        {{GroupFilesResult::Unchanged}, 1, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(groupFilesLeftText(c.result, "Hall", "Hall2", c.lang, c.damagedLine), c.text);
+        EXPECT_EQ(groupFilesLeftText(c.outcome, "Hall", "Hall2", c.lang), c.text);
 }
 
 // ---- What the schedule runner does with a stored group ----------------------------

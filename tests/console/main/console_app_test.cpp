@@ -547,7 +547,7 @@ TEST_P(LongSchedule, StartKeepsEveryGroupTheFileHoldsAndADeleteShortensIt)
     EXPECT_FALSE(fs::exists(folder_ / "ProjSetting.csv.bak"));
     EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
 
-    EXPECT_EQ(vanta::DeleteGroupSetting(vanta::state().GroupScheTbl, "X"), vanta::GroupFilesResult::Done);
+    EXPECT_EQ(vanta::DeleteGroupSetting(vanta::state().GroupScheTbl, "X").result, vanta::GroupFilesResult::Done);
     std::erase(names, std::string("X"));
     EXPECT_EQ(scheNames(), names);
     EXPECT_EQ(readFile(folder_ / "ProjSetting.csv"), projectors);
