@@ -50,15 +50,18 @@ struct DevRangeLoad {
     std::array<std::optional<std::string>, platform::kRangeRows> lines{};
 };
 
-// The rows as the window's load fills them: at most 16 lines, up to the end of
-// the file or its first empty line, each line up to its first NUL as the
-// library reads it (a line with a NUL is never written back as it stood). The
-// first field is read as a whole number (blanks and a sign around its digits
-// allowed, so "01" and " 1" tick the row); a line with fewer than six fields,
-// or whose first field is not 0, 1 or 2, ends the reading there, and what
-// that line gave before the fault stays in its row. Each octet field shows as
-// devRangeBoxText gives it. A missing or unreadable file, or a link in its
-// place, gives empty rows. Never shows a message.
+// The rows as the window's load fills them: the first 16 lines, one line to a
+// row, each cut into its fields exactly as the library's search cuts it (up
+// to its first NUL, blanks before a field skipped: platform/dev_range_text.h).
+// A line that gives fewer than six fields (an empty one gives none) fills its
+// row with what it gave and the reading goes on, as the search's does, so
+// every range the search probes shows in its row and the next OK keeps it.
+// The first field is read as a whole number (blanks and a sign around its
+// digits allowed, so "01" and " 1" tick the row); any other flag shows the
+// row not ticked, as the search passes such a line over. Each octet field
+// shows as devRangeBoxText gives it. Only a line of six fields is kept to be
+// written back, and then up to its NUL. A missing or unreadable file, or a
+// link in its place, gives empty rows. Never shows a message.
 DevRangeLoad loadDevRangeSetting();
 DevRangeRows readDevRangeSetting();
 
