@@ -5,7 +5,8 @@
 //
 // A link, a folder or a special file under the file's name is read by neither
 // the window nor the library (both as a missing file) and never written
-// through or replaced.
+// through or replaced; the projector search and the IP set-up's not-found
+// message say so (rangesNotReadMessage, console/core/runs/projector_search.h).
 //
 // The file: 16 lines when the window writes it, row 0 first, CR LF, six
 // fields joined by "," and never quoted:
@@ -21,6 +22,7 @@
 // always one the search probes.
 #pragma once
 
+#include "console/core/files/csv.h"
 #include "platform/dev_range_text.h"
 
 #include <array>
@@ -30,7 +32,6 @@
 
 namespace vanta {
 
-inline constexpr const char* kDevRangeFile = "./DevRangeSetting.csv";
 // Text boxes of a row: txtIp1 to txtIp4 (start address), txtIp5 (last host).
 inline constexpr int kDevRangeBoxes = 5;
 inline constexpr int kDevRangeBoxChars = 3;
