@@ -24,17 +24,23 @@ std::optional<std::size_t> getCsvToken(std::string_view line, std::size_t pos, s
     return pos;
 }
 
-void readDevRangeLine(std::string_view line, std::size_t nFields, DevRangeFields& row)
+std::string_view devRangeLineText(std::string_view line)
 {
-    // A NUL ends the line's text, as it would in any C string.
-    const std::string_view text = line.substr(0, std::min(line.find('\0'), line.size()));
+    return line.substr(0, std::min(line.find('\0'), line.size()));
+}
+
+std::size_t readDevRangeLine(std::string_view line, std::size_t nFields, DevRangeFields& row)
+{
+    const std::string_view text = devRangeLineText(line);
     std::size_t pos = 0;
-    for (std::size_t i = 0; i < std::min(nFields, kRangeFields); ++i) {
-        const auto next = getCsvToken(text, pos, row[i], kRangeFieldRoom);
+    std::size_t cut = 0;
+    for (; cut < std::min(nFields, kRangeFields); ++cut) {
+        const auto next = getCsvToken(text, pos, row[cut], kRangeFieldRoom);
         if (!next)
             break;
         pos = *next;
     }
+    return cut;
 }
 
 bool readDevRangeText(std::string_view text, std::size_t nFields, DevRangeTable& table)

@@ -1,7 +1,8 @@
 // DevRangeSetting.csv as the projector link library reads it for its sweep:
 // the one reading that both the library and the detection ranges window go
-// by, so the window can tell whether the search takes a line as the window
-// shows it.
+// by. The window fills its rows with the fields cut here, so every range the
+// search probes shows in a row, and tells by it whether the search takes a
+// line as the window shows it.
 #pragma once
 
 #include <array>
@@ -33,12 +34,18 @@ struct DevRangeTable {
 // before a field starts; otherwise the position after the field.
 std::optional<std::size_t> getCsvToken(std::string_view line, std::size_t pos, std::string& dst, std::size_t max);
 
-// Cuts up to nFields fields off one line without its line end into `row`,
-// field i in column i, stopping at the first call that finds no field; the
-// row's other fields keep what they held. Only what comes before a NUL
-// counts. The line's length is not checked here: one longer than
-// kRangeLineMax makes the whole file unreadable.
-void readDevRangeLine(std::string_view line, std::size_t nFields, DevRangeFields& row);
+// The text of one line without its line end that the fields are cut from:
+// what comes before its first NUL, as in any C string.
+std::string_view devRangeLineText(std::string_view line);
+
+// Cuts up to nFields fields off the text of one line (devRangeLineText) into
+// `row`, field i in column i, stopping at the first call that finds no field;
+// the row's other fields keep what they held. Returns the number of fields
+// cut: fewer than nFields for a short line, 0 for an empty one. A short line
+// is no fault: its row holds what it gave and the next line is read all the
+// same. The line's length is not checked here: one longer than kRangeLineMax
+// makes the whole file unreadable.
+std::size_t readDevRangeLine(std::string_view line, std::size_t nFields, DevRangeFields& row);
 
 // Reads up to 16 lines of the file's text into `table`, at most nFields
 // fields each; lines after the sixteenth are not read. False when one of

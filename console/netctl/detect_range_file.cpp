@@ -83,19 +83,6 @@ bool libraryReadsAsShown(const std::string& line, const DevRangeRow& row)
     return fields[0] == std::to_string(row.enable) && std::equal(row.ip.begin(), row.ip.end(), fields.begin() + 1);
 }
 
-std::vector<std::string> splitComma(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::string::size_type start = 0;
-    for (;;) {
-        const auto comma = line.find(',', start);
-        fields.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
-            return fields;
-        start = comma + 1;
-    }
-}
-
 } // namespace
 
 DevRangeLoad loadDevRangeSetting()
@@ -112,25 +99,23 @@ DevRangeLoad loadDevRangeSetting()
     if (!lines)
         return load;
     for (std::size_t n = 0; n < lines->size() && n < platform::kRangeRows; ++n) {
-        // The library's search takes a line up to its first NUL, and so does
-        // the window; what follows a NUL is read by neither and is not kept.
-        const std::string& whole = (*lines)[n];
-        const std::string line = whole.substr(0, whole.find('\0'));
-        if (line.empty())
-            break;
-        const auto fields = splitComma(line);
-        const auto flag = flagValue(fields[0]);
-        if (!flag)
-            break;
+        // Each line fills its row with the fields the library's search cuts
+        // off it, and the next line is read whatever this one gave: a line
+        // the window stopped at would hide every range after it, and the
+        // next OK would write those rows blank although the search probes
+        // them.
+        const std::string_view text = platform::devRangeLineText((*lines)[n]);
+        platform::DevRangeFields fields{};
+        const std::size_t cut = platform::readDevRangeLine(text, platform::kRangeFields, fields);
         DevRangeRow& row = load.rows[n];
-        row.enable = *flag;
-        for (int b = 0; b < kDevRangeBoxes; ++b) {
-            if (static_cast<std::size_t>(b) + 1 >= fields.size())
-                return load;
-            row.ip[static_cast<std::size_t>(b)] = devRangeBoxText(fields[static_cast<std::size_t>(b) + 1]);
-        }
-        if (line.size() == whole.size())
-            load.lines[n] = line;
+        // A flag that is no whole number from 0 to 2 is not "1" either: the
+        // search passes the line over, and the row shows it not ticked.
+        row.enable = flagValue(fields[0]).value_or(0);
+        for (std::size_t b = 0; b < row.ip.size(); ++b)
+            row.ip[b] = devRangeBoxText(fields[b + 1]);
+        // Only a line of all six fields is the file's form, fit to keep.
+        if (cut == platform::kRangeFields)
+            load.lines[n] = std::string(text);
     }
     return load;
 }

@@ -5,7 +5,8 @@
 //
 // A link, a folder or a special file under the file's name is read by neither
 // the window nor the library (both as a missing file) and never written
-// through or replaced.
+// through or replaced; the projector search and the IP set-up's not-found
+// message say so (rangesNotReadMessage, console/core/runs/projector_search.h).
 //
 // The file: 16 lines when the window writes it, row 0 first, CR LF, six
 // fields joined by "," and never quoted:
@@ -21,6 +22,7 @@
 // always one the search probes.
 #pragma once
 
+#include "console/core/files/csv.h"
 #include "platform/dev_range_text.h"
 
 #include <array>
@@ -30,7 +32,6 @@
 
 namespace vanta {
 
-inline constexpr const char* kDevRangeFile = "./DevRangeSetting.csv";
 // Text boxes of a row: txtIp1 to txtIp4 (start address), txtIp5 (last host).
 inline constexpr int kDevRangeBoxes = 5;
 inline constexpr int kDevRangeBoxChars = 3;
@@ -50,15 +51,18 @@ struct DevRangeLoad {
     std::array<std::optional<std::string>, platform::kRangeRows> lines{};
 };
 
-// The rows as the window's load fills them: at most 16 lines, up to the end of
-// the file or its first empty line, each line up to its first NUL as the
-// library reads it (a line with a NUL is never written back as it stood). The
-// first field is read as a whole number (blanks and a sign around its digits
-// allowed, so "01" and " 1" tick the row); a line with fewer than six fields,
-// or whose first field is not 0, 1 or 2, ends the reading there, and what
-// that line gave before the fault stays in its row. Each octet field shows as
-// devRangeBoxText gives it. A missing or unreadable file, or a link in its
-// place, gives empty rows. Never shows a message.
+// The rows as the window's load fills them: the first 16 lines, one line to a
+// row, each cut into its fields exactly as the library's search cuts it (up
+// to its first NUL, blanks before a field skipped: platform/dev_range_text.h).
+// A line that gives fewer than six fields (an empty one gives none) fills its
+// row with what it gave and the reading goes on, as the search's does, so
+// every range the search probes shows in its row and the next OK keeps it.
+// The first field is read as a whole number (blanks and a sign around its
+// digits allowed, so "01" and " 1" tick the row); any other flag shows the
+// row not ticked, as the search passes such a line over. Each octet field
+// shows as devRangeBoxText gives it. Only a line of six fields is kept to be
+// written back, and then up to its NUL. A missing or unreadable file, or a
+// link in its place, gives empty rows. Never shows a message.
 DevRangeLoad loadDevRangeSetting();
 DevRangeRows readDevRangeSetting();
 

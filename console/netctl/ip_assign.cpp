@@ -9,6 +9,7 @@
 #include "console/core/runs/end_notes.h"
 #include "console/core/runs/operation_frame.h"
 #include "console/core/runs/ping.h"
+#include "console/core/runs/projector_search.h"
 #include "console/core/runs/window_wait.h"
 #include "console/core/texts.h"
 #include "console/core/ui/input_checks.h"
@@ -82,6 +83,17 @@ std::optional<std::string> lookUp(const std::string& mac)
     if (text.empty() || text[0] == ' ')
         return std::nullopt;
     return text;
+}
+
+// The projector was not found. A projector beyond the broadcast's reach is
+// found only through the detection ranges: when the look-up could not read
+// them, the message says so on a line of its own.
+void showNotFound()
+{
+    std::string message(texts().notFound);
+    if (const auto notRead = rangesNotReadMessage(settings().LangKind))
+        message += "\n" + *notRead;
+    show(message, kTitleSettings);
 }
 
 void pauseWithHourglass(std::chrono::milliseconds duration)
@@ -216,7 +228,7 @@ IpAssignOutcome runAuto(const IpAssignInput& input, const std::array<std::string
 {
     IpAssignOutcome outcome;
     if (!lookUp(input.mac)) {
-        show(texts().notFound, kTitleSettings);
+        showNotFound();
         return outcome;
     }
     const BeamwireApi& a = api();
@@ -254,7 +266,7 @@ IpAssignOutcome runAuto(const IpAssignInput& input, const std::array<std::string
         }
     }
     note.reset();
-    show(texts().notFound, kTitleSettings);
+    showNotFound();
     outcome.closeWindow = true;
     return outcome;
 }
@@ -369,7 +381,7 @@ IpAssignOutcome verifyManual(const IpAssignInput& input, const std::string& befo
     if (seen)
         showElsewhere(input.ipAddr, GetIpDigits(*seen));
     else
-        show(texts().notFound, kTitleSettings);
+        showNotFound();
     IpAssignOutcome outcome;
     outcome.closeWindow = true;
     return outcome;
@@ -383,7 +395,7 @@ IpAssignOutcome runManual(const IpAssignInput& input, const std::array<std::stri
         return *refusal;
     const auto before = lookUp(input.mac);
     if (!before) {
-        show(texts().notFound, kTitleSettings);
+        showNotFound();
         return {};
     }
     // With the address unchanged and the projector found at it, there is

@@ -1,10 +1,12 @@
 // Runs an IP set-up whose verification goes wrong and saves a picture of the
 // message box it ends with, for a look by eye. Usage:
-// ip_assign_box_shot LANG elsewhere|registered OUT.png (LANG 0 Japanese,
-// 1 English). "elsewhere": a Manual set-up to 192.168.0.50 after which the
-// projector answers from 192.168.0.60; "registered": an Auto set-up after
-// which it answers from the address of another projector's line. The library
-// is a stand-in and the waits pass at once: nothing is sent.
+// ip_assign_box_shot LANG elsewhere|registered|unreachable OUT.png (LANG 0
+// Japanese, 1 English). "elsewhere": a Manual set-up to 192.168.0.50 after
+// which the projector answers from 192.168.0.60; "registered": an Auto set-up
+// after which it answers from the address of another projector's line;
+// "unreachable": a Manual set-up whose projector is never found while
+// ./DevRangeSetting.csv is a link. The library is a stand-in and the waits
+// pass at once: nothing is sent.
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/settings.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -44,7 +47,7 @@ int main(int argc, char* argv[])
     int lang = 0;
     std::string which;
     std::string out;
-    if (!shot::readArgs(argc, argv, "ip_assign_box_shot", "elsewhere|registered", lang, which, out))
+    if (!shot::readArgs(argc, argv, "ip_assign_box_shot", "elsewhere|registered|unreachable", lang, which, out))
         return 2;
     shot::ScratchDir scratch;
     if (!scratch.ok())
@@ -63,6 +66,11 @@ int main(int argc, char* argv[])
         << "\"Hall B\",\"00-20-4a-bc-00-07\",\"192.168.0.77\",\"\",\"\",\"1\",\"0\",\"1\"\r\n";
     if (which == "registered")
         g_found[1] = "192.168.0.77";
+    if (which == "unreachable") {
+        g_found[1] = "";
+        std::ofstream("ranges.csv", std::ios::binary) << "1,192,168,1,1,254\r\n";
+        std::filesystem::create_symlink("ranges.csv", "DevRangeSetting.csv");
+    }
     vanta::BeamwireApi& api = vanta::beamwireApi();
     api.getIpAddrByMac = [](int32_t, const char*, char* text) -> int32_t {
         std::memset(text, 0, 16);

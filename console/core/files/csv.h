@@ -25,6 +25,8 @@ namespace vanta {
 inline constexpr const char* kScratchFile = "./tmp.csv";
 inline constexpr const char* kProjSettingFile = "./ProjSetting.csv";
 inline constexpr const char* kScheSettingFile = "./ScheSetting.csv";
+// The detection ranges the projector search probes (console/netctl/detect_range_file.h).
+inline constexpr const char* kDevRangeFile = "./DevRangeSetting.csv";
 inline constexpr auto kLogFilePath = platform::FixedText{"./"} + platform::kLogFileName;
 inline constexpr const char* kLogFile = kLogFilePath.c_str();
 inline constexpr const char* kCrLf = "\r\n";

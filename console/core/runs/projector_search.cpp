@@ -3,6 +3,7 @@
 #include "console/core/console_state.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
+#include "console/core/files/file_entries.h"
 #include "console/core/files/proj_file.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
@@ -24,6 +25,11 @@ namespace {
 
 constexpr const char* kSearchingJp = "自動検出中...";
 constexpr const char* kSearchingEn = "Searching...";
+// Between what stands in the detection ranges' place and what to do about it.
+constexpr const char* kRangesNotReadJp =
+    "{head}、プロジェクターの検索はこのファイルを読まず、検出範囲を検索していません。{advice}";
+constexpr const char* kRangesNotReadEn =
+    "{head}: the projector search does not read it, so no detection range was searched. {advice}";
 constexpr int kMaxLines = kMaxProjectors; // 200
 
 std::string fieldText(const char* field, std::size_t size)
@@ -81,6 +87,17 @@ void restoreFoundRow(int row)
 }
 
 } // namespace
+
+std::optional<std::string> rangesNotReadMessage(int langKind)
+{
+    const std::string file = kDevRangeFile;
+    const EntryKind kind = entryKind(file);
+    if (kind == EntryKind::Missing || kind == EntryKind::File)
+        return std::nullopt;
+    return fillIn(
+        pickLang(langKind, kRangesNotReadJp, kRangesNotReadEn),
+        {{"{head}", entryInTheWayHead(file, kind, langKind)}, {"{advice}", entryInTheWayAdvice(file, kind, langKind)}});
+}
 
 bool UpdateProjSetting(int d, std::int32_t& total)
 {
@@ -184,6 +201,10 @@ void runProjectorSearch(const std::function<void()>& refreshProjList)
         const std::int32_t searchTime = settings().SearchTime;
         runOffWindowThread([&] { api.searchProjector(searchTime, &found); });
         mainWindow().processPendingEvents();
+        // Told once, whatever the search found: the ranges it did not read
+        // may be where the missing projectors are.
+        if (const auto notRead = rangesNotReadMessage(settings().LangKind))
+            showMessageBox(*notRead, kMbOk, kAppTitle);
         api.getDataXportInfo(&st.xportInfo);
 
         const int rows = registeredRows();

@@ -1,11 +1,14 @@
 // The operator's search for projectors on the LAN: every device the library
 // finds is merged into ./ProjSetting.csv - a registered MAC (letter case
 // ignored) gets the address it answered from, an unknown one is appended as a
-// projector without a name - and the list is shown again.
+// projector without a name - and the list is shown again. Something other
+// than a file in the place of the detection ranges is named once a search.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace vanta {
 
@@ -13,6 +16,14 @@ namespace vanta {
 // while an operation runs. `refreshProjList` empties and refills the list
 // under the current group filter.
 void runProjectorSearch(const std::function<void()>& refreshProjList);
+
+// The library's search and its look-up by MAC read the detection ranges
+// only from a regular file: with a link, a folder, a special file or a name
+// that cannot be looked up under ./DevRangeSetting.csv they probe no range.
+// The words that say what stands there, that it is not read and what to do,
+// in the language of `langKind`; nullopt while a file or nothing stands
+// there. The search shows them once, after the library's search has run.
+std::optional<std::string> rangesNotReadMessage(int langKind);
 
 // Merges device `d` of the device list into ./ProjSetting.csv and sets the
 // state of its row. `total` receives the lines counted, plus one when the

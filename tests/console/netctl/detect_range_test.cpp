@@ -123,7 +123,11 @@ TEST_F(DetectRangeTest, OctetCheckMessagesInJapanese)
     EXPECT_EQ(ui.boxes[2].title, "Settings");
 }
 
-TEST_F(DetectRangeTest, LoadReadsAtMostSixteenLinesAndStopsAtAFault)
+// Each of the first 16 lines fills its row with the fields the library's
+// search cuts off it, and the reading goes on past a line that gave fewer
+// than six or whose flag the row cannot show: a range after such a line is
+// one the search probes.
+TEST_F(DetectRangeTest, LoadFillsEachRowAsTheSearchReadsItsLineAndReadsOn)
 {
     using namespace std::string_literals;
     struct Case {
@@ -137,23 +141,29 @@ TEST_F(DetectRangeTest, LoadReadsAtMostSixteenLinesAndStopsAtAFault)
     std::vector<DevRangeRow> sixteen;
     for (int i = 1; i <= 16; ++i)
         sixteen.push_back(row(1, {"10", "0", "0", std::to_string(i), std::to_string(i)}));
+    const DevRangeRow blank = row(0, {"", "", "", "", ""});
+    const DevRangeRow later = row(1, {"10", "0", "1", "1", "9"}); // "1,10,0,1,1,9"
     const std::vector<Case> cases = {
         {"fields as they stand, flags 0 1 2",
          "1,010,0,0,1,9\r\n0,,,,,\r\n2,1,2,3,4,5,extra\r\n",
-         {row(1, {"010", "0", "0", "1", "9"}), row(0, {"", "", "", "", ""}), row(2, {"1", "2", "3", "4", "5"})}},
-        {"an empty line ends the data", "1,10,0,0,1,9\r\n\r\n1,10,0,1,1,9\r\n", {row(1, {"10", "0", "0", "1", "9"})}},
+         {row(1, {"010", "0", "0", "1", "9"}), blank, row(2, {"1", "2", "3", "4", "5"})}},
+        {"an empty line fills no field",
+         "1,10,0,0,1,9\r\n\r\n1,10,0,1,1,9\r\n",
+         {row(1, {"10", "0", "0", "1", "9"}), blank, later}},
         {"a 17th line is never read", seventeen, sixteen},
-        {"short line keeps what it gave",
+        {"a short line fills what it gave",
          "1,10,0,0,1,9\r\n1,11,12\r\n1,10,0,1,1,9\r\n",
-         {row(1, {"10", "0", "0", "1", "9"}), row(1, {"11", "12", "", "", ""})}},
-        {"bad flag ends the reading", "3,10,0,0,1,9\r\n", {}},
+         {row(1, {"10", "0", "0", "1", "9"}), row(1, {"11", "12", "", "", ""}), later}},
+        {"a flag the row cannot show: not ticked, as the search passes it over",
+         "3,10,0,0,1,9\r\nx,,,,,\r\n1,10,0,1,1,9\r\n",
+         {row(0, {"10", "0", "0", "1", "9"}), blank, later}},
         {"the flag read as a whole number",
          "01,10,0,0,1,9\r\n 1 ,10,0,0,1,9\r\n+1,10,0,0,1,9\r\n002,,,,,\r\n-0,,,,,\r\n1.0,10,0,0,1,9\r\n",
          {row(1, {"10", "0", "0", "1", "9"}), row(1, {"10", "0", "0", "1", "9"}), row(1, {"10", "0", "0", "1", "9"}),
-          row(2, {"", "", "", "", ""}), row(0, {"", "", "", "", ""})}},
-        {"a flag out of 0 to 2 as a number ends the reading",
-         "1,10,0,0,1,9\r\n-1,10,0,0,1,9\r\n10,,,,,\r\n",
-         {row(1, {"10", "0", "0", "1", "9"})}},
+          row(2, {"", "", "", "", ""}), blank, row(0, {"10", "0", "0", "1", "9"})}},
+        {"a flag out of 0 to 2 as a number",
+         "1,10,0,0,1,9\r\n-1,10,0,0,1,9\r\n10,,,,,\r\n1,10,0,1,1,9\r\n",
+         {row(1, {"10", "0", "0", "1", "9"}), row(0, {"10", "0", "0", "1", "9"}), blank, later}},
         {"octets a box cannot hold as typed show their value",
          "1,127,0,6,0010,0012\r\n1, 10,+0,00 ,1,\t9\r\n",
          {row(1, {"127", "0", "6", "10", "12"}), row(1, {"10", "0", "0", "1", "9"})}},
@@ -164,8 +174,8 @@ TEST_F(DetectRangeTest, LoadReadsAtMostSixteenLinesAndStopsAtAFault)
          "0,1000,-1,abcd,99999999999,1 0\r\n",
          {row(0, {"1000", "-1", "abcd", "99999999999", "1 0"})}},
         {"a NUL ends the line, as the library reads it",
-         "1,127,0\0,7,1,3\r\n1,10,0,0,1,9\r\n"s,
-         {row(1, {"127", "0", "", "", ""})}},
+         "1,127,0\0,7,1,3\r\n1,10,0,1,1,9\r\n"s,
+         {row(1, {"127", "0", "", "", ""}), later}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,7 +183,11 @@ TEST_F(DetectRangeTest, LoadReadsAtMostSixteenLinesAndStopsAtAFault)
         DevRangeRows expected{};
         for (std::size_t i = 0; i < c.expected.size(); ++i)
             expected[i] = c.expected[i];
-        EXPECT_EQ(readDevRangeSetting(), expected);
+        const DevRangeRows read = readDevRangeSetting();
+        for (std::size_t i = 0; i < platform::kRangeRows; ++i) {
+            EXPECT_EQ(read[i].enable, expected[i].enable) << "row " << i;
+            EXPECT_EQ(read[i].ip, expected[i].ip) << "row " << i;
+        }
     }
     std::filesystem::remove(kDevRangeFile);
     EXPECT_EQ(readDevRangeSetting(), DevRangeRows{});

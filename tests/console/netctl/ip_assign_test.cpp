@@ -209,10 +209,12 @@ struct FlowCase {
     bool pingAnswered = false;
     std::vector<std::string> calls{};
     long long sleptMs = 0;
-    std::string message{}; // English; "" none
+    std::string message{}; // in the case's language; "" none
     IpFocus focus = IpFocus::None;
     bool staysOpen = false;
-    std::string field2{}; // "" file unchanged
+    std::string field2{};    // "" file unchanged
+    bool rangesLink = false; // ./DevRangeSetting.csv is a link, which the look-up does not read
+    std::int16_t lang = 1;
 };
 
 IpAssignInput withSubnet(IpAssignInput in, const std::string& subnet)
@@ -228,6 +230,8 @@ TEST_F(IpAssignTest, FlowsSendExactCallsWaitAndStoreTheFoundAddress)
     const std::string notSetEn = "Unable to set the IP address.";
     const std::string existsEn = "IP address already exists.";
     const std::string maskEn = "Please check the entered Subnet Mask (for example, 255.255.255.0).";
+    const std::string linkEn = "./DevRangeSetting.csv is a link, not a regular file: the projector search does not "
+                               "read it, so no detection range was searched. Move ./DevRangeSetting.csv away.";
     const std::vector<FlowCase> cases = {
         {.what = "auto, module: DHCP ticked, AUTO IP greyed, BOOTP clear sends 0.0.4.0 with the mask read at load",
          .input = automatic(0, {1, 2, 0}),
@@ -262,6 +266,23 @@ TEST_F(IpAssignTest, FlowsSendExactCallsWaitAndStoreTheFoundAddress)
          .calls = {lookup},
          .message = notFoundEn,
          .staysOpen = true},
+        {.what = "auto: not found before the change while the ranges are a link: the link named too",
+         .input = automatic(0, {1, 2, 0}),
+         .lookups = {""},
+         .calls = {lookup},
+         .message = notFoundEn + "\n" + linkEn,
+         .staysOpen = true,
+         .rangesLink = true},
+        {.what = "auto: not found before the change while the ranges are a link, in Japanese",
+         .input = automatic(0, {1, 2, 0}),
+         .lookups = {""},
+         .calls = {lookup},
+         .message = "プロジェクターが未接続のため、IPが確認できません。\n./DevRangeSetting.csv "
+                    "が通常のファイルではなくリンクのため、プロジェクターの検索はこのファイルを読まず、検出範囲を検索"
+                    "していません。./DevRangeSetting.csv を別の場所に移動してください。",
+         .staysOpen = true,
+         .rangesLink = true,
+         .lang = 0},
         {.what = "auto: never found again, three waits, the window closes, file unchanged",
          .input = automatic(0, {1, 2, 0}),
          .lookups = {"10.0.0.5"},
@@ -318,6 +339,13 @@ TEST_F(IpAssignTest, FlowsSendExactCallsWaitAndStoreTheFoundAddress)
                    lookup, lookup},
          .sleptMs = 13000,
          .message = notFoundEn},
+        {.what = "manual: never found after the change while the ranges are a link: the link named too",
+         .input = manual("10.0.0.50"),
+         .lookups = {"10.0.0.5"},
+         .calls = {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup, lookup},
+         .sleptMs = 13000,
+         .message = notFoundEn + "\n" + linkEn,
+         .rangesLink = true},
         {.what = "manual, module: both set-up calls failed and never found: not found",
          .input = manual("10.0.0.50"),
          .lookups = {"10.0.0.5"},
@@ -401,6 +429,9 @@ TEST_F(IpAssignTest, FlowsSendExactCallsWaitAndStoreTheFoundAddress)
         g.allResult = c.allResult;
         g.ipResult = c.ipResult;
         pingAnswered = c.pingAnswered;
+        settings().LangKind = c.lang;
+        if (c.rangesLink)
+            std::filesystem::create_symlink("ranges.csv", "DevRangeSetting.csv");
         ui.boxes.clear();
         const long long before = clock_.sleptMs();
         int rebuilds = 0;
@@ -429,6 +460,7 @@ TEST_F(IpAssignTest, FlowsSendExactCallsWaitAndStoreTheFoundAddress)
         EXPECT_EQ(rebuilds, c.field2.empty() ? 0 : 1);
         EXPECT_TRUE(state().OperateEnable);
         EXPECT_FALSE(ui.busy);
+        std::filesystem::remove("DevRangeSetting.csv");
     }
 }
 

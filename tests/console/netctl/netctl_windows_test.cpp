@@ -348,6 +348,52 @@ TEST_F(DeviceRangeSearchTest, RowShownTickedExactlyWhenTheSearchProbesItAfterOk)
     }
 }
 
+// A damaged line before a range the search probes: the window reads on past
+// it as the search does, so the range shows in its row, and an OK after the
+// damaged row has been filled in keeps it.
+TEST_F(DeviceRangeSearchTest, ARangeAfterADamagedLineStaysShownAndProbedAfterOk)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string first; // the file's first line; the second is kSecond
+    };
+    const std::vector<Case> cases = {
+        {"a NUL within a field", "1,127,0\0,7,1,3"s},
+        {"a NUL right after the flag", "1\0,127,0,7,1,3"s},
+        {"a line of three fields", "1,127,0"},
+        {"an empty line", ""},
+        {"a flag the search passes over", "x,127,0,7,1,3"},
+        {"a flag out of 0 to 2", "3,127,0,7,1,3"},
+        {"a plain line (control)", "0,127,0,7,1,3"},
+    };
+    const std::string kSecond = "1,127,0,7,2,2";
+    std::string blanks;
+    for (std::size_t i = 2; i < platform::kRangeRows; ++i)
+        blanks += "0,,,,,\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.boxes.clear();
+        writeFile("DevRangeSetting.csv", c.first + "\r\n" + kSecond + "\r\n");
+        ASSERT_EQ(probedHosts(), std::set<int>{2});
+        frmDeviceRange window([] {});
+        window.show();
+        EXPECT_EQ(rowCheck(window, 1)->checkState(), Qt::Checked);
+        for (std::size_t b = 0; b < kDevRangeBoxes; ++b)
+            EXPECT_EQ(ipBox(window, 1, b)->text().toStdString(), (std::array{"127", "0", "7", "2", "2"})[b])
+                << "box " << b + 1;
+        // The operator fills in the first row as a range of its own.
+        rowCheck(window, 0)->setCheckState(Qt::Checked);
+        for (std::size_t b = 0; b < kDevRangeBoxes; ++b)
+            ipBox(window, 0, b)->setText((std::array{"127", "0", "7", "1", "1"})[b]);
+        button(window, "BtnSet")->click();
+        EXPECT_TRUE(ui.boxes.empty());
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(readFile("DevRangeSetting.csv"), "1,127,0,7,1,1\r\n" + kSecond + "\r\n" + blanks);
+        EXPECT_EQ(probedHosts(), (std::set<int>{1, 2}));
+    }
+}
+
 // Something other than a file under the file's name, a link above all, is
 // read by neither the window nor the search; the save names it and says what
 // to do, and once it has been moved away the same OK stores the rows.

@@ -15,6 +15,8 @@
 #include <functional>
 #include <ostream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -215,6 +217,61 @@ TEST_F(ProjectorSearchTest, CopyInTheWayIsNamedOnceASearch)
     ui.boxes.clear();
     search();
     EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+// The library reads the detection ranges only from a regular file. With
+// anything else under the name the search probed no range: it says so once,
+// however many projectors the broadcast found, in the box the copy messages
+// use; with a file or nothing there it says nothing.
+TEST_F(ProjectorSearchTest, RangesThatAreNoFileAreNamedOnceASearch)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> place; // what it puts under ./DevRangeSetting.csv
+        int lang = 1;
+        std::string message{}; // "" none
+    };
+    const auto link = [] { std::filesystem::create_symlink("ranges.csv", "DevRangeSetting.csv"); };
+    const std::vector<Case> cases = {
+        {.what = "a link",
+         .place = link,
+         .message = "./DevRangeSetting.csv is a link, not a regular file: the projector search does not read it, so "
+                    "no detection range was searched. Move ./DevRangeSetting.csv away."},
+        {.what = "a link, in Japanese",
+         .place = link,
+         .lang = 0,
+         .message = "./DevRangeSetting.csv が通常のファイルではなくリンクのため、プロジェクターの検索はこのファイルを"
+                    "読まず、検出範囲を検索していません。./DevRangeSetting.csv を別の場所に移動してください。"},
+        {.what = "a folder",
+         .place = [] { std::filesystem::create_directory("DevRangeSetting.csv"); },
+         .message = "./DevRangeSetting.csv is a folder, not a regular file: the projector search does not read it, so "
+                    "no detection range was searched. Move ./DevRangeSetting.csv away."},
+        {.what = "a file", .place = [] { std::filesystem::copy_file("ranges.csv", "DevRangeSetting.csv"); }},
+        {.what = "nothing", .place = [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings().LangKind = static_cast<std::int16_t>(c.lang);
+        ui.boxes.clear();
+        writeFile("ranges.csv", "1,10,0,0,1,9\r\n");
+        c.place();
+        writeFile("ProjSetting.csv", line("A", "m1", "10.0.0.1"));
+        g_found = XportInfo{};
+        addFound("m1", "10.0.0.1");
+        addFound("m2", "10.0.0.2");
+        search();
+        if (c.message.empty()) {
+            EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+        } else {
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            EXPECT_EQ(ui.boxes[0].prompt, c.message);
+            EXPECT_EQ(ui.boxes[0].title, "Lumerix Vanta+");
+        }
+        // The search goes on to its end all the same.
+        EXPECT_NE(readFile("ProjSetting.csv").find("\"m2\",\"10.0.0.2\""), std::string::npos);
+        EXPECT_EQ(ui.statusTexts.back(), c.lang == 0 ? "完了" : "Done");
+        std::filesystem::remove_all("DevRangeSetting.csv");
+    }
 }
 
 TEST_F(ProjectorSearchTest, MergeWithoutProjectorFileStartsOne)
