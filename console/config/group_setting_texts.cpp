@@ -24,10 +24,10 @@ const GroupTexts kGroupJapanese{
     .tooManyGroups = "グループ登録数が上限を超えました",
     .deleteMissing = "削除するグループ名が登録されていません",
     .deleteQuestion = "グループ情報を削除しますか？",
-    .renameStuckInOld = "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv には「{old}」と"
-                        "「{new}」の両方があり、./ProjSetting.csv のプロジェクターは「{old}」のままです。",
-    .renameStuckInNew = "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv には「{old}」と"
-                        "「{new}」の両方があり、./ProjSetting.csv のプロジェクターはすでに「{new}」に移っています。",
+    .renameStoppedInOld = "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv には「{old}」と"
+                          "「{new}」の両方があり、./ProjSetting.csv のプロジェクターは「{old}」のままです。",
+    .renameStoppedInNew = "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv には「{old}」と"
+                          "「{new}」の両方があり、./ProjSetting.csv のプロジェクターはすでに「{new}」に移っています。",
     .projectorsKeepName =
         {
             "",
@@ -62,23 +62,23 @@ const GroupTexts kGroupJapanese{
             "./ProjSetting.csv の {line} 行目が壊れているため、グループ「{old}」のプロジェクターがあるかどうかを確認で"
             "きませんでした。グループ名は「{new}」に変更していません。",
         },
-    .adoptsOne =
+    .joinOne =
         "./ProjSetting.csv のプロジェクター 1 台（{list}）には、グループ名「{name}」が残っています。このグループを"
         "登録すると、このプロジェクターはグループのメンバーになり、グループのスケジュールに従います。登録しますか？",
-    .adoptsMany =
+    .joinMany =
         "./ProjSetting.csv のプロジェクター {count} 台（{list}）には、グループ名「{name}」が残っています。この"
         "グループを登録すると、これらのプロジェクターはグループのメンバーになり、グループのスケジュールに従います。"
         "登録しますか？",
-    .renameAdoptsOne =
+    .renameJoinOne =
         "./ProjSetting.csv のプロジェクター 1 台（{list}）には、グループ名「{name}」が残っています。グループ名を"
         "「{old}」から「{name}」に変更すると、このプロジェクターはグループのメンバーになり、グループのスケジュールに"
         "従います。変更しますか？",
-    .renameAdoptsMany =
+    .renameJoinMany =
         "./ProjSetting.csv のプロジェクター {count} 台（{list}）には、グループ名「{name}」が残っています。グループ名を"
         "「{old}」から「{name}」に変更すると、これらのプロジェクターはグループのメンバーになり、グループの"
         "スケジュールに従います。変更しますか？",
-    .adoptsSeparator = "、",
-    .adoptsMore = " ほか {more} 台",
+    .joinSeparator = "、",
+    .joinMore = " ほか {more} 台",
     .renameRefusedDeleteOne =
         "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。途中で止まった"
         "グループ名の変更により「{old}」と「{new}」の両方が残っています。./ProjSetting.csv のプロジェクターは"
@@ -123,12 +123,12 @@ const GroupTexts kGroupEnglish{
     .tooManyGroups = "The number of registered group goes beyond the upper limit.",
     .deleteMissing = "No group name is registered and unable to delete.",
     .deleteQuestion = "Delete the group?",
-    .renameStuckInOld = "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv "
-                        "holds both \"{old}\" and \"{new}\", and the group's projectors in ./ProjSetting.csv are "
-                        "still in \"{old}\".",
-    .renameStuckInNew = "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv "
-                        "holds both \"{old}\" and \"{new}\", and the group's projectors in ./ProjSetting.csv are "
-                        "already in \"{new}\".",
+    .renameStoppedInOld = "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv "
+                          "holds both \"{old}\" and \"{new}\", and the group's projectors in ./ProjSetting.csv are "
+                          "still in \"{old}\".",
+    .renameStoppedInNew = "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv "
+                          "holds both \"{old}\" and \"{new}\", and the group's projectors in ./ProjSetting.csv are "
+                          "already in \"{new}\".",
     .projectorsKeepName =
         {
             "",
@@ -163,18 +163,18 @@ const GroupTexts kGroupEnglish{
             "The group \"{old}\" was not renamed, because line {line} of ./ProjSetting.csv is damaged: whether "
             "projectors there are in the group, and would have to move to \"{new}\", could not be checked.",
         },
-    .adoptsOne = "1 projector in ./ProjSetting.csv ({list}) still names the group \"{name}\". If the group is added, "
-                 "it becomes a member of the group and follows its schedule. Add the group?",
-    .adoptsMany = "{count} projectors in ./ProjSetting.csv ({list}) still name the group \"{name}\". If the group is "
-                  "added, they become members of the group and follow its schedule. Add the group?",
-    .renameAdoptsOne = "1 projector in ./ProjSetting.csv ({list}) still names the group \"{name}\". If the group "
-                       "\"{old}\" is renamed to \"{name}\", it becomes a member of the group and follows its "
-                       "schedule. Rename the group?",
-    .renameAdoptsMany = "{count} projectors in ./ProjSetting.csv ({list}) still name the group \"{name}\". If the "
-                        "group \"{old}\" is renamed to \"{name}\", they become members of the group and follow its "
-                        "schedule. Rename the group?",
-    .adoptsSeparator = ", ",
-    .adoptsMore = " and {more} more",
+    .joinOne = "1 projector in ./ProjSetting.csv ({list}) still names the group \"{name}\". If the group is added, "
+               "it becomes a member of the group and follows its schedule. Add the group?",
+    .joinMany = "{count} projectors in ./ProjSetting.csv ({list}) still name the group \"{name}\". If the group is "
+                "added, they become members of the group and follow its schedule. Add the group?",
+    .renameJoinOne = "1 projector in ./ProjSetting.csv ({list}) still names the group \"{name}\". If the group "
+                     "\"{old}\" is renamed to \"{name}\", it becomes a member of the group and follows its "
+                     "schedule. Rename the group?",
+    .renameJoinMany = "{count} projectors in ./ProjSetting.csv ({list}) still name the group \"{name}\". If the "
+                      "group \"{old}\" is renamed to \"{name}\", they become members of the group and follow its "
+                      "schedule. Rename the group?",
+    .joinSeparator = ", ",
+    .joinMore = " and {more} more",
     .renameRefusedDeleteOne =
         "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename that stopped between "
         "its files left both \"{old}\" and \"{new}\" there; the group's projectors in ./ProjSetting.csv are in "

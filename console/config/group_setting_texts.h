@@ -35,8 +35,8 @@ struct GroupTexts {
     std::string_view deleteQuestion; // followed by " : " and the name
     // What the files hold after a change that got into one of them only;
     // "{old}" stands for the group's name, "{new}" for the name a rename gave.
-    std::string_view renameStuckInOld;
-    std::string_view renameStuckInNew;
+    std::string_view renameStoppedInOld;
+    std::string_view renameStoppedInNew;
     // Why ProjSetting.csv could not follow, indexed by ProjFileWhy: a delete
     // that stands while projectors may still name the group, and what
     // becomes of them; a rename that did not go through. "{line}" stands for
@@ -46,15 +46,15 @@ struct GroupTexts {
     std::array<std::string_view, kProjFileWhys> notRenamed;
     // The question before an add whose name projectors still carry: "{name}"
     // the group, "{count}" how many, "{list}" the first ten joined by
-    // adoptsSeparator and, when there are more, adoptsMore ("{more}" the
+    // joinSeparator and, when there are more, joinMore ("{more}" the
     // rest's count).
-    std::string_view adoptsOne;
-    std::string_view adoptsMany;
+    std::string_view joinOne;
+    std::string_view joinMany;
     // The same question before a rename of group "{old}" to such a name.
-    std::string_view renameAdoptsOne;
-    std::string_view renameAdoptsMany;
-    std::string_view adoptsSeparator;
-    std::string_view adoptsMore;
+    std::string_view renameJoinOne;
+    std::string_view renameJoinMany;
+    std::string_view joinSeparator;
+    std::string_view joinMore;
     // A rename refused while ScheSetting.csv holds more than 200 groups,
     // with the two names a stopped rename of this run left ("{old}",
     // "{new}") and which of them to delete: the one ("{drop}") no projector

@@ -636,7 +636,7 @@ bool GroupSetting::projectorsMayJoin(const std::string& oldName, const std::stri
     const auto members = projectorsInGroup(name);
     if (!members || members->empty())
         return true;
-    const std::string question = groupAdoptsProjectorsText(oldName, name, *members, settings().LangKind);
+    const std::string question = projectorsJoinText(oldName, name, *members, settings().LangKind);
     return showMessageBox(question, kMbYesNo | kMbDefButton2, MsgTitle) == kIdYes;
 }
 
@@ -686,13 +686,13 @@ bool GroupSetting::saveGroup()
         }
         return true;
     case GroupFilesResult::Declined: return false;
-    case GroupFilesResult::BothGroupsProjectorsInOld:
-    case GroupFilesResult::BothGroupsProjectorsInNew:
+    case GroupFilesResult::RenameStoppedProjectorsInOld:
+    case GroupFilesResult::RenameStoppedProjectorsInNew:
         // The filter and the list show the groups and projectors as the
         // files hold them.
         insertFilterEntry(groupFilter_, groupFilter_.groupFilterIndex(), name);
         groupFilter_.CmbGroup_Click();
-        changeLeftHalfDone(outcome, old, name);
+        renameStopped(outcome, old, name);
         return false;
     case GroupFilesResult::TooManyToRename:
         showMessageBox(renameRefusedText(state().GroupScheTbl, state().stoppedRenames, settings().LangKind), kMbOk,
@@ -725,8 +725,8 @@ bool GroupSetting::deleteGroup()
     }
 }
 
-void GroupSetting::changeLeftHalfDone(const GroupFilesOutcome& outcome, const std::string& oldName,
-                                      const std::string& newName)
+void GroupSetting::renameStopped(const GroupFilesOutcome& outcome, const std::string& oldName,
+                                 const std::string& newName)
 {
     showMessageBox(groupFilesLeftText(outcome, oldName, newName, settings().LangKind), kMbOk, MsgTitle);
     // The group this window was opened for is not what the files hold any

@@ -92,7 +92,7 @@ private:
     bool ChkTimeInput();
     void UpdateGroupCombo(int mode);
     // Tells what the files hold after a change whose undo failed, and closes.
-    void changeLeftHalfDone(const GroupFilesOutcome& outcome, const std::string& oldName, const std::string& newName);
+    void renameStopped(const GroupFilesOutcome& outcome, const std::string& oldName, const std::string& newName);
     void showBox(std::string_view GroupTexts::*message, const std::string& title);
 
     GroupFilterLink& groupFilter_;

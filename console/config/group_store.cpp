@@ -295,8 +295,9 @@ GroupFilesOutcome renameGroupFiles(const std::string& oldName, const std::string
     if (!writeDataBytes(kScheDataKind, withLineBehind(sche, *row, newLine)).ok())
         return outcomeOf(GroupFilesResult::Unchanged);
     const auto scheBack = [&](GroupFilesOutcome undone) {
-        return writeDataBytes(kScheDataKind, sche.bytes).ok() ? undone
-                                                              : outcomeOf(GroupFilesResult::BothGroupsProjectorsInOld);
+        return writeDataBytes(kScheDataKind, sche.bytes).ok()
+                   ? undone
+                   : outcomeOf(GroupFilesResult::RenameStoppedProjectorsInOld);
     };
 
     // 2. The projectors move.
@@ -309,7 +310,7 @@ GroupFilesOutcome renameGroupFiles(const std::string& oldName, const std::string
     // The projectors go back first: the new group must not go while they
     // are in it.
     if (projectors.moves && !writeDataBytes(kProjSettingKind, projectors.read.bytes).ok())
-        return outcomeOf(GroupFilesResult::BothGroupsProjectorsInNew);
+        return outcomeOf(GroupFilesResult::RenameStoppedProjectorsInNew);
     return scheBack(outcomeOf(GroupFilesResult::Unchanged));
 }
 
@@ -423,9 +424,9 @@ GroupFilesOutcome SaveGroupSetting(GroupScheTable& table, const std::string& old
     const GroupFilesOutcome outcome = renameGroupFiles(oldName, name, *line, goAhead);
     switch (outcome.result) {
     case GroupFilesResult::Done: StoreGroupSche(table, oldName, name, week, now); break;
-    case GroupFilesResult::BothGroupsProjectorsInOld:
-    case GroupFilesResult::BothGroupsProjectorsInNew:
-        // ScheSetting.csv now holds both groups: so does the table, and a
+    case GroupFilesResult::RenameStoppedProjectorsInOld:
+    case GroupFilesResult::RenameStoppedProjectorsInNew:
+        // ScheSetting.csv now holds both names: so does the table, and a
         // rename refused later names the two.
         insertGroupSche(table, oldName, name, week, now);
         state().stoppedRenames.push_back({oldName, name});
@@ -464,8 +465,8 @@ std::string groupFilesLeftText(const GroupFilesOutcome& outcome, const std::stri
     const auto why = static_cast<std::size_t>(outcome.why);
     std::string_view text;
     switch (outcome.result) {
-    case GroupFilesResult::BothGroupsProjectorsInOld: text = texts.renameStuckInOld; break;
-    case GroupFilesResult::BothGroupsProjectorsInNew: text = texts.renameStuckInNew; break;
+    case GroupFilesResult::RenameStoppedProjectorsInOld: text = texts.renameStoppedInOld; break;
+    case GroupFilesResult::RenameStoppedProjectorsInNew: text = texts.renameStoppedInNew; break;
     case GroupFilesResult::ProjectorsKeepName: text = texts.projectorsKeepName[why]; break;
     case GroupFilesResult::NotRenamed: text = texts.notRenamed[why]; break;
     default: return {};
@@ -473,19 +474,19 @@ std::string groupFilesLeftText(const GroupFilesOutcome& outcome, const std::stri
     return fillIn(text, {{"{old}", oldName}, {"{new}", newName}, {"{line}", std::to_string(outcome.damagedLine)}});
 }
 
-std::string groupAdoptsProjectorsText(const std::string& oldName, const std::string& name,
-                                      const std::vector<std::string>& projectors, int langKind)
+std::string projectorsJoinText(const std::string& oldName, const std::string& name,
+                               const std::vector<std::string>& projectors, int langKind)
 {
     constexpr std::size_t kNamed = 10;
     const GroupTexts& texts = groupTexts(langKind);
     std::string list;
     for (std::size_t i = 0; i < projectors.size() && i < kNamed; ++i)
-        list += (i == 0 ? "" : std::string(texts.adoptsSeparator)) + projectors[i];
+        list += (i == 0 ? "" : std::string(texts.joinSeparator)) + projectors[i];
     if (projectors.size() > kNamed)
-        list += fillIn(texts.adoptsMore, {{"{more}", std::to_string(projectors.size() - kNamed)}});
+        list += fillIn(texts.joinMore, {{"{more}", std::to_string(projectors.size() - kNamed)}});
     const bool one = projectors.size() == 1;
-    const std::string_view question = oldName.empty() ? (one ? texts.adoptsOne : texts.adoptsMany)
-                                                      : (one ? texts.renameAdoptsOne : texts.renameAdoptsMany);
+    const std::string_view question =
+        oldName.empty() ? (one ? texts.joinOne : texts.joinMany) : (one ? texts.renameJoinOne : texts.renameJoinMany);
     return fillIn(
         question,
         {{"{name}", name}, {"{old}", oldName}, {"{count}", std::to_string(projectors.size())}, {"{list}", list}});

@@ -113,10 +113,10 @@ enum class GroupFilesResult {
     ProjectorsKeepName, // a delete whose group is gone from ScheSetting.csv,
                         // while ProjSetting.csv could not follow (why)
     // A rename's write failed and so did its undo:
-    BothGroupsProjectorsInOld, // ScheSetting.csv holds the old and the new group;
-                               // the projectors are still in the old one
-    BothGroupsProjectorsInNew, // ScheSetting.csv holds both groups; the
-                               // projectors are in the new one
+    RenameStoppedProjectorsInOld, // ScheSetting.csv holds the old and the new group;
+                                  // the projectors are still in the old one
+    RenameStoppedProjectorsInNew, // ScheSetting.csv holds both names; the
+                                  // projectors are in the new one
 };
 
 // Why ProjSetting.csv could not follow a rename or a delete of a group.
@@ -205,7 +205,7 @@ GroupFilesOutcome DeleteGroupSetting(GroupScheTable& table, const std::string& n
 
 // The message telling the operator what the files hold after a change that
 // got into one file only, or why ProjSetting.csv kept a change from going
-// through (BothGroups*, ProjectorsKeepName, NotRenamed), in the language
+// through (RenameStopped*, ProjectorsKeepName, NotRenamed), in the language
 // `langKind`; empty for the others. `newName` is the name a rename gave.
 std::string groupFilesLeftText(const GroupFilesOutcome& outcome, const std::string& oldName, const std::string& newName,
                                int langKind);
@@ -214,8 +214,8 @@ std::string groupFilesLeftText(const GroupFilesOutcome& outcome, const std::stri
 // (empty for an add), while the projectors `projectors` (projectorsInGroup)
 // still name it: they would be its members, following its schedule, once it
 // is added or renamed. The first ten are named, the rest counted.
-std::string groupAdoptsProjectorsText(const std::string& oldName, const std::string& name,
-                                      const std::vector<std::string>& projectors, int langKind);
+std::string projectorsJoinText(const std::string& oldName, const std::string& name,
+                               const std::vector<std::string>& projectors, int langKind);
 
 // The message of a rename refused with TooManyToRename, in the language
 // `langKind`: no group can be renamed until the file holds 200 groups, and

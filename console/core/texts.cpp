@@ -3,16 +3,20 @@
 #include <algorithm>
 
 namespace vanta {
+namespace {
 
+// What an entry that is no regular file, and can be looked up, is: "folder",
+// "link", "special file" (or "フォルダー", "リンク", "特殊ファイル").
 std::string_view entryKindText(EntryKind kind, int langKind)
 {
     switch (kind) {
     case EntryKind::Folder: return pickLang(langKind, "フォルダー", "folder");
     case EntryKind::Link: return pickLang(langKind, "リンク", "link");
-    case EntryKind::Unreadable: return pickLang(langKind, "読み取れない項目", "entry that cannot be read");
     default: return pickLang(langKind, "特殊ファイル", "special file");
     }
 }
+
+} // namespace
 
 std::string entryInTheWayHead(const std::string& name, EntryKind kind, int langKind)
 {

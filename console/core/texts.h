@@ -34,13 +34,8 @@ void showErrorSettings();
 // the main window's own procedures show it.
 void showErrorMain();
 
-// What an entry that is no regular file is, for a message in the language of
-// `langKind`: "folder", "link", "special file", "entry that cannot be read"
-// (or "フォルダー", "リンク", "特殊ファイル", "読み取れない項目").
-std::string_view entryKindText(EntryKind kind, int langKind);
-
-// A message that names what stands in the way under `name` (a kind other
-// than Missing and File) is built of these two parts around what it stops:
+// A message that names what stands in the way under `name` (a kind for which
+// inTheWay is true) is built of these two parts around what it stops:
 // English "<head>: <what it stops> <advice>", Japanese
 // "<head>、<what it stops><advice>".
 // The head: "<name> is a folder, not a regular file" (link, special file) or

@@ -169,7 +169,7 @@ std::string devRangeSaveFailedMessage(int langKind)
 {
     const std::string file = kDevRangeFile;
     const EntryKind kind = entryKind(file);
-    if (kind == EntryKind::Missing || kind == EntryKind::File)
+    if (!inTheWay(kind))
         return pickLang(langKind, kErrorJp, kErrorEn);
     const std::string head = entryInTheWayHead(file, kind, langKind);
     const bool unreadable = kind == EntryKind::Unreadable;

@@ -13,9 +13,9 @@
 //       "Hall" to "Hall 2" stopped in the same run with its projectors still
 //       in "Hall" (naming the two and the one to delete) or before a restart
 //       (naming none)
-//   adopt   the question before adding "Hall" while twelve projectors (one
+//   join   the question before adding "Hall" while twelve projectors (one
 //       unnamed) still name it
-//   renameadopt   the same question before renaming "Lab" to "Hall"
+//   renamejoin   the same question before renaming "Lab" to "Hall"
 // Prints the path, then the box's buttons: caption, name as a screen reader
 // reads it, whether Tab reaches it, and which one Enter presses. Runs in a
 // scratch working directory.
@@ -93,12 +93,12 @@ int main(int argc, char* argv[])
     std::string out;
     if (!shot::readArgs(argc, argv, "group_delete_box_shot",
                         "toolong|notwritten|unreadable|damaged|unchecked|rename-toolong|rename-notwritten|"
-                        "rename-unreadable|rename-unchecked|renamenamed|renameunnamed|adopt|renameadopt",
+                        "rename-unreadable|rename-unchecked|renamenamed|renameunnamed|join|renamejoin",
                         lang, which, out))
         return 2;
     // Projectors still name Hall: it is added, or Lab is renamed to it.
-    const bool adoptRename = which == "renameadopt";
-    const bool adopt = which == "adopt" || adoptRename;
+    const bool joinRename = which == "renamejoin";
+    const bool join = which == "join" || joinRename;
     const bool rename = which.starts_with("rename-");
     // A rename refused because ScheSetting.csv holds more than 200 groups.
     const bool tooMany = which == "renamenamed" || which == "renameunnamed";
@@ -116,7 +116,7 @@ int main(int argc, char* argv[])
         std::ofstream("ProjSetting.csv", std::ios::binary | std::ios::app)
             << R"("Hall 1","00-20-4a-bc-01-09","192.168.1.9","","Hall","1","0","1")"
             << "\r\n";
-    } else if (adopt) {
+    } else if (join) {
         // A delete of Hall left its projectors with the name.
         writeGroups({"Lab"});
         writeProjectors("ProjSetting.csv", 12, "Hall", true);
@@ -138,17 +138,17 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const shot::ConsoleBoxes boxes(lang);
     vanta::ReadScheSetting();
-    vanta::state().GroupSetMode = adopt && !adoptRename ? 0 : 1;
+    vanta::state().GroupSetMode = join && !joinRename ? 0 : 1;
     if (which == "renamenamed")
         vanta::state().stoppedRenames.push_back({"Hall", "Hall 2"});
 
-    shot::FixedGroupFilter filter(tooMany || adoptRename ? 3 : 2);
+    shot::FixedGroupFilter filter(tooMany || joinRename ? 3 : 2);
     vanta::GroupSetting window(filter);
     window.show();
 
     // A delete's prompt is answered Yes; the box after it is the picture. A
     // rename's and an add's first box is the picture.
-    const bool edit = adopt || rename || tooMany;
+    const bool edit = join || rename || tooMany;
     int prompts = edit ? 0 : 1;
     int status = 1;
     QTimer timer;
@@ -181,7 +181,7 @@ int main(int argc, char* argv[])
     QTimer::singleShot(400, &window, [&] {
         if (edit)
             window.findChild<QLineEdit*>(QStringLiteral("TxtGroupName"))
-                ->setText(QString::fromLatin1(adopt     ? "Hall"
+                ->setText(QString::fromLatin1(join      ? "Hall"
                                               : tooMany ? "Lab 2"
                                                         : "Hall2"));
         window.findChild<QPushButton*>(QString::fromLatin1(edit ? "BtnSet" : "BtnDel"))->click();

@@ -5,7 +5,7 @@
 # with (toolong, notwritten, unreadable, damaged, unchecked), the refusal of a
 # rename (rename-toolong, rename-notwritten, rename-unreadable,
 # rename-unchecked) and the question before an add of a name projectors still
-# carry (adopt) or a rename to it (renameadopt); and of
+# carry (join) or a rename to it (renamejoin); and of
 # the box that refuses a rename while ScheSetting.csv holds 201 groups, naming
 # the two names a stopped rename left or, after a restart, without them
 # (group_rename_named_*.png, group_rename_unnamed_*.png). Each run also prints
@@ -13,7 +13,7 @@
 #   tools/screenshots/group_delete_boxes.sh [out-dir]
 set -euo pipefail
 for box in toolong notwritten unreadable damaged unchecked rename-toolong rename-notwritten rename-unreadable \
-  rename-unchecked adopt renameadopt; do
+  rename-unchecked join renamejoin; do
   "$(dirname "$0")/take.sh" group_delete_box_shot "group_delete_$box" "${1:-}" -- "$box"
 done
 for box in named unnamed; do

@@ -41,7 +41,6 @@ std::string copyNotWrittenMessage(const std::string& file)
 {
     const std::string copy = besideCopyName(file);
     const int lang = settings().LangKind;
-    const auto inTheWay = [](EntryKind kind) { return kind != EntryKind::Missing && kind != EntryKind::File; };
     if (const EntryKind kind = entryKind(copy); inTheWay(kind)) {
         const std::string head = entryInTheWayHead(copy, kind, lang);
         const std::string advice = entryInTheWayAdvice(copy, kind, lang);

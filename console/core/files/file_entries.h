@@ -25,4 +25,12 @@ bool fileExists(const std::string& path);
 enum class EntryKind { Missing, File, Folder, Link, Other, Unreadable };
 EntryKind entryKind(const std::string& path);
 
+// True when something other than a regular file stands under a name where the
+// console keeps a file of its own: it is never read, written through or
+// replaced, and the console says so instead.
+inline bool inTheWay(EntryKind kind)
+{
+    return kind != EntryKind::Missing && kind != EntryKind::File;
+}
+
 } // namespace vanta

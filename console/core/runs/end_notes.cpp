@@ -32,7 +32,7 @@ struct Standing {
     // (or anyone who can write the folder) put there. It is never read,
     // written through, replaced or removed; the next start tells of it
     // instead.
-    bool inTheWay() const { return kind != EntryKind::Missing && (kind != EntryKind::File || hardLink); }
+    bool blocksNotes() const { return inTheWay(kind) || hardLink; }
 };
 
 Standing standing(const char* name)
@@ -86,7 +86,7 @@ std::string inTheWayMessage(const std::string& name, const Standing& what)
 
 void carryOver(const std::string& line)
 {
-    if (standing(kEndNotesFile).inTheWay() || standing(kEndNotesScratch).inTheWay())
+    if (standing(kEndNotesFile).blocksNotes() || standing(kEndNotesScratch).blocksNotes())
         return;
     // What cannot be read is not kept: the new note must not be lost to it.
     std::vector<std::string> notes = readCarried();
@@ -130,7 +130,7 @@ void showCarriedEndNotes()
         const Standing what = standing(name);
         if (what.kind == EntryKind::Missing)
             continue;
-        if (!what.inTheWay()) {
+        if (!what.blocksNotes()) {
             ::unlink(name);
         } else {
             try {

@@ -92,7 +92,7 @@ std::optional<std::string> rangesNotReadMessage(int langKind)
 {
     const std::string file = kDevRangeFile;
     const EntryKind kind = entryKind(file);
-    if (kind == EntryKind::Missing || kind == EntryKind::File)
+    if (!inTheWay(kind))
         return std::nullopt;
     return fillIn(
         pickLang(langKind, kRangesNotReadJp, kRangesNotReadEn),

@@ -542,7 +542,7 @@ INSTANTIATE_TEST_SUITE_P(Writes, GroupFilesTest,
                                             .writes = {{kS, true}, {kP, false}, {kS, true}}},
                              GroupFilesCase{.name = "ReadOnlyFromTheSecondWrite",
                                             .fails = testsupport::ReplaceFaults::fromOn(2),
-                                            .result = GroupFilesResult::BothGroupsProjectorsInOld,
+                                            .result = GroupFilesResult::RenameStoppedProjectorsInOld,
                                             .sche = kBoth,
                                             .writes = {{kS, true}, {kP, false}, {kS, false}}},
                              GroupFilesCase{.name = "LastWriteFailsAndIsUndone",
@@ -550,14 +550,14 @@ INSTANTIATE_TEST_SUITE_P(Writes, GroupFilesTest,
                                             .writes = {{kS, true}, {kP, true}, {kS, false}, {kP, true}, {kS, true}}},
                              GroupFilesCase{.name = "ReadOnlyFromTheThirdWrite",
                                             .fails = testsupport::ReplaceFaults::fromOn(3),
-                                            .result = GroupFilesResult::BothGroupsProjectorsInNew,
+                                            .result = GroupFilesResult::RenameStoppedProjectorsInNew,
                                             .sche = kBoth,
                                             .projectorsIn = "Hall2",
                                             .writes = {{kS, true}, {kP, true}, {kS, false}, {kP, false}}},
                              GroupFilesCase{
                                  .name = "ScheduleFileReadOnlyFromTheThirdWrite",
                                  .fails = [](int op, const std::string& path) { return op >= 3 && path == kS; },
-                                 .result = GroupFilesResult::BothGroupsProjectorsInOld,
+                                 .result = GroupFilesResult::RenameStoppedProjectorsInOld,
                                  .sche = kBoth,
                                  .writes = {{kS, true}, {kP, true}, {kS, false}, {kP, true}, {kS, false}}},
                              GroupFilesCase{.name = "GoesThrough",
@@ -864,7 +864,7 @@ TEST_F(GroupFilesStore, TwoHundredGroupsLeftWithBothNamesKeepEveryMembership)
     {
         testsupport::ReplaceFaults faults(testsupport::ReplaceFaults::fromOn(3));
         EXPECT_EQ(renameGroupFiles("G199", "X", scheLine("X").substr(0, scheLine("X").size() - 2)).result,
-                  GroupFilesResult::BothGroupsProjectorsInNew);
+                  GroupFilesResult::RenameStoppedProjectorsInNew);
     }
     EXPECT_EQ(scheFile(), text + scheLine("X"));
     const ScheReadResult read = ReadScheSetting();
@@ -1104,12 +1104,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // the old group with its own week.
                       GroupSettingCase{.name = "RenameStuck",
                                        .fails = testsupport::ReplaceFaults::fromOn(2),
-                                       .result = GroupFilesResult::BothGroupsProjectorsInOld,
+                                       .result = GroupFilesResult::RenameStoppedProjectorsInOld,
                                        .sche = kBoth,
                                        .tableSlots = kBoth},
                       GroupSettingCase{.name = "RenameStuckWithTheProjectorsMoved",
                                        .fails = testsupport::ReplaceFaults::fromOn(3),
-                                       .result = GroupFilesResult::BothGroupsProjectorsInNew,
+                                       .result = GroupFilesResult::RenameStoppedProjectorsInNew,
                                        .sche = kBoth,
                                        .projectorsIn = "Hall2",
                                        .tableSlots = kBoth},
@@ -1175,11 +1175,11 @@ TEST_F(GroupStoreTest, MessagesOfAHalfDoneChangeSayWhatEachFileHolds)
         const char* text;
     };
     const Case cases[] = {
-        {{GroupFilesResult::BothGroupsProjectorsInOld},
+        {{GroupFilesResult::RenameStoppedProjectorsInOld},
          1,
          "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv holds both "
          "\"Hall\" and \"Hall2\", and the group's projectors in ./ProjSetting.csv are still in \"Hall\"."},
-        {{GroupFilesResult::BothGroupsProjectorsInNew},
+        {{GroupFilesResult::RenameStoppedProjectorsInNew},
          1,
          "The group name could not be changed, and the change could not be undone: ./ScheSetting.csv holds both "
          "\"Hall\" and \"Hall2\", and the group's projectors in ./ProjSetting.csv are already in \"Hall2\"."},
@@ -1193,12 +1193,12 @@ TEST_F(GroupStoreTest, MessagesOfAHalfDoneChangeSayWhatEachFileHolds)
          "The group \"Hall\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file could not be "
          "written. The next start takes them out of the group, once the file can be written, and keeps the file as "
          "it was in ./ProjSetting.csv.bak."},
-        {{GroupFilesResult::BothGroupsProjectorsInOld},
+        {{GroupFilesResult::RenameStoppedProjectorsInOld},
          0,
          "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv "
          "には「Hall」と「Hall2」の両方があり、"
          "./ProjSetting.csv のプロジェクターは「Hall」のままです。"},
-        {{GroupFilesResult::BothGroupsProjectorsInNew},
+        {{GroupFilesResult::RenameStoppedProjectorsInNew},
          0,
          "グループ名を変更できず、元に戻すこともできませんでした。./ScheSetting.csv "
          "には「Hall」と「Hall2」の両方があり、"

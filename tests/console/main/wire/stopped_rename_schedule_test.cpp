@@ -76,7 +76,7 @@ TEST_P(StoppedRenameSchedule, LastGroupOfTheFileIsSwitchedOnInItsMinute)
     {
         testsupport::ReplaceFaults faults(testsupport::ReplaceFaults::fromOn(2));
         ASSERT_EQ(SaveGroupSetting(state().GroupScheTbl, "G5", "X", WeekScheEdit{}, fleet_.clock.localNow()).result,
-                  GroupFilesResult::BothGroupsProjectorsInOld);
+                  GroupFilesResult::RenameStoppedProjectorsInOld);
     }
     ASSERT_EQ(state().GroupScheTbl[static_cast<std::size_t>(kMaxGroups)].Name, "G199");
     if (restart) {
