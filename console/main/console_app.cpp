@@ -310,7 +310,8 @@ bool ConsoleApp::eventFilter(QObject* watched, QEvent* event)
     if (watched == &window_ && event->type() == QEvent::Close && !unloaded_) {
         if (operationRuns()) {
             // The close came in while the operation let events through:
-            // the operation goes on, and the window closes once it is over.
+            // the operation goes on, and the close is taken up once it is
+            // over.
             event->ignore();
             closeAfterOperation_.start();
             return true;
