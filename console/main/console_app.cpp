@@ -57,7 +57,7 @@ namespace vanta {
 namespace {
 
 constexpr int kExitPauseMs = 1000;
-// A close asked for while an operation runs is tried again after this long.
+// A close put off while an operation runs is tried again after this long.
 constexpr int kCloseRetryMs = 1000;
 constexpr const char* kTelnetPort = "9999";
 constexpr int kWebPort = 80;
@@ -94,8 +94,18 @@ std::optional<std::string> plainIpv4(const std::string& text)
 }
 
 ConsoleApp::ConsoleApp(Main& window, std::filesystem::path programFolder, WindowOpeners openers)
-    : window_(window), programFolder_(std::move(programFolder)), openers_(std::move(openers))
+    : window_(window), programFolder_(std::move(programFolder)), openers_(std::move(openers)),
+      closeBox_(window, [this] {
+          // While an operation runs the request is held back with the
+          // operator's input, and the loop that takes it up may be a box's,
+          // which drops it: it is remembered here first.
+          if (!unloaded_ && operationRuns())
+              closeAfterOperation_.start();
+      })
 {
+    closeAfterOperation_.setSingleShot(true);
+    closeAfterOperation_.setInterval(kCloseRetryMs);
+    connect(&closeAfterOperation_, &QTimer::timeout, this, &ConsoleApp::closePutOff);
     window_.installEventFilter(this);
     connectCommands();
 }
@@ -290,20 +300,39 @@ void ConsoleApp::Form_Unload()
     }
 }
 
+bool ConsoleApp::operationRuns()
+{
+    return !state().OperateEnable || heldWaitRunning();
+}
+
 bool ConsoleApp::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &window_ && event->type() == QEvent::Close && !unloaded_) {
-        if (!state().OperateEnable || heldWaitRunning()) {
-            // An operation is still running (the close came in while it let
-            // events through, or while its work ran off this thread): close
-            // once it has ended.
+        if (operationRuns()) {
+            // The close came in while the operation let events through:
+            // the operation goes on, and the close is taken up once it is
+            // over.
             event->ignore();
-            QTimer::singleShot(kCloseRetryMs, &window_, [this] { window_.close(); });
+            closeAfterOperation_.start();
             return true;
         }
         Form_Unload();
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ConsoleApp::closePutOff()
+{
+    if (unloaded_)
+        return;
+    if (operationRuns()) {
+        closeAfterOperation_.start();
+        return;
+    }
+    // Taken up as a close coming now is: a window the operator keeps open
+    // over the main window holds it, as it holds the close box at rest.
+    if (QApplication::activeModalWidget() == nullptr)
+        window_.close();
 }
 
 void ConsoleApp::endFromOutside()

@@ -4,10 +4,12 @@
 // hide the error message window and search the LAN.
 #pragma once
 
+#include "console/widgets/close_request_watch.h"
 #include "platform/instance_lock.h"
 #include "platform/product.h"
 
 #include <QObject>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -123,6 +125,11 @@ private:
     // refusal was shown.
     std::optional<std::string> singleSelectedIp();
     void pauseWithHourglass();
+    // An operation is under way: a command or the refresh cycle between its
+    // start and its closing steps, or a run or wait of the console's.
+    static bool operationRuns();
+    // The close put off while an operation ran, taken up once it is over.
+    void closePutOff();
 
     Main& window_;
     std::filesystem::path programFolder_;
@@ -131,6 +138,13 @@ private:
     // The start-up has read ProjSetting.csv: the end saves the states.
     bool projectorFileRead_ = false;
     bool unloaded_ = false;
+    // Armed by a close that came while an operation ran: the operation goes
+    // on, its boxes answered as they come, and once it is over the close is
+    // taken up as one coming then would be.
+    QTimer closeAfterOperation_;
+    // The desktop's close box, heard also while a box of an operation covers
+    // the window, where Qt drops the request before the window sees it.
+    CloseRequestWatch closeBox_;
 };
 
 // A dotted-decimal IPv4 text of four numbers 0 to 255 (leading zeros read as

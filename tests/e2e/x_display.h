@@ -1,7 +1,7 @@
-// A virtual X display for the end-to-end runs, and a client that treats the
-// console's window as the desktop does: it finds the window of a process and
+// A virtual X display for the end-to-end runs, and clients that treat the
+// console's windows as the desktop does: one finds the window of a process and
 // asks it to paint a damaged patch again, which only the window's own thread
-// does.
+// does; one asks a window to close, as its close box does.
 #pragma once
 
 #include "platform/process.h"
@@ -159,6 +159,45 @@ private:
     xcb_gcontext_t gc_ = 0;
     xcb_atom_t pidAtom_ = XCB_ATOM_NONE;
     bool ok_ = false;
+};
+
+// A second client of the X server, as the desktop is: it asks a window to
+// close the way a close box does (WM_DELETE_WINDOW). Talks to the display
+// DISPLAY names.
+class Desktop {
+public:
+    Desktop() : connection_(xcb_connect(nullptr, nullptr)) {}
+    ~Desktop() { xcb_disconnect(connection_); }
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    void askToClose(xcb_window_t window)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("WM_PROTOCOLS");
+        message.data.data32[0] = atom("WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        // Waits until the server has taken the request: a client that hangs up
+        // right after sending may lose what the server had not read yet, and
+        // the close would never reach the window.
+        std::free(xcb_request_check(connection_, xcb_send_event_checked(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                                                                        reinterpret_cast<const char*>(&message))));
+    }
+
+private:
+    xcb_atom_t atom(const char* name)
+    {
+        auto* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return a;
+    }
+
+    xcb_connection_t* connection_;
 };
 
 } // namespace e2e
