@@ -12,7 +12,7 @@
 # tree by CTest and never meet a copy of themselves from another tree. Every
 # tree is built before any test runs: tests that wait on real time must not
 # share the processors with a compiler.
-# Exits non-zero when any build step or test fails.
+# Exits non-zero when the layout check, any build step or test fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -35,6 +35,11 @@ if [ "${1:-}" = "--inside-namespace" ]; then
 fi
 
 ./scripts/setup.sh
+
+# Layout drift fails the run before any build: every C++ file of the sources
+# must read as clang-format lays it out by the project's .clang-format.
+find beamwire bench console fuzz hashgate platform tests tools watch -name '*.cpp' -o -name '*.h' |
+  sort | xargs clang-format --dry-run --Werror
 
 jobs=$(nproc)
 # Every tree builds with warnings as errors.

@@ -167,9 +167,7 @@ std::unique_ptr<EndNote> noteUnconfirmed(const IpAssignInput& input)
                       : "The IP address " + input.ipAddr + " was sent, but the program ended before it was confirmed.";
     message += japanese ? "ProjSetting.csvのIPアドレスは " + input.OrgIpAddr + " のままです。"
                         : " ProjSetting.csv still holds the IP address " + input.OrgIpAddr + ".";
-    const std::string prefix = projectorLabel(input.mac) + " :: ";
-    return std::make_unique<EndNote>(
-        [prefix, message] { writeEndNote(formatDateTime(clock().localNow()) + " " + prefix + message); });
+    return std::make_unique<EndNote>(projectorLabel(input.mac) + " :: " + message);
 }
 
 // The verification found the projector at `detected`, not at the typed

@@ -1,5 +1,6 @@
 #include "console/core/runs/end_notes.h"
 
+#include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/file_entries.h"
 #include "console/core/files/settings.h"
@@ -11,6 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace vanta {
@@ -112,6 +116,40 @@ void writeEndNote(const std::string& line)
     } catch (...) {
         // As above: the log holds the note.
     }
+}
+
+namespace {
+
+// The end notes alive now, in the order left.
+std::mutex g_notesMutex;
+std::vector<std::pair<unsigned long, std::string>> g_notes; // guarded by g_notesMutex
+unsigned long g_lastNote = 0;                               // guarded by g_notesMutex
+
+} // namespace
+
+EndNote::EndNote(std::string text)
+{
+    const std::lock_guard lock(g_notesMutex);
+    id_ = ++g_lastNote;
+    g_notes.emplace_back(id_, std::move(text));
+}
+
+EndNote::~EndNote()
+{
+    const std::lock_guard lock(g_notesMutex);
+    std::erase_if(g_notes, [this](const auto& note) { return note.first == id_; });
+}
+
+void writeLiveEndNotes()
+{
+    // Taken out before they are written: a note is written once.
+    std::vector<std::pair<unsigned long, std::string>> notes;
+    {
+        const std::lock_guard lock(g_notesMutex);
+        notes.swap(g_notes);
+    }
+    for (const auto& [id, text] : notes)
+        writeEndNote(formatDateTime(clock().localNow()) + " " + text);
 }
 
 void showCarriedEndNotes()

@@ -1,6 +1,6 @@
 // What an end from outside leaves for the next start. The line the end writes
 // to the log (work abandoned after it changed something outside the console,
-// see EndNote in window_wait.h) is kept in a small file beside it as well,
+// see EndNote below) is kept in a small file beside it as well,
 // because the error message window starts anew at each start and the
 // operator would otherwise have to look in the log to learn of it. The next
 // start shows those lines in the error message window and removes the file.
@@ -30,6 +30,29 @@ inline constexpr std::size_t kEndNotesMaxBytes = 64 * 1024;
 // next start. Never throws; a note that cannot be carried over is still in
 // the log.
 void writeEndNote(const std::string& line);
+
+// What work the end abandons must still leave behind. The end never comes
+// back to the work (the process ends under it), so work that has changed
+// something outside the console and not yet recorded it - the IP set-up,
+// which has sent a projector a new address and waits to see it there - leaves
+// a note for the length of that stretch; an end meanwhile writes it
+// (writeEndNote), stamped with the date and time of the end as the log's
+// lines are. Make and drop notes on the window's thread.
+class EndNote {
+public:
+    // `text`: the note's line after its date and time ("<projector> :: ...").
+    explicit EndNote(std::string text);
+    ~EndNote();
+    EndNote(const EndNote&) = delete;
+    EndNote& operator=(const EndNote&) = delete;
+
+private:
+    unsigned long id_;
+};
+
+// Writes the notes alive now, once each, in the order they were left; the
+// end calls it as it begins (markConsoleEnding).
+void writeLiveEndNotes();
 
 // Start-up, once the error message window shows its header: adds each
 // carried note to the window as the error lines are added (the log already

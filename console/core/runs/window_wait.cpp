@@ -1,6 +1,7 @@
 #include "console/core/runs/window_wait.h"
 
 #include "console/core/core_clock.h"
+#include "console/core/runs/end_notes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -41,11 +42,6 @@ std::atomic<std::thread::id> g_windowThread{};
 std::atomic<int> g_heldDepth{0};
 std::atomic<bool> g_ending{false};
 std::atomic<std::chrono::steady_clock::rep> g_endDeadline{0};
-
-// The end notes left now, in the order left.
-std::mutex g_notesMutex;
-std::vector<std::pair<unsigned long, std::function<void()>>> g_notes; // guarded by g_notesMutex
-unsigned long g_lastNote = 0;                                         // guarded by g_notesMutex
 
 // Set on each work thread: the work was started once the end had begun.
 thread_local bool t_endWork = false;
@@ -274,39 +270,12 @@ void markConsoleEnding()
         return;
     g_endDeadline.store((std::chrono::steady_clock::now() + kEndWorkBudget).time_since_epoch().count());
     g_ending.store(true);
-
-    // Taken out before they are written: a note is written once, and one
-    // that fails keeps none of the others from being written.
-    std::vector<std::pair<unsigned long, std::function<void()>>> notes;
-    {
-        const std::lock_guard lock(g_notesMutex);
-        notes.swap(g_notes);
-    }
-    for (const auto& [id, write] : notes) {
-        try {
-            write();
-        } catch (...) {
-            // Nothing is left to tell it to: the console is ending.
-        }
-    }
+    writeLiveEndNotes();
 }
 
 bool consoleEnding()
 {
     return g_ending.load();
-}
-
-EndNote::EndNote(std::function<void()> write)
-{
-    const std::lock_guard lock(g_notesMutex);
-    id_ = ++g_lastNote;
-    g_notes.emplace_back(id_, std::move(write));
-}
-
-EndNote::~EndNote()
-{
-    const std::lock_guard lock(g_notesMutex);
-    std::erase_if(g_notes, [this](const auto& note) { return note.first == id_; });
 }
 
 } // namespace vanta

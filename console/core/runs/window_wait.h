@@ -100,26 +100,9 @@ bool heldWaitRunning();
 
 // The console's end has begun (an end request from outside): the work under
 // way is abandoned, and message boxes are not waited for. Never reset. The
-// end notes left at that moment are written first, once each.
+// end notes alive at that moment (EndNote, end_notes.h) are written first,
+// once each.
 void markConsoleEnding();
 bool consoleEnding();
-
-// What work the end abandons must still leave behind. The end never comes
-// back to the work (the process ends under it), so work that has changed
-// something outside the console and not yet recorded it - the IP set-up,
-// which has sent a projector a new address and waits to see it there - leaves
-// a note for the length of that stretch; an end meanwhile writes it (on the
-// window's thread, from markConsoleEnding). Make and drop notes on the
-// window's thread.
-class EndNote {
-public:
-    explicit EndNote(std::function<void()> write);
-    ~EndNote();
-    EndNote(const EndNote&) = delete;
-    EndNote& operator=(const EndNote&) = delete;
-
-private:
-    unsigned long id_;
-};
 
 } // namespace vanta
