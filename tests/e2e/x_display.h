@@ -22,6 +22,16 @@
 
 namespace e2e {
 
+// The atom the X server knows `name` by; XCB_ATOM_NONE when it cannot say.
+inline xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+{
+    auto* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return a;
+}
+
 // Xvfb on a display it picks itself (-displayfd), ended with the object.
 class VirtualDisplay {
 public:
@@ -135,14 +145,7 @@ private:
     static constexpr std::int16_t kY = 120;
     static constexpr std::uint16_t kSize = 40;
 
-    xcb_atom_t atom(const char* name)
-    {
-        auto* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return a;
-    }
+    xcb_atom_t atom(const char* name) { return internAtom(connection_, name); }
     std::uint32_t cardinal(xcb_window_t window, xcb_atom_t property)
     {
         auto* reply = xcb_get_property_reply(
@@ -188,14 +191,7 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char* name)
-    {
-        auto* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return a;
-    }
+    xcb_atom_t atom(const char* name) { return internAtom(connection_, name); }
 
     xcb_connection_t* connection_;
 };

@@ -17,6 +17,7 @@
 #include "console/widgets/msgbox.h"
 #include "console/widgets/password_window.h"
 #include "console/widgets/window_loop.h"
+#include "e2e/desktop_test_main.h"
 #include "e2e/x_display.h"
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
@@ -212,18 +213,5 @@ INSTANTIATE_TEST_SUITE_P(Refreshes, MainCloseBox,
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    // Only the isolated run of a case opens windows; it starts an X server of
-    // its own first. Listing and the outer runs never reach for a display.
-    std::optional<e2e::VirtualDisplay> display;
-    if (testsupport::insideIsolation())
-        display.emplace();
-    if (display && display->start()) {
-        qputenv("DISPLAY", display->name().c_str());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    } else {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return e2e::runDesktopTests(argc, argv);
 }
