@@ -60,7 +60,25 @@ enum IssueStatus {
     ST_NO_TERMINAL = -128
 };
 
-/* Rows of the command table */
+/*
+ * Rows of the command table, the kinds a run sends. A new kind touches, besides
+ * its number here (and BW_CMD_ROWS once the spare row 26 is taken):
+ *   command_table.cpp  its row: the bytes sent and the reply expected back
+ *                      (the echo, or empty where the reply is decoded);
+ *   command_table.h    isQuery (how long its reply is waited for), and for a
+ *                      command that sets a state statusQueryKind (the query
+ *                      that reads it back), for an input terminalPresent;
+ *   checkers.cpp       judgeReply (the echo test and the decoder of its
+ *                      reply) and getRetryTime;
+ *   sequences.cpp      needsReadiness (the readiness question before it) and
+ *                      what the mode's sequence does with its result;
+ *   worker.cpp, dispatcher.cpp  only for a result of its own, as Overtext and
+ *                      the terminal list have;
+ *   the projector simulator (tools/projsim), which must answer it; the table
+ *   of wire bytes in tests/beamwire/checkers_test.cpp; and the console's
+ *   runners and list cells (console/core/runs/status_runners.cpp,
+ *   console/main/list_rules.cpp), which group kinds by power, mute and input.
+ */
 enum CmdNo {
     CMD_POWER_OFF = 0,
     CMD_POWER_ON = 1,

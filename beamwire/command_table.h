@@ -32,6 +32,46 @@ BEAMWIRE_SEAM extern const CommandTable CmdTable;
 BEAMWIRE_SEAM const char* commandText(int32_t cmdSet, int32_t kind);
 BEAMWIRE_SEAM const char* expectedReply(int32_t cmdSet, int32_t kind);
 
+// Whether `kind` asks the projector for something to report rather than
+// telling it to do something. The receive waits for a query's reply as long as
+// the caller allows (but at least its shortest wait); a command that sets a
+// state, an Overtext line and the two steps of the password challenge get only
+// the shortest wait.
+constexpr bool isQuery(int32_t kind)
+{
+    switch (kind) {
+    case CMD_POWER_STATUS:
+    case CMD_MUTE_STATUS:
+    case CMD_INPUT_STATUS:
+    case CMD_TERMINAL_LIST:
+    case CMD_LAMP_TIME:
+    case CMD_ERROR_STATUS:
+    case CMD_XSTATE:
+    case CMD_XSTATE0: // the readiness answers are never sent, but wait as their query does
+    case CMD_XSTATE1:
+    case CMD_XSTATE2:
+    case CMD_XSTATE3:
+    case CMD_XSTATE4: return true;
+    case CMD_POWER_OFF:
+    case CMD_POWER_ON:
+    case CMD_MUTE_ON:
+    case CMD_MUTE_OFF:
+    case CMD_INPUT_COMPUTER1:
+    case CMD_INPUT_COMPUTER2:
+    case CMD_INPUT_VIDEO:
+    case CMD_INPUT_SVIDEO:
+    case CMD_INPUT_DIGITAL1:
+    case CMD_INPUT_DIGITAL2:
+    case CMD_INPUT_NETWORK:
+    case CMD_OVERTEXT:
+    case CMD_AUTH_KEY:
+    case CMD_AUTH_CONFIRM: return false;
+    // A number no kind has: the spare row and anything past the table wait as
+    // a query does; a number below 0 does not.
+    default: return kind >= 0;
+    }
+}
+
 // Terminal masks used whenever the terminal list cannot be read: with them every
 // input command is allowed. Element 0 is left as it is.
 inline constexpr std::array<int32_t, BW_TERMINAL_CATEGORIES> kDefaultTerminals{0, 3, 3, 3, 0, 1};

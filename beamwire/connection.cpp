@@ -129,10 +129,7 @@ int32_t receiveReply(int32_t cmdSet, int32_t kind, int sock, const char* expecte
                      int32_t entryIndex, int32_t* refusal, int32_t lineIndex, ReceiveEnd* end)
 {
     int waitSec = kMinWaitSec;
-    const bool query = kind == CMD_POWER_STATUS || kind == CMD_MUTE_STATUS || kind == CMD_INPUT_STATUS ||
-                       kind == CMD_TERMINAL_LIST || kind == CMD_LAMP_TIME || kind == CMD_ERROR_STATUS ||
-                       kind >= CMD_XSTATE;
-    if (timeoutSec != 1 && query)
+    if (timeoutSec != 1 && isQuery(kind))
         waitSec = std::max<int>(timeoutSec, kMinWaitSec);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSec);
 

@@ -1,6 +1,6 @@
 // The main window's projector list ProjList as the projector window and the
 // list's context menu use it. Positions are 1-based, columns as in the list
-// (enum Column, console/core/ui/proj_list_row.h). The scroll and selection of
+// (enum Column, console/core/ui/list_columns.h). The scroll and selection of
 // the next rebuild are ReDispTopIndex and ReDispSelIndex of the console state.
 #pragma once
 

@@ -8,6 +8,7 @@
 
 #include "beamwire/beamwire.h"
 #include "console/core/colours.h"
+#include "console/core/ui/list_columns.h"
 
 #include <array>
 #include <cstdint>
@@ -21,7 +22,6 @@ inline constexpr int kTableRows = 201;
 // Projectors and groups that can exist.
 inline constexpr int kMaxProjectors = 200;
 inline constexpr int kMaxGroups = 200;
-inline constexpr int kListColumns = 12;
 // Interval of the refresh-cycle timer once it runs.
 inline constexpr int kCycleIntervalMs = 60000;
 
@@ -123,7 +123,7 @@ struct ConsoleState {
     bool FirstReload = true;
     bool MuteNotReady = false;
     bool PopupMenuOpen = false;
-    std::array<bool, kListColumns> SortAscFlag{};
+    std::array<bool, kColumnCount> SortAscFlag{}; // by column number
 
     // The run blocks exchanged with Beamwire (entry i describes device i).
     XportInfo xportInfo{};

@@ -68,9 +68,9 @@ const MainTexts kDesignTime = [] {
     MainTexts t = kEnglish;
     t.windowTitle = "Vantrix Control System";
     t.menuProjectorNew = "Register New Projector";
-    t.columns[1] = "";
-    t.columns[2] = "";
-    t.columns[8] = "Mute";
+    t.columns[ColTheftChk] = "";
+    t.columns[ColNo] = "";
+    t.columns[ColMute] = "Mute";
     t.groupAll = "";
     t.groupUnset = "";
     t.retInfoHeader = "";
@@ -81,7 +81,7 @@ const MainTexts kDesignTime = [] {
 
 int columnByKey(std::string_view key)
 {
-    for (int c = 1; c < kColumnCount; ++c) {
+    for (int c = ColNone + 1; c < kColumnCount; ++c) {
         if (kColumnKeys[c] == key)
             return c;
     }

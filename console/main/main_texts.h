@@ -4,20 +4,21 @@
 // them without a window.
 #pragma once
 
-#include "console/core/ui/proj_list_row.h"
+#include "console/core/ui/list_columns.h"
 
 #include <array>
 #include <string_view>
 
 namespace vanta {
 
-// Column keys of ProjList, by column number (console/core/ui/proj_list_row.h;
+// Column keys of ProjList, by column number (console/core/ui/list_columns.h;
 // column 0 has no key). Columns are always found by key.
 inline constexpr std::array<std::string_view, kColumnCount> kColumnKeys{
     "",         "rowTheftChk", "rowNo",   "rowProj", "rowMac",  "rowIp",
     "rowPower", "rowInput",    "rowMute", "rowLamp", "rowMail", "rowGroup"};
 
-// Column widths in twips at the design size, and whether a column is centred.
+// Column widths in twips at the design size, by column number (column 0 has no
+// width).
 inline constexpr std::array<int, kColumnCount> kColumnWidthsTwips{0,    1280, 882,  2523, 3528, 2822,
                                                                   1323, 2647, 1721, 2823, 1501, 2251};
 

@@ -1,10 +1,12 @@
 // The XPort configuration messages against simulated modules: reading the
 // mask and gateway from the F9 record, the exact FD write, which F9 replies
 // count, and the "IP-SETUP" datagram on every interface and then directly.
+#include "support/wait_until.h"
 #include "xport_lan.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <ostream>
 
@@ -161,8 +163,7 @@ TEST_F(XportConfigTest, AssignIPBroadcastsOnEveryInterfaceThenSendsDirectly)
     EXPECT_EQ(heardAtLeast(1, 0, true, 1), (std::vector<Bytes>{setup}));
     EXPECT_EQ(heardAtLeast(1, 0, false, 1), (std::vector<Bytes>{setup}));
     EXPECT_TRUE(heard(1, 1, false).empty());
-    for (int tries = 0; tries < 100 && !modules(1).setupAddress(0); ++tries)
-        ::usleep(10 * 1000);
+    testsupport::waitUntil([&] { return modules(1).setupAddress(0).has_value(); }, std::chrono::seconds(1));
     EXPECT_EQ(modules(1).setupAddress(0), (std::array<uint8_t, 4>{10, 77, 1, 44}));
     EXPECT_FALSE(modules(1).setupAddress(1)) << "the last two MAC bytes name one module";
 

@@ -12,6 +12,7 @@
 #include "projsim/udp_responder.h"
 #include "projsim/xport_module.h"
 #include "support/netns.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -175,8 +177,7 @@ protected:
     // possibly after the library has moved on.
     std::vector<Bytes> heardAtLeast(std::size_t segment, std::size_t i, bool broadcast, std::size_t n) const
     {
-        for (int tries = 0; tries < 200 && heard(segment, i, broadcast).size() < n; ++tries)
-            ::usleep(10 * 1000);
+        testsupport::waitUntil([&] { return heard(segment, i, broadcast).size() >= n; }, std::chrono::seconds(2));
         return heard(segment, i, broadcast);
     }
 

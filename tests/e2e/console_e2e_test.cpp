@@ -22,8 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-using e2e::eventually;
 using e2e::runningCount;
+using testsupport::waitUntil;
 
 constexpr const char* kOnMac = "00-11-22-33-44-01";
 constexpr const char* kDeadMac = "00-11-22-33-44-02";
@@ -83,18 +83,17 @@ TEST_F(ConsoleProgram, RunsRefreshesRefusesASecondCopyAndLeavesItsFiles)
     const std::string tidied = std::string("\"On\",\"") + kOnMac +
                                "\",\"127.0.0.21\",\"\",\"Hall\",\"0\",\"0\",\"0\"\r\n" + "\"Dead\",\"" + kDeadMac +
                                "\",\"127.0.0.22\",\"\",\"\",\"0\",\"0\",\"1\"\r\n";
-    EXPECT_TRUE(eventually([&] { return readProgramFile("ProjSetting.csv") == tidied; }, 20s))
+    EXPECT_TRUE(waitUntil([&] { return readProgramFile("ProjSetting.csv") == tidied; }, 20s))
         << readProgramFile("ProjSetting.csv");
 
     // The first tick refreshes at once: the simulated projector is asked for
     // its power, the dead one is written to the log.
     EXPECT_TRUE(projector_->waitForRequests(1, 30s));
-    EXPECT_TRUE(
-        eventually([&] { return readProgramFile("Lumerix Vanta+.log").find("Dead") != std::string::npos; }, 60s))
+    EXPECT_TRUE(waitUntil([&] { return readProgramFile("Lumerix Vanta+.log").find("Dead") != std::string::npos; }, 60s))
         << readProgramFile("Lumerix Vanta+.log");
     // The log it made is the operator's alone.
     EXPECT_EQ(fs::status(dir_ / "Lumerix Vanta+.log").permissions(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_TRUE(eventually([&] { return projector_->received().find("LE") != std::string::npos; }, 30s))
+    EXPECT_TRUE(waitUntil([&] { return projector_->received().find("LE") != std::string::npos; }, 30s))
         << projector_->received();
 
     // A second copy starts no watch and writes nothing; it waits on its
@@ -139,7 +138,7 @@ TEST_F(ConsoleProgram, StartsOnItsDefaultsWhenTheSettingsFileCannotBeRead)
 
     // The start-up reached the tidying of the projector file, after the
     // settings were read.
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(waitUntil(
         [&] { return readProgramFile("ProjSetting.csv").find("\"\",\"0\",\"0\",\"1\"") != std::string::npos; }, 20s))
         << readProgramFile("ProjSetting.csv");
     EXPECT_TRUE(console_->running());

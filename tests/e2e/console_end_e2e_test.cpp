@@ -28,7 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-using e2e::eventually;
+using testsupport::waitUntil;
 
 // The bound within which an end request must have ended the console.
 constexpr auto kEndBound = 10s;
@@ -139,7 +139,7 @@ TEST_P(ConsoleEnd, SigtermDuringARefreshEndsAtOnceSavingTheStatesKnown)
                 asked += command == "00vI\r" ? 1 : 0;
         return asked;
     };
-    ASSERT_TRUE(eventually([&] { return askedForInput() >= 10; }, 60s)) << askedForInput();
+    ASSERT_TRUE(waitUntil([&] { return askedForInput() >= 10; }, 60s)) << askedForInput();
     const int contacted = connectionsSoFar();
 
     ASSERT_NO_FATAL_FAILURE(endWithSigterm(kEndBound));
@@ -217,7 +217,7 @@ TEST_P(ConsoleEnd, WindowRepaintsWhileARefreshWaitsOnSilentProjectors)
     ASSERT_TRUE(probe.ok());
     ASSERT_NO_FATAL_FAILURE(startConsole());
     xcb_window_t window = 0;
-    ASSERT_TRUE(eventually([&] { return (window = probe.windowOf(console_->pid())) != 0; }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return (window = probe.windowOf(console_->pid())) != 0; }, 30s));
 
     const auto askedForPower = [&] {
         for (const std::string& command : reachable.commands())
@@ -231,7 +231,7 @@ TEST_P(ConsoleEnd, WindowRepaintsWhileARefreshWaitsOnSilentProjectors)
     while (!askedForPower() && Clock::now() - start < 60s) {
         const auto smeared = Clock::now();
         probe.smear(window);
-        if (!eventually([&] { return probe.repainted(window) || askedForPower(); }, 60s))
+        if (!waitUntil([&] { return probe.repainted(window) || askedForPower(); }, 60s))
             break;
         if (askedForPower())
             break;

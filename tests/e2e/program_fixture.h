@@ -9,6 +9,7 @@
 #include "platform/process.h"
 #include "support/isolation.h"
 #include "support/text_files.h"
+#include "support/wait_until.h"
 #include "x_display.h"
 
 #include <gtest/gtest.h>
@@ -19,27 +20,15 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace e2e {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-inline bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return done();
-}
+using testsupport::waitUntil;
 
 // A fresh folder holding copies of the console, its libraries and the watch
 // programs, so each run has its own settings, lock and list files.
@@ -124,7 +113,7 @@ protected:
     {
         console_ = launchConsole();
         ASSERT_TRUE(console_);
-        ASSERT_TRUE(eventually([] { return runningCount("Watchpost") == 1; }, watchLimit))
+        ASSERT_TRUE(waitUntil([] { return runningCount("Watchpost") == 1; }, watchLimit))
             << "the theft watch did not start";
     }
 
@@ -135,14 +124,14 @@ protected:
         ASSERT_TRUE(console_);
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(console_->terminate(SIGTERM));
-        const bool ended = eventually([&] { return !console_->running(); }, bound);
+        const bool ended = waitUntil([&] { return !console_->running(); }, bound);
         std::printf("ended %.3f s after SIGTERM\n",
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         ASSERT_TRUE(ended) << "still running " << std::chrono::duration_cast<std::chrono::seconds>(bound).count()
                            << " s after SIGTERM";
         EXPECT_EQ(console_->wait(), 0);
         console_.reset();
-        EXPECT_TRUE(eventually([] { return runningCount("Watchpost") == 0; }, watchBound))
+        EXPECT_TRUE(waitUntil([] { return runningCount("Watchpost") == 0; }, watchBound))
             << "the theft watch outlived the console";
     }
 

@@ -23,9 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-using e2e::eventually;
 using e2e::runningCount;
 using testsupport::readFile;
+using testsupport::waitUntil;
 
 // The arguments a process was started with (without its program name).
 std::vector<std::string> argumentsOf(pid_t pid)
@@ -87,7 +87,7 @@ TEST_F(TheftWatchProgram, MissingProjectorIsMailedAndListedAndTheWatchEndsWithTh
 
     // ... and one Alarmpane, in the program folder, handed the list file by
     // its bare name and the language, which it reads and removes.
-    ASSERT_TRUE(eventually([] { return runningCount("Alarmpane") > 0; }, 20s)) << "no Alarmpane was started";
+    ASSERT_TRUE(waitUntil([] { return runningCount("Alarmpane") > 0; }, 20s)) << "no Alarmpane was started";
     const auto alarmpanes = platform::findProcessesByName("Alarmpane");
     ASSERT_EQ(alarmpanes.size(), 1u);
     const pid_t alarmpane = alarmpanes.front();
@@ -96,8 +96,8 @@ TEST_F(TheftWatchProgram, MissingProjectorIsMailedAndListedAndTheWatchEndsWithTh
     EXPECT_TRUE(std::regex_match(args[0], std::regex("ManageFile[0-9]{14}\\.csv"))) << args[0];
     EXPECT_EQ(args[1], "1");
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(alarmpane) + "/cwd"), dir_);
-    EXPECT_TRUE(eventually([&] { return !anyListFile(dir_); }, 10s)) << "the list file was left behind";
-    EXPECT_TRUE(eventually([&] { return runningCount("Alarmpane") == 1; }, 0ms)) << "the alert must stay open";
+    EXPECT_TRUE(waitUntil([&] { return !anyListFile(dir_); }, 10s)) << "the list file was left behind";
+    EXPECT_TRUE(waitUntil([&] { return runningCount("Alarmpane") == 1; }, 0ms)) << "the alert must stay open";
 
     // The operator ends the console; the watch goes with it.
     ASSERT_NO_FATAL_FAILURE(endWithSigterm(30s, 10s));

@@ -1,5 +1,6 @@
 #include "platform/instance_lock.h"
 #include "platform/process.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,12 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testsupport::waitUntil;
 
 // A scratch folder per test; program names carry our pid so tests running
 // in parallel on the same machine never see each other's processes.
@@ -46,17 +47,6 @@ protected:
         return s.str();
     }
 
-    // Waits (a real wait, bounded) until `predicate` holds.
-    template <typename F> static bool eventually(F predicate)
-    {
-        for (int i = 0; i < 500; ++i) {
-            if (predicate())
-                return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
-    }
-
     fs::path dir_;
 };
 
@@ -68,7 +58,7 @@ TEST_F(ProcessTest, FindsAStartedProgramByItsFileNameUntilItEnds)
         SCOPED_TRACE(name);
         auto process = platform::Process::start(copyOfSleep(name), {"30"});
         ASSERT_TRUE(process);
-        EXPECT_TRUE(eventually([&] { return platform::findProcessesByName(name).size() == 1; }));
+        EXPECT_TRUE(waitUntil([&] { return platform::findProcessesByName(name).size() == 1; }, 5s));
         EXPECT_EQ(platform::findProcessesByName(name).at(0), process->pid());
         EXPECT_TRUE(platform::findProcessesByName(name.substr(0, name.size() - 1)).empty());
         EXPECT_TRUE(process->running());
@@ -85,10 +75,10 @@ TEST_F(ProcessTest, ZombiesDoNotCount)
     const std::string name = unique("vz");
     auto process = platform::Process::start(copyOfSleep(name), {"30"});
     ASSERT_TRUE(process);
-    ASSERT_TRUE(eventually([&] { return platform::findProcessesByName(name).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return platform::findProcessesByName(name).size() == 1; }, 5s));
     ASSERT_TRUE(process->terminate());
     // Not reaped yet: the process is a zombie but must no longer be listed.
-    EXPECT_TRUE(eventually([&] { return platform::findProcessesByName(name).empty(); }));
+    EXPECT_TRUE(waitUntil([&] { return platform::findProcessesByName(name).empty(); }, 5s));
     EXPECT_EQ(::kill(process->pid(), 0), 0) << "still a zombie, not reaped";
     EXPECT_EQ(process->wait(), 128 + SIGKILL);
 }
@@ -104,10 +94,12 @@ TEST_F(ProcessTest, ScriptIsFoundByItsProcessName)
     fs::permissions(script, fs::perms::owner_all);
     auto process = platform::Process::start(script, {});
     ASSERT_TRUE(process);
-    EXPECT_TRUE(eventually([&] {
-        const auto found = platform::findProcessesByName(name);
-        return found.size() == 1 && found[0] == process->pid();
-    }));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto found = platform::findProcessesByName(name);
+            return found.size() == 1 && found[0] == process->pid();
+        },
+        5s));
     process->terminate();
     process->wait();
 }
@@ -138,7 +130,7 @@ TEST_F(ProcessTest, ExitCodeAndRunningAfterANormalEnd)
 {
     auto process = platform::Process::start("/bin/sh", {"-c", "exit 7"});
     ASSERT_TRUE(process);
-    EXPECT_TRUE(eventually([&] { return !process->running(); }));
+    EXPECT_TRUE(waitUntil([&] { return !process->running(); }, 5s));
     EXPECT_EQ(process->wait(), 7);
 }
 

@@ -5,27 +5,23 @@
 #pragma once
 
 #include "console/core/runs/window_wait.h"
+#include "support/wait_until.h"
 
 #include <chrono>
-#include <thread>
 
 namespace testsupport {
-
-// Waits on the calling thread until `ready` holds, for at most `limit`: it
-// returns the moment `ready` holds, so only a test about to fail (a call made
-// in place is never queued) waits the limit out.
-template <typename Ready> void waitUntil(Ready ready, std::chrono::milliseconds limit = std::chrono::seconds(10))
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!ready() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
 
 class WindowThreadHeldAtStart {
 public:
     WindowThreadHeldAtStart()
     {
-        vanta::setWorkStartedHook([] { waitUntil([] { return vanta::carriedCallsWaiting() > 0; }); });
+        // Asked every millisecond, as every piece of work a test starts waits
+        // here. Only a test about to fail (a call made in place is never
+        // queued) waits the limit out.
+        vanta::setWorkStartedHook([] {
+            waitUntil([] { return vanta::carriedCallsWaiting() > 0; }, std::chrono::seconds(10),
+                      std::chrono::milliseconds(1));
+        });
     }
     ~WindowThreadHeldAtStart() { vanta::setWorkStartedHook({}); }
     WindowThreadHeldAtStart(const WindowThreadHeldAtStart&) = delete;

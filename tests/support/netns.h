@@ -6,6 +6,8 @@
 // the test command provides; a test that cannot have them skips.
 #pragma once
 
+#include "support/wait_until.h"
+
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -96,12 +99,9 @@ public:
     // Waits up to three seconds until the interface's state is UP.
     bool waitOperUp(const std::string& interface) const
     {
-        for (int i = 0; i < 150; ++i) {
-            if (runQuiet("ip -n " + name_ + " -o link show " + interface + " | grep -q 'state UP'"))
-                return true;
-            ::usleep(20 * 1000);
-        }
-        return false;
+        return waitUntil(
+            [&] { return runQuiet("ip -n " + name_ + " -o link show " + interface + " | grep -q 'state UP'"); },
+            std::chrono::seconds(3), std::chrono::milliseconds(20));
     }
 
 private:

@@ -1,12 +1,13 @@
 // Whole-file reads and writes for tests that check the bytes a program leaves.
 #pragma once
 
+#include "support/wait_until.h"
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 namespace testsupport {
 
@@ -25,12 +26,12 @@ inline std::string readFile(const std::filesystem::path& path)
 inline std::string readWhenLineEnds(const std::filesystem::path& path)
 {
     std::string text;
-    for (int i = 0; i < 300; ++i) {
-        text = readFile(path);
-        if (!text.empty() && text.back() == '\n')
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    waitUntil(
+        [&] {
+            text = readFile(path);
+            return !text.empty() && text.back() == '\n';
+        },
+        std::chrono::seconds(3));
     return text;
 }
 

@@ -1,32 +1,15 @@
-// The columns of the projector list and the texts a projector's row starts
-// with there. The main window builds its rows from the projector file and the
-// projector window adds the row of a projector it has just stored; both write
-// the same cells.
+// The texts a projector's row starts with in the projector list. The main
+// window builds its rows from the projector file and the projector window adds
+// the row of a projector it has just stored; both write the same cells.
 #pragma once
 
 #include "console/core/files/proj_file.h"
+#include "console/core/ui/list_columns.h"
 
 #include <array>
 #include <string>
 
 namespace vanta {
-
-// The list's columns by number; column 0 has no text.
-inline constexpr int kColumnCount = 12;
-enum Column : int {
-    ColNone = 0,
-    ColTheftChk = 1,
-    ColNo = 2,
-    ColProj = 3,
-    ColMac = 4,
-    ColIp = 5,
-    ColPower = 6,
-    ColInput = 7,
-    ColMute = 8,
-    ColLamp = 9,
-    ColMail = 10,
-    ColGroup = 11
-};
 
 // One cell per column.
 using ProjListCells = std::array<std::string, kColumnCount>;

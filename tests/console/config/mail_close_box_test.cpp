@@ -16,6 +16,7 @@
 #include "support/cwd_fixture.h"
 #include "support/isolation.h"
 #include "support/smtp_sink.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -92,10 +93,7 @@ TEST_F(MailCloseBox, ClickedDuringTheTestMailEndsTheTestAndClosesTheWindow)
         std::this_thread::sleep_for(200ms);
         probe.smear(window);
         const auto until = std::chrono::steady_clock::now() + 700ms;
-        while (!repainted && std::chrono::steady_clock::now() < until) {
-            repainted = probe.repainted(window);
-            std::this_thread::sleep_for(20ms);
-        }
+        repainted = testsupport::waitUntil([&] { return probe.repainted(window); }, 700ms, 20ms);
         // After the greeting, while HELO waits for its answer.
         std::this_thread::sleep_until(until + 200ms);
         closer.askToClose(window);

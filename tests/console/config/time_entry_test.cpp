@@ -12,12 +12,12 @@ using namespace vanta;
 struct KeyCase {
     const char* text;
     int caret;
-    int selLength;
+    int selLength = 0;
     int key;
     int maximum;
-    int result;        // -1 swallowed, 0 Backspace/Esc, else the key
-    const char* kept;  // part of the text kept before the key goes in
-    const char* shows; // what the box shows afterwards ("" for swallowed keys)
+    int result;             // -1 swallowed, 0 Backspace/Esc, else the key
+    const char* kept = "";  // part of the text kept before the key goes in
+    const char* shows = ""; // what the box shows afterwards ("" for swallowed keys)
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os)
@@ -55,27 +55,39 @@ TEST_P(KeyFilter, KeepsATwoDigitValueInRange)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyFilter,
-                         ::testing::Values(
-                             // An empty hour box: 3 goes in, then 0 is refused (30 > 23).
-                             KeyCase{"", 0, 0, '3', 23, '3', "", "3"}, KeyCase{"3", 1, 0, '0', 23, -1, "", ""},
-                             KeyCase{"2", 1, 0, '3', 23, '3', "2", "23"}, KeyCase{"5", 0, 0, '1', 23, '1', "5", "15"},
-                             KeyCase{"5", 0, 0, '3', 23, -1, "", ""}, KeyCase{"3", 1, 0, '0', 59, '0', "3", "30"},
-                             // A full box takes nothing unless a digit is selected.
-                             KeyCase{"23", 2, 0, '1', 23, -1, "", ""}, KeyCase{"23", 0, 0, '1', 23, -1, "", ""},
-                             // The "2" of "23" selected: 1 gives 13, 3 would give 33.
-                             KeyCase{"23", 0, 1, '1', 23, '1', "3", "13"}, KeyCase{"23", 0, 1, '3', 23, -1, "", ""},
-                             // The "3" selected: 0 gives 20.
-                             KeyCase{"23", 1, 1, '0', 23, '0', "2", "20"}, KeyCase{"59", 1, 1, '9', 59, '9', "5", "59"},
-                             KeyCase{"23", 0, 2, '9', 23, '9', "", "9"}, KeyCase{"7", 0, 1, '8', 23, '8', "", "8"},
-                             // Backspace and Esc always pass; everything else but digits is swallowed.
-                             KeyCase{"23", 2, 0, 8, 23, 0, "", ""}, KeyCase{"", 0, 0, 27, 59, 0, "", ""},
-                             KeyCase{"1", 1, 0, 'a', 23, -1, "", ""}, KeyCase{"1", 1, 0, ' ', 23, -1, "", ""},
-                             KeyCase{"1", 1, 0, '-', 23, -1, "", ""}, KeyCase{"1", 1, 0, '+', 59, -1, "", ""},
-                             KeyCase{"", 0, 0, 22, 23, -1, "", ""} /* Ctrl+V */,
-                             KeyCase{"1", 1, 0, 13, 23, -1, "", ""} /* Enter */,
-                             // Pasted junk never becomes part of a candidate.
-                             KeyCase{"a", 1, 0, '1', 59, -1, "", ""}));
+constexpr KeyCase kKeyCases[] = {
+    // An empty hour box: 3 goes in, then 0 is refused (30 > 23).
+    {.text = "", .caret = 0, .key = '3', .maximum = 23, .result = '3', .shows = "3"},
+    {.text = "3", .caret = 1, .key = '0', .maximum = 23, .result = -1},
+    {.text = "2", .caret = 1, .key = '3', .maximum = 23, .result = '3', .kept = "2", .shows = "23"},
+    {.text = "5", .caret = 0, .key = '1', .maximum = 23, .result = '1', .kept = "5", .shows = "15"},
+    {.text = "5", .caret = 0, .key = '3', .maximum = 23, .result = -1},
+    {.text = "3", .caret = 1, .key = '0', .maximum = 59, .result = '0', .kept = "3", .shows = "30"},
+    // A full box takes nothing unless a digit is selected.
+    {.text = "23", .caret = 2, .key = '1', .maximum = 23, .result = -1},
+    {.text = "23", .caret = 0, .key = '1', .maximum = 23, .result = -1},
+    // The "2" of "23" selected: 1 gives 13, 3 would give 33.
+    {.text = "23", .caret = 0, .selLength = 1, .key = '1', .maximum = 23, .result = '1', .kept = "3", .shows = "13"},
+    {.text = "23", .caret = 0, .selLength = 1, .key = '3', .maximum = 23, .result = -1},
+    // The "3" selected: 0 gives 20.
+    {.text = "23", .caret = 1, .selLength = 1, .key = '0', .maximum = 23, .result = '0', .kept = "2", .shows = "20"},
+    {.text = "59", .caret = 1, .selLength = 1, .key = '9', .maximum = 59, .result = '9', .kept = "5", .shows = "59"},
+    {.text = "23", .caret = 0, .selLength = 2, .key = '9', .maximum = 23, .result = '9', .shows = "9"},
+    {.text = "7", .caret = 0, .selLength = 1, .key = '8', .maximum = 23, .result = '8', .shows = "8"},
+    // Backspace and Esc always pass; everything else but digits is swallowed.
+    {.text = "23", .caret = 2, .key = 8, .maximum = 23, .result = 0},
+    {.text = "", .caret = 0, .key = 27, .maximum = 59, .result = 0},
+    {.text = "1", .caret = 1, .key = 'a', .maximum = 23, .result = -1},
+    {.text = "1", .caret = 1, .key = ' ', .maximum = 23, .result = -1},
+    {.text = "1", .caret = 1, .key = '-', .maximum = 23, .result = -1},
+    {.text = "1", .caret = 1, .key = '+', .maximum = 59, .result = -1},
+    {.text = "", .caret = 0, .key = 22, .maximum = 23, .result = -1},  // Ctrl+V
+    {.text = "1", .caret = 1, .key = 13, .maximum = 23, .result = -1}, // Enter
+    // Pasted junk never becomes part of a candidate.
+    {.text = "a", .caret = 1, .key = '1', .maximum = 59, .result = -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyFilter, ::testing::ValuesIn(kKeyCases));
 
 TEST(TimeBox, FocusLossNormalises)
 {

@@ -47,7 +47,7 @@ protected:
 
     static bool endsWithin(platform::Process& p, std::chrono::milliseconds limit)
     {
-        return eventually([&] { return !p.running(); }, limit);
+        return waitUntil([&] { return !p.running(); }, limit);
     }
 
     fs::path dir_;
@@ -62,17 +62,19 @@ TEST_F(WatchpostProgram, SecondInstanceEndsAtOnceAndTheFirstEndsWithTheConsole)
         return;
     console_ = platform::Process::start(dir_ / "Lumerix Vanta+", {"600"});
     ASSERT_TRUE(console_);
-    ASSERT_TRUE(eventually([] { return platform::findProcessesByName("Lumerix Vanta+").size() == 1; }));
+    ASSERT_TRUE(waitUntil([] { return platform::findProcessesByName("Lumerix Vanta+").size() == 1; }, 20s));
 
     first_ = startWatchpost();
     ASSERT_TRUE(first_);
-    ASSERT_TRUE(eventually([&] { return fs::exists(dir_ / "UniqueName.lock"); }));
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(dir_ / "UniqueName.lock"); }, 20s));
     // Detached without a fork: the started process is the watch itself, now
     // leading its own session, its standard streams on /dev/null.
-    ASSERT_TRUE(eventually([&] {
-        return ::getsid(first_->pid()) == first_->pid() &&
-               fs::read_symlink("/proc/" + std::to_string(first_->pid()) + "/fd/1") == "/dev/null";
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return ::getsid(first_->pid()) == first_->pid() &&
+                   fs::read_symlink("/proc/" + std::to_string(first_->pid()) + "/fd/1") == "/dev/null";
+        },
+        20s));
     EXPECT_TRUE(first_->running());
 
     std::vector<fs::path> filesBefore;
@@ -135,13 +137,13 @@ TEST_P(WatchpostUnreadableFile, WatchGoesOnAndTheLogSaysWhy)
 
     console_ = platform::Process::start(dir_ / "Lumerix Vanta+", {"600"});
     ASSERT_TRUE(console_);
-    ASSERT_TRUE(eventually([] { return platform::findProcessesByName("Lumerix Vanta+").size() == 1; }));
+    ASSERT_TRUE(waitUntil([] { return platform::findProcessesByName("Lumerix Vanta+").size() == 1; }, 20s));
     first_ = startWatchpost();
     ASSERT_TRUE(first_);
 
     // The log names the file and the reason, once, however often it is read.
     const fs::path log = dir_ / "Watchpost.log";
-    ASSERT_TRUE(eventually([&] { return readFile(log).find(broken) != std::string::npos; }, 10s))
+    ASSERT_TRUE(waitUntil([&] { return readFile(log).find(broken) != std::string::npos; }, 10s))
         << "log: " << readFile(log);
     EXPECT_TRUE(first_->running()) << "Watchpost ended instead of watching on";
     const std::string logged = readFile(log);
@@ -156,7 +158,7 @@ TEST_P(WatchpostUnreadableFile, WatchGoesOnAndTheLogSaysWhy)
         writeFile(dir_ / broken, projectors);
     }
     // The projector that does not answer is reported: the watch is on.
-    ASSERT_TRUE(eventually([&] { return standinRecords(dir_).size() == 1; }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return standinRecords(dir_).size() == 1; }, 30s));
     EXPECT_NE(standinRecords(dir_)[0].find("\"00-11-22-33-44-07\",\"Gone\""), std::string::npos);
     // A settings file it cannot read leaves the defaults: English (1).
     EXPECT_NE(standinRecords(dir_)[0].find(broken == "Lumerix Vanta+.ini" ? "] [1]" : "] [0]"), std::string::npos)
@@ -199,13 +201,13 @@ TEST_P(WatchpostMailLine, TooWideLineIsLoggedAsALastingFault)
 
     console_ = platform::Process::start(dir_ / "Lumerix Vanta+", {"600"});
     ASSERT_TRUE(console_);
-    ASSERT_TRUE(eventually([] { return platform::findProcessesByName("Lumerix Vanta+").size() == 1; }));
+    ASSERT_TRUE(waitUntil([] { return platform::findProcessesByName("Lumerix Vanta+").size() == 1; }, 20s));
     first_ = startWatchpost();
     ASSERT_TRUE(first_);
 
     // The projector that does not answer is reported; its mail, if any, was
     // tried before the report.
-    ASSERT_TRUE(eventually([&] { return standinRecords(dir_).size() == 1; }, 40s));
+    ASSERT_TRUE(waitUntil([&] { return standinRecords(dir_).size() == 1; }, 40s));
     const fs::path log = dir_ / "Watchpost.log";
     if (fits) {
         ASSERT_TRUE(sink.waitForSessions(1, 20s)) << "no mail arrived";

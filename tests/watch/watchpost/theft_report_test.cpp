@@ -91,7 +91,7 @@ TEST_F(TheftReport, ListFileBytesAndOneAlarmpanePerReport)
     ASSERT_TRUE(fs::exists(list));
     EXPECT_EQ(readFile(list), "\"00-11-22-33-44-01\",\"Alpha\"\r\n"
                               "\"00-11-22-33-44-04\",\"Say \"\"Hi\"\", \"\"you\"\"\"\r\n");
-    ASSERT_TRUE(eventually([&] { return standinRecords(dir_).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return standinRecords(dir_).size() == 1; }, 20s));
     EXPECT_EQ(standinRecords(dir_)[0], "args [ManageFile20061225040305.csv] [0]\n" + readFile(list));
     EXPECT_EQ(table_.rows[0].reported, 1);
     EXPECT_EQ(table_.rows[3].reported, 1);
@@ -108,7 +108,7 @@ TEST_F(TheftReport, EnglishIsOneAndLangKindIsANumber)
 {
     addEntry(0, "00-11-22-33-44-01", "Alpha");
     EXPECT_EQ(reporter(1).reportLostProjectors(table_), 0);
-    ASSERT_TRUE(eventually([&] { return standinRecords(dir_).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return standinRecords(dir_).size() == 1; }, 20s));
     EXPECT_EQ(standinRecords(dir_)[0].substr(0, 42), "args [ManageFile20061225040305.csv] [1]\n\"0");
 }
 
@@ -148,11 +148,11 @@ TEST_F(TheftReport, TenRunningAlarmpanesHoldTheReport)
         ASSERT_TRUE(p);
         others_.push_back(std::move(*p));
     }
-    ASSERT_TRUE(eventually([&] { return running() == 9; }));
+    ASSERT_TRUE(waitUntil([&] { return running() == 9; }, 20s));
     addEntry(0, "00-11-22-33-44-01", "Alpha");
     auto& r = reporter();
     EXPECT_EQ(r.reportLostProjectors(table_), 0) << "nine open: the tenth may start";
-    ASSERT_TRUE(eventually([&] { return running() == 10; }));
+    ASSERT_TRUE(waitUntil([&] { return running() == 10; }, 20s));
 
     addEntry(1, "00-11-22-33-44-02", "Bravo");
     clock_.setWall({2006, 12, 25, 1, 4, 3, 6});
@@ -176,14 +176,16 @@ TEST_F(TheftReport, FinishedAlarmpanesAreReaped)
         clock_.setWall({2006, 12, 25, 1, 4, 3, i});
         EXPECT_EQ(r.reportLostProjectors(table_), 0);
     }
-    ASSERT_TRUE(eventually([&] { return standinRecords(dir_).size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return standinRecords(dir_).size() == 3; }, 20s));
     // Give the last one time to end, then let the reporter reap.
-    ASSERT_TRUE(eventually([&] {
-        r.reapFinished();
-        // Looks without reaping: no child of ours is left, finished or not.
-        siginfo_t info{};
-        return ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            r.reapFinished();
+            // Looks without reaping: no child of ours is left, finished or not.
+            siginfo_t info{};
+            return ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
+        },
+        20s));
 }
 
 } // namespace

@@ -110,7 +110,7 @@ protected:
         auto console = platform::Process::start(dir_ / "Lumerix Vanta+", {"600"});
         ASSERT_TRUE(console);
         console_.emplace(std::move(*console));
-        ASSERT_TRUE(eventually([] { return watchpost::chkConsoleProc("Lumerix Vanta+"); }));
+        ASSERT_TRUE(waitUntil([] { return watchpost::chkConsoleProc("Lumerix Vanta+"); }, 20s));
         ASSERT_TRUE(testsupport::addSilentNetwork("sink0", "10.77.0.1/24"));
     }
 
@@ -154,7 +154,7 @@ protected:
         }
         clock_.openAll();
         if (runner_.joinable()) {
-            EXPECT_TRUE(eventually([&] { return ended_.load(); }, 30s)) << "the watch did not end";
+            EXPECT_TRUE(waitUntil([&] { return ended_.load(); }, 30s)) << "the watch did not end";
             if (ended_)
                 runner_.join();
             else
@@ -252,7 +252,7 @@ TEST_P(WatchCycleMail, MailsAndListsOncePerDisappearance)
     ASSERT_TRUE(fs::exists(list));
     const std::string listBytes = readFile(list);
     EXPECT_TRUE(listBytes == bravoLine + charlieLine || listBytes == charlieLine + bravoLine) << listBytes;
-    ASSERT_TRUE(eventually([&] { return standinRecords(dir_).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return standinRecords(dir_).size() == 1; }, 20s));
     EXPECT_EQ(standinRecords(dir_)[0],
               "args [ManageFile20061225143005.csv] [" + std::to_string(lang) + "]\n" + listBytes);
     EXPECT_EQ(entryOf("00-11-22-33-44-02").reported, 1);
@@ -279,7 +279,7 @@ TEST_P(WatchCycleMail, MailsAndListsOncePerDisappearance)
     const auto lists = filesStartingWith(dir_, "ManageFile");
     ASSERT_EQ(lists.size(), 2u);
     EXPECT_EQ(readFile(lists[1]), bravoLine);
-    EXPECT_TRUE(eventually([&] { return standinRecords(dir_).size() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return standinRecords(dir_).size() == 2; }, 20s));
 
     finish();
     EXPECT_TRUE(ended_);
@@ -314,7 +314,7 @@ TEST_F(WatchCycle, ASilentMailServerHoldsUpNeitherTheReportNorOtherAlerts)
     ASSERT_EQ(lists.size(), 1u);
     const std::string listed = readFile(lists[0]);
     EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 3);
-    EXPECT_TRUE(eventually([&] { return standinRecords(dir_).size() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return standinRecords(dir_).size() == 1; }, 20s));
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(entryOf("00-11-22-33-44-1" + std::to_string(i)).mailed, 1) << i;
 
@@ -377,7 +377,7 @@ TEST_F(WatchCycle, TenAlarmpanesHoldTheListButNotTheMail)
         ASSERT_TRUE(p);
         open.push_back(std::move(*p));
     }
-    ASSERT_TRUE(eventually([] { return platform::findProcessesByName("Alarmpane").size() == 10; }));
+    ASSERT_TRUE(waitUntil([] { return platform::findProcessesByName("Alarmpane").size() == 10; }, 20s));
 
     start(1);
     ASSERT_TRUE(clock_.waitForPause(1));
@@ -396,7 +396,7 @@ TEST_F(WatchCycle, TenAlarmpanesHoldTheListButNotTheMail)
     nextCycle(2);
     EXPECT_EQ(filesStartingWith(dir_, "ManageFile").size(), 1u);
     EXPECT_EQ(entryOf("00-11-22-33-44-07").reported, 1);
-    EXPECT_TRUE(eventually([] { return platform::findProcessesByName("Alarmpane").size() == 10; }));
+    EXPECT_TRUE(waitUntil([] { return platform::findProcessesByName("Alarmpane").size() == 10; }, 20s));
     EXPECT_EQ(sink.sessions().size(), 1u);
     for (auto& p : open) {
         p.terminate();

@@ -3,24 +3,24 @@
 #pragma once
 
 #include "platform/process.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <iconv.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace watchtest {
 
 namespace fs = std::filesystem;
+using testsupport::waitUntil;
 
 inline std::string readFile(const fs::path& file)
 {
@@ -35,18 +35,6 @@ inline void writeFile(const fs::path& file, const std::string& bytes)
     const fs::path scratch = file.string() + ".new";
     std::ofstream(scratch, std::ios::binary) << bytes;
     fs::rename(scratch, file); // readers never see half a file
-}
-
-// Waits (real time, bounded) until `predicate` holds.
-template <typename F> bool eventually(F predicate, std::chrono::milliseconds limit = std::chrono::seconds(20))
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (predicate())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return predicate();
 }
 
 // ISO-2022-JP as the system's converter writes it: expected mail bytes never

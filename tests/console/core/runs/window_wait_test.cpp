@@ -4,10 +4,12 @@
 // made on the wrong thread also shows there as a race.
 #include "console/core/runs/window_wait.h"
 #include "support/held_window_thread.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -76,7 +78,7 @@ TEST_F(WindowWaitTest, CallMadeWhileNoWaitRunsWaitsForTheWindowThread)
         vanta::callOnWindowThread([&] { madeOn = std::this_thread::get_id(); });
         made = true;
     });
-    testsupport::waitUntil([&] { return made.load() || vanta::carriedCallsWaiting() > 0; });
+    testsupport::waitUntil([&] { return made.load() || vanta::carriedCallsWaiting() > 0; }, std::chrono::seconds(10));
     EXPECT_FALSE(made.load());
     vanta::runOffWindowThread([] {});
     caller.join();
@@ -96,7 +98,8 @@ void callAfterTheLoopIsGone()
     }
     std::atomic<bool> made{false};
     std::thread([&made] { vanta::callOnWindowThread([&made] { made = true; }); }).detach();
-    testsupport::waitUntil([&made] { return made.load() || vanta::carriedCallsWaiting() > 0; });
+    testsupport::waitUntil([&made] { return made.load() || vanta::carriedCallsWaiting() > 0; },
+                           std::chrono::seconds(10));
     std::_Exit(!made.load() && vanta::carriedCallsWaiting() == 1 ? 0 : 1);
 }
 
