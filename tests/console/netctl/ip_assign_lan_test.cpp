@@ -14,6 +14,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_ui.h"
 #include "support/linked_beamwire.h"
+#include "support/wait_until.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -261,8 +262,7 @@ TEST_P(MovingProjectorTest, OnlyTheAddressItIsFoundAtCountsAndNoAddressIsStoredT
     // and the look-up's broadcast reach the simulator on different sockets:
     // each wait lets it take the set-up first, as the real wait does.
     clock_.onSleep = [this](std::chrono::milliseconds) {
-        for (int tries = 0; tries < 200 && !responder(0).present(1); ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        testsupport::waitUntil([this] { return responder(0).present(1); }, std::chrono::seconds(2));
     };
 
     int rebuilds = 0;
@@ -361,8 +361,7 @@ TEST_F(IpAssignLanTest, AnEndDuringTheWaitLogsWhatWasSentAndNotConfirmed)
         vanta::markConsoleEnding();
         const std::string log = readAll("Lumerix Vanta+.log");
         // The module takes the written record on its own thread.
-        for (int tries = 0; tries < 200 && !responder(0).present(1); ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        testsupport::waitUntil([this] { return responder(0).present(1); }, std::chrono::seconds(2));
         const bool hasMoved = responder(0).present(1);
         const bool fileKept = readAll("ProjSetting.csv") == file;
         std::fprintf(stderr, "ended in a wait of %lld ms; moved %d; file kept %d; log [%s]\n",
