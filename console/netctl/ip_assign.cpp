@@ -147,6 +147,20 @@ std::string projectorLabel(const std::string& mac)
     return label;
 }
 
+// The end note of a set-up sent and not yet confirmed: what was sent ("{sent}"
+// the typed address), then the address ProjSetting.csv still holds ("{kept}").
+constexpr const char* kAutoUnconfirmedJp =
+    "IPアドレスの自動設定を送信しましたが、新しいIPアドレスを確認する前にプログラムが"
+    "終了しました。ProjSetting.csvのIPアドレスは {kept} のままです。";
+constexpr const char* kAutoUnconfirmedEn =
+    "Automatic IP address setting was sent, but the program ended before the new "
+    "IP address was confirmed. ProjSetting.csv still holds the IP address {kept}.";
+constexpr const char* kManualUnconfirmedJp =
+    "IPアドレス {sent} を送信しましたが、確認する前にプログラムが終了しました。ProjSetting.csvのIPアドレスは {kept} "
+    "のままです。";
+constexpr const char* kManualUnconfirmedEn = "The IP address {sent} was sent, but the program ended before it was "
+                                             "confirmed. ProjSetting.csv still holds the IP address {kept}.";
+
 // The set-up has gone out and the projector may be moving; until the look-up
 // has settled where it is, an end of the console would leave ProjSetting.csv
 // with the old address and nothing to say so. The note puts one line in the
@@ -154,19 +168,10 @@ std::string projectorLabel(const std::string& mac)
 std::unique_ptr<EndNote> noteUnconfirmed(const IpAssignInput& input)
 {
     // What was sent, then the address the file still holds.
-    const bool japanese = settings().LangKind == 0;
-    std::string message;
-    if (input.autoMode)
-        message = japanese
-                      ? "IPアドレスの自動設定を送信しましたが、新しいIPアドレスを確認する前にプログラムが終了しました。"
-                      : "Automatic IP address setting was sent, but the program ended before the new IP address "
-                        "was confirmed.";
-    else
-        message = japanese
-                      ? "IPアドレス " + input.ipAddr + " を送信しましたが、確認する前にプログラムが終了しました。"
-                      : "The IP address " + input.ipAddr + " was sent, but the program ended before it was confirmed.";
-    message += japanese ? "ProjSetting.csvのIPアドレスは " + input.OrgIpAddr + " のままです。"
-                        : " ProjSetting.csv still holds the IP address " + input.OrgIpAddr + ".";
+    const int lang = settings().LangKind;
+    const std::string message = fillIn(input.autoMode ? pickLang(lang, kAutoUnconfirmedJp, kAutoUnconfirmedEn)
+                                                      : pickLang(lang, kManualUnconfirmedJp, kManualUnconfirmedEn),
+                                       {{"{sent}", input.ipAddr}, {"{kept}", input.OrgIpAddr}});
     return std::make_unique<EndNote>(projectorLabel(input.mac) + " :: " + message);
 }
 

@@ -141,6 +141,16 @@ std::string scheTimeText(std::string_view hour, std::string_view minute)
 
 namespace {
 
+// The error window's line on the lines of ScheSetting.csv no slot takes.
+constexpr const char* kUnusedScheLinesJp =
+    "{file} の次の行は使用しません: {lines}。グループは 201 まで、同じ名前は最初の 1 行だけを使用するため、これらの行の"
+    "グループは一覧に表示されず、スケジュールも実行されません。これらの行にしかないグループ名を持つプロジェクターは、"
+    "その名前を保持したまま、グループなしとして表示されます。";
+constexpr const char* kUnusedScheLinesEn =
+    "Lines of {file} not used: {lines}. The console holds 201 groups, each name once: these lines are in no group "
+    "list and never scheduled, and a projector that names a group only such a line holds keeps the name but is shown "
+    "in no group.";
+
 // "201, 203-205": the line numbers `lines` (from 1, ascending) with runs
 // written as ranges.
 std::string lineRanges(const std::vector<std::size_t>& lines)
@@ -212,19 +222,9 @@ ScheReadResult ReadScheSetting()
         result.complete = false;
         showErrorMain();
     }
-    if (!unused.empty()) {
-        const std::string lines = lineRanges(unused);
-        appendStampedErrorLine(
-            settings().LangKind == 0
-                ? std::string(kScheSettingFile) + " の次の行は使用しません: " + lines +
-                      "。グループは 201 まで、同じ名前は最初の 1 行だけを使用するため、これらの行のグループは一覧に表示"
-                      "されず、スケジュールも実行されません。これらの行にしかないグループ名を持つプロジェクターは、その"
-                      "名前を保持したまま、グループなしとして表示されます。"
-                : "Lines of " + std::string(kScheSettingFile) + " not used: " + lines +
-                      ". The console holds 201 groups, each name once: these lines are in no group list and never "
-                      "scheduled, and a projector that names a group only such a line holds keeps the name but is "
-                      "shown in no group.");
-    }
+    if (!unused.empty())
+        appendStampedErrorLine(fillIn(pickLang(settings().LangKind, kUnusedScheLinesJp, kUnusedScheLinesEn),
+                                      {{"{file}", kScheSettingFile}, {"{lines}", lineRanges(unused)}}));
     return result;
 }
 
