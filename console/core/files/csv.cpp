@@ -207,11 +207,14 @@ std::string crLfLines(const std::vector<std::string>& lines)
 bool replaceFileLines(const std::string& path, const std::vector<std::string>& lines, const std::string& scratch,
                       std::optional<mode_t> createMode)
 {
-    mode_t mode = createMode.value_or(newFileMode(path));
+    return replaceFileBytes(path, crLfLines(lines), scratch,
+                            replacementMode(path, createMode.value_or(newFileMode(path))));
+}
+
+mode_t replacementMode(const std::string& path, mode_t createMode)
+{
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
-    return replaceFileBytes(path, crLfLines(lines), scratch, mode);
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : createMode;
 }
 
 bool replaceFileLinesRetrying(const std::string& path, const std::vector<std::string>& lines,

@@ -101,6 +101,10 @@ bool GetProjGroupName(int row, std::string& group);
 // password field, the log), 0644 for the others.
 mode_t newFileMode(const std::string& path);
 
+// The permission bits a replacement of `path` gets: those of the file it
+// replaces, or `createMode` when there is none.
+mode_t replacementMode(const std::string& path, mode_t createMode);
+
 // Replaces the data file `path` with `lines` (each written with CR LF):
 // removes a stale scratch file, creates `scratch` exclusively (never through
 // a symlink), writes and fsyncs it and renames it over `path`. The new file

@@ -70,14 +70,6 @@ std::optional<std::vector<std::string>> everyLine(const DataFileKind& file)
     return readTextLines(file.path);
 }
 
-// The mode a replacement gets: the replaced file's, or `createMode` for a
-// new one.
-mode_t keptMode(const char* path, mode_t createMode)
-{
-    struct stat st {};
-    return ::stat(path, &st) == 0 ? st.st_mode & 07777 : createMode;
-}
-
 // Replaces the file with `bytes` by the kind's rules: its mode, and the
 // retries while the theft watch holds it a moment.
 bool replaceData(const DataFileKind& file, const std::string& bytes)
@@ -86,7 +78,7 @@ bool replaceData(const DataFileKind& file, const std::string& bytes)
         makePrivate(file.path);
     const mode_t createMode = file.privateFile ? kPrivateMode : kSharedMode;
     for (int attempt = 0;; ++attempt) {
-        if (replaceFileBytes(file.path, bytes, kScratchFile, keptMode(file.path, createMode)))
+        if (replaceFileBytes(file.path, bytes, kScratchFile, replacementMode(file.path, createMode)))
             return true;
         if (!file.retried || attempt == kReplaceRetries)
             return false;
