@@ -5,7 +5,8 @@
 #               with ThreadSanitizer (no Qt)
 #   build/fuzz  libFuzzer targets over the library's reply checkers (clang)
 #   build/plain everything, optimised (Release) without sanitizers, as the
-#               operator's build is; apart from build/release, which
+#               operator's build is, and the benchmark programs (built, not
+#               run); apart from build/release, which
 #               scripts/run.sh builds and runs the console from
 # The trees' tests run one tree after another: tests that take machine-wide
 # names (port 25, process names, the one-instance lock) are kept apart within a
@@ -54,7 +55,9 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTA_FUZZ
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build build/fuzz -j "$jobs"
 
-cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTA_WERROR=ON
+# The plain tree also builds every benchmark program, so a change that breaks
+# one fails here; running them stays with scripts/bench.sh.
+cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTA_WERROR=ON -DVANTA_BUILD_BENCH=ON
 cmake --build build/plain -j "$jobs"
 
 if [ "$(id -u)" -eq 0 ]; then
