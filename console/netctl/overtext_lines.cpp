@@ -1,7 +1,10 @@
 #include "console/netctl/overtext_lines.h"
 
+#include "console/core/ui/input_checks.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace vanta {
 
@@ -42,6 +45,16 @@ std::string upperHex(int value)
 std::string firstColumns(const std::string& line)
 {
     return line.substr(0, std::min<std::size_t>(line.size(), kGridColumns));
+}
+
+// One character a projector can show: the on-screen message set of
+// HasAllowedChar, asked of the character alone.
+bool isMessageChar(char16_t c)
+{
+    if (c >= 0x80)
+        return false;
+    const char ascii = static_cast<char>(c);
+    return HasAllowedChar(std::string_view(&ascii, 1));
 }
 
 } // namespace
@@ -115,19 +128,11 @@ std::vector<std::string> sendableLines(const std::vector<std::u16string>& shown)
         // ones should arrive; any other that did would not be one byte on
         // the wire, so it is left out rather than mangled.
         for (char16_t c : std::u16string_view(line).substr(0, kGridColumns))
-            if (isPermittedChar(c))
+            if (isMessageChar(c))
                 ascii += static_cast<char>(c);
         out.push_back(std::move(ascii));
     }
     return out;
-}
-
-bool isPermittedChar(char16_t c)
-{
-    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
-        return true;
-    static constexpr std::u16string_view kMarks = u" \"@!#$%&()+,-./:;<=>?[]";
-    return kMarks.find(c) != std::u16string_view::npos;
 }
 
 EntryVerdict checkEntry(std::u16string_view text, int caret, std::u16string_view prevText, std::size_t shownLines)
@@ -163,7 +168,7 @@ EntryVerdict checkEntry(std::u16string_view text, int caret, std::u16string_view
             ++i;
             continue;
         }
-        if (!isPermittedChar(c)) {
+        if (!isMessageChar(c)) {
             const int pos = std::min(static_cast<int>(i), static_cast<int>(prevText.size()));
             return EntryVerdict{true, pos};
         }

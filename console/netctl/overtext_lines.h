@@ -82,9 +82,6 @@ std::array<char, kLineField + 1> lineField(const std::string& line);
 // and column the box shows it in.
 std::vector<std::string> sendableLines(const std::vector<std::u16string>& shown);
 
-// Printable characters a projector can show.
-bool isPermittedChar(char16_t c);
-
 // Outcome of the entry rules for one change of the box's text.
 struct EntryVerdict {
     bool putBack = false; // restore the last good text
