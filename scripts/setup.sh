@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format-14
   iproute2 util-linux
   xvfb xauth imagemagick fonts-ipafont-gothic libxcb1-dev
   telnet xterm

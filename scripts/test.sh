@@ -38,9 +38,9 @@ fi
 ./scripts/setup.sh
 
 # Layout drift fails the run before any build: every C++ file of the sources
-# must read as clang-format lays it out by the project's .clang-format.
+# must read as clang-format 14 lays it out by the project's .clang-format.
 find beamwire bench console fuzz hashgate platform tests tools watch -name '*.cpp' -o -name '*.h' |
-  sort | xargs clang-format --dry-run --Werror
+  sort | xargs clang-format-14 --dry-run --Werror
 
 jobs=$(nproc)
 # Every tree builds with warnings as errors.

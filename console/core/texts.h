@@ -48,8 +48,10 @@ std::string entryInTheWayHead(const std::string& name, EntryKind kind, int langK
 std::string entryInTheWayAdvice(const std::string& name, EntryKind kind, int langKind);
 
 // `text` with each "{key}" of `values` replaced by its value, in one pass: a
-// value that holds a "{key}" stays as it is. The one way values go into the
-// console's messages: fillIn("{count} projectors", {{"{count}", "3"}}).
+// value that holds a "{key}" stays as it is. A new message takes its values
+// this way, fillIn("{count} projectors", {{"{count}", "3"}}), so a language
+// can put them where its words need them; older messages still join their
+// pieces by concatenation.
 std::string fillIn(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values);
 
 } // namespace vanta

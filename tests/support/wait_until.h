@@ -2,6 +2,8 @@
 // time: ask until the answer comes, for at most a limit. It returns the moment
 // the answer comes, so only a test about to fail waits its limit out. Where
 // the test can be told instead (a hook, a condition variable), it is told.
+// A test on the window's thread waits with QTest::qWaitFor instead, which
+// keeps the window's event loop turning while it asks.
 #pragma once
 
 #include <chrono>
