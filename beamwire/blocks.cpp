@@ -124,11 +124,6 @@ void setUnlistedPasswordHooks(const UnlistedPasswordHooks& hooks)
     g_unlisted = hooks;
 }
 
-UnlistedPasswordHooks unlistedPasswordHooks()
-{
-    return g_unlisted;
-}
-
 } // namespace beamwire
 
 using beamwire::g_blocks;

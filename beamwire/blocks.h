@@ -79,6 +79,5 @@ struct UnlistedPasswordHooks {
     PasswordData* (*find)(const char* mac) = nullptr;
 };
 BEAMWIRE_SEAM void setUnlistedPasswordHooks(const UnlistedPasswordHooks& hooks);
-BEAMWIRE_SEAM UnlistedPasswordHooks unlistedPasswordHooks();
 
 } // namespace beamwire

@@ -44,6 +44,7 @@ std::mutex g_settingsMutex;
 // The console's SearchTime default, so a probe before setIniInfo still waits a
 // sensible time.
 std::atomic<int32_t> g_probeTimeoutSec{2};
+// The display language setIniInfo hands over: kept, read by nothing here.
 std::atomic<int32_t> g_language{0};
 
 // A line is read with room for 1024 bytes: a longer one comes in pieces of at
@@ -72,11 +73,6 @@ namespace beamwire {
 int32_t probeTimeoutSec()
 {
     return g_probeTimeoutSec.load();
-}
-
-int32_t displayLanguage()
-{
-    return g_language.load();
 }
 
 } // namespace beamwire

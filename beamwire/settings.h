@@ -12,7 +12,4 @@ namespace beamwire {
 // the console handed to setIniInfo (its SearchTime setting).
 BEAMWIRE_SEAM int32_t probeTimeoutSec();
 
-// The display language handed to setIniInfo; kept, not used by the library.
-int32_t displayLanguage();
-
 } // namespace beamwire

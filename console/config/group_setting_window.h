@@ -46,7 +46,6 @@ public:
     const WeekScheEdit& weekScheEdit() const { return week_; }
     int CurScheTab() const { return curScheTab_; }
     int OnMinFocus() const { return onMinFocus_; }
-    int OffMinFocus() const { return offMinFocus_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

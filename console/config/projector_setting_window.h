@@ -37,9 +37,6 @@ public:
     ~ProjectorSetting() override;
 
     const std::string& msgTitle() const { return MsgTitle; }
-    const std::string& OldProjName() const { return oldProjName_; }
-    const std::string& OldMacAddr() const { return oldMacAddr_; }
-    const std::string& OldIpAddr() const { return oldIpAddr_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

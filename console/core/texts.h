@@ -22,10 +22,6 @@ inline constexpr const char* kErrorEn = "Error";
 inline constexpr const char* kDoneJp = "完了";
 inline constexpr const char* kDoneEn = "Done";
 
-// Header line of the error message window, without its CR LF.
-inline constexpr const char* kErrorWindowHeaderJp = "異常メッセージを表示";
-inline constexpr const char* kErrorWindowHeaderEn = "Error Message Window";
-
 // Shows the general failure message ("エラーが発生しました" / "Error") with one
 // OK button, titled "Settings", in the language of the current LangKind.
 void showErrorSettings();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 namespace vanta {
@@ -271,13 +272,15 @@ std::vector<int> identity(std::size_t n)
     return order;
 }
 
-// Stable order by a key; ties keep the rows' current order in both directions.
-template <typename Key> std::vector<int> stableByKey(const std::vector<Key>& keys, bool ascending)
+// Stable order by a key, `less` comparing two keys; ties keep the rows'
+// current order in both directions.
+template <typename Key, typename Less = std::less<>>
+std::vector<int> stableByKey(const std::vector<Key>& keys, bool ascending, Less less = {})
 {
     std::vector<int> order = identity(keys.size());
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return ascending ? keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)]
-                         : keys[static_cast<std::size_t>(b)] < keys[static_cast<std::size_t>(a)];
+        return ascending ? less(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)])
+                         : less(keys[static_cast<std::size_t>(b)], keys[static_cast<std::size_t>(a)]);
     });
     return order;
 }
@@ -359,7 +362,11 @@ SortResult ipOrder(const std::vector<SortKey>& rows, bool ascending)
     } catch (const std::invalid_argument&) {
         return {SortError::BadValue, {}};
     }
-    return {SortError::None, stableByKey(values, ascending)};
+    // Two addresses compare as HikakuParam compares them: unsigned.
+    const auto lower = [](uint32_t a, uint32_t b) {
+        return HikakuParam(static_cast<int32_t>(b), static_cast<int32_t>(a));
+    };
+    return {SortError::None, stableByKey(values, ascending, lower)};
 }
 
 } // namespace vanta

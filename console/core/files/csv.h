@@ -80,7 +80,10 @@ template <class T, class Scan> std::optional<T> scanDataFile(const std::string& 
 
 // Number of lines of `path`; -1 as soon as the count reaches `limit`; 0 when
 // the file does not exist. A file that cannot be read shows the error message
-// and gives 0.
+// and gives 0. The windows' adds do not count through it: the data file
+// layer counts for them (checkDataRoom, appendDataLine in
+// data_file_rewrite.h), and takes a count it cannot make for a failure,
+// never for an empty file.
 int GetCsvLineCount(int limit, const std::string& path);
 
 // True when field `col` of a line equals `value` exactly, or when the file has

@@ -187,11 +187,6 @@ void WriteLog(const std::string& line)
         showErrorSettings();
 }
 
-const char* errorWindowHeader(int langKind)
-{
-    return pickLang(langKind, kErrorWindowHeaderJp, kErrorWindowHeaderEn);
-}
-
 void appendStampedErrorLine(const std::string& text)
 {
     mainWindow().appendErrorWindowText(formatDateTime(clock().localNow()) + " " + text + kCrLf);

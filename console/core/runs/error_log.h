@@ -52,7 +52,4 @@ void AddErrorMessageNoProj(int msgKind);
 // blank, `text`, CR LF.
 void appendStampedErrorLine(const std::string& text);
 
-// Header line of the error message window (without CR LF).
-const char* errorWindowHeader(int langKind);
-
 } // namespace vanta

@@ -16,6 +16,8 @@ bool ChkGroupName(const std::string& name);
 bool ChkProjectorName(const std::string& name);
 bool ChkMacAddress(const std::string& mac);
 bool ChkIpAddress(const std::string& address, int kind, bool rangeFlag);
+// The projector window does not call it: its password box is hidden and
+// holds only the stored field, which the operator cannot type into.
 bool ChkPassword(const std::string& password);
 bool ChkMailAddress(const std::string& address);
 bool ChkMailServer(const std::string& server);
