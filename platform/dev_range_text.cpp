@@ -43,21 +43,32 @@ std::size_t readDevRangeLine(std::string_view line, std::size_t nFields, DevRang
     return cut;
 }
 
-bool readDevRangeText(std::string_view text, std::size_t nFields, DevRangeTable& table)
+DevRangeLines splitDevRangeText(std::string_view text)
 {
+    DevRangeLines split;
     std::size_t at = 0;
     std::string_view line;
-    for (auto& row : table.rows) {
+    while (split.lines.size() < kRangeRows) {
         const LineEnd read = nextLine(text, at, line, kRangeLineMax);
         if (read == LineEnd::None)
-            return true;
-        if (read == LineEnd::Cut)
-            return false;
-        readDevRangeLine(line, nFields, row);
+            break;
+        if (read == LineEnd::Cut) {
+            split.tooLong = split.lines.size() + 1;
+            break;
+        }
+        split.lines.push_back(line);
         if (read == LineEnd::Unended)
-            return true;
+            break;
     }
-    return true;
+    return split;
+}
+
+bool readDevRangeText(std::string_view text, std::size_t nFields, DevRangeTable& table)
+{
+    const DevRangeLines split = splitDevRangeText(text);
+    for (std::size_t n = 0; n < split.lines.size(); ++n)
+        readDevRangeLine(split.lines[n], nFields, table.rows[n]);
+    return split.tooLong == 0;
 }
 
 } // namespace platform

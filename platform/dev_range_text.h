@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -44,12 +45,23 @@ std::string_view devRangeLineText(std::string_view line);
 // cut: fewer than nFields for a short line, 0 for an empty one. A short line
 // is no fault: its row holds what it gave and the next line is read all the
 // same. The line's length is not checked here: one longer than kRangeLineMax
-// makes the whole file unreadable.
+// makes the whole file unreadable (splitDevRangeText).
 std::size_t readDevRangeLine(std::string_view line, std::size_t nFields, DevRangeFields& row);
 
-// Reads up to 16 lines of the file's text into `table`, at most nFields
-// fields each; lines after the sixteenth are not read. False when one of
-// those lines is longer than kRangeLineMax (the rows before it stay in the
+// The lines of the file's text that the library reads: the first 16, each
+// without its line end (lines after the sixteenth are never read).
+struct DevRangeLines {
+    std::vector<std::string_view> lines;
+    // The number, counted from 1, of the first of those lines longer than
+    // kRangeLineMax (a NUL and what follows it count too); 0 when there is
+    // none. With such a line the file is not read at all: `lines` holds only
+    // the lines before it.
+    std::size_t tooLong = 0;
+};
+DevRangeLines splitDevRangeText(std::string_view text);
+
+// Reads the lines of splitDevRangeText into `table`, at most nFields fields
+// each. False when one of them is too long (the rows before it stay in the
 // table).
 bool readDevRangeText(std::string_view text, std::size_t nFields, DevRangeTable& table);
 

@@ -10,7 +10,6 @@
 #include "platform/dev_range_text.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string_view>
 
 namespace vanta {
@@ -72,15 +71,26 @@ std::optional<int> flagValue(const std::string& text)
 
 // Whether the library's search takes `line` exactly as the window shows
 // `row`: the same flag text and the same octet texts, read by the library's
-// own rules. A line too long for the library loses the whole file for it.
+// own rules.
 bool libraryReadsAsShown(const std::string& line, const DevRangeRow& row)
 {
     static_assert(platform::kRangeFields == kDevRangeBoxes + 1);
-    if (line.size() > platform::kRangeLineMax)
-        return false;
     platform::DevRangeFields fields{};
     platform::readDevRangeLine(line, platform::kRangeFields, fields);
     return fields[0] == std::to_string(row.enable) && std::equal(row.ip.begin(), row.ip.end(), fields.begin() + 1);
+}
+
+// What stands in the way of a save, read now: the file as it stands when the
+// search does not read it, else the file as the window found it when it did
+// not read that and something stands there now (ranges the window has not
+// shown); nullptr when the save may replace the file.
+const DevRangeFile* unreadInTheWay(const DevRangeLoad& loaded, const DevRangeFile& now)
+{
+    if (now.notRead())
+        return &now;
+    if (loaded.file.notRead() && now.status != DevRangeStatus::Missing)
+        return &loaded.file;
+    return nullptr;
 }
 
 } // namespace
@@ -88,23 +98,15 @@ bool libraryReadsAsShown(const std::string& line, const DevRangeRow& row)
 DevRangeLoad loadDevRangeSetting()
 {
     DevRangeLoad load;
-    if (!fileExists(kDevRangeFile))
-        return load;
-    std::optional<std::vector<std::string>> lines;
-    try {
-        lines = readTextLines(kDevRangeFile);
-    } catch (const std::exception&) {
-        return load;
-    }
-    if (!lines)
-        return load;
-    for (std::size_t n = 0; n < lines->size() && n < platform::kRangeRows; ++n) {
+    load.file = readDevRangeFile();
+    const std::vector<std::string>& lines = load.file.lines;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
         // Each line fills its row with the fields the library's search cuts
         // off it, and the next line is read whatever this one gave: a line
         // the window stopped at would hide every range after it, and the
         // next OK would write those rows blank although the search probes
         // them.
-        const std::string_view text = platform::devRangeLineText((*lines)[n]);
+        const std::string_view text = platform::devRangeLineText(lines[n]);
         platform::DevRangeFields fields{};
         const std::size_t cut = platform::readDevRangeLine(text, platform::kRangeFields, fields);
         DevRangeRow& row = load.rows[n];
@@ -160,27 +162,32 @@ std::vector<std::string> devRangeLines(const DevRangeRows& rows, const DevRangeL
     return lines;
 }
 
-bool writeDevRangeSetting(const DevRangeRows& rows, const DevRangeLoad* loaded)
+bool writeDevRangeSetting(const DevRangeRows& rows, const DevRangeLoad& loaded)
 {
-    return replaceFileLinesRetrying(kDevRangeFile, devRangeLines(rows, loaded), kScratchFile);
+    if (unreadInTheWay(loaded, readDevRangeFile()))
+        return false;
+    return replaceFileLinesRetrying(kDevRangeFile, devRangeLines(rows, &loaded), kScratchFile);
 }
 
-std::string devRangeSaveFailedMessage(int langKind)
+std::string devRangeNotReadMessage(const DevRangeLoad& loaded, int langKind)
 {
-    const std::string file = kDevRangeFile;
-    const EntryKind kind = entryKind(file);
-    if (!inTheWay(kind))
+    return devRangeNotReadText(devRangeTexts(langKind).notReadOnOpening, loaded.file, langKind);
+}
+
+std::string devRangeSaveFailedMessage(const DevRangeLoad& loaded, int langKind)
+{
+    const DevRangeFile now = readDevRangeFile();
+    const DevRangeFile* unread = unreadInTheWay(loaded, now);
+    if (!unread)
         return pickLang(langKind, kErrorJp, kErrorEn);
-    const std::string head = entryInTheWayHead(file, kind, langKind);
-    const bool unreadable = kind == EntryKind::Unreadable;
-    if (langKind == 0)
-        return head + "、検出範囲を保存できません。プロジェクターの検索もこのファイルを読みません。" +
-               (unreadable ? std::string("プログラムのフォルダーのアクセス権を確認してから")
-                           : file + " を別の場所に移動してから") +
-               "、もう一度保存してください。";
-    return head + ", so the detection ranges cannot be saved there and the projector search does not read it. " +
-           (unreadable ? std::string("Check the permissions of the program folder") : "Move " + file + " away") +
-           ", then save the ranges again.";
+    const DevRangeTexts& texts = devRangeTexts(langKind);
+    // Moved away, a link or a folder leaves nothing under the name, and the
+    // rows shown may go there; any other remedy leaves ranges there that the
+    // window has to read first.
+    const bool movedAway = unread->status == DevRangeStatus::NoFile && unread->kind != EntryKind::Unreadable;
+    return fillIn(texts.saveRefused, {{"{head}", devRangeNotReadHead(*unread, langKind)},
+                                      {"{action}", devRangeNotReadAction(*unread, langKind)},
+                                      {"{again}", std::string(movedAway ? texts.saveAgain : texts.openAgain)}});
 }
 
 bool CheckIPStrByParts(const std::string& text, bool checkRange)

@@ -3,10 +3,13 @@
 // addition to its broadcast, and the checks the ranges window applies before
 // it stores them.
 //
-// A link, a folder or a special file under the file's name is read by neither
-// the window nor the library (both as a missing file) and never written
-// through or replaced; the projector search and the IP set-up's not-found
-// message say so (rangesNotReadMessage, console/core/runs/projector_search.h).
+// The window reads the file only as the library's search reads it
+// (readDevRangeFile, console/core/files/dev_range_setting.h): what the search
+// does not read (a link, a folder, a special file, a name that cannot be
+// looked up, a file the console may not read, a line longer than 1023
+// characters) the window does not show either. It says so as it opens, and
+// its save never replaces ranges it did not read; the projector search and
+// the IP set-up's not-found message say so too.
 //
 // The file: 16 lines when the window writes it, row 0 first, CR LF, six
 // fields joined by "," and never quoted:
@@ -23,6 +26,7 @@
 #pragma once
 
 #include "console/core/files/csv.h"
+#include "console/core/files/dev_range_setting.h"
 #include "platform/dev_range_text.h"
 
 #include <array>
@@ -43,10 +47,12 @@ struct DevRangeRow {
 };
 using DevRangeRows = std::array<DevRangeRow, platform::kRangeRows>;
 
-// The file as the window's load found it: each row as its boxes show it, and
-// the line of each row read whole, to be written back unchanged while the row
-// stays as it was shown and the library reads the line as the row shows it.
+// The file as the window's load found it: what stood under the name, each
+// row as its boxes show it, and the line of each row read whole, to be
+// written back unchanged while the row stays as it was shown and the library
+// reads the line as the row shows it.
 struct DevRangeLoad {
+    DevRangeFile file;
     DevRangeRows rows{};
     std::array<std::optional<std::string>, platform::kRangeRows> lines{};
 };
@@ -61,8 +67,8 @@ struct DevRangeLoad {
 // digits allowed, so "01" and " 1" tick the row); any other flag shows the
 // row not ticked, as the search passes such a line over. Each octet field
 // shows as devRangeBoxText gives it. Only a line of six fields is kept to be
-// written back, and then up to its NUL. A missing or unreadable file, or a
-// link in its place, gives empty rows. Never shows a message.
+// written back, and then up to its NUL. A missing file, and one the search
+// does not read, give empty rows. Never shows a message.
 DevRangeLoad loadDevRangeSetting();
 DevRangeRows readDevRangeSetting();
 
@@ -76,21 +82,28 @@ std::string devRangeBoxText(const std::string& field);
 // The 16 lines the window writes for `rows`: a row equal to the row `loaded`
 // showed for a line read whole gives that line unchanged when the library
 // reads the line exactly as that row (the same flag text and the same five
-// octet texts, and a line short enough for the library to read the file at
-// all); any other row gives its flag and box texts.
+// octet texts); any other row gives its flag and box texts.
 std::vector<std::string> devRangeLines(const DevRangeRows& rows, const DevRangeLoad* loaded = nullptr);
 
 // Replaces ./DevRangeSetting.csv through ./tmp.csv, retrying the replacement
-// as every data file rewrite does. False when it failed (file unchanged;
-// nothing shown).
-bool writeDevRangeSetting(const DevRangeRows& rows, const DevRangeLoad* loaded = nullptr);
+// as every data file rewrite does, unless that would replace ranges the
+// window did not read: while the file is not read now (DevRangeFile::notRead),
+// or when `loaded` found it not read and anything stands there now. False
+// when the file was not replaced (it is unchanged; nothing shown).
+bool writeDevRangeSetting(const DevRangeRows& rows, const DevRangeLoad& loaded);
 
-// The message of a save whose replacement of the file failed, in the language
-// of `langKind`: when something other than a regular file stands under the
-// file's name (a link, a folder, a special file), which it is and what to do,
-// since neither the window nor the library's search reads it; otherwise the
-// plain "Error".
-std::string devRangeSaveFailedMessage(int langKind);
+// The message the window shows as it opens when `loaded` found a file the
+// search does not read, in the language of `langKind`: what stands there,
+// that the window cannot show its ranges and the search does not read it,
+// and what to do.
+std::string devRangeNotReadMessage(const DevRangeLoad& loaded, int langKind);
+
+// The message of a save that did not replace the file, in the language of
+// `langKind`: for a file not read (now, or when the window opened), what
+// stands there and what to do before saving again, or before opening the
+// window again where there are ranges it must read first; otherwise the plain
+// "Error".
+std::string devRangeSaveFailedMessage(const DevRangeLoad& loaded, int langKind);
 
 // One octet as typed: true (refused) after its message box titled "Settings",
 // false when acceptable. Empty, not half-width, longer than three characters

@@ -16,6 +16,11 @@ const DevRangeTexts kJapanese{
     .badValueMessage = "入力値が異常です",
     .rangeMessage = "IPアドレスとして、1～254以外は設定できません。",
     .orderMessage = "終了IPは､開始IPより後のアドレスを設定してください。",
+    .notReadOnOpening = "{head}、検出範囲を表示できません。プロジェクターの検索もこのファイルを読みません。{advice}",
+    .saveRefused =
+        "{head}、検出範囲を保存できません。プロジェクターの検索もこのファイルを読みません。{action}から、{again}",
+    .saveAgain = "もう一度保存してください。",
+    .openAgain = "この画面を開き直してください。",
 };
 
 const DevRangeTexts kEnglish{
@@ -30,6 +35,12 @@ const DevRangeTexts kEnglish{
     .badValueMessage = "Please check the entered IP address (for example, 192.168.0.1).",
     .rangeMessage = "Please check the entered IP address.Unable to use the digit except 001-254.",
     .orderMessage = "Please enter End IP address bigger than Start IP address.",
+    .notReadOnOpening =
+        "{head}, so its detection ranges cannot be shown here and the projector search does not read it. {advice}",
+    .saveRefused = "{head}, so the detection ranges cannot be saved there and the projector search does not read it. "
+                   "{action}, then {again}",
+    .saveAgain = "save the ranges again.",
+    .openAgain = "open this window again.",
 };
 
 } // namespace

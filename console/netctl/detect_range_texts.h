@@ -1,4 +1,4 @@
-// The captions and the checks' messages of the detection ranges window in each
+// The captions and the messages of the detection ranges window in each
 // language. SetCaptionJp and SetCaptionEn show one set of captions; kept here,
 // away from the widgets, tests can read them without a window.
 #pragma once
@@ -22,6 +22,15 @@ struct DevRangeTexts {
     std::string_view badValueMessage;
     std::string_view rangeMessage;
     std::string_view orderMessage;
+    // ./DevRangeSetting.csv is not read by the search (console/core/files/
+    // dev_range_setting.h): "{head}" says what stands there, "{advice}" and
+    // "{action}" what to do. As the window opens; and when a save is refused,
+    // ended by "{again}": saveAgain where the remedy leaves nothing under the
+    // name, openAgain where it leaves ranges the window must read first.
+    std::string_view notReadOnOpening;
+    std::string_view saveRefused;
+    std::string_view saveAgain;
+    std::string_view openAgain;
 };
 
 // The caption set of a language: 0 Japanese, any other value English.

@@ -61,6 +61,10 @@ frmDeviceRange::frmDeviceRange(std::function<void()> search, QWidget* parent)
     searchMode_ = false;
     skipSearch_ = false;
     loadRows();
+    // Ranges the search does not read show in no row: the operator learns
+    // why before looking at them.
+    if (loaded_.file.notRead())
+        showMessageBox(devRangeNotReadMessage(loaded_, settings().LangKind), kMbOk, "");
 }
 
 frmDeviceRange::~frmDeviceRange() = default;
@@ -222,8 +226,8 @@ void frmDeviceRange::BtnSet_Click()
         skipSearch_ = true;
         return;
     }
-    if (!writeDevRangeSetting(current, &loaded_)) {
-        showMessageBox(devRangeSaveFailedMessage(settings().LangKind), kMbOk, "");
+    if (!writeDevRangeSetting(current, loaded_)) {
+        showMessageBox(devRangeSaveFailedMessage(loaded_, settings().LangKind), kMbOk, "");
         skipSearch_ = true;
         return;
     }

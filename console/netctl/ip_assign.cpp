@@ -3,13 +3,13 @@
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/csv.h"
+#include "console/core/files/dev_range_setting.h"
 #include "console/core/files/proj_file.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
 #include "console/core/runs/end_notes.h"
 #include "console/core/runs/operation_frame.h"
 #include "console/core/runs/ping.h"
-#include "console/core/runs/projector_search.h"
 #include "console/core/runs/window_wait.h"
 #include "console/core/texts.h"
 #include "console/core/ui/input_checks.h"
@@ -86,13 +86,13 @@ std::optional<std::string> lookUp(const std::string& mac)
 }
 
 // The projector was not found. A projector beyond the broadcast's reach is
-// found only through the detection ranges: when the look-up could not read
-// them, the message says so on a line of its own.
+// found only through the detection ranges: when the look-up by MAC could not
+// read them, the message says so on a line of its own.
 void showNotFound()
 {
     std::string message(texts().notFound);
-    if (const auto notRead = rangesNotReadMessage(settings().LangKind))
-        message += "\n" + *notRead;
+    if (const DevRangeFile ranges = readDevRangeFile(); ranges.notRead())
+        message += "\n" + devRangeNotReadText(texts().rangesNotRead, ranges, settings().LangKind);
     show(message, kTitleSettings);
 }
 

@@ -28,6 +28,8 @@ const IpAssignTexts kAssignJapanese{
     .entered = "入力したIPアドレス: ",
     .detected = "検出したIPアドレス: ",
     .registered = "検出したIPアドレスは他のプロジェクターに登録されているため、ProjSetting.csvは更新されていません。",
+    .rangesNotRead =
+        "{head}、MACアドレスによるIPアドレスの検索はこのファイルを読まず、検出範囲を検索していません。{advice}",
 };
 
 const IpAssignTexts kAssignEnglish{
@@ -41,6 +43,8 @@ const IpAssignTexts kAssignEnglish{
     .entered = "Entered IP address: ",
     .detected = "Detected IP address: ",
     .registered = "The detected IP address is registered for another projector, so ProjSetting.csv was not updated.",
+    .rangesNotRead =
+        "{head}: the look-up by MAC address does not read it, so no detection range was searched. {advice}",
 };
 
 } // namespace

@@ -43,6 +43,10 @@ struct IpAssignTexts {
     std::string_view entered;
     std::string_view detected;
     std::string_view registered;
+    // The line after notFound while the look-up by MAC could not read the
+    // detection ranges: "{head}" and "{advice}" say what stands there and
+    // what to do (devRangeNotReadText, console/core/files/dev_range_setting.h).
+    std::string_view rangesNotRead;
 };
 
 // The message set of a language: 0 Japanese, any other value English.

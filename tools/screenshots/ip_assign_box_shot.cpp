@@ -1,12 +1,14 @@
 // Runs an IP set-up whose verification goes wrong and saves a picture of the
 // message box it ends with, for a look by eye. Usage:
-// ip_assign_box_shot LANG elsewhere|registered|unreachable OUT.png (LANG 0
-// Japanese, 1 English). "elsewhere": a Manual set-up to 192.168.0.50 after
-// which the projector answers from 192.168.0.60; "registered": an Auto set-up
-// after which it answers from the address of another projector's line;
-// "unreachable": a Manual set-up whose projector is never found while
-// ./DevRangeSetting.csv is a link. The library is a stand-in and the waits
-// pass at once: nothing is sent.
+// ip_assign_box_shot LANG elsewhere|registered|unreachable|unreadable|longline
+// OUT.png (LANG 0 Japanese, 1 English). "elsewhere": a Manual set-up to
+// 192.168.0.50 after which the projector answers from 192.168.0.60;
+// "registered": an Auto set-up after which it answers from the address of
+// another projector's line; "unreachable": a Manual set-up whose projector is
+// never found while ./DevRangeSetting.csv is a link; "unreadable" and
+// "longline" the same while it is a file the console may not read, or one
+// whose second line is longer than 1023 characters. The library is a
+// stand-in and the waits pass at once: nothing is sent.
 #include "console/core/console_state.h"
 #include "console/core/core_clock.h"
 #include "console/core/files/settings.h"
@@ -47,7 +49,8 @@ int main(int argc, char* argv[])
     int lang = 0;
     std::string which;
     std::string out;
-    if (!shot::readArgs(argc, argv, "ip_assign_box_shot", "elsewhere|registered|unreachable", lang, which, out))
+    if (!shot::readArgs(argc, argv, "ip_assign_box_shot", "elsewhere|registered|unreachable|unreadable|longline", lang,
+                        which, out))
         return 2;
     shot::ScratchDir scratch;
     if (!scratch.ok())
@@ -66,11 +69,20 @@ int main(int argc, char* argv[])
         << "\"Hall B\",\"00-20-4a-bc-00-07\",\"192.168.0.77\",\"\",\"\",\"1\",\"0\",\"1\"\r\n";
     if (which == "registered")
         g_found[1] = "192.168.0.77";
+    const std::string ranges = "1,192,168,1,1,254\r\n";
     if (which == "unreachable") {
-        g_found[1] = "";
-        std::ofstream("ranges.csv", std::ios::binary) << "1,192,168,1,1,254\r\n";
+        std::ofstream("ranges.csv", std::ios::binary) << ranges;
         std::filesystem::create_symlink("ranges.csv", "DevRangeSetting.csv");
+    } else if (which == "unreadable") {
+        std::ofstream("DevRangeSetting.csv", std::ios::binary) << ranges;
+        std::filesystem::permissions("DevRangeSetting.csv", std::filesystem::perms::none);
+        shot::dropReadOverride();
+    } else if (which == "longline") {
+        std::ofstream("DevRangeSetting.csv", std::ios::binary)
+            << ranges << "0,,,,,," << std::string(1100, 'n') << "\r\n";
     }
+    if (which == "unreachable" || which == "unreadable" || which == "longline")
+        g_found[1] = "";
     vanta::BeamwireApi& api = vanta::beamwireApi();
     api.getIpAddrByMac = [](int32_t, const char*, char* text) -> int32_t {
         std::memset(text, 0, 16);

@@ -1,5 +1,6 @@
 // What the window pictures share: the arguments, a scratch working directory
-// for the data files a window reads, and the grab of the shown window.
+// for the data files a window reads, permission bits that hold as for an
+// operator, and the grab of the shown window.
 #pragma once
 
 #include <QApplication>
@@ -7,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -42,6 +45,21 @@ inline bool readArgs(int argc, char* argv[], const char* program, const char* bo
     box = argv[2];
     out = std::filesystem::absolute(argv[3]).string();
     return true;
+}
+
+// Root reads any file whatever its mode: the calling thread gives that up
+// (capabilities belong to a thread, and threads it starts later inherit the
+// loss), so a file's permission bits hold for it as for an operator's
+// account.
+inline void dropReadOverride()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return;
+    for (const unsigned cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        data[cap / 32].effective &= ~(1u << (cap % 32));
+    ::syscall(SYS_capset, &header, data);
 }
 
 // A fresh working directory for the run, removed at the end.

@@ -3,7 +3,7 @@
 #include "console/core/console_state.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
-#include "console/core/files/file_entries.h"
+#include "console/core/files/dev_range_setting.h"
 #include "console/core/files/proj_file.h"
 #include "console/core/files/settings.h"
 #include "console/core/runs/beamwire_api.h"
@@ -90,13 +90,10 @@ void restoreFoundRow(int row)
 
 std::optional<std::string> rangesNotReadMessage(int langKind)
 {
-    const std::string file = kDevRangeFile;
-    const EntryKind kind = entryKind(file);
-    if (!inTheWay(kind))
+    const DevRangeFile ranges = readDevRangeFile();
+    if (!ranges.notRead())
         return std::nullopt;
-    return fillIn(
-        pickLang(langKind, kRangesNotReadJp, kRangesNotReadEn),
-        {{"{head}", entryInTheWayHead(file, kind, langKind)}, {"{advice}", entryInTheWayAdvice(file, kind, langKind)}});
+    return devRangeNotReadText(pickLang(langKind, kRangesNotReadJp, kRangesNotReadEn), ranges, langKind);
 }
 
 bool UpdateProjSetting(int d, std::int32_t& total)

@@ -1,8 +1,8 @@
 // The operator's search for projectors on the LAN: every device the library
 // finds is merged into ./ProjSetting.csv - a registered MAC (letter case
 // ignored) gets the address it answered from, an unknown one is appended as a
-// projector without a name - and the list is shown again. Something other
-// than a file in the place of the detection ranges is named once a search.
+// projector without a name - and the list is shown again. Detection ranges
+// the library's search did not read are named once a search.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +17,14 @@ namespace vanta {
 // under the current group filter.
 void runProjectorSearch(const std::function<void()>& refreshProjList);
 
-// The library's search and its look-up by MAC read the detection ranges
-// only from a regular file: with a link, a folder, a special file or a name
-// that cannot be looked up under ./DevRangeSetting.csv they probe no range.
-// The words that say what stands there, that it is not read and what to do,
-// in the language of `langKind`; nullopt while a file or nothing stands
-// there. The search shows them once, after the library's search has run.
+// The library's search probes no detection range while something stands
+// under ./DevRangeSetting.csv that it does not read (a link, a folder, a
+// special file, a name that cannot be looked up, a file the console may not
+// read, a line longer than 1023 characters: console/core/files/
+// dev_range_setting.h). The words that say what stands there, that the
+// search does not read it and what to do, in the language of `langKind`;
+// nullopt while the file is read or nothing stands there. The search shows
+// them once, after the library's search has run.
 std::optional<std::string> rangesNotReadMessage(int langKind);
 
 // Merges device `d` of the device list into ./ProjSetting.csv and sets the

@@ -2,9 +2,12 @@
 // (the box it stops at and the message it shows), and the 16 lines it writes.
 #include "console/netctl/detect_range_file.h"
 #include "support/cwd_fixture.h"
+#include "support/read_override.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,9 @@ constexpr const char* kExampleEn = "Please check the entered IP address (for exa
 constexpr const char* kOrderEn = "Please enter End IP address bigger than Start IP address.";
 
 class DetectRangeTest : public testsupport::TempCwdTest {};
+
+// The longest line the library reads: 1023 characters.
+const std::string kLongestLine = "0,,,,,," + std::string(1016, 'n');
 
 TEST_F(DetectRangeTest, SaveChecksStopAtTheFirstFaultWithItsMessage)
 {
@@ -200,25 +206,23 @@ TEST_F(DetectRangeTest, UntouchedLinesStayOnlyWhenTheLibraryReadsThemAsShown)
                              "1,127,0,6,0010,0012\r\n"
                              "2,1,2,3,4,5,extra\r\n"
                              " 0 ,+10, 0,0,1,9\r\n"
-                             " 1, 10,\t0,0,1,9,a note\r\n"
-                             "0,,,,,," +
-                             std::string(1020, 'n') + "\r\n";
+                             " 1, 10,\t0,0,1,9,a note\r\n" +
+                             kLongestLine + "\r\n";
     writeFile(kDevRangeFile, file);
     DevRangeLoad load = loadDevRangeSetting();
     std::string blanks;
     for (std::size_t i = 6; i < platform::kRangeRows; ++i)
         blanks += "0,,,,,\r\n";
-    ASSERT_TRUE(writeDevRangeSetting(load.rows, &load));
+    ASSERT_TRUE(writeDevRangeSetting(load.rows, load));
     // Blanks before a field and what follows the sixth the library passes
-    // over; a flag or an octet it would read otherwise than the row shows, and
-    // a line too long for it to read the file, take the row's plain form.
+    // over, up to the longest line it reads; a flag or an octet it would read
+    // otherwise than the row shows takes the row's plain form.
     EXPECT_EQ(readFile(kDevRangeFile), "1,192,168,0,1,9\r\n"
                                        "1,127,0,6,10,12\r\n"
                                        "2,1,2,3,4,5,extra\r\n"
                                        "0,10,0,0,1,9\r\n"
-                                       " 1, 10,\t0,0,1,9,a note\r\n"
-                                       "0,,,,,\r\n" +
-                                           blanks);
+                                       " 1, 10,\t0,0,1,9,a note\r\n" +
+                                           kLongestLine + "\r\n" + blanks);
 
     // Only the rows the operator changed take the window's form.
     writeFile(kDevRangeFile, file);
@@ -227,14 +231,13 @@ TEST_F(DetectRangeTest, UntouchedLinesStayOnlyWhenTheLibraryReadsThemAsShown)
     edited[1].ip[4] = "20";
     edited[3].enable = 1;
     edited[6] = row(1, {"10", "0", "1", "1", "5"});
-    ASSERT_TRUE(writeDevRangeSetting(edited, &load));
+    ASSERT_TRUE(writeDevRangeSetting(edited, load));
     std::string expected = "1,192,168,0,1,9\r\n"
                            "1,127,0,6,10,20\r\n"
                            "2,1,2,3,4,5,extra\r\n"
                            "1,10,0,0,1,9\r\n"
-                           " 1, 10,\t0,0,1,9,a note\r\n"
-                           "0,,,,,\r\n"
-                           "1,10,0,1,1,5\r\n";
+                           " 1, 10,\t0,0,1,9,a note\r\n" +
+                           kLongestLine + "\r\n" + "1,10,0,1,1,5\r\n";
     for (std::size_t i = 7; i < platform::kRangeRows; ++i)
         expected += "0,,,,,\r\n";
     EXPECT_EQ(readFile(kDevRangeFile), expected);
@@ -242,7 +245,7 @@ TEST_F(DetectRangeTest, UntouchedLinesStayOnlyWhenTheLibraryReadsThemAsShown)
     // A line the load could not use all of is no line to keep.
     writeFile(kDevRangeFile, "0,11,12\r\n");
     load = loadDevRangeSetting();
-    ASSERT_TRUE(writeDevRangeSetting(load.rows, &load));
+    ASSERT_TRUE(writeDevRangeSetting(load.rows, load));
     EXPECT_EQ(readFile(kDevRangeFile).substr(0, 14), "0,11,12,,,\r\n0,");
 }
 
@@ -253,15 +256,142 @@ TEST_F(DetectRangeTest, SaveWritesSixteenUnquotedLinesAndLeavesNoScratch)
     for (int i = 1; i <= 17; ++i)
         seventeen += "1,10,0,0,1," + std::to_string(i) + "\r\n";
     writeFile(kDevRangeFile, seventeen);
-    DevRangeRows rows = readDevRangeSetting();
+    const DevRangeLoad load = loadDevRangeSetting();
+    DevRangeRows rows = load.rows;
     rows[1] = row(0, {"", "", "", "", ""});
     rows[2] = row(2, {"010", "1", "", "", ""});
-    ASSERT_TRUE(writeDevRangeSetting(rows));
+    ASSERT_TRUE(writeDevRangeSetting(rows, load));
     std::string expected = "1,10,0,0,1,1\r\n0,,,,,\r\n2,010,1,,,\r\n";
     for (int i = 4; i <= 16; ++i)
         expected += "1,10,0,0,1," + std::to_string(i) + "\r\n";
     EXPECT_EQ(readFile(kDevRangeFile), expected);
     EXPECT_FALSE(std::filesystem::exists("tmp.csv"));
+}
+
+// What stands under the file's name decides, as the library's search reads
+// it, whether the window reads the file at all: what the search does not
+// read shows in no row, the window says why as it opens, and a save never
+// replaces it. The console runs as an operator's account would: the file's
+// permission bits hold.
+TEST_F(DetectRangeTest, AFileTheSearchDoesNotReadShowsInNoRowAndNoSaveReplacesIt)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::function<void()> make; // puts it under ./DevRangeSetting.csv
+        std::string opening{};      // the message as the window opens; "" none: the file is read
+        std::string refused{};      // the message of the save refused
+        int lang = 1;
+    };
+    const std::string ranges = "1,10,0,0,1,9\r\n1,10,0,1,1,9\r\n";
+    const auto file = [](std::string text) { return [text] { writeFile(kDevRangeFile, text); }; };
+    const auto unreadable = [&] {
+        writeFile(kDevRangeFile, ranges);
+        std::filesystem::permissions(kDevRangeFile, std::filesystem::perms::none);
+    };
+    const std::string longLine = "0,,,,,," + std::string(1017, 'n'); // 1024 characters
+    const std::string shortenLine2 =
+        "./DevRangeSetting.csv has a line longer than 1023 characters (line 2), so its detection ranges cannot be "
+        "shown here and the projector search does not read it. Shorten line 2 of ./DevRangeSetting.csv to 1023 "
+        "characters or fewer.";
+    const std::string shortenLine2Refused =
+        "./DevRangeSetting.csv has a line longer than 1023 characters (line 2), so the detection ranges cannot be "
+        "saved there and the projector search does not read it. Shorten line 2 of ./DevRangeSetting.csv to 1023 "
+        "characters or fewer, then open this window again.";
+    std::string sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen += "1,10,0,0,1,9\r\n";
+    const std::vector<Case> cases = {
+        {.what = "nothing", .make = [] {}},
+        {.what = "a file", .make = file(ranges)},
+        {.what = "lines of 1023 characters", .make = file("1,10,0,0,1,9\r\n" + kLongestLine + "\r\n" + kLongestLine)},
+        {.what = "a long line after the sixteenth, which is never read", .make = file(sixteen + longLine + "\r\n")},
+        {.what = "a line of 1024 characters",
+         .make = file("1,10,0,0,1,9\r\n" + longLine + "\r\n1,10,0,1,1,9\r\n"),
+         .opening = shortenLine2,
+         .refused = shortenLine2Refused},
+        {.what = "the last line of 1024 characters without a line end",
+         .make = file("1,10,0,0,1,9\r\n" + longLine),
+         .opening = shortenLine2,
+         .refused = shortenLine2Refused},
+        {.what = "a line whose length lies after a NUL",
+         .make = file("1,10,0,0,1,9\r\n1,10,0,1,1,9\0"s + std::string(1100, 'n') + "\r\n"),
+         .opening = shortenLine2,
+         .refused = shortenLine2Refused},
+        {.what = "a line of 1024 characters, in Japanese",
+         .make = file("1,10,0,0,1,9\r\n" + longLine + "\r\n"),
+         .opening = "./DevRangeSetting.csv の 2 行目が 1023 文字を超えているため、検出範囲を表示できません。"
+                    "プロジェクターの検索もこのファイルを読みません。./DevRangeSetting.csv の 2 行目を 1023 "
+                    "文字以内にしてください。",
+         .refused = "./DevRangeSetting.csv の 2 行目が 1023 文字を超えているため、検出範囲を保存できません。"
+                    "プロジェクターの検索もこのファイルを読みません。./DevRangeSetting.csv の 2 行目を 1023 "
+                    "文字以内にしてから、この画面を開き直してください。",
+         .lang = 0},
+        {.what = "a file the console may not read",
+         .make = unreadable,
+         .opening = "./DevRangeSetting.csv cannot be read, so its detection ranges cannot be shown here and the "
+                    "projector search does not read it. Check the permissions of ./DevRangeSetting.csv.",
+         .refused = "./DevRangeSetting.csv cannot be read, so the detection ranges cannot be saved there and the "
+                    "projector search does not read it. Check the permissions of ./DevRangeSetting.csv, then open "
+                    "this window again."},
+        {.what = "a file the console may not read, in Japanese",
+         .make = unreadable,
+         .opening = "./DevRangeSetting.csv を読み取れないため、検出範囲を表示できません。プロジェクターの検索もこの"
+                    "ファイルを読みません。./DevRangeSetting.csv のアクセス権を確認してください。",
+         .refused = "./DevRangeSetting.csv を読み取れないため、検出範囲を保存できません。プロジェクターの検索もこの"
+                    "ファイルを読みません。./DevRangeSetting.csv のアクセス権を確認してから、この画面を開き直して"
+                    "ください。",
+         .lang = 0},
+        {.what = "a name the program folder will not look up",
+         .make =
+             [&] {
+                 writeFile(kDevRangeFile, ranges);
+                 std::filesystem::permissions(dir_,
+                                              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+             },
+         .opening = "./DevRangeSetting.csv cannot be read, so its detection ranges cannot be shown here and the "
+                    "projector search does not read it. Check the permissions of the program folder.",
+         .refused = "./DevRangeSetting.csv cannot be read, so the detection ranges cannot be saved there and the "
+                    "projector search does not read it. Check the permissions of the program folder, then open "
+                    "this window again."},
+        {.what = "a folder",
+         .make = [] { std::filesystem::create_directory(kDevRangeFile); },
+         .opening = "./DevRangeSetting.csv is a folder, not a regular file, so its detection ranges cannot be shown "
+                    "here and the projector search does not read it. Move ./DevRangeSetting.csv away.",
+         .refused = "./DevRangeSetting.csv is a folder, not a regular file, so the detection ranges cannot be saved "
+                    "there and the projector search does not read it. Move ./DevRangeSetting.csv away, then save "
+                    "the ranges again."},
+    };
+    DevRangeRows typed{};
+    typed[0] = row(1, {"10", "0", "2", "1", "9"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings().LangKind = static_cast<std::int16_t>(c.lang);
+        {
+            const testsupport::WithoutReadOverride asOperator;
+            c.make();
+            const DevRangeLoad load = loadDevRangeSetting();
+            EXPECT_EQ(load.file.notRead(), !c.opening.empty());
+            if (c.opening.empty()) {
+                const bool any = std::filesystem::exists(kDevRangeFile);
+                EXPECT_EQ(load.rows[0], any ? row(1, {"10", "0", "0", "1", "9"}) : DevRangeRow{});
+                std::filesystem::remove(kDevRangeFile);
+                continue;
+            }
+            EXPECT_EQ(load.rows, DevRangeRows{});
+            EXPECT_EQ(devRangeNotReadMessage(load, c.lang), c.opening);
+            EXPECT_FALSE(writeDevRangeSetting(typed, load));
+            EXPECT_EQ(devRangeSaveFailedMessage(load, c.lang), c.refused);
+        }
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+        EXPECT_FALSE(std::filesystem::exists("tmp.csv"));
+        if (std::filesystem::is_directory(kDevRangeFile))
+            EXPECT_TRUE(std::filesystem::is_empty(kDevRangeFile));
+        else
+            EXPECT_EQ(readFile(kDevRangeFile).substr(0, 14), "1,10,0,0,1,9\r\n") << "the file was replaced";
+        std::filesystem::remove_all(kDevRangeFile);
+    }
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 } // namespace

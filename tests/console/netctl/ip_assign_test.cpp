@@ -9,6 +9,7 @@
 #include "platform/ipv4_text.h"
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
+#include "support/read_override.h"
 
 #include <gtest/gtest.h>
 
@@ -212,8 +213,10 @@ struct FlowCase {
     std::string message{}; // in the case's language; "" none
     IpFocus focus = IpFocus::None;
     bool staysOpen = false;
-    std::string field2{};    // "" file unchanged
-    bool rangesLink = false; // ./DevRangeSetting.csv is a link, which the look-up does not read
+    std::string field2{}; // "" file unchanged
+    // What stands under ./DevRangeSetting.csv; all but a file the look-up by
+    // MAC does not read.
+    enum class Ranges { File, Link, Unreadable, LongLine } ranges = Ranges::File;
     std::int16_t lang = 1;
 };
 
@@ -230,8 +233,9 @@ TEST_F(IpAssignTest, FlowsSendExactCallsWaitAndStoreTheFoundAddress)
     const std::string notSetEn = "Unable to set the IP address.";
     const std::string existsEn = "IP address already exists.";
     const std::string maskEn = "Please check the entered Subnet Mask (for example, 255.255.255.0).";
-    const std::string linkEn = "./DevRangeSetting.csv is a link, not a regular file: the projector search does not "
-                               "read it, so no detection range was searched. Move ./DevRangeSetting.csv away.";
+    const std::string linkEn = "./DevRangeSetting.csv is a link, not a regular file: the look-up by MAC address does "
+                               "not read it, so no detection range was searched. Move ./DevRangeSetting.csv away.";
+    using Ranges = FlowCase::Ranges;
     const std::vector<FlowCase> cases = {
         {.what = "auto, module: DHCP ticked, AUTO IP greyed, BOOTP clear sends 0.0.4.0 with the mask read at load",
          .input = automatic(0, {1, 2, 0}),
@@ -272,16 +276,35 @@ TEST_F(IpAssignTest, FlowsSendExactCallsWaitAndStoreTheFoundAddress)
          .calls = {lookup},
          .message = notFoundEn + "\n" + linkEn,
          .staysOpen = true,
-         .rangesLink = true},
+         .ranges = Ranges::Link},
         {.what = "auto: not found before the change while the ranges are a link, in Japanese",
          .input = automatic(0, {1, 2, 0}),
          .lookups = {""},
          .calls = {lookup},
          .message = "プロジェクターが未接続のため、IPが確認できません。\n./DevRangeSetting.csv "
-                    "が通常のファイルではなくリンクのため、プロジェクターの検索はこのファイルを読まず、検出範囲を検索"
-                    "していません。./DevRangeSetting.csv を別の場所に移動してください。",
+                    "が通常のファイルではなくリンクのため、MACアドレスによるIPアドレスの検索はこのファイルを読まず、"
+                    "検出範囲を検索していません。./DevRangeSetting.csv を別の場所に移動してください。",
          .staysOpen = true,
-         .rangesLink = true,
+         .ranges = Ranges::Link,
+         .lang = 0},
+        {.what = "auto: not found before the change while the ranges file may not be read: named too",
+         .input = automatic(0, {1, 2, 0}),
+         .lookups = {""},
+         .calls = {lookup},
+         .message = notFoundEn + "\n" +
+                    "./DevRangeSetting.csv cannot be read: the look-up by MAC address does not read it, so no "
+                    "detection range was searched. Check the permissions of ./DevRangeSetting.csv.",
+         .staysOpen = true,
+         .ranges = Ranges::Unreadable},
+        {.what = "auto: not found before the change while the ranges file may not be read, in Japanese",
+         .input = automatic(0, {1, 2, 0}),
+         .lookups = {""},
+         .calls = {lookup},
+         .message = "プロジェクターが未接続のため、IPが確認できません。\n./DevRangeSetting.csv "
+                    "を読み取れないため、MACアドレスによるIPアドレスの検索はこのファイルを読まず、検出範囲を検索して"
+                    "いません。./DevRangeSetting.csv のアクセス権を確認してください。",
+         .staysOpen = true,
+         .ranges = Ranges::Unreadable,
          .lang = 0},
         {.what = "auto: never found again, three waits, the window closes, file unchanged",
          .input = automatic(0, {1, 2, 0}),
@@ -345,7 +368,27 @@ TEST_F(IpAssignTest, FlowsSendExactCallsWaitAndStoreTheFoundAddress)
          .calls = {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup, lookup},
          .sleptMs = 13000,
          .message = notFoundEn + "\n" + linkEn,
-         .rangesLink = true},
+         .ranges = Ranges::Link},
+        {.what = "manual: never found after the change while a ranges line is too long: the line named too",
+         .input = manual("10.0.0.50"),
+         .lookups = {"10.0.0.5"},
+         .calls = {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup, lookup},
+         .sleptMs = 13000,
+         .message = notFoundEn + "\n" +
+                    "./DevRangeSetting.csv has a line longer than 1023 characters (line 2): the look-up by MAC "
+                    "address does not read it, so no detection range was searched. Shorten line 2 of "
+                    "./DevRangeSetting.csv to 1023 characters or fewer.",
+         .ranges = Ranges::LongLine},
+        {.what = "manual: never found after the change while a ranges line is too long, in Japanese",
+         .input = manual("10.0.0.50"),
+         .lookups = {"10.0.0.5"},
+         .calls = {lookup, "assignIPAll 2,10.0.0.5,10,0,0,50,255,255,254,0,10,0,0,1", lookup, lookup, lookup},
+         .sleptMs = 13000,
+         .message = "プロジェクターが未接続のため、IPが確認できません。\n./DevRangeSetting.csv の 2 行目が 1023 "
+                    "文字を超えているため、MACアドレスによるIPアドレスの検索はこのファイルを読まず、検出範囲を検索して"
+                    "いません。./DevRangeSetting.csv の 2 行目を 1023 文字以内にしてください。",
+         .ranges = Ranges::LongLine,
+         .lang = 0},
         {.what = "manual, module: both set-up calls failed and never found: not found",
          .input = manual("10.0.0.50"),
          .lookups = {"10.0.0.5"},
@@ -430,15 +473,28 @@ TEST_F(IpAssignTest, FlowsSendExactCallsWaitAndStoreTheFoundAddress)
         g.ipResult = c.ipResult;
         pingAnswered = c.pingAnswered;
         settings().LangKind = c.lang;
-        if (c.rangesLink)
-            std::filesystem::create_symlink("ranges.csv", "DevRangeSetting.csv");
+        const std::string ranges = "1,10,0,0,1,9\r\n";
+        switch (c.ranges) {
+        case Ranges::File: writeFile("DevRangeSetting.csv", ranges); break;
+        case Ranges::Link: std::filesystem::create_symlink("ranges.csv", "DevRangeSetting.csv"); break;
+        case Ranges::Unreadable:
+            writeFile("DevRangeSetting.csv", ranges);
+            std::filesystem::permissions("DevRangeSetting.csv", std::filesystem::perms::none);
+            break;
+        case Ranges::LongLine: writeFile("DevRangeSetting.csv", ranges + std::string(1024, 'n') + "\r\n"); break;
+        }
         ui.boxes.clear();
         const long long before = clock_.sleptMs();
         int rebuilds = 0;
-        const IpAssignOutcome out = runIpAssign(c.input, [&] {
-            EXPECT_TRUE(state().OperateEnable);
-            ++rebuilds;
-        });
+        IpAssignOutcome out;
+        {
+            // The file's permission bits hold, as for an operator's account.
+            const testsupport::WithoutReadOverride asOperator;
+            out = runIpAssign(c.input, [&] {
+                EXPECT_TRUE(state().OperateEnable);
+                ++rebuilds;
+            });
+        }
         EXPECT_EQ(g.calls, c.calls);
         EXPECT_EQ(clock_.sleptMs() - before, c.sleptMs);
         // Every case is checked whatever an earlier one showed.

@@ -18,6 +18,7 @@
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
 #include "support/netns.h"
+#include "support/read_override.h"
 #include "support/window_checks.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -45,6 +46,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -305,14 +307,19 @@ TEST_F(DeviceRangeSearchTest, RowShownTickedExactlyWhenTheSearchProbesItAfterOk)
         std::array<const char*, kDevRangeBoxes> boxes = {"127", "0", "7", "1", "3"}; // its boxes as shown
         std::string written = "1,127,0,7,1,3";                                       // the first line OK writes
     };
-    const std::string tooLong = "0,,,,,," + std::string(1100, 'n') + "\r\n";
+    std::string afterSixteen;
+    for (std::size_t i = 1; i < platform::kRangeRows; ++i)
+        afterSixteen += "0,,,,,\r\n";
+    afterSixteen += "0,,,,,," + std::string(1100, 'n') + "\r\n";
     const std::vector<Case> cases = {
         {.what = "the flag written 01", .first = "01,127,0,7,1,3"},
         {.what = "a blank after the flag", .first = "1 ,127,0,7,1,3"},
         {.what = "a sign before the flag", .first = "+1,127,0,7,1,3"},
         {.what = "a blank after an octet", .first = "1,127,0,7 ,1,3"},
         {.what = "a sign before an octet", .first = "1,+127,0,7,1,3"},
-        {.what = "a later line too long for the library", .first = "1,127,0,7,1,3", .after = tooLong},
+        {.what = "a line too long for the library after the sixteenth, which neither reads",
+         .first = "1,127,0,7,1,3",
+         .after = afterSixteen},
         {.what = "the plain line", .first = "1,127,0,7,1,3"},
         {.what = "a blank before the flag, a note after the sixth field: both readers take it",
          .first = " 1,127,0,7,1,3,note",
@@ -394,32 +401,86 @@ TEST_F(DeviceRangeSearchTest, ARangeAfterADamagedLineStaysShownAndProbedAfterOk)
     }
 }
 
-// Something other than a file under the file's name, a link above all, is
-// read by neither the window nor the search; the save names it and says what
-// to do, and once it has been moved away the same OK stores the rows.
-TEST_F(DeviceRangeSearchTest, ALinkOrFolderInTheFilesPlaceIsReadByNeitherAndTheSaveNamesIt)
+// What the search does not read under the file's name (something other than
+// a file, a file the console may not read, a line too long for the library)
+// the window does not read either: it says so as it opens, shows no range,
+// and no save replaces what stands there, not even once it has been mended
+// in place (the search then reads ranges the window has not shown). Once it
+// has been moved away, the same OK stores the rows typed anew. The window
+// and the search run as an operator's account would: permission bits hold.
+TEST_F(DeviceRangeSearchTest, WhatTheSearchDoesNotReadIsToldOnOpeningAndNoSaveReplacesIt)
 {
+    using namespace std::string_literals;
     struct Case {
         const char* what;
-        bool link = true; // a link to a file of ranges, else a folder
+        std::function<void()> place; // what it puts under ./DevRangeSetting.csv
         int lang = 1;
-        std::string message;
+        std::string opening; // the box as the window opens
+        std::string refused; // the box of each OK refused
+        // Mends it in place, so that the search reads the range 127.0.7.1-3;
+        // none where the only remedy is to move it away.
+        std::function<void()> mend{};
     };
+    const std::string ranges = "1,127,0,7,1,3\r\n";
+    const auto link = [] { std::filesystem::create_symlink("ranges.csv", "DevRangeSetting.csv"); };
+    const auto unreadable = [] {
+        std::filesystem::copy_file("ranges.csv", "DevRangeSetting.csv");
+        std::filesystem::permissions("DevRangeSetting.csv", std::filesystem::perms::none);
+    };
+    const auto readable = [] { std::filesystem::permissions("DevRangeSetting.csv", std::filesystem::perms(0644)); };
+    const auto file = [](std::string text) { return [text] { writeFile("DevRangeSetting.csv", text); }; };
+    const std::string tooLong = "0,,,,,," + std::string(1100, 'n') + "\r\n";
     const std::vector<Case> cases = {
         {.what = "a link",
-         .message = "./DevRangeSetting.csv is a link, not a regular file, so the detection ranges cannot be saved "
+         .place = link,
+         .opening = "./DevRangeSetting.csv is a link, not a regular file, so its detection ranges cannot be shown here "
+                    "and the projector search does not read it. Move ./DevRangeSetting.csv away.",
+         .refused = "./DevRangeSetting.csv is a link, not a regular file, so the detection ranges cannot be saved "
                     "there and the projector search does not read it. Move ./DevRangeSetting.csv away, then save "
                     "the ranges again."},
         {.what = "a link, in Japanese",
+         .place = link,
          .lang = 0,
-         .message = "./DevRangeSetting.csv が通常のファイルではなくリンクのため、検出範囲を保存できません。"
+         .opening = "./DevRangeSetting.csv が通常のファイルではなくリンクのため、検出範囲を表示できません。"
+                    "プロジェクターの検索もこのファイルを読みません。./DevRangeSetting.csv を別の場所に移動して"
+                    "ください。",
+         .refused = "./DevRangeSetting.csv が通常のファイルではなくリンクのため、検出範囲を保存できません。"
                     "プロジェクターの検索もこのファイルを読みません。./DevRangeSetting.csv "
                     "を別の場所に移動してから、もう一度保存してください。"},
         {.what = "a folder",
-         .link = false,
-         .message = "./DevRangeSetting.csv is a folder, not a regular file, so the detection ranges cannot be saved "
+         .place = [] { std::filesystem::create_directory("DevRangeSetting.csv"); },
+         .opening = "./DevRangeSetting.csv is a folder, not a regular file, so its detection ranges cannot be shown "
+                    "here and the projector search does not read it. Move ./DevRangeSetting.csv away.",
+         .refused = "./DevRangeSetting.csv is a folder, not a regular file, so the detection ranges cannot be saved "
                     "there and the projector search does not read it. Move ./DevRangeSetting.csv away, then save "
                     "the ranges again."},
+        {.what = "a file the console may not read",
+         .place = unreadable,
+         .opening = "./DevRangeSetting.csv cannot be read, so its detection ranges cannot be shown here and the "
+                    "projector search does not read it. Check the permissions of ./DevRangeSetting.csv.",
+         .refused = "./DevRangeSetting.csv cannot be read, so the detection ranges cannot be saved there and the "
+                    "projector search does not read it. Check the permissions of ./DevRangeSetting.csv, then open "
+                    "this window again.",
+         .mend = readable},
+        {.what = "a later line too long for the library",
+         .place = file(ranges + tooLong),
+         .opening = "./DevRangeSetting.csv has a line longer than 1023 characters (line 2), so its detection ranges "
+                    "cannot be shown here and the projector search does not read it. Shorten line 2 of "
+                    "./DevRangeSetting.csv to 1023 characters or fewer.",
+         .refused = "./DevRangeSetting.csv has a line longer than 1023 characters (line 2), so the detection ranges "
+                    "cannot be saved there and the projector search does not read it. Shorten line 2 of "
+                    "./DevRangeSetting.csv to 1023 characters or fewer, then open this window again.",
+         .mend = file(ranges + "0,,,,,,note\r\n")},
+        {.what = "a line whose length lies after a NUL, in Japanese",
+         .place = file("1,127,0,7,1,3\0"s + tooLong),
+         .lang = 0,
+         .opening = "./DevRangeSetting.csv の 1 行目が 1023 文字を超えているため、検出範囲を表示できません。"
+                    "プロジェクターの検索もこのファイルを読みません。./DevRangeSetting.csv の 1 行目を 1023 "
+                    "文字以内にしてください。",
+         .refused = "./DevRangeSetting.csv の 1 行目が 1023 文字を超えているため、検出範囲を保存できません。"
+                    "プロジェクターの検索もこのファイルを読みません。./DevRangeSetting.csv の 1 行目を 1023 "
+                    "文字以内にしてから、この画面を開き直してください。",
+         .mend = file("1,127,0,7,1,3\0note\r\n"s)},
     };
     // The save's retries of the replacement pass at once.
     testsupport::FakeClock clock;
@@ -427,39 +488,55 @@ TEST_F(DeviceRangeSearchTest, ALinkOrFolderInTheFilesPlaceIsReadByNeitherAndTheS
     struct RestoreClock {
         ~RestoreClock() { setClockForTesting(nullptr); }
     } restoreClock;
-    const std::string ranges = "1,127,0,7,1,3\r\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui.boxes.clear();
         settings().LangKind = static_cast<std::int16_t>(c.lang);
         writeFile("ranges.csv", ranges);
-        if (c.link)
-            std::filesystem::create_symlink("ranges.csv", "DevRangeSetting.csv");
-        else
-            std::filesystem::create_directory("DevRangeSetting.csv");
-        frmDeviceRange window([] {});
-        window.show();
-        EXPECT_EQ(window.rows(), DevRangeRows{});
-        EXPECT_EQ(probedHosts(), std::set<int>{});
-        // The range typed in anew is refused with the message; nothing moves.
-        rowCheck(window, 0)->click();
-        for (std::size_t b = 0; b < kDevRangeBoxes; ++b)
-            ipBox(window, 0, b)->setText((std::array{"127", "0", "7", "1", "3"})[b]);
-        button(window, "BtnSet")->click();
-        ASSERT_EQ(ui.boxes.size(), 1u);
-        EXPECT_EQ(ui.boxes[0].prompt, c.message);
-        EXPECT_EQ(ui.boxes[0].title, "");
-        EXPECT_TRUE(window.isVisible());
-        EXPECT_EQ(std::filesystem::is_symlink("DevRangeSetting.csv"), c.link);
+        c.place();
+        const auto placed = std::filesystem::symlink_status("DevRangeSetting.csv").type();
+        {
+            const testsupport::WithoutReadOverride asOperator;
+            frmDeviceRange window([] {});
+            window.show();
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            EXPECT_EQ(ui.boxes[0].prompt, c.opening);
+            EXPECT_EQ(ui.boxes[0].title, "");
+            EXPECT_EQ(window.rows(), DevRangeRows{});
+            EXPECT_EQ(probedHosts(), std::set<int>{});
+            // A range typed in anew is refused with the message; nothing moves.
+            rowCheck(window, 0)->click();
+            for (std::size_t b = 0; b < kDevRangeBoxes; ++b)
+                ipBox(window, 0, b)->setText((std::array{"127", "0", "7", "2", "3"})[b]);
+            button(window, "BtnSet")->click();
+            ASSERT_EQ(ui.boxes.size(), 2u);
+            EXPECT_EQ(ui.boxes[1].prompt, c.refused);
+            EXPECT_EQ(ui.boxes[1].title, "");
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_EQ(std::filesystem::symlink_status("DevRangeSetting.csv").type(), placed);
+            EXPECT_FALSE(std::filesystem::exists("tmp.csv"));
+            if (c.mend) {
+                // Mended in place, the file holds ranges the window has not
+                // shown: the search reads them, and the OK still leaves them.
+                c.mend();
+                const std::string mended = readFile("DevRangeSetting.csv");
+                button(window, "BtnSet")->click();
+                ASSERT_EQ(ui.boxes.size(), 3u);
+                EXPECT_EQ(ui.boxes[2].prompt, c.refused);
+                EXPECT_TRUE(window.isVisible());
+                EXPECT_EQ(readFile("DevRangeSetting.csv"), mended);
+                EXPECT_EQ(probedHosts(), (std::set<int>{1, 2, 3}));
+            }
+            // Moved away as the message says: the same OK stores the rows,
+            // and the search probes what the window shows.
+            std::filesystem::rename("DevRangeSetting.csv", "moved");
+            const std::size_t shown = ui.boxes.size();
+            button(window, "BtnSet")->click();
+            EXPECT_EQ(ui.boxes.size(), shown);
+            EXPECT_FALSE(window.isVisible());
+            EXPECT_EQ(probedHosts(), (std::set<int>{2, 3}));
+        }
         EXPECT_EQ(readFile("ranges.csv"), ranges);
-        EXPECT_FALSE(std::filesystem::exists("tmp.csv"));
-        // Moved away as the message says: the same OK stores the rows, and
-        // the search probes what the window shows.
-        std::filesystem::rename("DevRangeSetting.csv", "moved");
-        button(window, "BtnSet")->click();
-        EXPECT_EQ(ui.boxes.size(), 1u);
-        EXPECT_FALSE(window.isVisible());
-        EXPECT_EQ(probedHosts(), (std::set<int>{1, 2, 3}));
         std::filesystem::remove_all("moved");
         std::filesystem::remove("DevRangeSetting.csv");
     }

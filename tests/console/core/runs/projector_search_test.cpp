@@ -7,6 +7,7 @@
 #include "console/core/runs/projector_search.h"
 #include "support/cwd_fixture.h"
 #include "support/fake_clock.h"
+#include "support/read_override.h"
 
 #include <gtest/gtest.h>
 
@@ -219,12 +220,16 @@ TEST_F(ProjectorSearchTest, CopyInTheWayIsNamedOnceASearch)
     EXPECT_EQ(ui.boxes.size(), 1u);
 }
 
-// The library reads the detection ranges only from a regular file. With
-// anything else under the name the search probed no range: it says so once,
-// however many projectors the broadcast found, in the box the copy messages
-// use; with a file or nothing there it says nothing.
+// The library reads the detection ranges only from a regular file it may read
+// to its end, none of whose first 16 lines is longer than 1023 characters.
+// With anything else under the name the search probed no range: it says so
+// once, however many projectors the broadcast found, in the box the copy
+// messages use; with a file it reads, or nothing, there it says nothing. The
+// search runs as an operator's account would: the file's permission bits
+// hold.
 TEST_F(ProjectorSearchTest, RangesThatAreNoFileAreNamedOnceASearch)
 {
+    using namespace std::string_literals;
     struct Case {
         const char* what;
         std::function<void()> place; // what it puts under ./DevRangeSetting.csv
@@ -232,6 +237,16 @@ TEST_F(ProjectorSearchTest, RangesThatAreNoFileAreNamedOnceASearch)
         std::string message{}; // "" none
     };
     const auto link = [] { std::filesystem::create_symlink("ranges.csv", "DevRangeSetting.csv"); };
+    const auto unreadable = [] {
+        std::filesystem::copy_file("ranges.csv", "DevRangeSetting.csv");
+        std::filesystem::permissions("DevRangeSetting.csv", std::filesystem::perms::none);
+    };
+    const auto ranges = [](std::string text) { return [text] { writeFile("DevRangeSetting.csv", text); }; };
+    const std::string longLine = "0,,,,,," + std::string(1100, 'n');
+    const std::string fits = "1,10,0,0,1,9," + std::string(1010, 'n');
+    std::string sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen += "1,10,0,0,1,9\r\n";
     const std::vector<Case> cases = {
         {.what = "a link",
          .place = link,
@@ -248,6 +263,38 @@ TEST_F(ProjectorSearchTest, RangesThatAreNoFileAreNamedOnceASearch)
                     "no detection range was searched. Move ./DevRangeSetting.csv away."},
         {.what = "a file", .place = [] { std::filesystem::copy_file("ranges.csv", "DevRangeSetting.csv"); }},
         {.what = "nothing", .place = [] {}},
+        {.what = "a file the console may not read",
+         .place = unreadable,
+         .message = "./DevRangeSetting.csv cannot be read: the projector search does not read it, so no detection "
+                    "range was searched. Check the permissions of ./DevRangeSetting.csv."},
+        {.what = "a file the console may not read, in Japanese",
+         .place = unreadable,
+         .lang = 0,
+         .message = "./DevRangeSetting.csv を読み取れないため、プロジェクターの検索はこのファイルを読まず、検出範囲を"
+                    "検索していません。./DevRangeSetting.csv のアクセス権を確認してください。"},
+        {.what = "a line longer than 1023 characters after a good one",
+         .place = ranges("1,10,0,0,1,9\r\n" + longLine + "\r\n"),
+         .message = "./DevRangeSetting.csv has a line longer than 1023 characters (line 2): the projector search does "
+                    "not read it, so no detection range was searched. Shorten line 2 of ./DevRangeSetting.csv to 1023 "
+                    "characters or fewer."},
+        {.what = "a line longer than 1023 characters, in Japanese",
+         .place = ranges("1,10,0,0,1,9\r\n" + longLine + "\r\n"),
+         .lang = 0,
+         .message = "./DevRangeSetting.csv の 2 行目が 1023 文字を超えているため、プロジェクターの検索はこのファイルを"
+                    "読まず、検出範囲を検索していません。./DevRangeSetting.csv の 2 行目を 1023 "
+                    "文字以内にしてください。"},
+        {.what = "a line whose length lies after a NUL",
+         .place = ranges("1,10,0,0,1,9\0"s + std::string(1100, 'n') + "\r\n1,10,0,1,1,9\r\n"),
+         .message = "./DevRangeSetting.csv has a line longer than 1023 characters (line 1): the projector search does "
+                    "not read it, so no detection range was searched. Shorten line 1 of ./DevRangeSetting.csv to 1023 "
+                    "characters or fewer."},
+        {.what = "the last line 1024 characters long without a line end",
+         .place = ranges("1,10,0,0,1,9\r\n" + std::string(1024, 'n')),
+         .message = "./DevRangeSetting.csv has a line longer than 1023 characters (line 2): the projector search does "
+                    "not read it, so no detection range was searched. Shorten line 2 of ./DevRangeSetting.csv to 1023 "
+                    "characters or fewer."},
+        {.what = "lines of 1023 characters are read", .place = ranges(fits + "\r\n" + fits)},
+        {.what = "a long line after the sixteenth is never read", .place = ranges(sixteen + longLine + "\r\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,7 +306,10 @@ TEST_F(ProjectorSearchTest, RangesThatAreNoFileAreNamedOnceASearch)
         g_found = XportInfo{};
         addFound("m1", "10.0.0.1");
         addFound("m2", "10.0.0.2");
-        search();
+        {
+            const testsupport::WithoutReadOverride asOperator;
+            search();
+        }
         if (c.message.empty()) {
             EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
         } else {
