@@ -7,7 +7,10 @@
 // The data of such a file ends at its first empty line, and at the limit of
 // its kind: what follows is never written back. Before a write that would
 // leave such lines out, the file as it was is kept beside it as <file>.bak,
-// and the error message window says so (setAsideDroppedLines). A write goes
+// and the error message window says so (setAsideDroppedLines); a change that
+// spans two files and may still be undone (a group rename) keeps its copies
+// itself, once it stands (PendingCopy, dropped_lines.h), and writes through
+// writeDataBytes. A write goes
 // through the core's safe replacement (./tmp.csv created exclusively, synced,
 // renamed over the file; a stale tmp.csv goes first). A file that cannot be
 // read, a damaged line or a scratch file that cannot be written leaves the
@@ -147,9 +150,10 @@ DataLines readDataLines(const DataFileKind& file);
 DataFileResult writeDataLines(const DataFileKind& file, std::size_t readLines, const std::vector<std::string>& lines,
                               bool keepCopy = false);
 
-// Replaces `file` with `bytes` exactly, lines beyond its data included: the
-// way back to a file as readDataLines read it (DataLines::bytes). Done or
-// Failed; rows stays empty.
+// Replaces `file` with `bytes` exactly, lines beyond its data included, and
+// sets nothing aside: the way back to a file as readDataLines read it
+// (DataLines::bytes), and the write of a change that keeps its copies itself.
+// Done or Failed; rows stays empty.
 DataFileResult writeDataBytes(const DataFileKind& file, const std::string& bytes);
 
 // The file `read` came from with `line` (and a CR LF) put in right behind
