@@ -83,15 +83,17 @@ std::optional<WeekScheEdit> LoadGroupSche(const GroupScheTable& table, const std
 // file byte for byte as it was read; the first write changes nothing else in
 // its file. Lines a rename does not write again (those after a file's first
 // empty line) are kept with the file as it was read in <file>.bak, but only
-// once the rename stands or a file that lost them stays so (PendingCopy): a
-// rename that did not go through leaves both files and their copies as they
-// were, and says nothing was set aside. Whether a copy can be written there is
-// known before the rename asks anything. A delete stands once the group's line is gone:
-// projectors that could not leave it keep a name no group has until the next
-// start takes it from them, keeping the file as it was beside it. Every write
-// is the safe replacement of data_file_rewrite.h, which leaves its file
-// exactly as it was when it fails, so the outcome says what each file holds,
-// also when an undo failed too.
+// once the rename stands, or once a file that lost them stays so
+// (PendingCopy): a rename that did not go through leaves both files and their
+// copies as they were, and says nothing was set aside. Whether such a copy can
+// be written is known before the rename asks anything.
+//
+// A delete stands once the group's line is gone: projectors that could not
+// leave it keep a name no group has until the next start takes it from them,
+// keeping the file as it was beside it. Every write is the safe replacement
+// of data_file_rewrite.h, which leaves its file exactly as it was when it
+// fails, so the outcome says what each file holds, also when an undo failed
+// too.
 //
 // ProjSetting.csv stands in the way only of a group it holds projectors of,
 // on any of its lines, or may hold: a group none of whose projectors it holds
@@ -240,9 +242,8 @@ std::string projectorsJoinText(const std::string& oldName, const std::string& na
 // still holds both, it reads ProjSetting.csv and names the one no projector
 // is in as the one to delete (or says that both, or neither, hold
 // projectors, or that the file, or which of its lines, could not be read);
-// with none, such as after
-// a restart, it says what a stopped rename leaves and to delete the name no
-// projector is in.
+// with none, such as after a restart, it says what a stopped rename leaves
+// and to delete the name no projector is in.
 std::string renameRefusedText(const GroupScheTable& table, const std::vector<StoppedRename>& stoppedRenames,
                               int langKind);
 

@@ -7,14 +7,15 @@
 // The data of such a file ends at its first empty line, and at the limit of
 // its kind: what follows is never written back. Before a write that would
 // leave such lines out, the file as it was is kept beside it as <file>.bak,
-// and the error message window says so (setAsideDroppedLines); a change that
-// spans two files and may still be undone (a group rename) keeps its copies
-// itself, once it stands (PendingCopy, dropped_lines.h), and writes through
-// writeDataBytes. A write goes
+// and the error message window says so (setAsideDroppedLines). A write goes
 // through the core's safe replacement (./tmp.csv created exclusively, synced,
 // renamed over the file; a stale tmp.csv goes first). A file that cannot be
 // read, a damaged line or a scratch file that cannot be written leaves the
 // data file exactly as it was.
+//
+// A change that spans two files and may still be undone (a group rename)
+// writes through writeDataBytes and keeps its copies itself, once it stands
+// (PendingCopy, dropped_lines.h).
 //
 // Where the users of one file differ (200 or 201 lines, a longer file refused
 // or cut, retried or not, a missing file), their DataFileKind says so. Nothing
