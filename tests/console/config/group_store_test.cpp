@@ -804,7 +804,7 @@ TEST_P(RenameCopies, KeepEachFileAsReadOnlyOnceItLostLines)
         testsupport::ReplaceFaults faults(c.fails);
         EXPECT_EQ(renameGroupFiles("Hall", "Hall2", makeScheLine("Hall2", fields)).result, c.result);
     }
-    // Only the last write of each file leaves its rest out.
+    // A file loses its rest only where the rename's write of it stands.
     EXPECT_EQ(scheFile(), groups(c.sche) + (c.result == GroupFilesResult::Done ? "" : scheRest));
     EXPECT_EQ(readFile("ProjSetting.csv"),
               projectors(c.projectorsIn) + (std::string(c.projectorsIn) == "Hall" ? projRest : ""));
