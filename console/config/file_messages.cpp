@@ -1,5 +1,7 @@
 #include "console/config/file_messages.h"
 
+#include "console/core/files/csv.h"
+#include "console/core/files/data_files.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
 #include "console/core/ui/ui_services.h"
@@ -20,7 +22,12 @@ void showProjFileFailure(const DataFileResult& result, const std::string& title)
                                 "The number of registered projectors goes beyond the upper limit."),
                        kMbOk, title);
         return;
-    default: showWindowError(title); return;
+    default:
+        if (result.why == DataFileWhy::CopyNotWritten)
+            showMessageBox(copyNotWrittenMessage(kProjSettingFile, settings().LangKind), kMbOk, title);
+        else
+            showWindowError(title);
+        return;
     }
 }
 

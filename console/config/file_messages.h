@@ -16,8 +16,9 @@ namespace vanta {
 void showWindowError(const std::string& title);
 
 // Shows the message of a failed operation on ProjSetting.csv, titled
-// `title`: the limit message of the projector window for Full, the common
-// error message otherwise. Nothing for Done.
+// `title`: the limit message of the projector window for Full, what stands
+// in the way of its copy for CopyNotWritten (copyNotWrittenMessage), the
+// common error message otherwise. Nothing for Done.
 void showProjFileFailure(const DataFileResult& result, const std::string& title);
 
 } // namespace vanta

@@ -62,6 +62,7 @@ const GroupTexts kGroupJapanese{
             "./ProjSetting.csv の {line} 行目が壊れているため、グループ「{old}」のプロジェクターがあるかどうかを確認で"
             "きませんでした。グループ名は「{new}」に変更していません。",
         },
+    .notRenamedCopy = "グループ「{old}」の名前は「{new}」に変更していません。{copy}",
     .joinOne =
         "./ProjSetting.csv のプロジェクター 1 台（{list}）には、グループ名「{name}」が残っています。このグループを"
         "登録すると、このプロジェクターはグループのメンバーになり、グループのスケジュールに従います。登録しますか？",
@@ -96,6 +97,11 @@ const GroupTexts kGroupJapanese{
         "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。途中で止まった"
         "グループ名の変更により「{old}」と「{new}」の両方が残っています。./ProjSetting.csv を読み込めなかったため、"
         "プロジェクターがどちらにあるかを確認できませんでした。プロジェクターのない方を削除してから、もう一度"
+        "変更してください。",
+    .renameRefusedUncheckedLine =
+        "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。途中で止まった"
+        "グループ名の変更により「{old}」と「{new}」の両方が残っています。./ProjSetting.csv の {line} 行目が壊れている"
+        "ため、プロジェクターがどちらにあるかを確認できませんでした。プロジェクターのない方を削除してから、もう一度"
         "変更してください。",
     .renameRefused =
         "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。グループ名の変更が"
@@ -163,6 +169,7 @@ const GroupTexts kGroupEnglish{
             "The group \"{old}\" was not renamed, because line {line} of ./ProjSetting.csv is damaged: whether "
             "projectors there are in the group, and would have to move to \"{new}\", could not be checked.",
         },
+    .notRenamedCopy = "The group \"{old}\" was not renamed to \"{new}\". {copy}",
     .joinOne = "1 projector in ./ProjSetting.csv ({list}) still names the group \"{name}\". If the group is added, "
                "it becomes a member of the group and follows its schedule. Add the group?",
     .joinMany = "{count} projectors in ./ProjSetting.csv ({list}) still name the group \"{name}\". If the group is "
@@ -193,6 +200,11 @@ const GroupTexts kGroupEnglish{
         "its files left both \"{old}\" and \"{new}\" there; ./ProjSetting.csv could not be read, so which of the "
         "two its projectors are in could not be checked. Delete the one no projector is in, then rename the group "
         "again.",
+    .renameRefusedUncheckedLine =
+        "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename that stopped between "
+        "its files left both \"{old}\" and \"{new}\" there; line {line} of ./ProjSetting.csv is damaged, so which "
+        "of the two its projectors are in could not be checked. Delete the one no projector is in, then rename the "
+        "group again.",
     .renameRefused =
         "No group can be renamed while ./ScheSetting.csv holds more than 200 groups. A rename that stops between its "
         "files leaves a group under both its old and its new name, its projectors in one of the two: delete the one "

@@ -44,6 +44,10 @@ struct GroupTexts {
     // only where they were seen.
     std::array<std::string_view, kProjFileWhys> projectorsKeepName;
     std::array<std::string_view, kProjFileWhys> notRenamed;
+    // A rename refused because a file it leaves lines of out could not be
+    // kept as it was first: "{copy}" stands for what the rewrite of that file
+    // says then (copyNotWrittenMessage).
+    std::string_view notRenamedCopy;
     // The question before an add whose name projectors still carry: "{name}"
     // the group, "{count}" how many, "{list}" the first ten joined by
     // joinSeparator and, when there are more, joinMore ("{more}" the
@@ -59,12 +63,13 @@ struct GroupTexts {
     // with the two names a stopped rename of this run left ("{old}",
     // "{new}") and which of them to delete: the one ("{drop}") no projector
     // is in while they are in the other ("{keep}"); both or neither holding
-    // projectors; or ProjSetting.csv unread. Without names, what a stopped
-    // rename leaves.
+    // projectors; or ProjSetting.csv unread, as a whole or from its line
+    // "{line}" on. Without names, what a stopped rename leaves.
     std::string_view renameRefusedDeleteOne;
     std::string_view renameRefusedBothHold;
     std::string_view renameRefusedNeitherHolds;
     std::string_view renameRefusedUnchecked;
+    std::string_view renameRefusedUncheckedLine;
     std::string_view renameRefused;
 };
 

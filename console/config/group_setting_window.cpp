@@ -662,6 +662,9 @@ bool GroupSetting::addGroup()
     switch (AddGroupSetting(state().GroupScheTbl, name, week_, clock().localNow())) {
     case GroupFilesResult::Done: UpdateGroupCombo(0); return true;
     case GroupFilesResult::Full: showBox(&GroupTexts::tooManyGroups, MsgTitle); return false;
+    case GroupFilesResult::CopyNotWritten:
+        showMessageBox(copyNotWrittenMessage(kScheSettingFile, settings().LangKind), kMbOk, MsgTitle);
+        return false;
     default: showWindowError(MsgTitle); return false;
     }
 }
@@ -699,6 +702,7 @@ bool GroupSetting::saveGroup()
                        MsgTitle);
         return false;
     case GroupFilesResult::NotRenamed:
+    case GroupFilesResult::CopyNotWritten:
         // Nothing changed; the window stays open with the name typed.
         showMessageBox(groupFilesLeftText(outcome, old, name, settings().LangKind), kMbOk, MsgTitle);
         return false;
@@ -721,6 +725,9 @@ bool GroupSetting::deleteGroup()
             showMessageBox(groupFilesLeftText(outcome, old, "", settings().LangKind), kMbOk, MsgTitle);
         return true;
     case GroupFilesResult::NotRegistered: showBox(&GroupTexts::deleteMissing, MsgTitle); return false;
+    case GroupFilesResult::CopyNotWritten:
+        showMessageBox(groupFilesLeftText(outcome, old, "", settings().LangKind), kMbOk, MsgTitle);
+        return false;
     default: showWindowError(MsgTitle); return false;
     }
 }

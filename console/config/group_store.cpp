@@ -3,6 +3,7 @@
 #include "console/config/group_setting_texts.h"
 #include "console/core/files/csv.h"
 #include "console/core/files/data_files.h"
+#include "console/core/files/dropped_lines.h"
 #include "console/core/files/proj_file.h"
 #include "console/core/texts.h"
 
@@ -252,6 +253,11 @@ GroupFilesOutcome projFileStopped(GroupFilesResult result, ProjFileWhy why, int 
     return {.result = result, .why = why, .damagedLine = damagedLine};
 }
 
+GroupFilesOutcome copyNotWritten(const std::string& file)
+{
+    return {.result = GroupFilesResult::CopyNotWritten, .copyOf = file};
+}
+
 } // namespace
 
 GroupFilesOutcome renameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine,
@@ -286,8 +292,30 @@ GroupFilesOutcome renameGroupFiles(const std::string& oldName, const std::string
     const ProjMove projectors = planProjMove(oldName, newName);
     if (projectors.why != ProjFileWhy::None)
         return projFileStopped(GroupFilesResult::NotRenamed, projectors.why, projectors.damagedLine);
+    // What either file holds after its data is not written again: the file
+    // as it was read is kept beside it once the rename stands (PendingCopy).
+    PendingCopy scheCopy(kScheSettingFile, sche.bytes, sche.lines.size());
+    PendingCopy projCopy(kProjSettingFile, projectors.moves ? projectors.read.bytes : std::string(),
+                         projectors.read.lines.size());
+    for (const PendingCopy* copy : {&scheCopy, &projCopy}) {
+        if (copy->blocked())
+            return copyNotWritten(copy->path());
+    }
     if (goAhead && !goAhead())
         return outcomeOf(GroupFilesResult::Declined);
+    for (PendingCopy* copy : {&scheCopy, &projCopy}) {
+        if (!copy->write())
+            return copyNotWritten(copy->path());
+    }
+
+    // A group none of whose projectors ProjSetting.csv holds changes one
+    // file: its new line takes the old one's place in one write.
+    if (!projectors.moves) {
+        if (!writeDataBytes(kScheDataKind, crLfLines(renamed)).ok())
+            return outcomeOf(GroupFilesResult::Unchanged);
+        scheCopy.keep();
+        return outcomeOf(GroupFilesResult::Done);
+    }
 
     // 1. Both names are groups while the projectors move. The new line goes
     // right behind the old one, so that it stands in the old one's place
@@ -301,16 +329,21 @@ GroupFilesOutcome renameGroupFiles(const std::string& oldName, const std::string
     };
 
     // 2. The projectors move.
-    if (!writeProjMove(projectors))
+    if (!writeDataBytes(kProjSettingKind, crLfLines(projectors.lines)).ok())
         return scheBack(projFileStopped(GroupFilesResult::NotRenamed, ProjFileWhy::NotWritten));
 
     // 3. The old group goes: the new line stands in its place.
-    if (writeDataLines(kScheDataKind, sche.lines.size() + 1, renamed).ok())
+    if (writeDataBytes(kScheDataKind, crLfLines(renamed)).ok()) {
+        scheCopy.keep();
+        projCopy.keep();
         return outcomeOf(GroupFilesResult::Done);
+    }
     // The projectors go back first: the new group must not go while they
     // are in it.
-    if (projectors.moves && !writeDataBytes(kProjSettingKind, projectors.read.bytes).ok())
+    if (!writeDataBytes(kProjSettingKind, projectors.read.bytes).ok()) {
+        projCopy.keep();
         return outcomeOf(GroupFilesResult::RenameStoppedProjectorsInNew);
+    }
     return scheBack(outcomeOf(GroupFilesResult::Unchanged));
 }
 
@@ -333,8 +366,9 @@ GroupFilesOutcome deleteGroupFiles(const std::string& name)
     const ProjMove projectors = planProjMove(name, "");
 
     // 1. The group goes.
-    if (!writeDataLines(kScheDataKind, sche.lines.size(), kept).ok())
-        return outcomeOf(GroupFilesResult::Unchanged);
+    if (const DataFileResult written = writeDataLines(kScheDataKind, sche.lines.size(), kept); !written.ok())
+        return written.why == DataFileWhy::CopyNotWritten ? copyNotWritten(kScheSettingFile)
+                                                          : outcomeOf(GroupFilesResult::Unchanged);
 
     // 2. The projectors leave it. Should they not, the delete stands: they
     // name a group that is gone until the next start takes the name from
@@ -403,7 +437,8 @@ GroupFilesResult AddGroupSetting(GroupScheTable& table, const std::string& name,
     if (written.status == DataFileStatus::Full)
         return GroupFilesResult::Full;
     if (!written.ok())
-        return GroupFilesResult::Unchanged;
+        return written.why == DataFileWhy::CopyNotWritten ? GroupFilesResult::CopyNotWritten
+                                                          : GroupFilesResult::Unchanged;
     StoreGroupSche(table, "", name, week, now);
     return GroupFilesResult::Done;
 }
@@ -416,8 +451,9 @@ GroupFilesOutcome SaveGroupSetting(GroupScheTable& table, const std::string& old
         return outcomeOf(GroupFilesResult::Unchanged);
     if (oldName == name) {
         // Only the group's line changes; the projectors keep their group.
-        if (!replaceScheSetting(oldName, *line).ok())
-            return outcomeOf(GroupFilesResult::Unchanged);
+        if (const DataFileResult written = replaceScheSetting(oldName, *line); !written.ok())
+            return written.why == DataFileWhy::CopyNotWritten ? copyNotWritten(kScheSettingFile)
+                                                              : outcomeOf(GroupFilesResult::Unchanged);
         StoreGroupSche(table, oldName, name, week, now);
         return outcomeOf(GroupFilesResult::Done);
     }
@@ -469,6 +505,14 @@ std::string groupFilesLeftText(const GroupFilesOutcome& outcome, const std::stri
     case GroupFilesResult::RenameStoppedProjectorsInNew: text = texts.renameStoppedInNew; break;
     case GroupFilesResult::ProjectorsKeepName: text = texts.projectorsKeepName[why]; break;
     case GroupFilesResult::NotRenamed: text = texts.notRenamed[why]; break;
+    case GroupFilesResult::CopyNotWritten: {
+        const std::string copy = copyNotWrittenMessage(outcome.copyOf, langKind);
+        // A save under the same name or a delete says what the rewrite of
+        // that one file says.
+        if (newName.empty() || newName == oldName)
+            return copy;
+        return fillIn(texts.notRenamedCopy, {{"{old}", oldName}, {"{new}", newName}, {"{copy}", copy}});
+    }
     default: return {};
     }
     return fillIn(text, {{"{old}", oldName}, {"{new}", newName}, {"{line}", std::to_string(outcome.damagedLine)}});
@@ -501,23 +545,35 @@ std::string renameRefusedText(const GroupScheTable& table, const std::vector<Sto
             continue;
         // Which of the two names the projectors are in depends on where the
         // rename stopped: the one to delete is the one none is in.
-        const auto inOld = projectorsInGroup(it->oldName);
-        const auto inNew = projectorsInGroup(it->newName);
-        std::string_view text = texts.renameRefusedUnchecked;
+        bool inOld = false;
+        bool inNew = false;
+        const DataFileResult read = findDataLines(kProjTableKind, [&](const std::vector<std::string>& fields) {
+            const bool hasGroup = fields.size() > filefields::kProjGroup;
+            inOld = inOld || (hasGroup && fields[filefields::kProjGroup] == it->oldName);
+            inNew = inNew || (hasGroup && fields[filefields::kProjGroup] == it->newName);
+            return false;
+        });
+        std::string_view text;
         std::string keep;
         std::string drop;
-        if (inOld && inNew) {
-            if (!inOld->empty() && !inNew->empty()) {
-                text = texts.renameRefusedBothHold;
-            } else if (inOld->empty() && inNew->empty()) {
-                text = texts.renameRefusedNeitherHolds;
-            } else {
-                text = texts.renameRefusedDeleteOne;
-                keep = inOld->empty() ? it->newName : it->oldName;
-                drop = inOld->empty() ? it->oldName : it->newName;
-            }
+        if (read.why == DataFileWhy::DamagedLine) {
+            text = texts.renameRefusedUncheckedLine;
+        } else if (read.status != DataFileStatus::Done && read.status != DataFileStatus::Missing) {
+            text = texts.renameRefusedUnchecked;
+        } else if (inOld && inNew) {
+            text = texts.renameRefusedBothHold;
+        } else if (!inOld && !inNew) {
+            text = texts.renameRefusedNeitherHolds;
+        } else {
+            text = texts.renameRefusedDeleteOne;
+            keep = inOld ? it->oldName : it->newName;
+            drop = inOld ? it->newName : it->oldName;
         }
-        return fillIn(text, {{"{old}", it->oldName}, {"{new}", it->newName}, {"{keep}", keep}, {"{drop}", drop}});
+        return fillIn(text, {{"{old}", it->oldName},
+                             {"{new}", it->newName},
+                             {"{keep}", keep},
+                             {"{drop}", drop},
+                             {"{line}", std::to_string(read.damagedRow + 1)}});
     }
     return std::string(texts.renameRefused);
 }

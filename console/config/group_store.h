@@ -75,15 +75,25 @@ std::optional<WeekScheEdit> LoadGroupSche(const GroupScheTable& table, const std
 //   delete  1. the group's line goes
 //           2. the projectors leave the group
 //
+// A rename of a group none of whose projectors ProjSetting.csv holds has
+// nothing to move: it is one write of ScheSetting.csv, the new line in the
+// old one's place, and never stops between the files.
+//
 // A failed write of a rename is undone, latest first, by putting back the
 // file byte for byte as it was read; the first write changes nothing else in
-// its file, so a rename that did not go through leaves both files as they
-// were and keeps no copy. A delete stands once the group's line is gone:
-// projectors that could not leave it keep a name no group has until the next
-// start takes it from them, keeping the file as it was beside it. Every write
-// is the safe replacement of data_file_rewrite.h, which leaves its file
-// exactly as it was when it fails, so the outcome says what each file holds,
-// also when an undo failed too.
+// its file. Lines a rename does not write again (those after a file's first
+// empty line) are kept with the file as it was read in <file>.bak, but only
+// once the rename stands, or once a file that lost them stays so
+// (PendingCopy): a rename that did not go through leaves both files and their
+// copies as they were, and says nothing was set aside. Whether such a copy can
+// be written is known before the rename asks anything.
+//
+// A delete stands once the group's line is gone: projectors that could not
+// leave it keep a name no group has until the next start takes it from them,
+// keeping the file as it was beside it. Every write is the safe replacement
+// of data_file_rewrite.h, which leaves its file exactly as it was when it
+// fails, so the outcome says what each file holds, also when an undo failed
+// too.
 //
 // ProjSetting.csv stands in the way only of a group it holds projectors of,
 // on any of its lines, or may hold: a group none of whose projectors it holds
@@ -110,6 +120,8 @@ enum class GroupFilesResult {
                         // nothing was written
     NotRenamed,         // ProjSetting.csv could not follow a rename (why): both
                         // files are byte for byte as they were
+    CopyNotWritten,     // a file the change leaves lines of out (copyOf) cannot
+                        // be kept as it was beside it first: nothing was written
     ProjectorsKeepName, // a delete whose group is gone from ScheSetting.csv,
                         // while ProjSetting.csv could not follow (why)
     // A rename's write failed and so did its undo:
@@ -134,31 +146,36 @@ enum class ProjFileWhy {
 inline constexpr std::size_t kProjFileWhys = 6;
 
 // What a change of the group files came to: the result, why ProjSetting.csv
-// could not follow (NotRenamed, ProjectorsKeepName), and the line (from 1)
-// that `why` names (DamagedLine, UncheckedLine).
+// could not follow (NotRenamed, ProjectorsKeepName), the line (from 1) that
+// `why` names (DamagedLine, UncheckedLine), and the data file whose copy could
+// not be written (CopyNotWritten).
 struct GroupFilesOutcome {
     GroupFilesResult result = GroupFilesResult::Unchanged;
     ProjFileWhy why = ProjFileWhy::None;
     int damagedLine = 0;
+    std::string copyOf{};
 
     bool operator==(const GroupFilesOutcome&) const = default;
 };
 
-// Asked once a rename has been decided and before its first write: false
-// leaves everything as it was (Declined).
+// Asked once a rename has been decided, its copies included, and before its
+// first write: false leaves everything as it was (Declined).
 using GoAhead = std::function<bool()>;
 
 // Renames group `oldName` to `newName`, whose line (makeScheLine) is
 // `newLine`, in both files, once `goAhead` (when given) says yes. A missing
 // ProjSetting.csv has no projectors to move. TooManyToRename when
-// ScheSetting.csv holds more than 200 lines.
+// ScheSetting.csv holds more than 200 lines; CopyNotWritten, before `goAhead`
+// is asked, when something other than a regular file stands where a copy of
+// either file is to be written.
 GroupFilesOutcome renameGroupFiles(const std::string& oldName, const std::string& newName, const std::string& newLine,
                                    const GoAhead& goAhead = {});
 
 // Deletes group `name` from ScheSetting.csv and takes its projectors out of
 // it. A missing ProjSetting.csv has no projectors to take out, nor does one
 // none of whose lines names the group: Done, whatever keeps that file from
-// being written.
+// being written. CopyNotWritten when ScheSetting.csv needed a copy that could
+// not be written: nothing changed.
 GroupFilesOutcome deleteGroupFiles(const std::string& name);
 
 // The projectors of ProjSetting.csv whose group is `name`, as the main list
@@ -183,13 +200,14 @@ std::optional<bool> groupNameTaken(const std::string& name);
 
 // Adds group `name`: its line goes behind the groups of ScheSetting.csv
 // (created when missing), the group into the first free slot. Done, Full
-// (200 lines or more, every line counted) or Unchanged.
+// (200 lines or more, every line counted), CopyNotWritten (of ScheSetting.csv)
+// or Unchanged.
 GroupFilesResult AddGroupSetting(GroupScheTable& table, const std::string& name, const WeekScheEdit& week,
                                  const platform::WallTime& now);
 
 // Saves group `oldName` as `name`. Under the same name only its line of
-// ScheSetting.csv changes (Done, or Unchanged when the file is missing or
-// cannot be written). Under a new name the projectors follow
+// ScheSetting.csv changes (Done, CopyNotWritten, or Unchanged when the file is
+// missing or cannot be written). Under a new name the projectors follow
 // (renameGroupFiles, whose outcome it gives, asking `goAhead`); when a failed
 // undo leaves ScheSetting.csv with both names, the table holds both too, the
 // new group right behind the old one, and the rename is kept among the
@@ -204,9 +222,10 @@ GroupFilesOutcome SaveGroupSetting(GroupScheTable& table, const std::string& old
 GroupFilesOutcome DeleteGroupSetting(GroupScheTable& table, const std::string& name);
 
 // The message telling the operator what the files hold after a change that
-// got into one file only, or why ProjSetting.csv kept a change from going
-// through (RenameStopped*, ProjectorsKeepName, NotRenamed), in the language
-// `langKind`; empty for the others. `newName` is the name a rename gave.
+// got into one file only, or why ProjSetting.csv or a copy kept a change from
+// going through (RenameStopped*, ProjectorsKeepName, NotRenamed,
+// CopyNotWritten), in the language `langKind`; empty for the others.
+// `newName` is the name a rename gave (empty for a delete).
 std::string groupFilesLeftText(const GroupFilesOutcome& outcome, const std::string& oldName, const std::string& newName,
                                int langKind);
 
@@ -222,9 +241,9 @@ std::string projectorsJoinText(const std::string& oldName, const std::string& na
 // what to delete. For the latest of `stoppedRenames` whose names `table`
 // still holds both, it reads ProjSetting.csv and names the one no projector
 // is in as the one to delete (or says that both, or neither, hold
-// projectors, or that the file could not be read); with none, such as after
-// a restart, it says what a stopped rename leaves and to delete the name no
-// projector is in.
+// projectors, or that the file, or which of its lines, could not be read);
+// with none, such as after a restart, it says what a stopped rename leaves
+// and to delete the name no projector is in.
 std::string renameRefusedText(const GroupScheTable& table, const std::vector<StoppedRename>& stoppedRenames,
                               int langKind);
 

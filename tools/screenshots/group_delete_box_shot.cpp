@@ -13,6 +13,8 @@
 //       "Hall" to "Hall 2" stopped in the same run with its projectors still
 //       in "Hall" (naming the two and the one to delete) or before a restart
 //       (naming none)
+//   renamenamedline   the same box as renamenamed while the second line of
+//       ProjSetting.csv is too long to read (naming that line)
 //   join   the question before adding "Hall" while twelve projectors (one
 //       unnamed) still name it
 //   renamejoin   the same question before renaming "Lab" to "Hall"
@@ -29,7 +31,6 @@
 #include "shot_group_filter.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -72,18 +73,6 @@ void writeGroups(const std::vector<std::string>& names)
     }
 }
 
-// What a screen reader and the keyboard find in the box.
-void printButtons(QMessageBox& box)
-{
-    for (QAbstractButton* button : box.buttons()) {
-        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(button);
-        std::cout << "button \"" << button->text().toStdString() << "\" name \""
-                  << (reader ? reader->text(QAccessible::Name).toStdString() : std::string()) << "\""
-                  << ((button->focusPolicy() & Qt::TabFocus) ? " tab" : " no-tab")
-                  << (button == box.defaultButton() ? " default" : "") << '\n';
-    }
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -93,7 +82,7 @@ int main(int argc, char* argv[])
     std::string out;
     if (!shot::readArgs(argc, argv, "group_delete_box_shot",
                         "toolong|notwritten|unreadable|damaged|unchecked|rename-toolong|rename-notwritten|"
-                        "rename-unreadable|rename-unchecked|renamenamed|renameunnamed|join|renamejoin",
+                        "rename-unreadable|rename-unchecked|renamenamed|renamenamedline|renameunnamed|join|renamejoin",
                         lang, which, out))
         return 2;
     // Projectors still name Hall: it is added, or Lab is renamed to it.
@@ -101,7 +90,7 @@ int main(int argc, char* argv[])
     const bool join = which == "join" || joinRename;
     const bool rename = which.starts_with("rename-");
     // A rename refused because ScheSetting.csv holds more than 200 groups.
-    const bool tooMany = which == "renamenamed" || which == "renameunnamed";
+    const bool tooMany = which == "renamenamed" || which == "renamenamedline" || which == "renameunnamed";
     const std::string obstacle = rename ? which.substr(7) : which;
     shot::ScratchDir scratch;
     if (!scratch.ok())
@@ -112,7 +101,9 @@ int main(int argc, char* argv[])
         for (int i = 3; i <= 200; ++i)
             names.push_back("Room " + std::to_string(i));
         writeGroups(names);
-        writeProjectors("ProjSetting.csv", 3, "Lab", false);
+        writeProjectors("ProjSetting.csv", 3, "Lab", false,
+                        which == "renamenamedline" ? "\"" + std::string(vanta::kMaxCsvLineChars, 'x') + "\""
+                                                   : std::string());
         std::ofstream("ProjSetting.csv", std::ios::binary | std::ios::app)
             << R"("Hall 1","00-20-4a-bc-01-09","192.168.1.9","","Hall","1","0","1")"
             << "\r\n";
@@ -139,7 +130,7 @@ int main(int argc, char* argv[])
     const shot::ConsoleBoxes boxes(lang);
     vanta::ReadScheSetting();
     vanta::state().GroupSetMode = join && !joinRename ? 0 : 1;
-    if (which == "renamenamed")
+    if (which == "renamenamed" || which == "renamenamedline")
         vanta::state().stoppedRenames.push_back({"Hall", "Hall 2"});
 
     shot::FixedGroupFilter filter(tooMany || joinRename ? 3 : 2);
@@ -169,7 +160,7 @@ int main(int argc, char* argv[])
         status = box->grab().save(QString::fromStdString(out)) ? 0 : 1;
         if (status == 0)
             std::cout << out << '\n';
-        printButtons(*box);
+        shot::printButtons(*box);
         box->close();
         if (box->isVisible())
             box->buttons().back()->click(); // a Yes/No box has no close; No changes nothing

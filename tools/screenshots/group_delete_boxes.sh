@@ -7,8 +7,9 @@
 # rename-unchecked) and the question before an add of a name projectors still
 # carry (join) or a rename to it (renamejoin); and of
 # the box that refuses a rename while ScheSetting.csv holds 201 groups, naming
-# the two names a stopped rename left or, after a restart, without them
-# (group_rename_named_*.png, group_rename_unnamed_*.png). Each run also prints
+# the two names a stopped rename left or, after a restart, without them, or
+# naming a line of ProjSetting.csv too long to read (group_rename_named_*.png,
+# group_rename_unnamed_*.png, group_rename_namedline_*.png). Each run also prints
 # the box's buttons as a screen reader and the keyboard find them.
 #   tools/screenshots/group_delete_boxes.sh [out-dir]
 set -euo pipefail
@@ -16,6 +17,6 @@ for box in toolong notwritten unreadable damaged unchecked rename-toolong rename
   rename-unchecked join renamejoin; do
   "$(dirname "$0")/take.sh" group_delete_box_shot "group_delete_$box" "${1:-}" -- "$box"
 done
-for box in named unnamed; do
+for box in named unnamed namedline; do
   "$(dirname "$0")/take.sh" group_delete_box_shot "group_rename_$box" "${1:-}" -- "rename$box"
 done

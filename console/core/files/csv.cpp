@@ -244,14 +244,8 @@ void setReplaceFaultForTesting(std::function<bool(const std::string& path)> faul
     replaceFault() = std::move(fault);
 }
 
-bool replaceFileBytes(const std::string& path, const std::string& bytes, const std::string& scratch, mode_t mode)
+bool writeScratchFile(const std::string& scratch, const std::string& bytes, mode_t mode)
 {
-    // A link in the data file's place is left alone: replacing it would put
-    // whatever it pointed at, read or not, where the operator keeps a link.
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-        return false;
-
     // A scratch file left by an interrupted rewrite is removed, never appended
     // to; if it is a symlink, the link itself goes, not what it points at.
     if (::unlink(scratch.c_str()) != 0 && errno != ENOENT)
@@ -263,16 +257,40 @@ bool replaceFileBytes(const std::string& path, const std::string& bytes, const s
 
     const bool written = ::fchmod(fd.get(), mode) == 0 && platform::writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     const bool closed = ::close(fd.release()) == 0;
-    const bool faulted = replaceFault() && replaceFault()(path);
-    if (!written || !closed || faulted || ::rename(scratch.c_str(), path.c_str()) != 0) {
+    if (!written || !closed) {
         ::unlink(scratch.c_str());
         return false;
     }
+    return true;
+}
+
+bool putScratchInPlace(const std::string& scratch, const std::string& path)
+{
+    if (::rename(scratch.c_str(), path.c_str()) != 0)
+        return false;
 
     // Make the new name itself durable; the data is already safe either way.
     platform::UniqueFd dir(::open(parentDir(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         ::fsync(dir.get());
+    return true;
+}
+
+bool replaceFileBytes(const std::string& path, const std::string& bytes, const std::string& scratch, mode_t mode)
+{
+    // A link in the data file's place is left alone: replacing it would put
+    // whatever it pointed at, read or not, where the operator keeps a link.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return false;
+
+    if (!writeScratchFile(scratch, bytes, mode))
+        return false;
+    const bool faulted = replaceFault() && replaceFault()(path);
+    if (faulted || !putScratchInPlace(scratch, path)) {
+        ::unlink(scratch.c_str());
+        return false;
+    }
     return true;
 }
 

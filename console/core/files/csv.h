@@ -133,6 +133,16 @@ bool replaceFileLinesRetrying(const std::string& path, const std::vector<std::st
 // the new file's permission bits.
 bool replaceFileBytes(const std::string& path, const std::string& bytes, const std::string& scratch, mode_t mode);
 
+// The two halves of the replacement, for a file written ahead and named only
+// once a change stands (a copy kept beside a data file, dropped_lines.h).
+// writeScratchFile removes a stale `scratch`, creates it exclusively (never
+// through a symlink) with `mode`, writes `bytes` and fsyncs it; false, with no
+// scratch file left, when any of that fails. putScratchInPlace renames it to
+// `path` and makes the new name durable; false when the rename fails, the
+// scratch file left as it is. Neither asks the test seam below.
+bool writeScratchFile(const std::string& scratch, const std::string& bytes, mode_t mode);
+bool putScratchInPlace(const std::string& scratch, const std::string& path);
+
 // Test seam: when set, asked by every replacement (replaceFileLines,
 // replaceFileBytes) just before it renames its scratch file over `path`; true
 // makes that attempt fail there, as a folder turned read-only or a failing

@@ -13,6 +13,10 @@
 // read, a damaged line or a scratch file that cannot be written leaves the
 // data file exactly as it was.
 //
+// A change that spans two files and may still be undone (a group rename)
+// writes through writeDataBytes and keeps its copies itself, once it stands
+// (PendingCopy, dropped_lines.h).
+//
 // Where the users of one file differ (200 or 201 lines, a longer file refused
 // or cut, retried or not, a missing file), their DataFileKind says so. Nothing
 // here shows a message: the caller chooses one from the DataFileResult.
@@ -147,9 +151,10 @@ DataLines readDataLines(const DataFileKind& file);
 DataFileResult writeDataLines(const DataFileKind& file, std::size_t readLines, const std::vector<std::string>& lines,
                               bool keepCopy = false);
 
-// Replaces `file` with `bytes` exactly, lines beyond its data included: the
-// way back to a file as readDataLines read it (DataLines::bytes). Done or
-// Failed; rows stays empty.
+// Replaces `file` with `bytes` exactly, lines beyond its data included, and
+// sets nothing aside: the way back to a file as readDataLines read it
+// (DataLines::bytes), and the write of a change that keeps its copies itself.
+// Done or Failed; rows stays empty.
 DataFileResult writeDataBytes(const DataFileKind& file, const std::string& bytes);
 
 // The file `read` came from with `line` (and a CR LF) put in right behind

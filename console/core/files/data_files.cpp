@@ -34,13 +34,11 @@ std::string clearedGroupMessage(const std::string& group, int count)
            " does not hold; the file as it was is kept in " + copy + ".";
 }
 
-// The box of a rewrite of `file` stopped because its copy could not be
-// written: what stands in the way (under the copy's name, or under the
-// scratch name it is written through) and what the operator can do about it.
-std::string copyNotWrittenMessage(const std::string& file)
+} // namespace
+
+std::string copyNotWrittenMessage(const std::string& file, int lang)
 {
     const std::string copy = besideCopyName(file);
-    const int lang = settings().LangKind;
     if (const EntryKind kind = entryKind(copy); inTheWay(kind)) {
         const std::string head = entryInTheWayHead(copy, kind, lang);
         const std::string advice = entryInTheWayAdvice(copy, kind, lang);
@@ -66,6 +64,8 @@ std::string copyNotWrittenMessage(const std::string& file)
     return file + " could not be kept as it was in " + copy +
            ", so it was left unchanged. Check that files can be written in the program folder.";
 }
+
+namespace {
 
 // The copy messages shown while a CopyMessageOnce lives; nullptr when none
 // does.
@@ -95,7 +95,7 @@ void showStartOrSearchRewriteFailure(const DataFileResult& result)
         showErrorMain();
         return;
     }
-    std::string message = copyNotWrittenMessage(kProjSettingFile);
+    std::string message = copyNotWrittenMessage(kProjSettingFile, settings().LangKind);
     if (std::vector<std::string>* shown = copyMessagesShown()) {
         if (std::find(shown->begin(), shown->end(), message) != shown->end())
             return;

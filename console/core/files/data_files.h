@@ -58,6 +58,13 @@ std::int16_t scheFlagValue(std::string_view text);
 // "HH:MM" of an hour and a minute field, each read by scheTimeValue.
 std::string scheTimeText(std::string_view hour, std::string_view minute);
 
+// The message of a rewrite of data file `file` stopped because the copy it
+// needed first (besideCopyName) could not be written, in the language
+// `langKind`: what stands in the way (under the copy's name, or under the
+// scratch name it is written through) and what the operator can do about it
+// (move it away, or let the folder be written).
+std::string copyNotWrittenMessage(const std::string& file, int langKind);
+
 // Shows the message of a rewrite of ./ProjSetting.csv that did not go through
 // (the start-up's and the search's), titled with the product name: when the
 // copy ./ProjSetting.csv.bak it needed first could not be written, what

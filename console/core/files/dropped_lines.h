@@ -35,4 +35,45 @@ std::string besideCopyScratchName(const std::string& path);
 // link there never (NotWritten).
 BesideCopy keepFileBeside(const std::string& path);
 
+// True when something other than a regular file (inTheWay) stands under the
+// name of the copy of data file `path`, or under the scratch name it is
+// written through: no copy can be kept there, whatever the folder allows.
+bool besideCopyBlocked(const std::string& path);
+
+// The copy a change keeps of a data file it leaves lines of out, when the
+// change may still be undone (a rename spans two files and puts both back
+// when a write fails). The copy is written under its scratch name before the
+// change writes anything, so no line is lost whatever write fails, and takes
+// the copy's name only once the change stands: a change that does not stand
+// leaves an older copy as it was and logs nothing. Until then, and when it is
+// given up (destroyed without keep), only the scratch file exists.
+class PendingCopy {
+public:
+    // The copy of data file `path`, read as `bytes`, of which the change
+    // writes again only the first `keptLines` lines: needed when a later
+    // line holds any character (as setAsideDroppedLines counts them).
+    PendingCopy(std::string path, std::string bytes, std::size_t keptLines);
+    ~PendingCopy();
+    PendingCopy(const PendingCopy&) = delete;
+    PendingCopy& operator=(const PendingCopy&) = delete;
+
+    const std::string& path() const { return path_; }
+    // The copy is needed and cannot be written (besideCopyBlocked): known
+    // before anything is written.
+    bool blocked() const;
+    // Writes a needed copy under its scratch name, with the data file's
+    // permission bits; false when it is blocked or the write fails. True for
+    // a copy not needed.
+    bool write();
+    // Gives the written copy its name (an older copy is replaced) and says in
+    // the error message window how many lines were set aside and where.
+    void keep();
+
+private:
+    std::string path_;
+    std::string bytes_;
+    std::size_t dropped_ = 0;
+    bool written_ = false;
+};
+
 } // namespace vanta

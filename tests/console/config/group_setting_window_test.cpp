@@ -1250,6 +1250,63 @@ TEST_F(GroupSettingTest, GroupFileThatCannotBeRewrittenIsReported)
     }
 }
 
+// ScheSetting.csv holds a line after an empty line, which a rewrite leaves
+// out once the file is kept as it was in ./ScheSetting.csv.bak; a folder
+// stands there. Every change of the file is refused, and the box names what
+// stands in the way instead of a bare error, in both languages; a rename says
+// it did not rename. Nothing changes, and the window stays open.
+TEST_F(GroupSettingTest, CopyInTheWayIsNamedByEverySave)
+{
+    const std::string copyEn = "./ScheSetting.csv.bak is a folder, not a regular file: ./ScheSetting.csv cannot be "
+                               "kept there as it was, so it was left unchanged. Move ./ScheSetting.csv.bak away.";
+    const std::string copyJp =
+        "./ScheSetting.csv.bak が通常のファイルではなくフォルダーのため、./ScheSetting.csv "
+        "の元のファイルを退避できず、./ScheSetting.csv は変更していません。./ScheSetting.csv.bak "
+        "を別の場所に移動してください。";
+    struct Case {
+        const char* name;
+        int mode;          // 0 add, 1 edit
+        const char* typed; // nullptr: Delete, answered Yes
+        int lang;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"AddEn", 0, "New", 1, copyEn},
+        {"AddJp", 0, "New", 0, copyJp},
+        {"SaveEn", 1, "Lab", 1, copyEn},
+        {"RenameEn", 1, "Lab2", 1, "The group \"Lab\" was not renamed to \"Lab2\". " + copyEn},
+        {"RenameJp", 1, "Lab2", 0, "グループ「Lab」の名前は「Lab2」に変更していません。" + copyJp},
+        {"DeleteEn", 1, nullptr, 1, copyEn},
+        {"DeleteJp", 1, nullptr, 0, copyJp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetConsoleState();
+        ui.boxes.clear();
+        filter = FakeGroupFilter{};
+        settings().LangKind = static_cast<std::int16_t>(c.lang);
+        std::filesystem::remove_all("ScheSetting.csv.bak");
+        haveGroups({scheLine("Gym"), scheLine("Lab")}, "Lab");
+        const std::string sche = scheLine("Gym") + scheLine("Lab") + "\r\n" + scheLine("Old");
+        writeFile("ScheSetting.csv", sche);
+        writeFile("ProjSetting.csv", projLine("p1", "Lab"));
+        std::filesystem::create_directories("ScheSetting.csv.bak/kept");
+        auto w = open(c.mode);
+        EXPECT_EQ(saveAsOrDelete(*w, c.typed), std::vector<std::string>{c.message});
+        EXPECT_EQ(ui.boxes.back().title, c.lang == 0   ? "グループ設定"
+                                         : c.mode == 0 ? "Add New Group"
+                                                       : "Edit Group Name");
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(readFile("ScheSetting.csv"), sche);
+        EXPECT_EQ(readFile("ProjSetting.csv"), projLine("p1", "Lab"));
+        EXPECT_TRUE(std::filesystem::is_directory("ScheSetting.csv.bak"));
+        EXPECT_EQ(state().GroupScheTbl[1].Name, "Lab");
+        EXPECT_TRUE(state().GroupScheTbl[2].Name.empty());
+        EXPECT_EQ(filter.items, (std::vector<std::string>{"All", "No Group", "Gym", "Lab"}));
+        EXPECT_EQ(ui.errorWindow, "");
+    }
+}
+
 const std::vector<std::string> kGroupsBefore{"Gym", "Hall", "Lab"};
 const std::vector<std::string> kGroupsBoth{"Gym", "Hall", "Hall2", "Lab"};
 

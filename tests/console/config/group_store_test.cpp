@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -734,6 +735,251 @@ std::string notRenamedName(const ::testing::TestParamInfo<NotRenamedRun>& info)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, NotRenamedFiles, ::testing::ValuesIn(notRenamedRuns()), notRenamedName);
 
+// Lines after an empty line, which a rename does not write again, in
+// ProjSetting.csv, ScheSetting.csv or both: each file as it was read is kept
+// in its .bak once the rename stands, or once a file that lost them stays so.
+// Whatever write fails, a rename that is undone leaves both files and both
+// older copies as they were, and the error message window says nothing was
+// set aside.
+enum class Tails { Projectors, Schedule, Both };
+
+// The `nth` replacement of data file `path` fails: with `after`, every
+// replacement from then on fails too (the folder turns read-only), else that
+// one only (a passing fault). Replacements of other files, a copy kept
+// beside a data file among them, are not counted.
+std::function<bool(int, const std::string&)> failsAt(const std::string& path, int nth, bool after)
+{
+    auto ops = std::make_shared<std::vector<int>>(); // the operations on `path` so far
+    auto from = std::make_shared<int>(0);            // the operation that failed first
+    return [=](int op, const std::string& p) {
+        if (*from != 0 && after)
+            return op >= *from;
+        if (p != path)
+            return false;
+        if (ops->empty() || ops->back() != op)
+            ops->push_back(op);
+        if (static_cast<int>(ops->size()) != nth || ops->back() != op)
+            return false;
+        *from = op;
+        return true;
+    };
+}
+
+struct RenameCopiesCase {
+    const char* name;
+    Tails tails;
+    std::function<bool(int, const std::string&)> fails;
+    GroupFilesResult result;
+    std::vector<std::string> sche = kBefore; // the groups ScheSetting.csv holds afterwards
+    const char* projectorsIn = "Hall";       // the group p1 and p3 hold afterwards
+    bool scheKept = false;                   // ScheSetting.csv.bak holds the file as read, not the older copy
+    bool projKept = false;                   // the same for ProjSetting.csv.bak
+};
+
+void PrintTo(const RenameCopiesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RenameCopies : public GroupFilesStore, public ::testing::WithParamInterface<RenameCopiesCase> {};
+
+TEST_P(RenameCopies, KeepEachFileAsReadOnlyOnceItLostLines)
+{
+    const RenameCopiesCase& c = GetParam();
+    settings().LangKind = 1;
+    const bool scheTail = c.tails != Tails::Projectors;
+    const bool projTail = c.tails != Tails::Schedule;
+    const std::string scheRest = scheTail ? "\r\n" + scheLine("Old") : "";
+    const std::string projRest = projTail ? "\r\n" + projLine("p9", "Old") : "";
+    const std::string sche = groups(kBefore) + scheRest;
+    const std::string proj = projectors("Hall") + projRest;
+    writeFile("ScheSetting.csv", sche);
+    writeFile("ProjSetting.csv", proj);
+    writeFile("ScheSetting.csv.bak", "older schedule copy\r\n");
+    writeFile("ProjSetting.csv.bak", "older projector copy\r\n");
+
+    std::string fields;
+    MakeScheFields(weekWith(0, 7, 30, 18, 0), fields);
+    {
+        testsupport::ReplaceFaults faults(c.fails);
+        EXPECT_EQ(renameGroupFiles("Hall", "Hall2", makeScheLine("Hall2", fields)).result, c.result);
+    }
+    // A file loses its rest only where the rename's write of it stands.
+    EXPECT_EQ(scheFile(), groups(c.sche) + (c.result == GroupFilesResult::Done ? "" : scheRest));
+    EXPECT_EQ(readFile("ProjSetting.csv"),
+              projectors(c.projectorsIn) + (std::string(c.projectorsIn) == "Hall" ? projRest : ""));
+    EXPECT_EQ(readFile("ScheSetting.csv.bak"), c.scheKept ? sche : "older schedule copy\r\n");
+    EXPECT_EQ(readFile("ProjSetting.csv.bak"), c.projKept ? proj : "older projector copy\r\n");
+    for (const char* scratch : {"ScheSetting.csv.bak.tmp", "ProjSetting.csv.bak.tmp", "tmp.csv"})
+        EXPECT_FALSE(std::filesystem::exists(scratch)) << scratch;
+    // The fixture's clock stamps each line of the error message window.
+    const std::string stamp = "2024/03/04 12:00:00 ";
+    std::string said;
+    if (c.scheKept)
+        said += stamp + "1 line of ./ScheSetting.csv was set aside in ./ScheSetting.csv.bak.\r\n";
+    if (c.projKept)
+        said += stamp + "1 line of ./ProjSetting.csv was set aside in ./ProjSetting.csv.bak.\r\n";
+    EXPECT_EQ(ui.errorWindow, said);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RenameCopies,
+                         ::testing::Values(RenameCopiesCase{.name = "ProjectorFileUndoneAtTheSecondWrite",
+                                                            .tails = Tails::Projectors,
+                                                            .fails = failsAt(kP, 1, false),
+                                                            .result = GroupFilesResult::NotRenamed},
+                                           RenameCopiesCase{.name = "ProjectorFileUndoneAtTheThirdWrite",
+                                                            .tails = Tails::Projectors,
+                                                            .fails = failsAt(kS, 2, false),
+                                                            .result = GroupFilesResult::Unchanged},
+                                           RenameCopiesCase{.name = "ScheduleFileUndoneAtTheSecondWrite",
+                                                            .tails = Tails::Schedule,
+                                                            .fails = failsAt(kP, 1, false),
+                                                            .result = GroupFilesResult::NotRenamed},
+                                           RenameCopiesCase{.name = "ScheduleFileUndoneAtTheThirdWrite",
+                                                            .tails = Tails::Schedule,
+                                                            .fails = failsAt(kS, 2, false),
+                                                            .result = GroupFilesResult::Unchanged},
+                                           RenameCopiesCase{.name = "BothGoThrough",
+                                                            .tails = Tails::Both,
+                                                            .fails = [](int, const std::string&) { return false; },
+                                                            .result = GroupFilesResult::Done,
+                                                            .sche = {"Gym", "Hall2", "Lab"},
+                                                            .projectorsIn = "Hall2",
+                                                            .scheKept = true,
+                                                            .projKept = true},
+                                           // Stopped with both names: ScheSetting.csv keeps its rest, and so does
+                                           // ProjSetting.csv unless the projectors stay moved.
+                                           RenameCopiesCase{.name = "BothStoppedBeforeTheProjectorsMoved",
+                                                            .tails = Tails::Both,
+                                                            .fails = failsAt(kP, 1, true),
+                                                            .result = GroupFilesResult::RenameStoppedProjectorsInOld,
+                                                            .sche = kBoth},
+                                           RenameCopiesCase{.name = "BothStoppedWithTheProjectorsMoved",
+                                                            .tails = Tails::Both,
+                                                            .fails = failsAt(kS, 2, true),
+                                                            .result = GroupFilesResult::RenameStoppedProjectorsInNew,
+                                                            .sche = kBoth,
+                                                            .projectorsIn = "Hall2",
+                                                            .projKept = true}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A copy a rename needs that cannot be written, because a folder or a link
+// stands under its name, refuses the rename before the operator is asked
+// anything, and the words name what stands in the way, in both languages. A
+// file with nothing after its data needs no copy: whatever stands there then
+// is no obstacle.
+TEST_F(GroupFilesStore, CopyInTheWayRefusesARenameBeforeItAsks)
+{
+    struct Case {
+        const char* name;
+        const char* file;    // the data file whose .bak is in the way
+        bool link;           // a link there, else a folder
+        bool tail = true;    // both files hold a line after an empty line
+        const char* en = ""; // the words of the refusal; "": the rename goes through
+        const char* jp = "";
+    };
+    const Case cases[] = {
+        {"FolderAtTheProjectorCopy", "ProjSetting.csv", false, true,
+         "The group \"Hall\" was not renamed to \"Hall2\". ./ProjSetting.csv.bak is a folder, not a regular file: "
+         "./ProjSetting.csv cannot be kept there as it was, so it was left unchanged. Move ./ProjSetting.csv.bak away.",
+         "グループ「Hall」の名前は「Hall2」に変更していません。./ProjSetting.csv.bak が通常のファイルではなく"
+         "フォルダーのため、./ProjSetting.csv の元のファイルを退避できず、./ProjSetting.csv は変更していません。"
+         "./ProjSetting.csv.bak を別の場所に移動してください。"},
+        {"LinkAtTheProjectorCopy", "ProjSetting.csv", true, true,
+         "The group \"Hall\" was not renamed to \"Hall2\". ./ProjSetting.csv.bak is a link, not a regular file: "
+         "./ProjSetting.csv cannot be kept there as it was, so it was left unchanged. Move ./ProjSetting.csv.bak away.",
+         "グループ「Hall」の名前は「Hall2」に変更していません。./ProjSetting.csv.bak が通常のファイルではなく"
+         "リンクのため、./ProjSetting.csv の元のファイルを退避できず、./ProjSetting.csv は変更していません。"
+         "./ProjSetting.csv.bak を別の場所に移動してください。"},
+        {"FolderAtTheScheduleCopy", "ScheSetting.csv", false, true,
+         "The group \"Hall\" was not renamed to \"Hall2\". ./ScheSetting.csv.bak is a folder, not a regular file: "
+         "./ScheSetting.csv cannot be kept there as it was, so it was left unchanged. Move ./ScheSetting.csv.bak away.",
+         "グループ「Hall」の名前は「Hall2」に変更していません。./ScheSetting.csv.bak が通常のファイルではなく"
+         "フォルダーのため、./ScheSetting.csv の元のファイルを退避できず、./ScheSetting.csv は変更していません。"
+         "./ScheSetting.csv.bak を別の場所に移動してください。"},
+        {"LinkAtTheScheduleCopy", "ScheSetting.csv", true, true,
+         "The group \"Hall\" was not renamed to \"Hall2\". ./ScheSetting.csv.bak is a link, not a regular file: "
+         "./ScheSetting.csv cannot be kept there as it was, so it was left unchanged. Move ./ScheSetting.csv.bak away.",
+         "グループ「Hall」の名前は「Hall2」に変更していません。./ScheSetting.csv.bak が通常のファイルではなく"
+         "リンクのため、./ScheSetting.csv の元のファイルを退避できず、./ScheSetting.csv は変更していません。"
+         "./ScheSetting.csv.bak を別の場所に移動してください。"},
+        {"FolderWhereNoCopyIsNeeded", "ProjSetting.csv", false, false},
+        {"LinkWhereNoCopyIsNeeded", "ScheSetting.csv", true, false},
+    };
+    std::string fields;
+    MakeScheFields(weekWith(0, 7, 30, 18, 0), fields);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* path : {"ScheSetting.csv.bak", "ProjSetting.csv.bak"})
+            std::filesystem::remove_all(path);
+        const std::string sche = groups(kBefore) + (c.tail ? "\r\n" + scheLine("Old") : "");
+        const std::string proj = projectors("Hall") + (c.tail ? "\r\n" + projLine("p9", "Old") : "");
+        writeFile("ScheSetting.csv", sche);
+        writeFile("ProjSetting.csv", proj);
+        const std::string copy = std::string(c.file) + ".bak";
+        if (c.link)
+            std::filesystem::create_symlink("elsewhere.csv", copy);
+        else
+            std::filesystem::create_directories(copy + "/kept");
+        bool asked = false;
+        const GroupFilesOutcome outcome = renameGroupFiles("Hall", "Hall2", makeScheLine("Hall2", fields), [&] {
+            asked = true;
+            return true;
+        });
+        const bool refused = *c.en != '\0';
+        EXPECT_EQ(asked, !refused);
+        EXPECT_EQ(outcome.result, refused ? GroupFilesResult::CopyNotWritten : GroupFilesResult::Done);
+        EXPECT_EQ(std::filesystem::symlink_status(copy).type(),
+                  c.link ? std::filesystem::file_type::symlink : std::filesystem::file_type::directory);
+        if (!refused)
+            continue;
+        EXPECT_EQ(scheFile(), sche);
+        EXPECT_EQ(readFile("ProjSetting.csv"), proj);
+        EXPECT_EQ(ui.errorWindow, "");
+        EXPECT_EQ(groupFilesLeftText(outcome, "Hall", "Hall2", 1), c.en);
+        EXPECT_EQ(groupFilesLeftText(outcome, "Hall", "Hall2", 0), c.jp);
+    }
+}
+
+// A group none of whose projectors ProjSetting.csv holds (here, with the
+// file missing too) is renamed in one write of ScheSetting.csv: whatever
+// write fails, the rename goes through or leaves the file as it was, and
+// never stops with both names in it.
+TEST_F(GroupFilesStore, RenameOfAGroupWithoutProjectorsNeverStopsBetweenTheFiles)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(int, const std::string&)> fails;
+        GroupFilesResult result;
+    };
+    const Case cases[] = {
+        {"FailsOnce", testsupport::ReplaceFaults::only(1), GroupFilesResult::Unchanged},
+        {"ReadOnly", testsupport::ReplaceFaults::fromOn(1), GroupFilesResult::Unchanged},
+        {"ReadOnlyAfterOneWrite", testsupport::ReplaceFaults::fromOn(2), GroupFilesResult::Done},
+        {"FailsOnceAfterOneWrite", testsupport::ReplaceFaults::only(2), GroupFilesResult::Done},
+    };
+    std::string fields;
+    MakeScheFields(weekWith(0, 7, 30, 18, 0), fields);
+    for (const bool missing : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (missing ? " without ProjSetting.csv" : ""));
+            writeFile("ScheSetting.csv", groups(kBefore));
+            std::filesystem::remove("ProjSetting.csv");
+            if (!missing)
+                writeFile("ProjSetting.csv", projectors("Gym"));
+            testsupport::ReplaceFaults faults(c.fails);
+            EXPECT_EQ(renameGroupFiles("Hall", "Hall2", makeScheLine("Hall2", fields)).result, c.result);
+            EXPECT_EQ(faults.log(), (std::vector<Write>{{kS, c.result == GroupFilesResult::Done}}));
+            EXPECT_EQ(scheFile(),
+                      c.result == GroupFilesResult::Done ? groups({"Gym", "Hall2", "Lab"}) : groups(kBefore));
+            EXPECT_EQ(std::filesystem::exists("ProjSetting.csv"), !missing);
+            if (!missing) {
+                EXPECT_EQ(readFile("ProjSetting.csv"), projectors("Gym"));
+            }
+        }
+    }
+}
+
 // What ProjSetting.csv holds decides a rename and a delete of a group with no
 // projector seen in it: a file or a line that cannot be read says so, and
 // never claims projectors; a group line of the older seven-field form is
@@ -828,6 +1074,11 @@ TEST_F(GroupStoreTest, RenameRefusalNamesTheNameToDelete)
         {"ProjectorsInNeither", projLine("p1", "Gym"),
          head + "; no projector in ./ProjSetting.csv is in either: delete one of the two, then rename the group "
                 "again."},
+        // A line too long to read: the words name it.
+        {"LongLine",
+         projLine("p1", "Hall") + "\"" + std::string(kMaxCsvLineChars, 'x') + "\"\r\n" + projLine("p2", "Gym"),
+         head + "; line 2 of ./ProjSetting.csv is damaged, so which of the two its projectors are in could not be "
+                "checked. Delete the one no projector is in, then rename the group again."},
         {"Unreadable", "",
          head + "; ./ProjSetting.csv could not be read, so which of the two its projectors are in could not be "
                 "checked. Delete the one no projector is in, then rename the group again."},
@@ -848,6 +1099,14 @@ TEST_F(GroupStoreTest, RenameRefusalNamesTheNameToDelete)
         renameRefusedText(table(), stopped, 0),
         "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。途中で止まったグループ名"
         "の変更により「Hall」と「Hall2」の両方が残っています。./ProjSetting.csv を読み込めなかったため、"
+        "プロジェクターがどちらにあるかを確認できませんでした。プロジェクターのない方を削除してから、もう一度変更"
+        "してください。");
+    std::filesystem::remove("ProjSetting.csv");
+    writeFile("ProjSetting.csv", cases[4].proj);
+    EXPECT_EQ(
+        renameRefusedText(table(), stopped, 0),
+        "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。途中で止まったグループ名"
+        "の変更により「Hall」と「Hall2」の両方が残っています。./ProjSetting.csv の 2 行目が壊れているため、"
         "プロジェクターがどちらにあるかを確認できませんでした。プロジェクターのない方を削除してから、もう一度変更"
         "してください。");
 }
