@@ -55,8 +55,8 @@ protected:
     }
 };
 
-// G0 to G199, the last switched on Mondays at 09:01, its projector on row 0.
-// At 09:00 G5 is renamed to X and the folder turns read-only after the first
+// G0 to G199, the last switched on Mondays at 09:01, its projector on row 0;
+// G5 holds the projector of row 1. At 09:00 G5 is renamed to X and the folder turns read-only after the first
 // write: X stands behind G5, G199 on the 201st line and in slot 200.
 TEST_P(StoppedRenameSchedule, LastGroupOfTheFileIsSwitchedOnInItsMinute)
 {
@@ -69,7 +69,10 @@ TEST_P(StoppedRenameSchedule, LastGroupOfTheFileIsSwitchedOnInItsMinute)
         std::ofstream out("ScheSetting.csv", std::ios::binary);
         out << sche;
     }
-    writeProjectors({{"P1", SimulatedFleet::macOf(0), SimulatedFleet::addressOf(0), "G199"}});
+    // P2 keeps G5 from being renamed in the one write a group without
+    // projectors takes.
+    writeProjectors({{"P1", SimulatedFleet::macOf(0), SimulatedFleet::addressOf(0), "G199"},
+                     {"P2", SimulatedFleet::macOf(1), SimulatedFleet::addressOf(1), "G5"}});
     projsim::TcpProjector& projector = fleet_.start(0, [](projsim::ProjectorState& s) { s.power = 0; });
     startUp();
 
