@@ -321,11 +321,11 @@ GroupFilesOutcome deleteGroupFiles(const std::string& name)
         return outcomeOf(GroupFilesResult::Unchanged);
     std::vector<std::string> kept;
     try {
-        for (const std::string& line : sche.lines) {
-            if (SplitCsvLine(line).at(filefields::kScheGroupName) != name)
-                kept.push_back(line);
+        for (std::size_t n = 0; n < sche.lines.size(); ++n) {
+            if (scheLineName(sche.lines[n], n) != name)
+                kept.push_back(sche.lines[n]);
         }
-    } catch (const CsvLineTooLong&) {
+    } catch (const std::exception&) { // a damaged line
         return outcomeOf(GroupFilesResult::Unchanged);
     }
     if (kept.size() == sche.lines.size())
@@ -367,14 +367,20 @@ std::optional<std::vector<std::string>> projectorsInGroup(const std::string& nam
 
 std::optional<bool> groupNameTaken(const std::string& name)
 {
-    const DataFileResult found = findDataLines(kScheDataKind, [&](const std::vector<std::string>& fields) {
-        return fields.at(filefields::kScheGroupName) == name;
-    });
-    switch (found.status) {
-    case DataFileStatus::Done: return !found.rows.empty();
-    case DataFileStatus::Failed: return std::nullopt;
-    default: return false;
+    const DataLines sche = readDataLines(kScheDataKind);
+    if (sche.status == DataFileStatus::Missing)
+        return false;
+    if (!sche.ok())
+        return std::nullopt;
+    try {
+        for (std::size_t n = 0; n < sche.lines.size(); ++n) {
+            if (scheLineName(sche.lines[n], n) == name)
+                return true;
+        }
+    } catch (const std::exception&) { // a damaged line
+        return std::nullopt;
     }
+    return false;
 }
 
 // ---- The group window's add, save and delete ------------------------------------

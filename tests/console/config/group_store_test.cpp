@@ -304,9 +304,10 @@ TEST_F(GroupStoreTest, StartUpReadClampsOutOfRangeValues)
 }
 
 // A hand-made ScheSetting.csv past the table: a line whose name an earlier
-// line holds, and a line after the table is full (too long to read or not),
-// take no slot and are used nowhere; one stamped line in the error message
-// window names them, and no error box stops the start.
+// line holds, and a line past the table's 201 rows, take no slot and are used
+// nowhere but for the name of the latter, read however long the line; one
+// stamped line in the error message window names them, and no error box
+// stops the start.
 TEST_F(GroupStoreTest, StartUpUsesEachNameOnceAndSaysWhichLinesItLeaves)
 {
     struct Case {
@@ -327,7 +328,11 @@ TEST_F(GroupStoreTest, StartUpUsesEachNameOnceAndSaysWhichLinesItLeaves)
         {"NameAgainOnLine201", with(g200, {"G0"}), g200, {}, "201"},
         {"NameAgainInTheTable", {"A", "B", "A", "C", "B"}, {"A", "B", "C"}, {}, "3, 5"},
         {"LinesPastTheTable", with(g200, {"X", "Y", "Z"}), with(g200, {"X"}), {"Y", "Z"}, "202-203"},
-        {"LongLinePastTheTable", with(g200, {"X", "#", "Z"}), with(g200, {"X"}), {"Z"}, "202-203"},
+        {"LongLinePastTheTable",
+         with(g200, {"X", "#", "Z"}),
+         with(g200, {"X"}),
+         {std::string(kMaxCsvLineChars, 'x'), "Z"},
+         "202-203"},
         {"StoppedRenameAtTheLimit", with(g200, {"X"}), with(g200, {"X"}), {}, ""},
     };
     for (const Case& c : cases) {
@@ -351,7 +356,8 @@ TEST_F(GroupStoreTest, StartUpUsesEachNameOnceAndSaysWhichLinesItLeaves)
         EXPECT_EQ(slots, c.slots);
         if (*c.unused) {
             EXPECT_NE(ui.errorWindow.find("Lines of ./ScheSetting.csv not used: " + std::string(c.unused) +
-                                          ". The console holds 201 groups, each name once: these lines are in no "
+                                          ". The console holds up to 201 groups, each name once: these lines are "
+                                          "in no "
                                           "group list and never scheduled, and a projector that names a group only "
                                           "such a line holds keeps the name but is shown in no group.\r\n"),
                       std::string::npos)
