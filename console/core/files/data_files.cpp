@@ -177,9 +177,8 @@ constexpr const char* kUnusedScheLinesJp =
     "その名前を保持したまま、グループなしとして表示されます。";
 constexpr const char* kUnusedScheLinesEn =
     "Lines of {file} not used: {lines}. The console holds up to 201 groups, each name once: these lines are in no "
-    "group "
-    "list and never scheduled, and a projector that names a group only such a line holds keeps the name but is shown "
-    "in no group.";
+    "group list and never scheduled, and a projector that names a group only such a line holds keeps the name but is "
+    "shown in no group.";
 
 // "201, 203-205": the line numbers `lines` (from 1, ascending) with runs
 // written as ranges.
@@ -222,18 +221,18 @@ ScheReadResult ReadScheSetting()
         const std::vector<std::string>& lines = read.lines;
         std::size_t slot = 0;
         for (std::size_t n = 0; n < lines.size(); ++n) {
-            const std::string name = scheLineName(lines[n], n);
             if (n >= table.size()) {
                 // Only its name is used, by the group check.
                 unused.push_back(n + 1);
-                result.namesBeyondTable.push_back(name);
+                result.namesBeyondTable.push_back(scheLineName(lines[n], n));
                 continue;
             }
+            const auto fields = SplitCsvLine(lines[n]);
+            const std::string& name = fields.at(kScheGroupName);
             if (std::find(result.groupNames.begin(), result.groupNames.end(), name) != result.groupNames.end()) {
                 unused.push_back(n + 1);
                 continue;
             }
-            const auto fields = SplitCsvLine(lines[n]);
             GroupScheInfo& group = table[slot++];
             result.groupNames.push_back(name);
             group.Name = name;
