@@ -154,7 +154,7 @@ namespace {
 
 // The row (from 0) of the first line of group `name` in the data `lines`;
 // nullopt when no line holds it. Throws CsvLineTooLong for a line too long
-// to read.
+// to read, std::out_of_range for one without a name.
 std::optional<std::size_t> rowOfGroup(const std::vector<std::string>& lines, const std::string& name)
 {
     for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -277,7 +277,7 @@ GroupFilesOutcome renameGroupFiles(const std::string& oldName, const std::string
             else if (SplitCsvLine(sche.lines[n]).at(filefields::kScheGroupName) != oldName)
                 renamed.push_back(sche.lines[n]);
         }
-    } catch (const CsvLineTooLong&) {
+    } catch (const std::exception&) { // a damaged line: too long to read, or without a name
         return outcomeOf(GroupFilesResult::Unchanged);
     }
     // Projectors moved to a name of no group would lose it at the next start.

@@ -642,6 +642,38 @@ TEST_F(GroupStoreTest, RenameAtTheGroupLimitAndOfAGroupTheFileLacks)
     EXPECT_FALSE(fileExists("ScheSetting.csv"));
 }
 
+// A damaged line among the table's rows of ScheSetting.csv, one too long to
+// read or one without a name, stops a save, a rename and a delete before
+// they write anything: they answer Unchanged (the window's general error),
+// whatever group they are for.
+TEST_F(GroupStoreTest, DamagedLineAmongTheTablesRowsStopsASaveARenameAndADelete)
+{
+    struct Case {
+        const char* name;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"TooLong", "\"B\",\"" + std::string(kMaxCsvLineChars, 'x') + "\""},
+        {"Nameless", "\""},
+    };
+    const WallTime now = at(1, 12, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string sche = scheLine("A") + c.line + "\r\n" + scheLine("C");
+        const std::string proj = projLine("p1", "A") + projLine("p2", "C");
+        writeFile("ScheSetting.csv", sche);
+        writeFile("ProjSetting.csv", proj);
+        for (const std::string group : {"A", "C"}) {
+            SCOPED_TRACE(group);
+            EXPECT_EQ(SaveGroupSetting(table(), group, group, {}, now).result, GroupFilesResult::Unchanged);
+            EXPECT_EQ(SaveGroupSetting(table(), group, group + "2", {}, now).result, GroupFilesResult::Unchanged);
+            EXPECT_EQ(DeleteGroupSetting(table(), group).result, GroupFilesResult::Unchanged);
+        }
+        EXPECT_EQ(scheFile(), sche);
+        EXPECT_EQ(readFile("ProjSetting.csv"), proj);
+    }
+}
+
 // A rename that ProjSetting.csv cannot follow is decided before any write, or
 // undone by putting the file back as it was read: whatever the shape of
 // ScheSetting.csv (its line ends, a last line without one, a line after an
