@@ -155,7 +155,7 @@ namespace {
 
 // The row (from 0) of the first line of group `name` in the data `lines`;
 // nullopt when no line holds it. Throws CsvLineTooLong for a line too long
-// to read.
+// to read, std::out_of_range for one without a name.
 std::optional<std::size_t> rowOfGroup(const std::vector<std::string>& lines, const std::string& name)
 {
     for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -283,7 +283,7 @@ GroupFilesOutcome renameGroupFiles(const std::string& oldName, const std::string
             else if (SplitCsvLine(sche.lines[n]).at(filefields::kScheGroupName) != oldName)
                 renamed.push_back(sche.lines[n]);
         }
-    } catch (const CsvLineTooLong&) {
+    } catch (const std::exception&) { // a damaged line: too long to read, or without a name
         return outcomeOf(GroupFilesResult::Unchanged);
     }
     // Projectors moved to a name of no group would lose it at the next start.
@@ -354,11 +354,11 @@ GroupFilesOutcome deleteGroupFiles(const std::string& name)
         return outcomeOf(GroupFilesResult::Unchanged);
     std::vector<std::string> kept;
     try {
-        for (const std::string& line : sche.lines) {
-            if (SplitCsvLine(line).at(filefields::kScheGroupName) != name)
-                kept.push_back(line);
+        for (std::size_t n = 0; n < sche.lines.size(); ++n) {
+            if (scheLineName(sche.lines[n], n) != name)
+                kept.push_back(sche.lines[n]);
         }
-    } catch (const CsvLineTooLong&) {
+    } catch (const std::exception&) { // a damaged line
         return outcomeOf(GroupFilesResult::Unchanged);
     }
     if (kept.size() == sche.lines.size())
@@ -401,14 +401,20 @@ std::optional<std::vector<std::string>> projectorsInGroup(const std::string& nam
 
 std::optional<bool> groupNameTaken(const std::string& name)
 {
-    const DataFileResult found = findDataLines(kScheDataKind, [&](const std::vector<std::string>& fields) {
-        return fields.at(filefields::kScheGroupName) == name;
-    });
-    switch (found.status) {
-    case DataFileStatus::Done: return !found.rows.empty();
-    case DataFileStatus::Failed: return std::nullopt;
-    default: return false;
+    const DataLines sche = readDataLines(kScheDataKind);
+    if (sche.status == DataFileStatus::Missing)
+        return false;
+    if (!sche.ok())
+        return std::nullopt;
+    try {
+        for (std::size_t n = 0; n < sche.lines.size(); ++n) {
+            if (scheLineName(sche.lines[n], n) == name)
+                return true;
+        }
+    } catch (const std::exception&) { // a damaged line
+        return std::nullopt;
     }
+    return false;
 }
 
 // ---- The group window's add, save and delete ------------------------------------

@@ -104,6 +104,8 @@ std::optional<WeekScheEdit> LoadGroupSche(const GroupScheTable& table, const std
 // stopped there leaves it. A save and a delete work on such a file; a rename
 // refuses a file of more than 200 lines, so no number of stopped renames
 // leaves more than 201, and a delete of either name brings it back to 200.
+// Of a line past the table's 201 rows only the name is read (scheLineName):
+// such a line, however long, never stops a save or a delete.
 // The renames of this session that stopped with both names in ScheSetting.csv
 // are kept in state().stoppedRenames: a rename that stops adds its two names,
 // a delete of either name ends it. Nothing here shows a message.
@@ -186,8 +188,9 @@ GroupFilesOutcome deleteGroupFiles(const std::string& name);
 std::optional<std::vector<std::string>> projectorsInGroup(const std::string& name);
 
 // True when ScheSetting.csv holds group `name` on a line of its data
-// (kScheDataKind), however long the file. False when the file is missing,
-// nullopt when it cannot be read or a line has no name.
+// (kScheDataKind, each line's name by scheLineName), however long the file.
+// False when the file is missing, nullopt when it cannot be read or a line
+// of the table's rows is damaged.
 std::optional<bool> groupNameTaken(const std::string& name);
 
 // ---- The group window's add, save and delete ------------------------------------

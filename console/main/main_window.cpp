@@ -2,6 +2,7 @@
 
 #include "console/core/console_state.h"
 #include "console/core/files/csv.h"
+#include "console/core/files/data_files.h"
 #include "console/core/files/file_entries.h"
 #include "console/core/files/settings.h"
 #include "console/core/texts.h"
@@ -498,7 +499,11 @@ void Main::DispProjList()
         list_->addFilteredRows(groupFilter(), false);
     } catch (const std::exception&) {
         list_->repaint();
-        showErrorMain();
+        // A file that cannot be read at all is named as the start-up's other
+        // steps name it, and once with them.
+        DataFileResult failed;
+        failed.why = readFileBytes(kProjSettingFile) ? DataFileWhy::DamagedLine : DataFileWhy::Unreadable;
+        showStartOrSearchRewriteFailure(failed);
         return;
     }
     list_->repaint();

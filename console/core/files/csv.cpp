@@ -44,13 +44,9 @@ std::size_t utf8Chars(std::string_view text)
     return n;
 }
 
-} // namespace
-
-std::vector<std::string> SplitCsvLine(std::string_view line)
+// SplitCsvLine without its limit on the line's length.
+std::vector<std::string> splitFields(std::string_view line)
 {
-    if (line.size() > kMaxCsvLineChars && utf8Chars(line) > kMaxCsvLineChars)
-        throw CsvLineTooLong();
-
     // Separating commas become tabs in the accumulator, which is split at the
     // tabs at the end; a tab typed into the line therefore separates too.
     std::string acc;
@@ -86,6 +82,21 @@ std::vector<std::string> SplitCsvLine(std::string_view line)
         start = tab + 1;
     }
     return fields;
+}
+
+} // namespace
+
+std::vector<std::string> SplitCsvLine(std::string_view line)
+{
+    if (line.size() > kMaxCsvLineChars && utf8Chars(line) > kMaxCsvLineChars)
+        throw CsvLineTooLong();
+    return splitFields(line);
+}
+
+std::string firstCsvField(std::string_view line)
+{
+    std::vector<std::string> fields = splitFields(line);
+    return fields.empty() ? std::string() : std::move(fields.front());
 }
 
 std::string joinCsvFields(const std::vector<std::string>& fields)

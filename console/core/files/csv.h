@@ -51,6 +51,11 @@ std::string AddCsvQuote(std::string_view text);
 // second quote) gives one field holding the whole line unchanged.
 std::vector<std::string> SplitCsvLine(std::string_view line);
 
+// Field 0 of a line as SplitCsvLine splits it, however long the line; empty
+// when the line has no field. For a line of which nothing but that field is
+// used, which no length of the rest can damage.
+std::string firstCsvField(std::string_view line);
+
 // Joins fields, each in written form, with commas.
 std::string joinCsvFields(const std::vector<std::string>& fields);
 

@@ -197,6 +197,12 @@ DataFileResult
 rewriteDataFile(const DataFileKind& file,
                 const std::function<LineChange(const std::vector<std::string>& fields, const std::string& line)>& edit)
 {
+    return rewriteDataLines(file, [&](const std::string& line, std::size_t) { return edit(SplitCsvLine(line), line); });
+}
+
+DataFileResult rewriteDataLines(const DataFileKind& file,
+                                const std::function<LineChange(const std::string& line, std::size_t row)>& edit)
+{
     const DataLines read = readDataLines(file);
     if (!read.ok())
         return readFailure(read);
@@ -207,7 +213,7 @@ rewriteDataFile(const DataFileKind& file,
     try {
         for (; n < read.lines.size(); ++n) {
             const std::string& line = read.lines[n];
-            const LineChange change = edit(SplitCsvLine(line), line);
+            const LineChange change = edit(line, n);
             switch (change.kind()) {
             case LineChange::Kind::Keep: out.push_back(line); break;
             case LineChange::Kind::Replace:

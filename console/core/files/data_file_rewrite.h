@@ -184,6 +184,12 @@ DataFileResult
 rewriteDataFile(const DataFileKind& file,
                 const std::function<LineChange(const std::vector<std::string>& fields, const std::string& line)>& edit);
 
+// The same rewrite handing `edit` each line as read, with its row (from 0),
+// for a file whose lines are not all read alike (ScheSetting.csv's past its
+// table, scheLineName): `edit` splits what it reads, and may throw as above.
+DataFileResult rewriteDataLines(const DataFileKind& file,
+                                const std::function<LineChange(const std::string& line, std::size_t row)>& edit);
+
 // Reads the data as rewriteDataFile does, without writing it: rows holds the
 // lines for which `matches` is true. `matches` may throw like `edit`.
 DataFileResult findDataLines(const DataFileKind& file,

@@ -67,12 +67,47 @@ std::string copyNotWrittenMessage(const std::string& file, int lang)
 
 namespace {
 
+// What a step that could not read a data file at all left undone ("{head}"
+// and "{advice}" are the words on what stands under the file's name).
+constexpr const char* kProjNotReadJp =
+    "{head}、プロジェクターを読み込めませんでした。このファイルには何も書き込んでいません。{advice}";
+constexpr const char* kProjNotReadEn = "{head}: no projector was read from it, and nothing was written to it. {advice}";
+constexpr const char* kScheNotReadJp =
+    "{head}、グループを読み込めませんでした。プロジェクターはグループから外していません。{advice}";
+constexpr const char* kScheNotReadEn =
+    "{head}: no group was read from it, and no projector was taken out of its group. {advice}";
+
+// The box of a step that could not read `file` at all (`text`, one of the
+// texts above): what stands under its name, what was left undone and what to
+// do. A regular file that would not be read is one that cannot be read.
+std::string notReadMessage(const std::string& file, const char* textJp, const char* textEn)
+{
+    const int lang = settings().LangKind;
+    EntryKind kind = entryKind(file);
+    if (!inTheWay(kind))
+        kind = EntryKind::Unreadable;
+    return fillIn(pickLang(lang, textJp, textEn), {{"{head}", entryInTheWayHead(file, kind, lang)},
+                                                   {"{advice}", entryInTheWayAdvice(file, kind, lang)}});
+}
+
 // The copy messages shown while a CopyMessageOnce lives; nullptr when none
 // does.
 std::vector<std::string>*& copyMessagesShown()
 {
     static std::vector<std::string>* shown = nullptr;
     return shown;
+}
+
+// Shows `message`, titled with the product name, unless a CopyMessageOnce
+// lives that has shown it already.
+void showOnce(const std::string& message)
+{
+    if (std::vector<std::string>* shown = copyMessagesShown()) {
+        if (std::find(shown->begin(), shown->end(), message) != shown->end())
+            return;
+        shown->push_back(message);
+    }
+    showMessageBox(message, kMbOk, kAppTitle);
 }
 
 } // namespace
@@ -91,17 +126,11 @@ CopyMessageOnce::~CopyMessageOnce()
 
 void showStartOrSearchRewriteFailure(const DataFileResult& result)
 {
-    if (result.why != DataFileWhy::CopyNotWritten) {
-        showErrorMain();
-        return;
+    switch (result.why) {
+    case DataFileWhy::Unreadable: showOnce(notReadMessage(kProjSettingFile, kProjNotReadJp, kProjNotReadEn)); break;
+    case DataFileWhy::CopyNotWritten: showOnce(copyNotWrittenMessage(kProjSettingFile, settings().LangKind)); break;
+    default: showErrorMain(); break;
     }
-    std::string message = copyNotWrittenMessage(kProjSettingFile, settings().LangKind);
-    if (std::vector<std::string>* shown = copyMessagesShown()) {
-        if (std::find(shown->begin(), shown->end(), message) != shown->end())
-            return;
-        shown->push_back(message);
-    }
-    showMessageBox(message, kMbOk, kAppTitle);
 }
 
 std::string PadZero(std::string text, int length)
@@ -147,9 +176,9 @@ constexpr const char* kUnusedScheLinesJp =
     "グループは一覧に表示されず、スケジュールも実行されません。これらの行にしかないグループ名を持つプロジェクターは、"
     "その名前を保持したまま、グループなしとして表示されます。";
 constexpr const char* kUnusedScheLinesEn =
-    "Lines of {file} not used: {lines}. The console holds 201 groups, each name once: these lines are in no group "
-    "list and never scheduled, and a projector that names a group only such a line holds keeps the name but is shown "
-    "in no group.";
+    "Lines of {file} not used: {lines}. The console holds up to 201 groups, each name once: these lines are in no "
+    "group list and never scheduled, and a projector that names a group only such a line holds keeps the name but is "
+    "shown in no group.";
 
 // "201, 203-205": the line numbers `lines` (from 1, ascending) with runs
 // written as ranges.
@@ -176,26 +205,26 @@ ScheReadResult ReadScheSetting()
     const DataLines read = readDataLines(kScheDataKind);
     if (read.status == DataFileStatus::Missing)
         return result;
+    if (!read.ok()) {
+        // Something stands under the name that cannot be read: no group is
+        // known, so none may be taken from a projector.
+        result.complete = false;
+        showOnce(notReadMessage(kScheSettingFile, kScheNotReadJp, kScheNotReadEn));
+        return result;
+    }
     auto& table = state().GroupScheTbl;
     // Lines no slot takes: a name an earlier line holds (the schedule and a
-    // save would serve only one of the two), and those after the table is
-    // full.
+    // save would serve only one of the two), and those past the table's
+    // rows.
     std::vector<std::size_t> unused;
     try {
-        if (!read.ok())
-            throw std::runtime_error("unreadable");
         const std::vector<std::string>& lines = read.lines;
         std::size_t slot = 0;
         for (std::size_t n = 0; n < lines.size(); ++n) {
-            if (slot == table.size()) {
-                // Only the name of such a line is used, by the group check:
-                // one without its times, or too long to read, is no damage to
-                // what the table holds.
+            if (n >= table.size()) {
+                // Only its name is used, by the group check.
                 unused.push_back(n + 1);
-                try {
-                    result.namesBeyondTable.push_back(SplitCsvLine(lines[n]).at(kScheGroupName));
-                } catch (const std::exception&) {
-                }
+                result.namesBeyondTable.push_back(scheLineName(lines[n], n));
                 continue;
             }
             const auto fields = SplitCsvLine(lines[n]);

@@ -20,23 +20,27 @@ struct ScheReadResult {
     // Field 0 of each line read into the table, in file order: the group
     // filter's items from index 2 on.
     std::vector<std::string> groupNames;
-    // Field 0 of the lines after the table is full, which no slot holds (a
-    // hand edit leaves them): the start-up's group check keeps their
-    // projectors in them all the same.
+    // The names (scheLineName) of the lines past the table's rows, which no
+    // slot holds (a hand edit leaves them): the start-up's group check keeps
+    // their projectors in them all the same.
     std::vector<std::string> namesBeyondTable;
     // True when the file was missing or read to its end; false when a damaged
-    // line or an unreadable file stopped the reading (the message was shown).
+    // line or a file that cannot be read stopped the reading (the message was
+    // shown).
     bool complete = true;
 };
 
 // Reads ./ScheSetting.csv into GroupScheTbl (rows 0 to 200, up to the first
 // empty line), one slot per group name: a line whose name an earlier line
-// holds takes no slot, nor does one after the table is full (its name goes
-// to namesBeyondTable). Such lines are used nowhere, and one stamped line in
+// holds takes no slot, nor does one past row 200 (its name goes to
+// namesBeyondTable). Such lines are used nowhere, and one stamped line in
 // the error message window names them. Hours and minutes are clamped into
 // range and flags other than 1 read as 0 (scheTimeValue, scheFlagValue). A
-// line that would take a slot with too few fields shows the general error
-// message and ends the reading; the rows before it stay.
+// damaged line of rows 0 to 200 (too long to read, or too few fields for a
+// slot) shows the general error message and ends the reading; the rows
+// before it stay. A file that cannot be read at all (something other than a
+// regular file stands under its name, or it refuses reading) fills no slot,
+// and a box says what stands there and what to do.
 ScheReadResult ReadScheSetting();
 
 // `text` with "0" put in front until it has `length` characters.
@@ -66,20 +70,22 @@ std::string scheTimeText(std::string_view hour, std::string_view minute);
 std::string copyNotWrittenMessage(const std::string& file, int langKind);
 
 // Shows the message of a rewrite of ./ProjSetting.csv that did not go through
-// (the start-up's and the search's), titled with the product name: when the
-// copy ./ProjSetting.csv.bak it needed first could not be written, what
-// stood in the way (under the copy's name or the scratch name it is written
-// through) and what to do (move it away, or let the folder be written);
-// otherwise the general failure message. While a CopyMessageOnce lives, a
-// copy message already shown is not shown again.
+// (the start-up's and the search's, and the start-up's list), titled with the
+// product name: when the file could not be read at all (Unreadable), what
+// stands under its name and what to do; when the copy ./ProjSetting.csv.bak
+// it needed first could not be written, what stood in the way (under the
+// copy's name or the scratch name it is written through) and what to do
+// (move it away, or let the folder be written); otherwise the general
+// failure message. While a CopyMessageOnce lives, a message that names what
+// stands in the way is not shown again.
 void showStartOrSearchRewriteFailure(const DataFileResult& result);
 
-// While one lives, each message of a copy that could not be written shows
-// once: the start-up's upgrade and group clean-up, and the search's merge of
-// each device it found, need the same copy, and what stands in its way
-// stands there for all of them. The start-up and the search each hold one
-// for their length; without one, each failure tells. An inner one adds
-// nothing to the outer one.
+// While one lives, each message naming what stands in the way of a file or
+// its copy shows once: the start-up's upgrade, list and group clean-up, and
+// the search's merge of each device it found, need the same file and copy,
+// and what stands in their way stands there for all of them. The start-up
+// and the search each hold one for their length; without one, each failure
+// tells. An inner one adds nothing to the outer one.
 class CopyMessageOnce {
 public:
     CopyMessageOnce();

@@ -8,12 +8,6 @@
 
 namespace vanta {
 
-bool fileExists(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
 std::optional<std::string> readFileBytes(const std::string& path)
 {
     // A file whose reading fails part-way is one that cannot be read, never a

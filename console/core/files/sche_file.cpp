@@ -37,17 +37,24 @@ DataFileResult addScheSetting(const std::string& line)
     return appendDataLine(kScheSettingKind, line);
 }
 
+std::string scheLineName(std::string_view line, std::size_t row)
+{
+    if (row >= static_cast<std::size_t>(kTableRows))
+        return firstCsvField(line);
+    return SplitCsvLine(line).at(filefields::kScheGroupName);
+}
+
 DataFileResult replaceScheSetting(const std::string& oldName, const std::string& line)
 {
-    return rewriteDataFile(kScheDataKind, [&](const std::vector<std::string>& fields, const std::string&) {
-        return fields.at(filefields::kScheGroupName) == oldName ? LineChange::replace(line) : LineChange::keep();
+    return rewriteDataLines(kScheDataKind, [&](const std::string& read, std::size_t row) {
+        return scheLineName(read, row) == oldName ? LineChange::replace(line) : LineChange::keep();
     });
 }
 
 DataFileResult deleteScheSetting(const std::string& name)
 {
-    return rewriteDataFile(kScheDataKind, [&](const std::vector<std::string>& fields, const std::string&) {
-        return fields.at(filefields::kScheGroupName) == name ? LineChange::drop() : LineChange::keep();
+    return rewriteDataLines(kScheDataKind, [&](const std::string& read, std::size_t row) {
+        return scheLineName(read, row) == name ? LineChange::drop() : LineChange::keep();
     });
 }
 

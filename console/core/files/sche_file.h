@@ -22,8 +22,10 @@
 #include "platform/file_fields.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vanta {
 
@@ -38,6 +40,16 @@ inline constexpr DataFileKind kScheSettingKind{.path = kScheSettingFile};
 // start-up (ReadScheSetting) puts the first 201 into GroupScheTbl, one per
 // slot.
 inline constexpr DataFileKind kScheDataKind = kScheSettingKind.everyLine();
+
+// The group name of line `row` (from 0) of ScheSetting.csv's data: its
+// field 0. The table takes its groups from the first kTableRows lines, each
+// read as every data line is (SplitCsvLine): one too long to read throws
+// CsvLineTooLong, one without a field std::out_of_range, and either is a
+// damaged line. Of a line past them the console uses nothing but the name
+// (the start-up leaves its projectors in that group, a save renames it, a
+// delete removes it), read however long the line and empty when it has none:
+// such a line never stops a reader or a rewrite.
+std::string scheLineName(std::string_view line, std::size_t row);
 
 // The weekdays of a line, Sunday (0) first; filefields::scheField
 // (platform/file_fields.h) names the fields of each.
@@ -73,12 +85,13 @@ std::string makeScheLine(const std::string& name, const std::string& fields);
 // line counted (checkDataRoom(kScheSettingKind) asks the same beforehand).
 DataFileResult addScheSetting(const std::string& line);
 
-// Writes `line` in place of every line whose name field equals `oldName`;
-// every other line is copied as read (kScheDataKind). rows: the rows
-// replaced.
+// Writes `line` in place of every line whose name (scheLineName) equals
+// `oldName`; every other line is copied as read (kScheDataKind). rows: the
+// rows replaced.
 DataFileResult replaceScheSetting(const std::string& oldName, const std::string& line);
 
-// Leaves out every line whose name field equals `name` (kScheDataKind).
+// Leaves out every line whose name (scheLineName) equals `name`
+// (kScheDataKind).
 // rows: the rows left out (none when the group was not in the file; the file
 // is still written).
 DataFileResult deleteScheSetting(const std::string& name);

@@ -119,7 +119,8 @@ SecretBox::KeyState SecretBox::loadKey(bool create)
     forgetKey();
     std::array<unsigned char, kKeyBytes> buf{};
     for (int attempt = 0; attempt < 2; ++attempt) {
-        platform::UniqueFd fd(::open(keyFile_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        // O_NONBLOCK: a pipe in the key's place must not wait for a writer.
+        platform::UniqueFd fd(::open(keyFile_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (fd.valid()) {
             struct stat st {};
             // A key file of any other size is damaged: refuse it rather than

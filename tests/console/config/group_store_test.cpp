@@ -305,9 +305,10 @@ TEST_F(GroupStoreTest, StartUpReadClampsOutOfRangeValues)
 }
 
 // A hand-made ScheSetting.csv past the table: a line whose name an earlier
-// line holds, and a line after the table is full (too long to read or not),
-// take no slot and are used nowhere; one stamped line in the error message
-// window names them, and no error box stops the start.
+// line holds, and a line past the table's 201 rows, take no slot and are used
+// nowhere but for the name of the latter, read however long the line; one
+// stamped line in the error message window names them, and no error box
+// stops the start.
 TEST_F(GroupStoreTest, StartUpUsesEachNameOnceAndSaysWhichLinesItLeaves)
 {
     struct Case {
@@ -328,7 +329,11 @@ TEST_F(GroupStoreTest, StartUpUsesEachNameOnceAndSaysWhichLinesItLeaves)
         {"NameAgainOnLine201", with(g200, {"G0"}), g200, {}, "201"},
         {"NameAgainInTheTable", {"A", "B", "A", "C", "B"}, {"A", "B", "C"}, {}, "3, 5"},
         {"LinesPastTheTable", with(g200, {"X", "Y", "Z"}), with(g200, {"X"}), {"Y", "Z"}, "202-203"},
-        {"LongLinePastTheTable", with(g200, {"X", "#", "Z"}), with(g200, {"X"}), {"Z"}, "202-203"},
+        {"LongLinePastTheTable",
+         with(g200, {"X", "#", "Z"}),
+         with(g200, {"X"}),
+         {std::string(kMaxCsvLineChars, 'x'), "Z"},
+         "202-203"},
         {"StoppedRenameAtTheLimit", with(g200, {"X"}), with(g200, {"X"}), {}, ""},
     };
     for (const Case& c : cases) {
@@ -352,7 +357,8 @@ TEST_F(GroupStoreTest, StartUpUsesEachNameOnceAndSaysWhichLinesItLeaves)
         EXPECT_EQ(slots, c.slots);
         if (*c.unused) {
             EXPECT_NE(ui.errorWindow.find("Lines of ./ScheSetting.csv not used: " + std::string(c.unused) +
-                                          ". The console holds 201 groups, each name once: these lines are in no "
+                                          ". The console holds up to 201 groups, each name once: these lines are "
+                                          "in no "
                                           "group list and never scheduled, and a projector that names a group only "
                                           "such a line holds keeps the name but is shown in no group.\r\n"),
                       std::string::npos)
@@ -635,6 +641,38 @@ TEST_F(GroupStoreTest, RenameAtTheGroupLimitAndOfAGroupTheFileLacks)
     EXPECT_EQ(renameGroupFiles("G5", "X5", newLine).result, GroupFilesResult::Unchanged);
     EXPECT_EQ(deleteGroupFiles("G5").result, GroupFilesResult::Unchanged);
     EXPECT_FALSE(fileExists("ScheSetting.csv"));
+}
+
+// A damaged line among the table's rows of ScheSetting.csv, one too long to
+// read or one without a name, stops a save, a rename and a delete before
+// they write anything: they answer Unchanged (the window's general error),
+// whatever group they are for.
+TEST_F(GroupStoreTest, DamagedLineAmongTheTablesRowsStopsASaveARenameAndADelete)
+{
+    struct Case {
+        const char* name;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"TooLong", "\"B\",\"" + std::string(kMaxCsvLineChars, 'x') + "\""},
+        {"Nameless", "\""},
+    };
+    const WallTime now = at(1, 12, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string sche = scheLine("A") + c.line + "\r\n" + scheLine("C");
+        const std::string proj = projLine("p1", "A") + projLine("p2", "C");
+        writeFile("ScheSetting.csv", sche);
+        writeFile("ProjSetting.csv", proj);
+        for (const std::string group : {"A", "C"}) {
+            SCOPED_TRACE(group);
+            EXPECT_EQ(SaveGroupSetting(table(), group, group, {}, now).result, GroupFilesResult::Unchanged);
+            EXPECT_EQ(SaveGroupSetting(table(), group, group + "2", {}, now).result, GroupFilesResult::Unchanged);
+            EXPECT_EQ(DeleteGroupSetting(table(), group).result, GroupFilesResult::Unchanged);
+        }
+        EXPECT_EQ(scheFile(), sche);
+        EXPECT_EQ(readFile("ProjSetting.csv"), proj);
+    }
 }
 
 // A rename that ProjSetting.csv cannot follow is decided before any write, or

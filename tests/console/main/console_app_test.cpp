@@ -21,8 +21,10 @@
 #include "console/widgets/modal_driver.h"
 #include "main_controls.h"
 #include "main_fixture.h"
+#include "support/broken_disk.h"
 #include "support/fake_clock.h"
 #include "support/fake_ui.h"
+#include "support/isolation.h"
 #include "support/replace_faults.h"
 #include "support/text_files.h"
 
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -37,6 +40,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -482,14 +487,16 @@ TEST_F(ConsoleAppTest, CopyInTheWayIsNamedOnceAStart)
 // ScheSetting.csv at 200 groups, G0 to G199, after renames that stopped
 // between their files (the folder turned read-only after the first write: G5
 // to X, then G7 to Y), or with a line "Last" a hand edit put behind the 201
-// lines one stop leaves. Projectors in G5, in G199 (the last group the renames
-// pushed down) and in Last. The next start takes none of them out of its
-// group, and deleting X, a name the first rename left, shortens the file by
-// its line.
+// lines one stop leaves, also one too long to read whole. Projectors in G5,
+// in G199 (the last group the renames pushed down) and in Last. The next
+// start takes none of them out of its group, as its line on the lines it does
+// not use says; a save goes through, and deleting X, a name the first rename
+// left, shortens the file by its line.
 struct LongScheduleCase {
     const char* name;
     int stops = 1;
     bool lastLine = false; // the hand edit's 202nd line
+    bool longLast = false; // that line longer than a line may be
 };
 
 void PrintTo(const LongScheduleCase& c, std::ostream* os)
@@ -504,8 +511,9 @@ protected:
     {
         std::vector<std::string> names;
         std::istringstream in(readFile(folder_ / "ScheSetting.csv"));
+        // Every name is quoted and holds no quote.
         for (std::string line; std::getline(in, line);)
-            names.push_back(vanta::SplitCsvLine(line.substr(0, line.size() - 1)).at(0));
+            names.push_back(line.substr(1, line.find('"', 1) - 1));
         return names;
     }
 };
@@ -533,7 +541,10 @@ TEST_P(LongSchedule, StartKeepsEveryGroupTheFileHoldsAndADeleteShortensIt)
                                 clock_.localNow());
     }
     if (c.lastLine)
-        writeFile(folder_ / "ScheSetting.csv", readFile(folder_ / "ScheSetting.csv") + scheLine("Last"));
+        writeFile(
+            folder_ / "ScheSetting.csv",
+            readFile(folder_ / "ScheSetting.csv") +
+                (c.longLast ? "\"Last\",\"" + std::string(vanta::kMaxCsvLineChars, 'x') + "\"\r\n" : scheLine("Last")));
     // A second rename is refused before it writes: stops never leave more
     // than 201 lines.
     std::vector<std::string> names = scheNames();
@@ -546,18 +557,234 @@ TEST_P(LongSchedule, StartKeepsEveryGroupTheFileHoldsAndADeleteShortensIt)
     EXPECT_EQ(readFile(folder_ / "ProjSetting.csv"), projectors);
     EXPECT_FALSE(fs::exists(folder_ / "ProjSetting.csv.bak"));
     EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+    const std::string errorWindow = ctl().TxtRetInfo->toPlainText().toStdString();
+    const bool lastLineTold =
+        errorWindow.find("Lines of ./ScheSetting.csv not used: 202. The console holds up to 201 groups, each name "
+                         "once: these lines are in no group list and never scheduled, and a projector that names a "
+                         "group only such a line holds keeps the name but is shown in no group.") != std::string::npos;
+    EXPECT_EQ(lastLineTold, c.lastLine) << errorWindow;
 
+    EXPECT_EQ(vanta::SaveGroupSetting(vanta::state().GroupScheTbl, "G8", "G8", vanta::WeekScheEdit{}, clock_.localNow())
+                  .result,
+              vanta::GroupFilesResult::Done);
+    EXPECT_EQ(scheNames(), names);
     EXPECT_EQ(vanta::DeleteGroupSetting(vanta::state().GroupScheTbl, "X").result, vanta::GroupFilesResult::Done);
     std::erase(names, std::string("X"));
     EXPECT_EQ(scheNames(), names);
     EXPECT_EQ(readFile(folder_ / "ProjSetting.csv"), projectors);
 }
 
-INSTANTIATE_TEST_SUITE_P(TwoHundredGroups, LongSchedule,
-                         ::testing::Values(LongScheduleCase{.name = "OneStop"},
-                                           LongScheduleCase{.name = "TwoStops", .stops = 2},
-                                           LongScheduleCase{.name = "HandMade202Lines", .lastLine = true}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    TwoHundredGroups, LongSchedule,
+    ::testing::Values(LongScheduleCase{.name = "OneStop"}, LongScheduleCase{.name = "TwoStops", .stops = 2},
+                      LongScheduleCase{.name = "HandMade202Lines", .lastLine = true},
+                      LongScheduleCase{.name = "HandMadeLongLine202", .lastLine = true, .longLast = true}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// ---- What stands under a data file's name ------------------------------------
+
+// Something under the name of ScheSetting.csv or ProjSetting.csv that is no
+// regular file, or a name whose look-up fails, is a file that cannot be read,
+// never a missing one: the start names it once and neither reads the groups
+// nor takes a projector out of its group, a rename is refused and a delete
+// says it could not check the projectors; what stands there stays as it was.
+// Nothing under the name keeps the behaviour of a missing file.
+enum class Entry { Missing, Folder, Fifo, Link, FailedLookUp };
+enum class Reader { StartSchedule, StartProjectors, Rename, Delete };
+
+std::string entryName(Entry entry)
+{
+    switch (entry) {
+    case Entry::Missing: return "Missing";
+    case Entry::Folder: return "Folder";
+    case Entry::Fifo: return "Fifo";
+    case Entry::Link: return "Link";
+    default: return "FailedLookUp";
+    }
+}
+
+void PrintTo(Entry entry, std::ostream* os)
+{
+    *os << entryName(entry);
+}
+
+std::string readerName(Reader reader)
+{
+    switch (reader) {
+    case Reader::StartSchedule: return "StartSchedule";
+    case Reader::StartProjectors: return "StartProjectors";
+    case Reader::Rename: return "Rename";
+    default: return "Delete";
+    }
+}
+
+void PrintTo(Reader reader, std::ostream* os)
+{
+    *os << readerName(reader);
+}
+
+class EntryUnderTheName : public ConsoleAppTest, public ::testing::WithParamInterface<std::tuple<Entry, Reader>> {
+protected:
+    void TearDown() override
+    {
+        // The disk goes with its files, which cannot all be looked up.
+        if (disk_)
+            folder_ = plainFolder_;
+        ConsoleAppTest::TearDown();
+        disk_.reset();
+    }
+
+    // Moves the program folder onto a disk on which a look-up can fail.
+    bool moveToBrokenDisk()
+    {
+        disk_ = std::make_unique<testsupport::BrokenDisk>();
+        plainFolder_ = folder_;
+        if (!disk_->ok())
+            return false;
+        fs::copy(folder_, disk_->folder(), fs::copy_options::recursive);
+        folder_ = disk_->folder();
+        return true;
+    }
+
+    // What stands under `name` (the file type, or the error of a look-up
+    // that fails), and a link's target's bytes.
+    std::string standing(const std::string& name) const
+    {
+        std::error_code error;
+        const auto type = fs::symlink_status(folder_ / name, error).type();
+        return std::to_string(static_cast<int>(type)) + " " + error.message() +
+               (type == fs::file_type::symlink ? " " + readFile(folder_ / "held.csv") : "");
+    }
+
+    std::unique_ptr<testsupport::BrokenDisk> disk_;
+    fs::path plainFolder_;
+};
+
+TEST_P(EntryUnderTheName, IsAFileThatCannotBeReadNeverAMissingOne)
+{
+    const auto [entry, reader] = GetParam();
+    if (entry == Entry::FailedLookUp) {
+        // The disk is mounted in a mount namespace of the test's own.
+        if (testsupport::runIsolated())
+            return;
+        if (!moveToBrokenDisk())
+            GTEST_SKIP() << "no loop device, mkfs.ext4 or debugfs (needs root)";
+    }
+    const std::string schedule = scheLine("Hall") + scheLine("Lab");
+    const std::string projectors = projLine("A", "m1", "10.0.0.1", "Lab") + projLine("B", "m2", "10.0.0.2", "Hall");
+    writeFile(folder_ / "Lumerix Vanta+.ini", "LangKind=1\r\nSettingMode=1\r\n");
+    writeFile(folder_ / "ScheSetting.csv", schedule);
+    writeFile(folder_ / "ProjSetting.csv", projectors);
+    const std::string name = reader == Reader::StartSchedule ? "ScheSetting.csv" : "ProjSetting.csv";
+    const fs::path path = folder_ / name;
+    switch (entry) {
+    case Entry::Missing: fs::remove(path); break;
+    case Entry::Folder:
+        fs::remove(path);
+        fs::create_directory(path);
+        break;
+    case Entry::Fifo:
+        fs::remove(path);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        break;
+    case Entry::Link:
+        fs::rename(path, folder_ / "held.csv");
+        fs::create_symlink("held.csv", path);
+        break;
+    case Entry::FailedLookUp: ASSERT_TRUE(disk_->spoil(name)); break;
+    }
+    const std::string before = standing(name);
+    const std::string file = "./" + name;
+    const std::map<Entry, std::string> head = {
+        {Entry::Folder, file + " is a folder, not a regular file"},
+        {Entry::Fifo, file + " is a special file, not a regular file"},
+        {Entry::Link, file + " is a link, not a regular file"},
+        {Entry::FailedLookUp, file + " cannot be read"},
+    };
+    const std::string advice =
+        entry == Entry::FailedLookUp ? "Check the permissions of the program folder." : "Move " + file + " away.";
+    const bool missing = entry == Entry::Missing;
+
+    switch (reader) {
+    case Reader::StartSchedule:
+        ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
+        if (missing) {
+            // No group: every projector leaves its group, the file as it was
+            // kept beside it.
+            EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+            EXPECT_EQ(readFile(folder_ / "ProjSetting.csv"),
+                      projLine("A", "m1", "10.0.0.1", "") + projLine("B", "m2", "10.0.0.2", ""));
+            EXPECT_EQ(readFile(folder_ / "ProjSetting.csv.bak"), projectors);
+            break;
+        }
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].prompt, head.at(entry) +
+                                          ": no group was read from it, and no projector was taken out "
+                                          "of its group. " +
+                                          advice);
+        EXPECT_EQ(ui.boxes[0].title, "Lumerix Vanta+");
+        EXPECT_EQ(readFile(folder_ / "ProjSetting.csv"), projectors);
+        EXPECT_FALSE(fs::exists(folder_ / "ProjSetting.csv.bak"));
+        EXPECT_EQ(window_->groupFilterCount(), 2);
+        EXPECT_EQ(window_->rowCount(), 2);
+        break;
+    case Reader::StartProjectors:
+        ASSERT_EQ(load(), ConsoleApp::LoadResult::Running);
+        EXPECT_EQ(window_->rowCount(), 0);
+        if (missing) {
+            EXPECT_TRUE(ui.boxes.empty()) << ui.lastPrompt();
+            break;
+        }
+        // The upgrade, the list and the group check each stop on it: one box.
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].prompt,
+                  head.at(entry) + ": no projector was read from it, and nothing was written to it. " + advice);
+        EXPECT_EQ(ui.boxes[0].title, "Lumerix Vanta+");
+        EXPECT_EQ(readFile(folder_ / "ScheSetting.csv"), schedule);
+        break;
+    case Reader::Rename:
+    case Reader::Delete: {
+        fs::current_path(folder_);
+        vanta::ReadScheSetting();
+        auto& table = vanta::state().GroupScheTbl;
+        const vanta::GroupFilesOutcome outcome =
+            reader == Reader::Rename
+                ? vanta::SaveGroupSetting(table, "Lab", "Lab2", vanta::WeekScheEdit{}, clock_.localNow())
+                : vanta::DeleteGroupSetting(table, "Lab");
+        std::istringstream lines(readFile(folder_ / "ScheSetting.csv"));
+        std::vector<std::string> names;
+        for (std::string line; std::getline(lines, line);)
+            names.push_back(vanta::SplitCsvLine(line.substr(0, line.size() - 1)).at(0));
+        if (reader == Reader::Rename) {
+            // Whether projectors of Lab would have to move is not known.
+            EXPECT_EQ(outcome,
+                      (vanta::GroupFilesOutcome{
+                          .result = missing ? vanta::GroupFilesResult::Done : vanta::GroupFilesResult::NotRenamed,
+                          .why = missing ? vanta::ProjFileWhy::None : vanta::ProjFileWhy::Unreadable}));
+            EXPECT_EQ(names, (std::vector<std::string>{"Hall", missing ? "Lab2" : "Lab"}));
+        } else {
+            // The group is gone; whether projectors still name it is not known.
+            EXPECT_EQ(outcome, (vanta::GroupFilesOutcome{
+                                   .result = missing ? vanta::GroupFilesResult::Done
+                                                     : vanta::GroupFilesResult::ProjectorsKeepName,
+                                   .why = missing ? vanta::ProjFileWhy::None : vanta::ProjFileWhy::Unreadable}));
+            EXPECT_EQ(names, std::vector<std::string>{"Hall"});
+        }
+        break;
+    }
+    }
+    EXPECT_EQ(standing(name), before);
+    EXPECT_FALSE(fs::exists(folder_ / "tmp.csv"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DataFiles, EntryUnderTheName,
+                         ::testing::Combine(::testing::Values(Entry::Missing, Entry::Folder, Entry::Fifo, Entry::Link,
+                                                              Entry::FailedLookUp),
+                                            ::testing::Values(Reader::StartSchedule, Reader::StartProjectors,
+                                                              Reader::Rename, Reader::Delete)),
+                         [](const auto& testInfo) {
+                             return readerName(std::get<1>(testInfo.param)) + entryName(std::get<0>(testInfo.param));
+                         });
 
 // ---- Commands ---------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -76,14 +77,37 @@ TEST_F(SecretBoxTest, AlteredFieldOrOtherKeyIsRefused)
     EXPECT_FALSE(other.unprotect(sealed));
 }
 
+// A key file of the wrong size, or anything but a regular file under its
+// name (never waited on, nor followed), is damaged: no key is used or made,
+// and what stands there stays.
 TEST_F(SecretBoxTest, DamagedKeyFileIsNeitherUsedNorReplaced)
 {
-    {
-        std::ofstream(keyFile_) << "short";
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& key);
+    };
+    const Case cases[] = {
+        {"WrongSize", [](const fs::path& key) { std::ofstream(key) << "short"; }},
+        {"Folder", [](const fs::path& key) { fs::create_directory(key); }},
+        {"Fifo", [](const fs::path& key) { ASSERT_EQ(::mkfifo(key.c_str(), 0600), 0); }},
+        {"LinkToAKey",
+         [](const fs::path& key) {
+             std::ofstream("held.key") << std::string(32, 'k');
+             fs::create_symlink("held.key", key);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(keyFile_);
+        c.make(keyFile_);
+        const auto before = fs::symlink_status(keyFile_).type();
+        SecretBox box(keyFile_);
+        EXPECT_FALSE(box.protect("abc"));
+        EXPECT_EQ(fs::symlink_status(keyFile_).type(), before);
+        if (before == fs::file_type::regular) {
+            EXPECT_EQ(fs::file_size(keyFile_), 5u);
+        }
     }
-    SecretBox box(keyFile_);
-    EXPECT_FALSE(box.protect("abc"));
-    EXPECT_EQ(fs::file_size(keyFile_), 5u);
 }
 
 } // namespace
