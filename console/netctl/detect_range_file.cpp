@@ -122,11 +122,6 @@ DevRangeLoad loadDevRangeSetting()
     return load;
 }
 
-DevRangeRows readDevRangeSetting()
-{
-    return loadDevRangeSetting().rows;
-}
-
 std::string devRangeBoxText(const std::string& field)
 {
     if (field.size() <= static_cast<std::size_t>(kDevRangeBoxChars) && (field.empty() || IsNumString(field)))

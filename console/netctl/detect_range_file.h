@@ -70,7 +70,6 @@ struct DevRangeLoad {
 // written back, and then up to its NUL. A missing file, and one the search
 // does not read, give empty rows. Never shows a message.
 DevRangeLoad loadDevRangeSetting();
-DevRangeRows readDevRangeSetting();
 
 // The text a box shows for an octet field of the file: the field as it stands
 // when a box could hold it as typed (at most three digits, or empty);

@@ -37,7 +37,6 @@ public:
     void BtnCansel_Click();
     void BtnSearch_Click();
 
-    bool SearchMode() const { return searchMode_; }
     bool SkipSearch() const { return skipSearch_; }
 
 protected:

@@ -218,10 +218,4 @@ void completeOlderProjFields(std::vector<std::string>& fields)
         fields.push_back("1"); // the theft-check flag, on
 }
 
-DataFileResult RewriteProjGroup(const std::string& oldGroup, const std::string& newGroup)
-{
-    return setFieldWhere(filefields::kProjGroup, filefields::kProjGroup, newGroup,
-                         [&](const std::string& group) { return group == oldGroup; });
-}
-
 } // namespace vanta

@@ -133,10 +133,6 @@ DataFileResult DeleteProjSetting(const std::string& name, const std::string& mac
 // the IP set-up for the address (2) of one projector. rows: the rows changed.
 DataFileResult SetSelProjField(const std::vector<std::string>& macs, std::size_t field, const std::string& value);
 
-// Gives every projector of group `oldGroup` (field 4, exact comparison) the
-// group `newGroup`; empty `newGroup` leaves them without a group.
-DataFileResult RewriteProjGroup(const std::string& oldGroup, const std::string& newGroup);
-
 // A projector line built from `fields` (fields 0 to 7; more are left out),
 // each quoted, the password field sealed. nullopt when the password cannot
 // be sealed. Throws std::out_of_range for fewer than eight fields.

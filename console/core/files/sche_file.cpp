@@ -51,11 +51,4 @@ DataFileResult replaceScheSetting(const std::string& oldName, const std::string&
     });
 }
 
-DataFileResult deleteScheSetting(const std::string& name)
-{
-    return rewriteDataLines(kScheDataKind, [&](const std::string& read, std::size_t row) {
-        return scheLineName(read, row) == name ? LineChange::drop() : LineChange::keep();
-    });
-}
-
 } // namespace vanta

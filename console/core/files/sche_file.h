@@ -37,8 +37,9 @@ inline constexpr DataFileKind kScheSettingKind{.path = kScheSettingFile};
 // the count and a delete lowers it, so the group window can always bring the
 // file back to 200. A rename refuses a file of more than 200 lines
 // (renameGroupFiles), so renames that stop never leave more than 201. The
-// start-up (ReadScheSetting) puts the first 201 into GroupScheTbl, one per
-// slot.
+// start-up (ReadScheSetting) takes the groups of the first 201 lines into
+// GroupScheTbl, each name once: a line whose name an earlier line holds takes
+// no slot.
 inline constexpr DataFileKind kScheDataKind = kScheSettingKind.everyLine();
 
 // The group name of line `row` (from 0) of ScheSetting.csv's data: its
@@ -89,11 +90,5 @@ DataFileResult addScheSetting(const std::string& line);
 // `oldName`; every other line is copied as read (kScheDataKind). rows: the
 // rows replaced.
 DataFileResult replaceScheSetting(const std::string& oldName, const std::string& line);
-
-// Leaves out every line whose name (scheLineName) equals `name`
-// (kScheDataKind).
-// rows: the rows left out (none when the group was not in the file; the file
-// is still written).
-DataFileResult deleteScheSetting(const std::string& name);
 
 } // namespace vanta

@@ -21,11 +21,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -139,13 +141,9 @@ TEST_F(GroupStoreTest, FileOperationsByteForByte)
 
     // A delete closes the gap; a name that is not there changes nothing.
     writeFile("ScheSetting.csv", a + b + c);
-    r = deleteScheSetting("A");
-    ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.rows, std::vector<int>{0});
+    EXPECT_EQ(deleteGroupFiles("A").result, GroupFilesResult::Done);
     EXPECT_EQ(scheFile(), b + c);
-    r = deleteScheSetting("a");
-    ASSERT_TRUE(r.ok());
-    EXPECT_TRUE(r.rows.empty());
+    EXPECT_EQ(deleteGroupFiles("a").result, GroupFilesResult::NotRegistered);
     EXPECT_EQ(scheFile(), b + c);
 }
 
@@ -164,10 +162,10 @@ TEST_F(GroupStoreTest, LimitsOfTheScheduleFile)
     writeFile("ScheSetting.csv", full + scheLine("G200"));
     EXPECT_EQ(addScheSetting("\"X\"").status, DataFileStatus::Full);
     EXPECT_TRUE(replaceScheSetting("G5", "\"G5\"").ok());
-    EXPECT_TRUE(deleteScheSetting("G200").ok());
+    EXPECT_EQ(deleteGroupFiles("G200").result, GroupFilesResult::Done);
     writeFile("ScheSetting.csv", full + scheLine("G200") + scheLine("G201"));
     EXPECT_EQ(addScheSetting("\"X\"").status, DataFileStatus::Full);
-    EXPECT_TRUE(deleteScheSetting("G200").ok());
+    EXPECT_EQ(deleteGroupFiles("G200").result, GroupFilesResult::Done);
     EXPECT_EQ(scheFile(), full + scheLine("G201"));
     EXPECT_TRUE(replaceScheSetting("G201", "\"G201\"").ok());
     EXPECT_EQ(scheFile(), full + "\"G201\"\r\n");
@@ -175,7 +173,7 @@ TEST_F(GroupStoreTest, LimitsOfTheScheduleFile)
     std::remove("ScheSetting.csv");
     EXPECT_EQ(checkDataRoom(kScheSettingKind).status, DataFileStatus::Done);
     EXPECT_EQ(replaceScheSetting("G5", "\"G5\"").status, DataFileStatus::Missing);
-    EXPECT_EQ(deleteScheSetting("G5").status, DataFileStatus::Missing);
+    EXPECT_EQ(deleteGroupFiles("G5").result, GroupFilesResult::Unchanged);
     EXPECT_FALSE(fileExists("ScheSetting.csv"));
 }
 
@@ -409,6 +407,30 @@ std::string projLine(const std::string& name, const std::string& group)
 {
     return "\"" + name + "\",\"00-00-00-00-00-" + name + "\",\"10.0.0." + name.substr(1) + "\",\"\",\"" + group +
            "\",\"1\",\"0\",\"1\"\r\n";
+}
+
+// ProjSetting.csv as a case lays it out: a file of these lines, or a link
+// (linkedProjFile) to a file holding a projector of Hall, which the console
+// never reads.
+struct ProjFile {
+    ProjFile(std::string text) : lines(std::move(text)) {}
+    std::string lines;
+    bool link = false;
+};
+
+ProjFile linkedProjFile()
+{
+    ProjFile file(projLine("p1", "Hall"));
+    file.link = true;
+    return file;
+}
+
+void putProjFile(const ProjFile& file)
+{
+    std::filesystem::remove("ProjSetting.csv");
+    std::ofstream(file.link ? "held.csv" : "ProjSetting.csv", std::ios::binary) << file.lines;
+    if (file.link)
+        std::filesystem::create_symlink("held.csv", "ProjSetting.csv");
 }
 
 // The schedule file of these groups: Hall and Hall2 with their own Sunday.
@@ -983,6 +1005,47 @@ TEST_F(GroupFilesStore, CopyInTheWayRefusesARenameBeforeItAsks)
 // file missing too) is renamed in one write of ScheSetting.csv: whatever
 // write fails, the rename goes through or leaves the file as it was, and
 // never stops with both names in it.
+// What a rename or a delete writes to ProjSetting.csv: the lines of the
+// group alone (exact comparison) get the new name, or none, and the lines
+// behind the first empty line are left out.
+struct ProjMoveCase {
+    const char* name;
+    std::string projBefore;
+    std::function<GroupFilesOutcome()> change; // of group Lab
+    std::string projAfter;
+};
+
+void PrintTo(const ProjMoveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ProjectorsFollowTheirGroup : public GroupFilesStore, public ::testing::WithParamInterface<ProjMoveCase> {};
+
+TEST_P(ProjectorsFollowTheirGroup, OnlyTheGroupsLinesBeforeAnEmptyLine)
+{
+    const ProjMoveCase& c = GetParam();
+    writeFile("ScheSetting.csv", scheLine("Lab"));
+    writeFile("ProjSetting.csv", c.projBefore);
+    EXPECT_EQ(c.change().result, GroupFilesResult::Done);
+    EXPECT_EQ(readFile("ProjSetting.csv"), c.projAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProjectorsFollowTheirGroup,
+    ::testing::Values(
+        ProjMoveCase{
+            "GroupRenameTouchesOnlyThatGroup",
+            projLine("p1", "Lab") + projLine("p2", "lab") + projLine("p3", "Lab2") + projLine("p4", "Lab"),
+            [] { return renameGroupFiles("Lab", "Hall", scheLine("Hall").substr(0, scheLine("Hall").size() - 2)); },
+            projLine("p1", "Hall") + projLine("p2", "lab") + projLine("p3", "Lab2") + projLine("p4", "Hall")},
+        ProjMoveCase{"GroupDeleteLeavesNoGroup", projLine("p1", "Lab") + projLine("p2", ""),
+                     [] { return deleteGroupFiles("Lab"); }, projLine("p1", "") + projLine("p2", "")},
+        ProjMoveCase{"MiddleEmptyLineEndsTheData", projLine("p1", "Lab") + "\r\n" + projLine("p3", "Lab"),
+                     [] { return renameGroupFiles("Lab", "X", scheLine("X").substr(0, scheLine("X").size() - 2)); },
+                     projLine("p1", "X")}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(GroupFilesStore, RenameOfAGroupWithoutProjectorsNeverStopsBetweenTheFiles)
 {
     struct Case {
@@ -1029,14 +1092,14 @@ TEST_F(GroupFilesStore, WhatTheProjectorFileHoldsDecidesTheOutcome)
                                   "\r\n";
     struct Case {
         const char* name;
-        std::string proj; // "" : ProjSetting.csv is a link, never read
+        ProjFile proj;
         GroupFilesOutcome rename;
         GroupFilesOutcome remove;
         std::string projAfterDelete; // "": as it was
     };
     const Case cases[] = {
         {"UnreadableNoneSeen",
-         "",
+         linkedProjFile(),
          {GroupFilesResult::NotRenamed, ProjFileWhy::Unreadable},
          {GroupFilesResult::ProjectorsKeepName, ProjFileWhy::Unreadable},
          ""},
@@ -1062,17 +1125,13 @@ TEST_F(GroupFilesStore, WhatTheProjectorFileHoldsDecidesTheOutcome)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (bool rename : {true, false}) {
-            std::filesystem::remove("ProjSetting.csv");
             writeFile("ScheSetting.csv", groups({"Gym", "Hall"}));
-            writeFile(c.proj.empty() ? "held.csv" : "ProjSetting.csv",
-                      c.proj.empty() ? projLine("p1", "Hall") : c.proj);
-            if (c.proj.empty())
-                std::filesystem::create_symlink("held.csv", "ProjSetting.csv");
+            putProjFile(c.proj);
             const GroupFilesOutcome outcome =
                 rename ? renameGroupFiles("Hall", "Hall2", makeScheLine("Hall2", fields)) : deleteGroupFiles("Hall");
             EXPECT_EQ(outcome, rename ? c.rename : c.remove);
-            if (!c.proj.empty() && !rename) {
-                EXPECT_EQ(readFile("ProjSetting.csv"), c.projAfterDelete.empty() ? c.proj : c.projAfterDelete);
+            if (!c.proj.link && !rename) {
+                EXPECT_EQ(readFile("ProjSetting.csv"), c.projAfterDelete.empty() ? c.proj.lines : c.projAfterDelete);
             }
         }
     }
@@ -1095,7 +1154,7 @@ TEST_F(GroupStoreTest, RenameRefusalNamesTheNameToDelete)
                              "that stopped between its files left both \"Hall\" and \"Hall2\" there";
     struct Case {
         const char* name;
-        std::string proj; // "": ProjSetting.csv is a link, never read
+        ProjFile proj;
         std::string text;
     };
     const Case cases[] = {
@@ -1117,7 +1176,7 @@ TEST_F(GroupStoreTest, RenameRefusalNamesTheNameToDelete)
          projLine("p1", "Hall") + "\"" + std::string(kMaxCsvLineChars, 'x') + "\"\r\n" + projLine("p2", "Gym"),
          head + "; line 2 of ./ProjSetting.csv is damaged, so which of the two its projectors are in could not be "
                 "checked. Delete the one no projector is in, then rename the group again."},
-        {"Unreadable", "",
+        {"Unreadable", linkedProjFile(),
          head + "; ./ProjSetting.csv could not be read, so which of the two its projectors are in could not be "
                 "checked. Delete the one no projector is in, then rename the group again."},
     };
@@ -1127,10 +1186,7 @@ TEST_F(GroupStoreTest, RenameRefusalNamesTheNameToDelete)
     const std::vector<StoppedRename> stopped{{"Hall", "Hall2"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove("ProjSetting.csv");
-        writeFile(c.proj.empty() ? "held.csv" : "ProjSetting.csv", c.proj.empty() ? projLine("p1", "Hall") : c.proj);
-        if (c.proj.empty())
-            std::filesystem::create_symlink("held.csv", "ProjSetting.csv");
+        putProjFile(c.proj);
         EXPECT_EQ(renameRefusedText(table(), stopped, 1), c.text);
     }
     EXPECT_EQ(
@@ -1140,7 +1196,7 @@ TEST_F(GroupStoreTest, RenameRefusalNamesTheNameToDelete)
         "プロジェクターがどちらにあるかを確認できませんでした。プロジェクターのない方を削除してから、もう一度変更"
         "してください。");
     std::filesystem::remove("ProjSetting.csv");
-    writeFile("ProjSetting.csv", cases[4].proj);
+    writeFile("ProjSetting.csv", cases[4].proj.lines);
     EXPECT_EQ(
         renameRefusedText(table(), stopped, 0),
         "./ScheSetting.csv のグループが 200 を超えているため、グループ名を変更できません。途中で止まったグループ名"

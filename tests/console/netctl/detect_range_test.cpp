@@ -189,14 +189,14 @@ TEST_F(DetectRangeTest, LoadFillsEachRowAsTheSearchReadsItsLineAndReadsOn)
         DevRangeRows expected{};
         for (std::size_t i = 0; i < c.expected.size(); ++i)
             expected[i] = c.expected[i];
-        const DevRangeRows read = readDevRangeSetting();
+        const DevRangeRows read = loadDevRangeSetting().rows;
         for (std::size_t i = 0; i < platform::kRangeRows; ++i) {
             EXPECT_EQ(read[i].enable, expected[i].enable) << "row " << i;
             EXPECT_EQ(read[i].ip, expected[i].ip) << "row " << i;
         }
     }
     std::filesystem::remove(kDevRangeFile);
-    EXPECT_EQ(readDevRangeSetting(), DevRangeRows{});
+    EXPECT_EQ(loadDevRangeSetting().rows, DevRangeRows{});
     EXPECT_TRUE(ui.boxes.empty());
 }
 

@@ -175,78 +175,62 @@ const std::string kOddB = "\"B2\",\"m9\",\"10.0.0.2\",\"\",\"Lab\",\"1\",\"0\",\
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProjRewrite,
-    ::testing::Values(
-        RewriteCase{"SaveKeepsTheSourceFlagOfTheLine",
-                    line("A", "m1") + line("Found", "m2", "", "1") + kOddA,
-                    [] { return SaveProjSetting("m2", kEnteredIp, entry("Named", "m2")); },
-                    line("A", "m1") +
-                        R"("Named","m2","192.168.0.9","","Lab","0","1","1")"
-                        "\r\n" +
-                        kOddA,
-                    {1}},
-        RewriteCase{"SaveMatchesTheMacExactly",
-                    line("A", "AA-00") + line("B", "aa-00"),
-                    [] { return SaveProjSetting("aa-00", kEnteredIp, entry("N", "aa-00")); },
-                    line("A", "AA-00") + R"("N","aa-00","192.168.0.9","","Lab","0","0","1")"
-                                         "\r\n",
-                    {1}},
-        RewriteCase{"SaveWithoutMatchStillWritesTheSameLines",
-                    kOddA + line("B", "m2"),
-                    [] { return SaveProjSetting("zz", kEnteredIp, entry("N", "zz")); },
-                    kOddA + line("B", "m2"),
-                    {}},
-        RewriteCase{"DeleteNeedsNameAndMac",
-                    line("A", "m1") + line("B", "m1") + line("C", "m3"),
-                    [] { return DeleteProjSetting("B", "m1"); },
-                    line("A", "m1") + line("C", "m3"),
-                    {1}},
-        RewriteCase{"DeleteRemovesEveryCopy",
-                    line("A", "m1") + line("B", "m2") + line("A", "m1"),
-                    [] { return DeleteProjSetting("A", "m1"); },
-                    line("B", "m2"),
-                    {0, 2}},
-        RewriteCase{"SetFieldChangesOnlyTheSelectedLines",
-                    kOddA + line("B", "m2") + kOddB + line("D", "m4") + line("E", "m5"),
-                    [] {
-                        return SetSelProjField({"m1", "m2", "m5"}, filefields::kProjMailFlag, "0");
-                    },
-                    R"("A","m1","10.0.0.1","","Lab","0","0","1")"
-                    "\r\n"
-                    R"("B","m2","10.0.0.1","","","0","0","1")"
-                    "\r\n" +
-                        kOddB + line("D", "m4") +
-                        R"("E","m5","10.0.0.1","","","0","0","1")"
-                        "\r\n",
-                    {0, 1, 4}},
-        RewriteCase{"SetAddressOfOneProjector",
-                    line("A", "m1") + line("B", "M1"),
-                    [] { return SetSelProjField({"m1"}, filefields::kProjIp, "10.1.2.3"); },
-                    R"("A","m1","10.1.2.3","","","1","0","1")"
-                    "\r\n" +
-                        line("B", "M1"),
-                    {0}},
-        RewriteCase{"GroupRenameTouchesOnlyThatGroup",
-                    line("A", "m1", "Lab") + line("B", "m2", "lab") + line("C", "m3", "Lab2") + line("D", "m4", "Lab"),
-                    [] { return RewriteProjGroup("Lab", "Hall"); },
-                    line("A", "m1", "Hall") + line("B", "m2", "lab") + line("C", "m3", "Lab2") +
-                        line("D", "m4", "Hall"),
-                    {0, 3}},
-        RewriteCase{"GroupDeleteLeavesNoGroup",
-                    line("A", "m1", "Lab") + line("B", "m2"),
-                    [] { return RewriteProjGroup("Lab", ""); },
-                    line("A", "m1") + line("B", "m2"),
-                    {0}},
-        RewriteCase{"MiddleEmptyLineEndsTheData",
-                    line("A", "m1", "Lab") + "\r\n" + line("C", "m3", "Lab"),
-                    [] { return RewriteProjGroup("Lab", "X"); },
-                    line("A", "m1", "X"),
-                    {0}},
-        RewriteCase{"TwoHundredLinesAreStillRewritten",
-                    lines(200),
-                    [] { return SetSelProjField({"00-00-00-00-00-c7"}, filefields::kProjTheftFlag, "0"); },
-                    lines(199) + R"("P199","00-00-00-00-00-c7","10.0.0.4","","","1","0","0")"
-                                 "\r\n",
-                    {199}}));
+    ::testing::Values(RewriteCase{"SaveKeepsTheSourceFlagOfTheLine",
+                                  line("A", "m1") + line("Found", "m2", "", "1") + kOddA,
+                                  [] { return SaveProjSetting("m2", kEnteredIp, entry("Named", "m2")); },
+                                  line("A", "m1") +
+                                      R"("Named","m2","192.168.0.9","","Lab","0","1","1")"
+                                      "\r\n" +
+                                      kOddA,
+                                  {1}},
+                      RewriteCase{"SaveMatchesTheMacExactly",
+                                  line("A", "AA-00") + line("B", "aa-00"),
+                                  [] { return SaveProjSetting("aa-00", kEnteredIp, entry("N", "aa-00")); },
+                                  line("A", "AA-00") + R"("N","aa-00","192.168.0.9","","Lab","0","0","1")"
+                                                       "\r\n",
+                                  {1}},
+                      RewriteCase{"SaveWithoutMatchStillWritesTheSameLines",
+                                  kOddA + line("B", "m2"),
+                                  [] { return SaveProjSetting("zz", kEnteredIp, entry("N", "zz")); },
+                                  kOddA + line("B", "m2"),
+                                  {}},
+                      RewriteCase{"DeleteNeedsNameAndMac",
+                                  line("A", "m1") + line("B", "m1") + line("C", "m3"),
+                                  [] { return DeleteProjSetting("B", "m1"); },
+                                  line("A", "m1") + line("C", "m3"),
+                                  {1}},
+                      RewriteCase{"DeleteRemovesEveryCopy",
+                                  line("A", "m1") + line("B", "m2") + line("A", "m1"),
+                                  [] { return DeleteProjSetting("A", "m1"); },
+                                  line("B", "m2"),
+                                  {0, 2}},
+                      RewriteCase{"SetFieldChangesOnlyTheSelectedLines",
+                                  kOddA + line("B", "m2") + kOddB + line("D", "m4") + line("E", "m5"),
+                                  [] {
+                                      return SetSelProjField({"m1", "m2", "m5"}, filefields::kProjMailFlag, "0");
+                                  },
+                                  R"("A","m1","10.0.0.1","","Lab","0","0","1")"
+                                  "\r\n"
+                                  R"("B","m2","10.0.0.1","","","0","0","1")"
+                                  "\r\n" +
+                                      kOddB + line("D", "m4") +
+                                      R"("E","m5","10.0.0.1","","","0","0","1")"
+                                      "\r\n",
+                                  {0, 1, 4}},
+                      RewriteCase{"SetAddressOfOneProjector",
+                                  line("A", "m1") + line("B", "M1"),
+                                  [] { return SetSelProjField({"m1"}, filefields::kProjIp, "10.1.2.3"); },
+                                  R"("A","m1","10.1.2.3","","","1","0","1")"
+                                  "\r\n" +
+                                      line("B", "M1"),
+                                  {0}},
+                      RewriteCase{
+                          "TwoHundredLinesAreStillRewritten",
+                          lines(200),
+                          [] { return SetSelProjField({"00-00-00-00-00-c7"}, filefields::kProjTheftFlag, "0"); },
+                          lines(199) + R"("P199","00-00-00-00-00-c7","10.0.0.4","","","1","0","0")"
+                                       "\r\n",
+                          {199}}));
 
 // Lines behind an empty line are not written back; before they go, the file
 // as it was is kept beside it and the error message window says so.
@@ -258,9 +242,9 @@ TEST_F(ProjFileTest, LinesBehindAnEmptyLineAreKeptInACopyFirst)
         std::function<DataFileResult()> write;
     } cases[] = {
         {"AppendProjector", "ProjSetting.csv", [] { return AddProjSetting(entry("New", "00-11-22-33-44-55")); }},
-        {"RewriteProjectors", "ProjSetting.csv", [] { return RewriteProjGroup("Lab", "X"); }},
+        {"RewriteProjectors", "ProjSetting.csv", [] { return SetSelProjField({"m1"}, filefields::kProjGroup, "X"); }},
         {"AppendGroup", "ScheSetting.csv", [] { return addScheSetting("\"G9\""); }},
-        {"DeleteGroup", "ScheSetting.csv", [] { return deleteScheSetting("G1"); }},
+        {"SaveGroup", "ScheSetting.csv", [] { return replaceScheSetting("G1", "\"G1\",\"w\""); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,7 +284,6 @@ TEST_P(ProjRefused, LeavesTheFileAsItWas)
         [] { return SaveProjSetting("m1", kEnteredIp, entry("N", "m1")); },
         [] { return DeleteProjSetting("A", "m1"); },
         [] { return SetSelProjField({"m1"}, filefields::kProjGroup, "G"); },
-        [] { return RewriteProjGroup("Lab", "G"); },
     };
     for (std::size_t i = 0; i < ops.size(); ++i) {
         const DataFileResult r = ops[i]();
@@ -327,7 +310,6 @@ TEST_F(ProjFileTest, ShortLineFailsOnlyWhereItMustBeRebuilt)
     writeFile("ProjSetting.csv", shortLine + line("B", "m2", "Lab"));
     EXPECT_EQ(SaveProjSetting("m1", kEnteredIp, entry("N", "m1")).status, DataFileStatus::Failed);
     EXPECT_EQ(SetSelProjField({"m1"}, filefields::kProjTheftFlag, "0").status, DataFileStatus::Failed);
-    EXPECT_EQ(RewriteProjGroup("Lab", "X").status, DataFileStatus::Failed);
     EXPECT_EQ(projFile(), shortLine + line("B", "m2", "Lab"));
     // Leaving it out needs only its name and MAC.
     EXPECT_EQ(DeleteProjSetting("A", "m1").rows, std::vector<int>{0});
@@ -551,7 +533,7 @@ TEST_F(ProjFileTest, PasswordThatCannotBeSealedIsNeverWrittenInClear)
     const std::string before = line("A", "m1", "Lab", "0", "clear-pw") + line("B", "m2", "Lab");
     writeFile("ProjSetting.csv", before);
     writeFile("secret.key", "not a key");
-    EXPECT_EQ(RewriteProjGroup("Lab", "X").status, DataFileStatus::Failed);
+    EXPECT_EQ(SetSelProjField({"m1"}, filefields::kProjGroup, "X").status, DataFileStatus::Failed);
     EXPECT_EQ(projFile(), before);
     ProjEntry e = entry("C", "m3");
     e.password = "typed";
