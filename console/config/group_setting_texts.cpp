@@ -30,37 +30,37 @@ const GroupTexts kGroupJapanese{
                           "「{new}」の両方があり、./ProjSetting.csv のプロジェクターはすでに「{new}」に移っています。",
     .projectorsKeepName =
         {
-            "",
-            "グループ「{old}」を削除しましたが、./ProjSetting.csv が 200 行を超えているため、このグループのプロジェク"
-            "ターは「{old}」のままです。次回の起動時にグループから外し、元のファイルを ./ProjSetting.csv.bak に退避し"
-            "ます。",
-            "グループ「{old}」を削除しましたが、./ProjSetting.csv に書き込めなかったため、このグループのプロジェクター"
-            "は「{old}」のままです。次回の起動時、ファイルに書き込めればグループから外し、元のファイルを"
-            " ./ProjSetting.csv.bak に退避します。",
-            "グループ「{old}」を削除しましたが、./ProjSetting.csv を読み込めなかったため、このグループ名が残っているプ"
-            "ロジェクターがあるかどうかを確認できませんでした。次回の起動時、ファイルを読み書きできれば、該当するプロ"
-            "ジェクターをグループから外し、元のファイルを ./ProjSetting.csv.bak に退避します。",
-            "グループ「{old}」を削除しましたが、./ProjSetting.csv の {line} 行目が壊れているため、このグループのプロジ"
-            "ェクターは「{old}」のままです。この行が修正または削除されるまでグループから外れません。その後の起動時にグ"
-            "ループから外し、元のファイルを ./ProjSetting.csv.bak に退避します。",
-            "グループ「{old}」を削除しましたが、./ProjSetting.csv の {line} 行目が壊れているため、このグループ名が残っ"
-            "ているプロジェクターがあるかどうかを確認できませんでした。該当するプロジェクターは、この行が修正または削"
-            "除されるまでグループから外れません。その後の起動時にグループから外し、元のファイルを"
-            " ./ProjSetting.csv.bak に退避します。",
+            .tooLong = "グループ「{old}」を削除しましたが、./ProjSetting.csv が 200 行を超えているため、このグループの"
+                       "プロジェクターは「{old}」のままです。次回の起動時にグループから外し、元のファイルを "
+                       "./ProjSetting.csv.bak に退避します。",
+            .notWritten = "グループ「{old}」を削除しましたが、./ProjSetting.csv に書き込めなかったため、このグループの"
+                          "プロジェクターは「{old}」のままです。次回の起動時、ファイルに書き込めればグループから外し、"
+                          "元のファイルを ./ProjSetting.csv.bak に退避します。",
+            .unreadable = "グループ「{old}」を削除しましたが、./ProjSetting.csv を読み込めなかったため、このグループ名"
+                          "が残っているプロジェクターがあるかどうかを確認できませんでした。次回の起動時、ファイルを読"
+                          "み書きできれば、該当するプロジェクターをグループから外し、元のファイルを "
+                          "./ProjSetting.csv.bak に退避します。",
+            .damagedLine = "グループ「{old}」を削除しましたが、./ProjSetting.csv の {line} 行目が壊れているため、この"
+                           "グループのプロジェクターは「{old}」のままです。この行が修正または削除されるまでグループか"
+                           "ら外れません。その後の起動時にグループから外し、元のファイルを ./ProjSetting.csv.bak に退"
+                           "避します。",
+            .uncheckedLine = "グループ「{old}」を削除しましたが、./ProjSetting.csv の {line} 行目が壊れているため、こ"
+                             "のグループ名が残っているプロジェクターがあるかどうかを確認できませんでした。該当するプロ"
+                             "ジェクターは、この行が修正または削除されるまでグループから外れません。その後の起動時にグ"
+                             "ループから外し、元のファイルを ./ProjSetting.csv.bak に退避します。",
         },
     .notRenamed =
         {
-            "",
-            "./ProjSetting.csv が 200 行を超えているため、グループ「{old}」のプロジェクターを「{new}」に移せませんでし"
-            "た。グループ名は変更していません。",
-            "./ProjSetting.csv に書き込めなかったため、グループ「{old}」のプロジェクターを「{new}」に移せませんでした"
-            "。グループ名は変更していません。",
-            "./ProjSetting.csv を読み込めなかったため、グループ「{old}」のプロジェクターがあるかどうかを確認できません"
-            "でした。グループ名は「{new}」に変更していません。",
-            "./ProjSetting.csv の {line} 行目が壊れているため、グループ「{old}」のプロジェクターを「{new}」に移せませ"
-            "んでした。グループ名は変更していません。",
-            "./ProjSetting.csv の {line} 行目が壊れているため、グループ「{old}」のプロジェクターがあるかどうかを確認で"
-            "きませんでした。グループ名は「{new}」に変更していません。",
+            .tooLong = "./ProjSetting.csv が 200 行を超えているため、グループ「{old}」のプロジェクターを「{new}」に移"
+                       "せませんでした。グループ名は変更していません。",
+            .notWritten = "./ProjSetting.csv に書き込めなかったため、グループ「{old}」のプロジェクターを「{new}」に移"
+                          "せませんでした。グループ名は変更していません。",
+            .unreadable = "./ProjSetting.csv を読み込めなかったため、グループ「{old}」のプロジェクターがあるかどうかを"
+                          "確認できませんでした。グループ名は「{new}」に変更していません。",
+            .damagedLine = "./ProjSetting.csv の {line} 行目が壊れているため、グループ「{old}」のプロジェクターを「"
+                           "{new}」に移せませんでした。グループ名は変更していません。",
+            .uncheckedLine = "./ProjSetting.csv の {line} 行目が壊れているため、グループ「{old}」のプロジェクターがあ"
+                             "るかどうかを確認できませんでした。グループ名は「{new}」に変更していません。",
         },
     .notRenamedCopy = "グループ「{old}」の名前は「{new}」に変更していません。{copy}",
     .joinOne =
@@ -137,37 +137,41 @@ const GroupTexts kGroupEnglish{
                           "already in \"{new}\".",
     .projectorsKeepName =
         {
-            "",
-            "The group \"{old}\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file holds "
-            "more than 200 lines. The next start takes them out of the group and keeps the file as it was in "
-            "./ProjSetting.csv.bak.",
-            "The group \"{old}\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file could "
-            "not be written. The next start takes them out of the group, once the file can be written, and keeps the "
-            "file as it was in ./ProjSetting.csv.bak.",
-            "The group \"{old}\" was deleted, but ./ProjSetting.csv could not be read, so whether projectors there "
-            "still name it could not be checked. The next start takes any that do out of the group, once the file can "
-            "be read and written, and keeps the file as it was in ./ProjSetting.csv.bak.",
-            "The group \"{old}\" was deleted, but its projectors in ./ProjSetting.csv still name it: line {line} of "
-            "the file is damaged. They keep the name until that line is mended or removed; the next start after that "
-            "takes them out of the group and keeps the file as it was in ./ProjSetting.csv.bak.",
-            "The group \"{old}\" was deleted, but line {line} of ./ProjSetting.csv is damaged, so whether projectors "
-            "there still name it could not be checked. Any that do keep the name until that line is mended or "
-            "removed; the next start after that takes them out of the group and keeps the file as it was in "
-            "./ProjSetting.csv.bak.",
+            .tooLong = "The group \"{old}\" was deleted, but its projectors in ./ProjSetting.csv still name it: the "
+                       "file holds more than 200 lines. The next start takes them out of the group and keeps the file "
+                       "as it was in ./ProjSetting.csv.bak.",
+            .notWritten =
+                "The group \"{old}\" was deleted, but its projectors in ./ProjSetting.csv still name it: the file "
+                "could not be written. The next start takes them out of the group, once the file can be written, and "
+                "keeps the file as it was in ./ProjSetting.csv.bak.",
+            .unreadable = "The group \"{old}\" was deleted, but ./ProjSetting.csv could not be read, so whether "
+                          "projectors there still name it could not be checked. The next start takes any that do out "
+                          "of the group, once the file can be read and written, and keeps the file as it was in "
+                          "./ProjSetting.csv.bak.",
+            .damagedLine = "The group \"{old}\" was deleted, but its projectors in ./ProjSetting.csv still name it: "
+                           "line {line} of the file is damaged. They keep the name until that line is mended or "
+                           "removed; the next start after that takes them out of the group and keeps the file as it "
+                           "was in ./ProjSetting.csv.bak.",
+            .uncheckedLine = "The group \"{old}\" was deleted, but line {line} of ./ProjSetting.csv is damaged, so "
+                             "whether projectors there still name it could not be checked. Any that do keep the name "
+                             "until that line is mended or removed; the next start after that takes them out of the "
+                             "group and keeps the file as it was in ./ProjSetting.csv.bak.",
         },
     .notRenamed =
         {
-            "",
-            "The group \"{old}\" was not renamed, because its projectors in ./ProjSetting.csv could not be moved to "
-            "\"{new}\": the file holds more than 200 lines.",
-            "The group \"{old}\" was not renamed, because its projectors in ./ProjSetting.csv could not be moved to "
-            "\"{new}\": the file could not be written.",
-            "The group \"{old}\" was not renamed, because ./ProjSetting.csv could not be read: whether projectors "
-            "there are in the group, and would have to move to \"{new}\", could not be checked.",
-            "The group \"{old}\" was not renamed, because its projectors in ./ProjSetting.csv could not be moved to "
-            "\"{new}\": line {line} of the file is damaged.",
-            "The group \"{old}\" was not renamed, because line {line} of ./ProjSetting.csv is damaged: whether "
-            "projectors there are in the group, and would have to move to \"{new}\", could not be checked.",
+            .tooLong = "The group \"{old}\" was not renamed, because its projectors in ./ProjSetting.csv could not be "
+                       "moved to \"{new}\": the file holds more than 200 lines.",
+            .notWritten = "The group \"{old}\" was not renamed, because its projectors in ./ProjSetting.csv could not "
+                          "be moved to \"{new}\": the file could not be written.",
+            .unreadable = "The group \"{old}\" was not renamed, because ./ProjSetting.csv could not be read: whether "
+                          "projectors there are in the group, and would have to move to \"{new}\", could not be "
+                          "checked.",
+            .damagedLine =
+                "The group \"{old}\" was not renamed, because its projectors in ./ProjSetting.csv could not be moved "
+                "to \"{new}\": line {line} of the file is damaged.",
+            .uncheckedLine =
+                "The group \"{old}\" was not renamed, because line {line} of ./ProjSetting.csv is damaged: whether "
+                "projectors there are in the group, and would have to move to \"{new}\", could not be checked.",
         },
     .notRenamedCopy = "The group \"{old}\" was not renamed to \"{new}\". {copy}",
     .joinOne = "1 projector in ./ProjSetting.csv ({list}) still names the group \"{name}\". If the group is added, "
@@ -212,6 +216,21 @@ const GroupTexts kGroupEnglish{
 };
 
 } // namespace
+
+std::string_view ProjFileWhyTexts::of(ProjFileWhy why) const
+{
+    // No default: a reason added to ProjFileWhy without a text here does not
+    // compile.
+    switch (why) {
+    case ProjFileWhy::None: return {};
+    case ProjFileWhy::TooLong: return tooLong;
+    case ProjFileWhy::NotWritten: return notWritten;
+    case ProjFileWhy::Unreadable: return unreadable;
+    case ProjFileWhy::DamagedLine: return damagedLine;
+    case ProjFileWhy::UncheckedLine: return uncheckedLine;
+    }
+    return {};
+}
 
 const GroupTexts& groupTexts(int langKind)
 {

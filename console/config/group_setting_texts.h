@@ -10,6 +10,20 @@
 
 namespace vanta {
 
+// A message for each reason ProjSetting.csv could not follow a rename or a
+// delete of a group (ProjFileWhy). "{line}" stands for the number of a
+// damaged line.
+struct ProjFileWhyTexts {
+    std::string_view tooLong;
+    std::string_view notWritten;
+    std::string_view unreadable;
+    std::string_view damagedLine;
+    std::string_view uncheckedLine;
+
+    // The text for `why`: empty for None.
+    std::string_view of(ProjFileWhy why) const;
+};
+
 struct GroupTexts {
     // The title, which is also the title of the window's messages.
     std::string_view captionAdd;  // GroupSetMode 0
@@ -37,13 +51,12 @@ struct GroupTexts {
     // "{old}" stands for the group's name, "{new}" for the name a rename gave.
     std::string_view renameStoppedInOld;
     std::string_view renameStoppedInNew;
-    // Why ProjSetting.csv could not follow, indexed by ProjFileWhy: a delete
-    // that stands while projectors may still name the group, and what
-    // becomes of them; a rename that did not go through. "{line}" stands for
-    // the number of a damaged line. Projectors are said to name the group
+    // Why ProjSetting.csv could not follow: a delete that stands while
+    // projectors may still name the group, and what becomes of them; a
+    // rename that did not go through. Projectors are said to name the group
     // only where they were seen.
-    std::array<std::string_view, kProjFileWhys> projectorsKeepName;
-    std::array<std::string_view, kProjFileWhys> notRenamed;
+    ProjFileWhyTexts projectorsKeepName;
+    ProjFileWhyTexts notRenamed;
     // A rename refused because a file it leaves lines of out could not be
     // kept as it was first: "{copy}" stands for what the rewrite of that file
     // says then (copyNotWrittenMessage).

@@ -178,13 +178,30 @@ struct ProjMove {
     std::vector<std::string> lines;
 };
 
+// Whether a line of ProjSetting.csv with `fields` is in group `group` (field
+// 4, exact comparison); a line without that field is in no group.
+bool inGroup(const std::vector<std::string>& fields, const std::string& group)
+{
+    return fields.size() > filefields::kProjGroup && fields[filefields::kProjGroup] == group;
+}
+
+// Whether ProjSetting.csv can be written again with a line of `fields`: a
+// line of the group being moved is rebuilt with its new group, so it needs
+// every field; any other line is kept as read, and needs its group field.
+bool rebuildable(const std::vector<std::string>& fields, bool ofGroup)
+{
+    return fields.size() >= (ofGroup ? filefields::kProjFields : filefields::kProjGroup + 1);
+}
+
 // Plans moving every projector of group `group` (field 4, exact comparison)
 // to `newGroup` (empty: no group), reading every line of the file's data,
-// however many. A line without a group field is in no group, but the file
-// cannot be written again with it, nor with a line too long to read, which
-// may be in any group; the other lines are kept as read. A line of the group
-// in the older seven-field form is completed as the start-up's upgrade
-// completes it.
+// however many. This is the group rewrite of ProjSetting.csv known as
+// RewriteProjGroup: a rename gives the group's projectors the new name, a
+// delete leaves them in no group. A line without a group field is in no
+// group, but the file cannot be written again with it, nor with a line too
+// long to read, which may be in any group; the other lines are kept as read.
+// A line of the group in the older seven-field form is completed as the
+// start-up's upgrade completes it.
 ProjMove planProjMove(const std::string& group, const std::string& newGroup)
 {
     ProjMove move;
@@ -195,32 +212,40 @@ ProjMove planProjMove(const std::string& group, const std::string& newGroup)
         move.why = ProjFileWhy::Unreadable;
         return move;
     }
-    std::optional<std::size_t> unreadable; // the first line too long to read
-    std::optional<std::size_t> damaged;    // the first line the file cannot be written with
+    // What the lines show, each the first row found: a line too long to read,
+    // which may be of the group; a line the file cannot be written again
+    // with; and whether every rebuilt line could seal its password.
+    std::optional<std::size_t> unreadable;
+    std::optional<std::size_t> damaged;
     bool sealed = true;
     for (std::size_t n = 0; n < move.read.lines.size(); ++n) {
         const std::string& line = move.read.lines[n];
-        std::vector<std::string> fields;
-        try {
-            fields = SplitCsvLine(line);
-        } catch (const CsvLineTooLong&) {
+        std::optional<std::vector<std::string>> fields = fieldsOf(line);
+        if (!fields) {
             unreadable = unreadable.value_or(n);
-        }
-        completeOlderProjFields(fields);
-        const bool ofGroup = fields.size() > filefields::kProjGroup && fields[filefields::kProjGroup] == group;
-        if (fields.size() < (ofGroup ? filefields::kProjFields : filefields::kProjGroup + 1))
             damaged = damaged.value_or(n);
-        if (!ofGroup || fields.size() < filefields::kProjFields) {
-            move.moves = move.moves || ofGroup;
             move.lines.push_back(line);
             continue;
         }
-        move.moves = true;
-        fields[filefields::kProjGroup] = newGroup;
-        const auto rebuilt = MakeProjLine(fields);
+        completeOlderProjFields(*fields);
+        const bool ofGroup = inGroup(*fields, group);
+        move.moves = move.moves || ofGroup;
+        if (!rebuildable(*fields, ofGroup)) {
+            damaged = damaged.value_or(n);
+            move.lines.push_back(line);
+            continue;
+        }
+        if (!ofGroup) {
+            move.lines.push_back(line);
+            continue;
+        }
+        (*fields)[filefields::kProjGroup] = newGroup;
+        const auto rebuilt = MakeProjLine(*fields);
         sealed = sealed && rebuilt;
         move.lines.push_back(rebuilt.value_or(line));
     }
+    // With no projector of the group seen, only a line that may be one
+    // matters; with one, every line the file is written with does.
     if (!move.moves) {
         if (unreadable) {
             move.why = ProjFileWhy::UncheckedLine;
@@ -319,7 +344,10 @@ GroupFilesOutcome renameGroupFiles(const std::string& oldName, const std::string
 
     // 1. Both names are groups while the projectors move. The new line goes
     // right behind the old one, so that it stands in the old one's place
-    // once that goes.
+    // once that goes. Until then the file holds one line more than it was
+    // read with, 201 at 200 groups: no projector is ever in a group the file
+    // lacks, and since the file is read whole (kScheDataKind), a rename that
+    // stops here leaves a 201st line that is still a group (slot 200).
     if (!writeDataBytes(kScheDataKind, withLineBehind(sche, *row, newLine)).ok())
         return outcomeOf(GroupFilesResult::Unchanged);
     const auto scheBack = [&](GroupFilesOutcome undone) {
@@ -386,7 +414,7 @@ std::optional<std::vector<std::string>> projectorsInGroup(const std::string& nam
 {
     std::vector<std::string> projectors;
     const DataFileResult found = findDataLines(kProjTableKind, [&](const std::vector<std::string>& fields) {
-        if (fields.size() <= filefields::kProjGroup || fields[filefields::kProjGroup] != name)
+        if (!inGroup(fields, name))
             return false;
         const std::string& projector = fields[filefields::kProjName];
         projectors.push_back(projector.empty() ? fields[filefields::kProjMac] : projector);
@@ -504,13 +532,12 @@ std::string groupFilesLeftText(const GroupFilesOutcome& outcome, const std::stri
                                int langKind)
 {
     const GroupTexts& texts = groupTexts(langKind);
-    const auto why = static_cast<std::size_t>(outcome.why);
     std::string_view text;
     switch (outcome.result) {
     case GroupFilesResult::RenameStoppedProjectorsInOld: text = texts.renameStoppedInOld; break;
     case GroupFilesResult::RenameStoppedProjectorsInNew: text = texts.renameStoppedInNew; break;
-    case GroupFilesResult::ProjectorsKeepName: text = texts.projectorsKeepName[why]; break;
-    case GroupFilesResult::NotRenamed: text = texts.notRenamed[why]; break;
+    case GroupFilesResult::ProjectorsKeepName: text = texts.projectorsKeepName.of(outcome.why); break;
+    case GroupFilesResult::NotRenamed: text = texts.notRenamed.of(outcome.why); break;
     case GroupFilesResult::CopyNotWritten: {
         const std::string copy = copyNotWrittenMessage(outcome.copyOf, langKind);
         // A save under the same name or a delete says what the rewrite of
@@ -554,9 +581,8 @@ std::string renameRefusedText(const GroupScheTable& table, const std::vector<Sto
         bool inOld = false;
         bool inNew = false;
         const DataFileResult read = findDataLines(kProjTableKind, [&](const std::vector<std::string>& fields) {
-            const bool hasGroup = fields.size() > filefields::kProjGroup;
-            inOld = inOld || (hasGroup && fields[filefields::kProjGroup] == it->oldName);
-            inNew = inNew || (hasGroup && fields[filefields::kProjGroup] == it->newName);
+            inOld = inOld || inGroup(fields, it->oldName);
+            inNew = inNew || inGroup(fields, it->newName);
             return false;
         });
         std::string_view text;

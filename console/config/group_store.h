@@ -18,7 +18,6 @@
 #include "platform/clock.h"
 
 #include <array>
-#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -145,7 +144,6 @@ enum class ProjFileWhy {
     UncheckedLine, // no projector of the group was seen, but a line too long
                    // to read may be one
 };
-inline constexpr std::size_t kProjFileWhys = 6;
 
 // What a change of the group files came to: the result, why ProjSetting.csv
 // could not follow (NotRenamed, ProjectorsKeepName), the line (from 1) that

@@ -86,11 +86,19 @@ std::vector<std::string> splitFields(std::string_view line)
 
 } // namespace
 
-std::vector<std::string> SplitCsvLine(std::string_view line)
+std::optional<std::vector<std::string>> fieldsOf(std::string_view line)
 {
     if (line.size() > kMaxCsvLineChars && utf8Chars(line) > kMaxCsvLineChars)
-        throw CsvLineTooLong();
+        return std::nullopt;
     return splitFields(line);
+}
+
+std::vector<std::string> SplitCsvLine(std::string_view line)
+{
+    std::optional<std::vector<std::string>> fields = fieldsOf(line);
+    if (!fields)
+        throw CsvLineTooLong();
+    return std::move(*fields);
 }
 
 std::string firstCsvField(std::string_view line)

@@ -51,6 +51,10 @@ std::string AddCsvQuote(std::string_view text);
 // second quote) gives one field holding the whole line unchanged.
 std::vector<std::string> SplitCsvLine(std::string_view line);
 
+// The fields of a line as SplitCsvLine splits it; nullopt for a line too long
+// to read, for a reader that says where it stopped instead of catching.
+std::optional<std::vector<std::string>> fieldsOf(std::string_view line);
+
 // Field 0 of a line as SplitCsvLine splits it, however long the line; empty
 // when the line has no field. For a line of which nothing but that field is
 // used, which no length of the rest can damage.

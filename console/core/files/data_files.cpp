@@ -13,6 +13,7 @@
 #include "platform/file_fields.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace vanta {
@@ -197,6 +198,64 @@ std::string lineRanges(const std::vector<std::size_t>& lines)
     return text;
 }
 
+// Fills the days of `group` from the fields of its line, Sunday first, each
+// value once the fields it is made of are read: false at the first field the
+// line lacks (a damaged line), the values before it kept.
+bool readScheDays(GroupScheInfo& group, const std::vector<std::string>& fields)
+{
+    for (std::size_t d = 0; d < kScheDays; ++d) {
+        DayScheInfo& day = group.Day[d];
+        const auto has = [&](std::size_t dayField) { return scheField(d, dayField) < fields.size(); };
+        const auto at = [&](std::size_t dayField) -> const std::string& { return fields[scheField(d, dayField)]; };
+        if (!has(kScheOnMinute))
+            return false;
+        day.OnTime = scheTimeText(at(kScheOnHour), at(kScheOnMinute));
+        if (!has(kScheOnEnable))
+            return false;
+        day.EnableOn = scheFlagValue(at(kScheOnEnable));
+        if (!has(kScheOffMinute))
+            return false;
+        day.OffTime = scheTimeText(at(kScheOffHour), at(kScheOffMinute));
+        if (!has(kScheOffEnable))
+            return false;
+        day.EnableOff = scheFlagValue(at(kScheOffEnable));
+    }
+    return true;
+}
+
+// Reads the data `lines` of ScheSetting.csv into GroupScheTbl, the names into
+// `result`, and the line numbers (from 1) no slot takes into `unused`: false
+// at the first damaged line of the table's rows (too long to read, or too few
+// fields for a slot), the lines before it read. Such a line with a name
+// takes its slot with the values read before the first field it lacks.
+bool readScheLines(const std::vector<std::string>& lines, ScheReadResult& result, std::vector<std::size_t>& unused)
+{
+    auto& table = state().GroupScheTbl;
+    std::size_t slot = 0;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (n >= table.size()) {
+            // Only its name is used, by the group check.
+            unused.push_back(n + 1);
+            result.namesBeyondTable.push_back(scheLineName(lines[n], n));
+            continue;
+        }
+        const std::optional<std::vector<std::string>> fields = fieldsOf(lines[n]);
+        if (!fields || fields->size() <= kScheGroupName)
+            return false;
+        const std::string& name = (*fields)[kScheGroupName];
+        if (std::find(result.groupNames.begin(), result.groupNames.end(), name) != result.groupNames.end()) {
+            unused.push_back(n + 1);
+            continue;
+        }
+        GroupScheInfo& group = table[slot++];
+        result.groupNames.push_back(name);
+        group.Name = name;
+        if (!readScheDays(group, *fields))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ScheReadResult ReadScheSetting()
@@ -212,42 +271,11 @@ ScheReadResult ReadScheSetting()
         showOnce(notReadMessage(kScheSettingFile, kScheNotReadJp, kScheNotReadEn));
         return result;
     }
-    auto& table = state().GroupScheTbl;
     // Lines no slot takes: a name an earlier line holds (the schedule and a
     // save would serve only one of the two), and those past the table's
     // rows.
     std::vector<std::size_t> unused;
-    try {
-        const std::vector<std::string>& lines = read.lines;
-        std::size_t slot = 0;
-        for (std::size_t n = 0; n < lines.size(); ++n) {
-            if (n >= table.size()) {
-                // Only its name is used, by the group check.
-                unused.push_back(n + 1);
-                result.namesBeyondTable.push_back(scheLineName(lines[n], n));
-                continue;
-            }
-            const auto fields = SplitCsvLine(lines[n]);
-            const std::string& name = fields.at(kScheGroupName);
-            if (std::find(result.groupNames.begin(), result.groupNames.end(), name) != result.groupNames.end()) {
-                unused.push_back(n + 1);
-                continue;
-            }
-            GroupScheInfo& group = table[slot++];
-            result.groupNames.push_back(name);
-            group.Name = name;
-            for (std::size_t d = 0; d < kScheDays; ++d) {
-                DayScheInfo& day = group.Day[d];
-                const auto at = [&](std::size_t dayField) -> const std::string& {
-                    return fields.at(filefields::scheField(d, dayField));
-                };
-                day.OnTime = scheTimeText(at(kScheOnHour), at(kScheOnMinute));
-                day.EnableOn = scheFlagValue(at(kScheOnEnable));
-                day.OffTime = scheTimeText(at(kScheOffHour), at(kScheOffMinute));
-                day.EnableOff = scheFlagValue(at(kScheOffEnable));
-            }
-        }
-    } catch (const std::exception&) {
+    if (!readScheLines(read.lines, result, unused)) {
         result.complete = false;
         showErrorMain();
     }
