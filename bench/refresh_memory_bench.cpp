@@ -1,16 +1,18 @@
 // The console's resident memory over many status refreshes (power, input,
-// mute, lamp) of 200 simulated projectors through the real main window
-// (offscreen), its runners and the real library, each refresh started as the
-// Refresh Status command starts it, from the window's event loop. Prints the
-// resident set (VmRSS) and the bytes the heap hands out after each hundred
-// refreshes, and the growth per refresh after a warm-up. Goal: no growth that
-// keeps on.
+// mute, lamp) of 200 simulated projectors through the real main window, its
+// runners and the real library, each refresh started by the window's Refresh
+// Status menu item from the window's event loop. Prints the resident set
+// (VmRSS) and the heap (in use, and held by the allocator) after each hundred
+// refreshes, and the growth of each per refresh after a warm-up. Goal: no
+// growth that keeps on. A heap in use that stays flat while the resident set
+// creeps up points at memory the allocator or the thread stacks keep, not at
+// anything the console holds.
 //
 // The console and the library run on a fake clock, so their fixed waits take
 // no time; the system-kind probe's idle waits are real and kept at their
-// shortest (SearchTime 1), about 2 s a refresh. The second argument,
-// "accessible", makes Qt's accessibility machinery active in the process, as
-// a screen-reader bridge does.
+// shortest (SearchTime 1), about 3 s a refresh in all. The window is
+// offscreen unless QT_QPA_PLATFORM names another platform (xcb with a display
+// and a D-Bus session brings Qt's screen-reader bridge).
 //
 // Run it in a network namespace of its own (scripts/bench.sh does): it binds
 // 127.0.0.2 to 127.0.0.201.
@@ -28,10 +30,12 @@
 #include "support/linked_beamwire.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QTimer>
 
 #include <malloc.h>
+#include <stdio.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,7 +55,7 @@ namespace {
 
 constexpr int kProjectors = 200;
 constexpr int kDefaultRefreshes = 300;
-constexpr int kReportEvery = 10;
+constexpr int kReportEvery = 100;
 constexpr int kWarmUp = 100;
 
 // VmRSS of /proc/self/status in kB; -1 when it cannot be read.
@@ -66,23 +70,77 @@ long residentKb()
     return -1;
 }
 
-// Bytes the heap has handed out and not had back (small blocks and mapped
-// ones), in kB.
-long heapInUseKb()
+// The value of attribute `name` in the first element of `text` from `from`
+// on that starts with `element`; 0 when there is none.
+long long attributeAfter(const std::string& text, std::size_t from, const std::string& element, const char* name)
 {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+    const std::size_t at = text.find(element, from);
+    if (at == std::string::npos)
+        return 0;
+    const std::size_t value = text.find(std::string(name) + "=\"", at);
+    return value == std::string::npos ? 0 : std::atoll(text.c_str() + value + std::strlen(name) + 2);
+}
+
+// The heap over all of the allocator's arenas (the main one and those of
+// other threads), from malloc_info: what the program holds in allocated
+// blocks, and what the allocator holds from the system for it (free blocks
+// it keeps included), in kB.
+struct HeapFigures {
+    long inUseKb = -1;
+    long heldKb = -1;
+    int arenas = 0;
+};
+
+HeapFigures heapFigures()
+{
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    FILE* out = ::open_memstream(&buffer, &size);
+    if (out == nullptr)
+        return {};
+    ::malloc_info(0, out);
+    std::fclose(out);
+    const std::string info(buffer, size);
+    std::free(buffer);
+
+    HeapFigures figures;
+    for (std::size_t at = info.find("<heap nr="); at != std::string::npos; at = info.find("<heap nr=", at + 1))
+        ++figures.arenas;
+    // The totals over every arena follow the last arena's own figures.
+    const std::size_t last = info.rfind("</heap>");
+    const std::size_t totals = last == std::string::npos ? 0 : last;
+    const long long system = attributeAfter(info, totals, "<system type=\"current\"", "size");
+    const long long mapped = attributeAfter(info, totals, "<total type=\"mmap\"", "size");
+    const long long freeFast = attributeAfter(info, totals, "<total type=\"fast\"", "size");
+    const long long freeRest = attributeAfter(info, totals, "<total type=\"rest\"", "size");
+    figures.inUseKb = static_cast<long>((system - freeFast - freeRest + mapped) / 1024);
+    figures.heldKb = static_cast<long>((system + mapped) / 1024);
+    return figures;
 }
 
 struct Sample {
     int refresh = 0;
     long rssKb = 0;
-    long heapKb = 0;
+    HeapFigures heap;
 };
 
 Sample sampleAfter(int refresh)
 {
-    return {refresh, residentKb(), heapInUseKb()};
+    return {refresh, residentKb(), heapFigures()};
+}
+
+// "VmRSS ... kB; heap in use ... kB, held ... kB in ... arenas"
+std::string describe(const Sample& s)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "VmRSS %ld kB; heap in use %ld kB, held %ld kB in %d arenas", s.rssKb,
+                  s.heap.inUseKb, s.heap.heldKb, s.heap.arenas);
+    return text;
+}
+
+double perRefresh(long from, long to, int refreshes)
+{
+    return static_cast<double>(to - from) / refreshes;
 }
 
 // The fleet runs in a process of its own, so the figures are the console's
@@ -145,9 +203,8 @@ private:
 int main(int argc, char** argv)
 {
     const int refreshes = argc > 1 ? std::atoi(argv[1]) : kDefaultRefreshes;
-    const bool accessible = argc > 2 && std::strcmp(argv[2], "accessible") == 0;
     if (refreshes < 1) {
-        std::fprintf(stderr, "usage: %s [refreshes] [accessible]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [refreshes]\n", argv[0]);
         return 2;
     }
     FleetProcess fleet;
@@ -156,8 +213,6 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (accessible)
-        QAccessible::setActive(true);
 
     char dir[] = "/tmp/vanta-memory-bench-XXXXXX";
     if (!benchfleet::enterScratchFolder(dir))
@@ -189,16 +244,19 @@ int main(int argc, char** argv)
 
     vanta::Main window;
     window.SetCaptionEn();
+    window.connectCommand(vanta::Command::MenuReload, [] { vanta::MenuReload_Click(); });
+    auto* menuReload = window.findChild<QAction*>(QStringLiteral("MenuReload"));
+    if (menuReload == nullptr) {
+        std::fprintf(stderr, "the main window has no MenuReload item\n");
+        return 1;
+    }
     window.show();
     window.DispProjList();
 
-    // Active also when a screen-reader bridge of the desktop turned it on.
-    std::printf("%d status refreshes of %d projectors through the main window (%s), accessibility %s\n", refreshes,
-                kProjectors, qPrintable(QGuiApplication::platformName()),
-                QAccessible::isActive() ? "active" : "not active");
-    std::fflush(stdout);
+    std::printf("%d status refreshes of %d projectors through the main window (%s)\n", refreshes, kProjectors,
+                qPrintable(QGuiApplication::platformName()));
     const Sample start = sampleAfter(0);
-    std::printf("before the first refresh: VmRSS %ld kB, heap in use %ld kB\n", start.rssKb, start.heapKb);
+    std::printf("before the first refresh: %s\n", describe(start).c_str());
 
     // Each refresh is its own event of the window's loop, as the command's
     // is: what the loop finishes off between two (deferred deletes, posted
@@ -208,15 +266,17 @@ int main(int argc, char** argv)
     int done = 0;
     const auto begun = std::chrono::steady_clock::now();
     std::function<void()> next = [&] {
-        vanta::MenuReload_Click();
+        menuReload->trigger();
         ++done;
         if (done == warmUp)
             afterWarmUp = sampleAfter(done);
         if (done % kReportEvery == 0 || done == refreshes) {
             const Sample s = sampleAfter(done);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-            std::printf("after refresh %d: VmRSS %ld kB, heap in use %ld kB (%.0f s)\n", s.refresh, s.rssKb, s.heapKb,
-                        seconds);
+            // A screen-reader bridge turns accessibility on once it has
+            // reached the desktop's bus.
+            std::printf("after refresh %d: %s (%.0f s, accessibility %s)\n", s.refresh, describe(s).c_str(), seconds,
+                        QAccessible::isActive() ? "active" : "not active");
             std::fflush(stdout);
         }
         if (done == refreshes)
@@ -230,10 +290,11 @@ int main(int argc, char** argv)
     const Sample end = sampleAfter(done);
     const int measured = end.refresh - afterWarmUp.refresh;
     if (measured > 0) {
-        std::printf("growth per refresh after %d warm-up refreshes (%d measured): VmRSS %.3f kB, heap in use "
-                    "%.3f kB (goal: no growth that keeps on)\n",
-                    afterWarmUp.refresh, measured, static_cast<double>(end.rssKb - afterWarmUp.rssKb) / measured,
-                    static_cast<double>(end.heapKb - afterWarmUp.heapKb) / measured);
+        std::printf("growth per refresh after %d warm-up refreshes (%d measured): VmRSS %.3f kB, heap in use %.3f kB, "
+                    "heap held %.3f kB (goal: no growth that keeps on)\n",
+                    afterWarmUp.refresh, measured, perRefresh(afterWarmUp.rssKb, end.rssKb, measured),
+                    perRefresh(afterWarmUp.heap.inUseKb, end.heap.inUseKb, measured),
+                    perRefresh(afterWarmUp.heap.heldKb, end.heap.heldKb, measured));
     }
     int on = 0;
     for (int row = 0; row < kProjectors; ++row)
