@@ -119,6 +119,7 @@ void TcpProjector::stop()
     {
         std::lock_guard lock(mutex_);
         threads.swap(connectionThreads_);
+        finishedThreads_.clear();
     }
     for (auto& t : threads)
         t.join();
@@ -250,6 +251,7 @@ void TcpProjector::acceptLoop()
         ++open_;
         maxOpen_ = std::max(maxOpen_, open_);
         openFds_.push_back(fd);
+        joinFinishedConnections();
         connectionThreads_.emplace_back([this, fd] { serve(fd); });
         changed_.notify_all();
     }
@@ -407,7 +409,24 @@ void TcpProjector::serve(int fd)
     ::close(fd);
     openFds_.erase(std::remove(openFds_.begin(), openFds_.end(), fd), openFds_.end());
     --open_;
+    // The last step that needs the lock: the thread only returns after it.
+    finishedThreads_.push_back(std::this_thread::get_id());
     changed_.notify_all();
+}
+
+void TcpProjector::joinFinishedConnections()
+{
+    // A thread that has ended still holds its stack until it is joined: a
+    // simulator serving thousands of connections would run out of memory.
+    for (const std::thread::id id : finishedThreads_) {
+        const auto it = std::find_if(connectionThreads_.begin(), connectionThreads_.end(),
+                                     [id](const std::thread& t) { return t.get_id() == id; });
+        if (it != connectionThreads_.end()) {
+            it->join();
+            connectionThreads_.erase(it);
+        }
+    }
+    finishedThreads_.clear();
 }
 
 } // namespace projsim

@@ -155,6 +155,8 @@ private:
 
     void acceptLoop();
     void serve(int fd);
+    // Joins the connection threads that have ended. Called with mutex_ held.
+    void joinFinishedConnections();
     bool pauseUnlessStopped(std::chrono::milliseconds delay);
     // Answer for one request, or the fault that replaces it.
     std::string handle(const std::string& request, bool& authenticated, Fault& fault, bool& faulted);
@@ -181,6 +183,7 @@ private:
 
     std::thread acceptThread_;
     std::vector<std::thread> connectionThreads_;
+    std::vector<std::thread::id> finishedThreads_; // ended, not yet joined
 };
 
 // A random dotted address of 127.0.0.0/8 (never 127.0.0.x), so that tests running
