@@ -9,11 +9,8 @@
 #include "shot_boxes.h"
 #include "shot_common.h"
 
-#include <QAbstractButton>
-#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 
 #include <filesystem>
@@ -49,13 +46,7 @@ int main(int argc, char* argv[])
         status = box->grab().save(QString::fromStdString(out)) ? 0 : 1;
         if (status == 0)
             std::cout << out << '\n';
-        for (QAbstractButton* button : box->buttons()) {
-            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(button);
-            std::cout << "button \"" << button->text().toStdString() << "\" name \""
-                      << (reader ? reader->text(QAccessible::Name).toStdString() : std::string()) << "\""
-                      << ((button->focusPolicy() & Qt::TabFocus) ? " tab" : " no-tab")
-                      << (button == box->defaultButton() ? " default" : "") << '\n';
-        }
+        shot::printButtons(*box);
         box->close();
     });
     timer.start();
