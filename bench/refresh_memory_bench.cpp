@@ -263,6 +263,7 @@ int main(int argc, char** argv)
     // events) is finished before the next starts.
     const int warmUp = std::min(kWarmUp, refreshes / 2);
     Sample afterWarmUp = start;
+    Sample last = start;
     int done = 0;
     const auto begun = std::chrono::steady_clock::now();
     std::function<void()> next = [&] {
@@ -271,12 +272,12 @@ int main(int argc, char** argv)
         if (done == warmUp)
             afterWarmUp = sampleAfter(done);
         if (done % kReportEvery == 0 || done == refreshes) {
-            const Sample s = sampleAfter(done);
+            last = sampleAfter(done);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
             // A screen-reader bridge turns accessibility on once it has
             // reached the desktop's bus.
-            std::printf("after refresh %d: %s (%.0f s, accessibility %s)\n", s.refresh, describe(s).c_str(), seconds,
-                        QAccessible::isActive() ? "active" : "not active");
+            std::printf("after refresh %d: %s (%.0f s, accessibility %s)\n", last.refresh, describe(last).c_str(),
+                        seconds, QAccessible::isActive() ? "active" : "not active");
             std::fflush(stdout);
         }
         if (done == refreshes)
@@ -287,7 +288,9 @@ int main(int argc, char** argv)
     QTimer::singleShot(0, &window, next);
     QApplication::exec();
 
-    const Sample end = sampleAfter(done);
+    // The last refresh's own figures: what the end of the loop does after it
+    // is no part of the refreshes.
+    const Sample& end = last;
     const int measured = end.refresh - afterWarmUp.refresh;
     if (measured > 0) {
         std::printf("growth per refresh after %d warm-up refreshes (%d measured): VmRSS %.3f kB, heap in use %.3f kB, "
