@@ -10,7 +10,7 @@
 //
 // The console and the library run on a fake clock, so their fixed waits take
 // no time; the system-kind probe's idle waits are real and kept at their
-// shortest (SearchTime 1), about 3 s a refresh in all. The window is
+// shortest (SearchTime 1), about 2.5 s a refresh in all. The window is
 // offscreen unless QT_QPA_PLATFORM names another platform (xcb with a display
 // and a D-Bus session brings Qt's screen-reader bridge).
 //
