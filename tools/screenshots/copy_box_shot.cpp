@@ -112,23 +112,9 @@ int main(int argc, char* argv[])
         window = std::make_unique<vanta::GroupSetting>(filter);
     window->show();
 
-    int status = 1;
-    QTimer timer;
-    timer.setInterval(800);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        timer.stop();
-        status = box->grab().save(QString::fromStdString(out)) ? 0 : 1;
-        if (status == 0)
-            std::cout << out << '\n';
-        shot::printButtons(*box);
-        box->close();
-        // The window stays open after the refusal.
-        QTimer::singleShot(0, window.get(), [&window] { window->reject(); });
-    });
-    timer.start();
+    // The window stays open after the refusal.
+    const shot::FirstBoxPicture picture(
+        out, [&window] { QTimer::singleShot(0, window.get(), [&window] { window->reject(); }); });
     QTimer::singleShot(400, window.get(), [&] {
         if (!projector && which != "group-save")
             window->findChild<QLineEdit*>(QStringLiteral("TxtGroupName"))
@@ -138,5 +124,5 @@ int main(int argc, char* argv[])
     QTimer::singleShot(15000, &app, [] { QApplication::quit(); });
     QObject::connect(window.get(), &QDialog::finished, &app, [] { QApplication::quit(); });
     QApplication::exec();
-    return status;
+    return picture.status();
 }

@@ -12,12 +12,16 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace shot {
 
@@ -50,5 +54,42 @@ inline void printButtons(QMessageBox& box)
                   << (button == box.defaultButton() ? " default" : "") << '\n';
     }
 }
+
+// The picture of the first message box that shows modal, taken from inside
+// the box's own loop: asked for every 800 ms, saved to `out` (its path
+// printed), its buttons printed, then the box closed and `then`, when given,
+// run. status() is 0 once the picture was saved.
+class FirstBoxPicture {
+public:
+    explicit FirstBoxPicture(std::string out, std::function<void()> then = {})
+        : out_(std::move(out)), then_(std::move(then))
+    {
+        timer_.setInterval(800);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            timer_.stop();
+            status_ = box->grab().save(QString::fromStdString(out_)) ? 0 : 1;
+            if (status_ == 0)
+                std::cout << out_ << '\n';
+            printButtons(*box);
+            box->close();
+            if (then_)
+                then_();
+        });
+        timer_.start();
+    }
+    FirstBoxPicture(const FirstBoxPicture&) = delete;
+    FirstBoxPicture& operator=(const FirstBoxPicture&) = delete;
+
+    int status() const { return status_; }
+
+private:
+    std::string out_;
+    std::function<void()> then_;
+    QTimer timer_;
+    int status_ = 1;
+};
 
 } // namespace shot

@@ -35,24 +35,10 @@ int main(int argc, char* argv[])
     const shot::ConsoleBoxes boxes(lang);
 
     // The box is modal: the picture is taken from inside its own loop.
-    int status = 1;
-    QTimer timer;
-    timer.setInterval(800);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        timer.stop();
-        status = box->grab().save(QString::fromStdString(out)) ? 0 : 1;
-        if (status == 0)
-            std::cout << out << '\n';
-        shot::printButtons(*box);
-        box->close();
-    });
-    timer.start();
+    const shot::FirstBoxPicture picture(out);
     if (schedule)
         vanta::ReadScheSetting();
     else
         vanta::ConvertProjCsv();
-    return status;
+    return picture.status();
 }
